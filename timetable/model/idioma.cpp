@@ -1,0 +1,1 @@
+#include "timetable/model/idioma.h"

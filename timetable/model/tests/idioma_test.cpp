@@ -1,0 +1,3 @@
+#include "timetable/model/idioma.h"
+
+#include <gtest/gtest.h>
