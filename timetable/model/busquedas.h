@@ -1,0 +1,32 @@
+// Lookups by code, wildcard matching, combinations, permutations and text helpers.
+#pragma once
+
+#include <cstdint>
+
+#include "timetable/model/modelo.h"
+
+// The index of the entity of fichas with that code (up to *CuentaBusqueda), skipping the
+// position saltar (-1 none); 29998 when the code is a pattern matching some entity;
+// 29999 when none or the code is empty.
+int BuscarEntidad(const TEntidad* fichas, const char* codigo, int saltar);
+// The index of the subject name with that code; 29999 none or empty code.
+int BuscarNombreAsig(const char* codigo, int saltar);
+// The subject line with those codes and that NCON, else the first with those codes.
+int BuscarAsignaturaConex(const char* asig, const char* grup, const char* prof, int conexion);
+int BuscarAsignatura(const char* asig, const char* grup, const char* prof);
+
+// 1 when texto matches patron ("*" alone, a leading "*" or a trailing "*"); plegar = 1
+// compares without regard to case.
+int CoincideComodin(const char* patron, const char* texto, int plegar);
+
+// Steps the k ascending indices of a to the next subset of 0..n-1 (colexicographic);
+// gives n minus the raised index, 0 or less when exhausted.
+int SiguienteCombinacion(signed char* a, int n, int k);
+// orden[0..n-1] receives the k-th permutation of 0..n-1 (read from the last position).
+void Permutacion(int n, int k, std::uint8_t* orden);
+std::uint32_t Factorial(int n);
+
+char* RecortarDerecha(char* texto);
+char* RecortarIzquierda(char* texto);
+// Copies the characters of texto into buffer from posicion on, without a terminator.
+void CopiarEnPosicion(char* buffer, const char* texto, int posicion);

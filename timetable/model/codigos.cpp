@@ -1,0 +1,300 @@
+#include "timetable/model/codigos.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/texto.h"
+#include "timetable/model/busquedas.h"
+
+namespace {
+
+constexpr int kLimiteTexto = 80;  // only the first 80 characters of a PREF text count
+constexpr char kLetrasDias[] = "LMXJVSD";
+
+bool EsDigito(char c) { return c >= '0' && c <= '9'; }
+
+// L, M, X, J, V, S, D to "A".."G"; anything else "@".
+char DiaDeLetra(char c) {
+  const char* p = c ? std::strchr(kLetrasDias, c) : nullptr;
+  return p ? static_cast<char>('A' + (p - kLetrasDias)) : '@';
+}
+
+bool TipoValido(char c) {
+  return (c != '\0' && std::strchr(".pxzoadBI", c) != nullptr) || (c >= '1' && c <= '9');
+}
+
+// Position of sub in texto from desde on, or -1.
+int Buscar(const char* texto, int longitud, int desde, const char* sub) {
+  if (desde > longitud) return -1;
+  const char* p = std::strstr(texto + desde, sub);
+  return p ? static_cast<int>(p - texto) : -1;
+}
+
+int BuscarCaracter(const char* texto, int longitud, int desde, char c) {
+  if (desde > longitud) return -1;
+  const char* p = std::strchr(texto + desde, c);
+  return p ? static_cast<int>(p - texto) : -1;
+}
+
+// Hours read from texto + desde, safe past the end of the text.
+int HorasEn(const char* texto, int longitud, int desde) {
+  return desde <= longitud ? LeerHoras(texto + desde) : 0;
+}
+
+char Limitar(int v) { return static_cast<char>('0' + std::clamp(v, 0, 2 * NumHoras)); }
+
+// The from and to boundaries of the bracket at q (step 7 of the parser).
+void LeerIntervalo(const char* texto, int longitud, int q, char& desde, char& hasta) {
+  desde = Limitar(HorasEn(texto, longitud, q + 1));
+  int coma = BuscarCaracter(texto, longitud, q + 1, ',');
+  int siguiente = BuscarCaracter(texto, longitud, q + 1, '(');
+  int segundo = (coma >= 0 && (siguiente < 0 || coma < siguiente))
+                    ? HorasEn(texto, longitud, coma + 1)
+                    : HorasEn(texto, longitud, q + 3);
+  hasta = Limitar(segundo);
+  if (desde > hasta) std::swap(desde, hasta);
+}
+
+void Anotar(char* codigos, int& n, char dia, char tipo, char desde, char hasta) {
+  char* c = codigos + 4 * n;
+  c[0] = dia;
+  c[1] = tipo;
+  c[2] = desde;
+  c[3] = hasta;
+  ++n;
+}
+
+// A boundary in half hours as text: 1 "½", 4 "2", 3 "1½".
+std::string Frontera(int v) {
+  if (v == 1) return "\xBD";
+  if (v % 2 == 0) return std::to_string(v / 2);
+  return std::to_string(v / 2) + "\xBD";
+}
+
+}  // namespace
+
+int LeerHoras(const char* texto) {
+  char b[5] = {};
+  for (int i = 0; i < 3 && texto[i] != '\0'; ++i) b[i] = texto[i];
+  RecortarDerecha(b);
+  RecortarIzquierda(b);
+  int n = static_cast<int>(std::strlen(b));
+  // The text ends at the first character that is neither a digit nor "½", and at a "½"
+  // that is not its last character.
+  for (int i = 0; i < n; ++i)
+    if (!EsDigito(b[i]) && b[i] != kMedia) n = i;
+  for (int i = 0; i < n - 1; ++i)
+    if (b[i] == kMedia) n = i;
+  int total = 0;
+  int potencia = 1;
+  for (int i = n - 1; i >= 0; --i) {
+    if (b[i] == kMedia) {
+      total += 1;
+      continue;
+    }
+    total += (b[i] - '0') * potencia * 2;
+    potencia *= 10;
+  }
+  return total;
+}
+
+void TextoACodigos(char* codigos, char* texto) {
+  std::memset(codigos, 0, 40);
+  const int longitud = static_cast<int>(std::strlen(texto));
+  int p = 0;
+  int n = 0;
+  while (p < kLimiteTexto) {
+    int a = Buscar(texto, longitud, p, "Alt");
+    if (a < 0) a = Buscar(texto, longitud, p, "alt");
+    if (a < 0) a = Buscar(texto, longitud, p, "ALT");
+    const int q = BuscarCaracter(texto, longitud, p, '(');
+    if (a < 0 && q < 0) return;
+    if (q >= 0) p = q;
+
+    bool alternancia = false;
+    if (a >= 0 && a <= kLimiteTexto && (q < 0 || a < q)) {
+      Anotar(codigos, n, 'T', '@', '@', '@');
+      alternancia = true;
+    } else {
+      if (q < 0 || q > kLimiteTexto) return;
+      char dia = '@';
+      if (q >= 2) {
+        texto[q - 2] = plataforma::MayusculaCp1252(texto[q - 2]);
+        const char d = texto[q - 2];
+        dia = (d >= '1' && d <= '0' + NumDias) ? d : DiaDeLetra(d);
+      }
+      char tipo = q >= 1 ? plataforma::MinusculaCp1252(texto[q - 1]) : '\0';
+      if (tipo == 'b' || tipo == 'i') tipo = plataforma::MayusculaCp1252(tipo);
+      if (!TipoValido(tipo)) return;
+
+      char desde, hasta;
+      if (tipo == 'B') {
+        desde = std::clamp(q + 1 < longitud ? texto[q + 1] : '1', '1', '7');
+        hasta = '@';
+      } else {
+        LeerIntervalo(texto, longitud, q, desde, hasta);
+      }
+      if (tipo == 'I') {
+        const int q2 = BuscarCaracter(texto, longitud, q + 1, '(');
+        if (q2 < 0 || q2 > kLimiteTexto) return;
+        p = q2;
+        texto[q2 - 1] = plataforma::MayusculaCp1252(texto[q2 - 1]);
+        char dia2 = DiaDeLetra(texto[q2 - 1]);
+        char desde2, hasta2;
+        LeerIntervalo(texto, longitud, q2, desde2, hasta2);
+        if (dia == '@' || dia2 == '@') dia = dia2 = '@';
+        Anotar(codigos, n, dia, 'I', desde, hasta);
+        if (n >= kMaxCodigos) return;
+        Anotar(codigos, n, dia2, 'i', desde2, hasta2);
+      } else {
+        Anotar(codigos, n, dia, tipo, desde, hasta);
+      }
+    }
+    if (n >= kMaxCodigos || q < 0 || p > kLimiteTexto) return;
+    if (!alternancia) ++p;
+  }
+}
+
+void CodigosATexto(const char* codigos, char* texto) {
+  std::memset(texto, 0, kLimiteTexto);
+  std::string salida;
+  for (int k = 0; k < kMaxCodigos; ++k) {
+    const char* c = codigos + 4 * k;
+    const char dia = c[0], tipo = c[1];
+    std::string prefijo;
+    if (dia >= '1' && dia <= '9') {
+      prefijo = {dia, tipo};
+    } else if (dia >= 'A' && dia <= 'G') {
+      prefijo = kLetrasDias[dia - 'A'];
+      if (tipo != 'i') prefijo += tipo;
+    } else if (dia == '@') {
+      if (tipo != 'i') prefijo = tipo;
+    } else if (dia == 'T') {
+      if (k > 0) salida += "\r\n";
+      salida += "Alt";
+      continue;
+    } else {
+      continue;
+    }
+    // Only the kind makes a band code: the day "B" is Tuesday.
+    if (tipo == 'B') {
+      if (k > 0) salida += "\r\n";
+      salida += prefijo + "(" + std::to_string(c[2] - '0') + ")";
+    } else {
+      if (k > 0 && tipo != 'i') salida += "\r\n";
+      salida += prefijo + "(" + Frontera(c[2] - '0') + "," + Frontera(c[3] - '0') + ")";
+    }
+  }
+  const std::size_t n = std::min(salida.size(), static_cast<std::size_t>(kLongTextoCodigos - 1));
+  std::memcpy(texto, salida.data(), n);
+  texto[n] = '\0';
+}
+
+signed char ElementoSesiones(const char* texto, int k) {
+  constexpr int kLongTextoSesiones = 29;
+  int i = 0;
+  for (int e = 0; i < kLongTextoSesiones && texto[i] != '\0'; ++e) {
+    const char c = texto[i];
+    signed char valor;
+    if (c == '(' || c == ')' || c == '.') {
+      valor = c;
+      ++i;
+    } else if (EsDigito(c) && i + 1 < kLongTextoSesiones && texto[i + 1] == kMedia) {
+      valor = static_cast<signed char>(2 * (c - '0') + 1);
+      i += 2;
+    } else {
+      valor = static_cast<signed char>(2 * (c - '0'));
+      ++i;
+    }
+    if (e == k) return valor;
+  }
+  return 0;
+}
+
+void CombinarPatron(char* patron, const char* otro, int modo) {
+  const int n = CasillasSemana();
+  for (int i = 0; i < n; ++i) {
+    const char o = otro[i];
+    char& p = patron[i];
+    if (modo == 0) {
+      if ((o == '.' || o == 'p' || o == 'x' || o == 'z') &&
+          static_cast<unsigned char>(o) > static_cast<unsigned char>(p))
+        p = o;
+    } else if (modo == 1) {
+      if (o == 'a' && (p == '.' || p == 'd')) p = 'a';
+      else if (o == 'd' && p == 'a') p = 'd';
+      else if (o == 'o' && (p == '.' || p == 'p' || p == 'a' || p == 'd')) p = 'o';
+    }
+  }
+}
+
+void EscribirCodigos(char* patron, const char* codigos, int modo) {
+  const int dia = CasillasDia();
+  for (int k = 0; k < kMaxCodigos; ++k) {
+    const char* c = codigos + 4 * k;
+    const char tipo = c[1];
+    if (tipo == 'B' || tipo == 'I' || tipo == 'i') continue;
+    if (modo == 0 && (tipo == 'a' || tipo == 'd' || tipo == 'o')) continue;
+    int primero, ultimo;
+    if (c[0] == '@') {
+      primero = 0;
+      ultimo = NumDias - 1;
+    } else if (c[0] >= 'A' && c[0] - 'A' < NumDias) {
+      primero = ultimo = c[0] - 'A';
+    } else {
+      continue;
+    }
+    const int desde = std::max(c[2] - '0', 0);
+    const int hasta = std::min(c[3] - '0', dia);
+    for (int d = primero; d <= ultimo; ++d)
+      for (int h = desde; h < hasta; ++h) patron[d * dia + h] = tipo;
+  }
+}
+
+void CombinarCodigos(char* patron, const char* codigos, int modo) {
+  char borrador[kCasillas];
+  std::memset(borrador, '.', sizeof borrador);
+  EscribirCodigos(borrador, codigos, modo);
+  CombinarPatron(patron, borrador, modo);
+}
+
+namespace {
+
+void CombinarEntidad(char* patron, const TEntidad* fichas, int capacidad, int i, int modo) {
+  if (i < 0 || i >= kVarios || i >= capacidad) return;
+  CombinarPatron(patron, fichas[i].CuadroHorario, modo);
+  CombinarCodigos(patron, fichas[i].CodigosPref, modo);
+}
+
+void CombinarLinea(char* patron, const TAsignatura& a, int modo) {
+  CombinarEntidad(patron, FichasProfesores, CapProfesores, a.Profesor, modo);
+  CombinarEntidad(patron, FichasGrupos, CapGrupos, a.Grupo, modo);
+  CombinarEntidad(patron, FichasAulas, CapAulas, a.Aula, modo);
+  CombinarCodigos(patron, a.CodigosPref, modo);
+}
+
+}  // namespace
+
+void PatronAsignatura(const TAsignatura& asignatura, char* patron, int modo) {
+  if (asignatura.NCON == kNinguno) {
+    CombinarLinea(patron, asignatura, modo);
+    return;
+  }
+  for (int i = 0; i < NumAsignaturas && i < CapAsignaturas; ++i) {
+    const TAsignatura& a = Asignaturas[i];
+    if (a.Indice < kNinguno && a.NCON == asignatura.NCON) CombinarLinea(patron, a, modo);
+  }
+}
+
+int CapacidadAula(const char* patron, int primera, int longitud) {
+  int capacidad = 9;
+  for (int i = primera; i < primera + longitud; ++i) {
+    const char c = patron[i];
+    if (c == 'z') capacidad = 0;
+    else if (c >= '2' && c <= '9') capacidad = std::min(capacidad, c - '0');
+    else if (c != '\0' && std::strchr(".pxado1", c)) capacidad = std::min(capacidad, 1);
+  }
+  return capacidad;
+}

@@ -1,0 +1,39 @@
+// Condition codes (CodigosPref), availability patterns (CuadroHorario), the hours text and
+// the session-length text (TextoSesiones).
+//
+// A pattern has one character per half-hour slot: "." free, "p" not desired, "x"
+// prohibited, "z" closed, "1".."9" a room's capacity, "a", "d", "o" marks of codes.
+// CodigosPref holds up to ten codes of four characters (day, kind, from, to) and a NUL.
+#pragma once
+
+#include "timetable/model/modelo.h"
+
+constexpr int kMaxCodigos = 10;
+constexpr int kLongCodigos = 41;
+constexpr int kLongTextoCodigos = 130;  // room the caller gives CodigosATexto
+constexpr char kMedia = '\xBD';         // "½"
+
+// The hours text at texto (at most three characters) in half hours: "3" 6, "3½" 7.
+int LeerHoras(const char* texto);
+
+// Parses a PREF text into codes (the first 40 bytes are cleared first). The day letters
+// of the conditions are made upper case in the text itself.
+void TextoACodigos(char* codigos, char* texto);
+// Prints codes as readable text into texto (kLongTextoCodigos bytes of room).
+void CodigosATexto(const char* codigos, char* texto);
+
+// Element k (from 0) of a session-length text: 2 × hours (+1 with "½"), or the
+// characters "(", ")" and "." themselves; 0 past the end.
+signed char ElementoSesiones(const char* texto, int k);
+
+// Mode 0 merges ".", "p", "x", "z" (the stricter wins); mode 1 the marks "a", "d", "o".
+void CombinarPatron(char* patron, const char* otro, int modo);
+// Writes the kinds of the day codes over their slots (mode 0 leaves out "a", "d", "o").
+void EscribirCodigos(char* patron, const char* codigos, int modo);
+// Writes the codes into a blank pattern and merges it into patron.
+void CombinarCodigos(char* patron, const char* codigos, int modo);
+// Merges into patron everything that conditions the subject line (the caller fills it).
+void PatronAsignatura(const TAsignatura& asignatura, char* patron, int modo);
+
+// How many sessions a room holds at once over longitud slots from primera: 0..9.
+int CapacidadAula(const char* patron, int primera, int longitud);

@@ -1,0 +1,355 @@
+#include "timetable/model/colocacion.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "timetable/model/codigos.h"
+
+TCombinacion* Combinaciones = nullptr;
+int CapCombinaciones = 0;
+
+namespace {
+
+// A cell the chain of i may take: free or holding one of its members.
+bool CeldaDisponible(int celda, int i) { return celda == -1 || MismaCadena(i, celda); }
+
+// Clears, in the first slots of the week of one occupancy layer, every cell for which
+// esMiembro holds.
+template <typename F>
+void LimpiarCeldas(std::int32_t* celdas, F&& esMiembro) {
+  const int n = CasillasSemana();
+  for (int c = 0; c < n; ++c)
+    if (celdas[c] != -1 && esMiembro(celdas[c])) celdas[c] = -1;
+}
+
+// The same over a room's layers: a removed cell lets the layers above it move down.
+template <typename F>
+void LimpiarCeldasAula(std::int32_t* celdas, F&& esMiembro) {
+  const int n = CasillasSemana();
+  for (int c = 0; c < n; ++c) {
+    for (int capa = 0; capa < kCapasAula; ++capa) {
+      // Repeat on the same layer: what moved down into it may be a member too.
+      while (celdas[capa * kCasillas + c] != -1 && esMiembro(celdas[capa * kCasillas + c])) {
+        for (int k = capa; k + 1 < kCapasAula; ++k)
+          celdas[k * kCasillas + c] = celdas[(k + 1) * kCasillas + c];
+        celdas[(kCapasAula - 1) * kCasillas + c] = -1;
+      }
+    }
+  }
+}
+
+template <typename F>
+void LimpiarEntidades(const TSesion& sesion, F&& esMiembro) {
+  const int g = GrupoEfectivo(sesion);
+  if (g != kNinguno) LimpiarCeldas(CeldasGrupos[g], esMiembro);
+  const int p = ProfesorEfectivo(sesion);
+  if (p != kNinguno) LimpiarCeldas(CeldasProfesores[p], esMiembro);
+  const int a = AulaEfectivo(sesion);
+  if (a != kNinguno) LimpiarCeldasAula(CeldasAulas[a], esMiembro);
+}
+
+// A broken chain is removed one session at a time: only the cells holding s.
+int QuitarSesionSola(int s) {
+  TSesion& sesion = Sesiones[s];
+  const int casilla = sesion.Casilla;
+  sesion.Casilla = -1;
+  LimpiarEntidades(sesion, [s](int celda) { return celda == s; });
+  return casilla;
+}
+
+// How many sessions the room holds at once over a unit's slots (inside the 280).
+int CapacidadUnidad(int aula, int primera, int longitud) {
+  const int desde = std::max(primera, 0);
+  const int hasta = std::min(primera + longitud, kCasillas);
+  return CapacidadAula(FichasAulas[aula].CuadroHorario, desde, hasta - desde);
+}
+
+void Separar(TSesion& s) {
+  s.PosicionUnidad = 0;
+  s.Unidades = 1;
+  s.IdSesion = kNinguno;
+  s.Disgregada = 1;
+  s.Desplazamiento = 0;
+}
+
+// The real members of chain s placed at slot t for which incluir holds (at most 200).
+// false when s is negative or its chain is broken.
+template <typename F>
+bool MiembrosEn(int s, int t, std::vector<int>& miembros, F&& incluir) {
+  miembros.clear();
+  if (s < 0) return false;
+  return RecorrerCadena(s, [&](int j) {
+    const TSesion& m = Sesiones[j];
+    if (EsMiembroReal(m) && m.Casilla == t && incluir(m)) miembros.push_back(j);
+    return miembros.size() < kMaxMovimientos;
+  });
+}
+
+bool Involucra(const TSesion& m, const TEntidad* fichas, int e) {
+  switch (TipoFichas(fichas)) {
+    case 1: return m.GrupoReasignado == e || m.Grupo == e;
+    case 2: return m.ProfesorReasignado == e || m.Profesor == e || m.ProfesorElegido == e;
+    case 3: return m.AulaReasignada == e || m.Aula == e || m.AulaElegida == e;
+    default: return false;
+  }
+}
+
+// Every member of a has a partner in b for which iguales holds, and conversely.
+template <typename F>
+bool Emparejados(const std::vector<int>& a, const std::vector<int>& b, F&& iguales) {
+  auto cubre = [&](const std::vector<int>& x, const std::vector<int>& y) {
+    return std::all_of(x.begin(), x.end(), [&](int i) {
+      return std::any_of(y.begin(), y.end(), [&](int j) { return iguales(Sesiones[i], Sesiones[j]); });
+    });
+  };
+  return a.size() == b.size() && cubre(a, b) && cubre(b, a);
+}
+
+int CompararEntidad(int a, int b, int ta, int tb, const TEntidad* fichas, int e, bool conAula) {
+  std::vector<int> ma, mb;
+  auto incluir = [&](const TSesion& m) { return Involucra(m, fichas, e); };
+  if (!MiembrosEn(a, ta, ma, incluir) || !MiembrosEn(b, tb, mb, incluir)) return 0;
+  return Emparejados(ma, mb, [conAula](const TSesion& x, const TSesion& y) {
+    return x.Asignatura == y.Asignatura && GrupoEfectivo(x) == GrupoEfectivo(y) &&
+           ProfesorEfectivo(x) == ProfesorEfectivo(y) &&
+           (!conAula || AulaEfectivo(x) == AulaEfectivo(y));
+  });
+}
+
+// The occupancy the alternation test looks at (rooms: layer 0); null when none.
+const std::int32_t* OcupacionAlternancia(const TSesion& s) {
+  for (int g : {s.GrupoReasignado, s.Grupo})
+    if (g < kVarios) return (g >= 0 && g < CapGrupos) ? CeldasGrupos[g] : nullptr;
+  for (int p : {s.ProfesorReasignado, s.Profesor, s.ProfesorElegido})
+    if (p < kVarios) return (p >= 0 && p < CapProfesores) ? CeldasProfesores[p] : nullptr;
+  for (int a : {s.AulaReasignada, s.Aula, s.AulaElegida})
+    if (a < kVarios) return (a >= 0 && a < CapAulas) ? CeldasAulas[a] : nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
+int MismaCadena(int a, int b) {
+  if (a < 0 || b < 0) return 0;
+  if (a == b) return 1;
+  if (!SesionValida(a) || !SesionValida(b)) return 0;
+  if (Sesiones[a].Enlace == a || Sesiones[b].Enlace == b) return 0;
+  bool encontrada = false;
+  RecorrerCadena(a, [&](int j) {
+    encontrada = j == b;
+    return !encontrada;
+  });
+  return encontrada;
+}
+
+void ColocarCadena(int s, int t) {
+  if (!SesionValida(s) || t < 0 || t >= CasillasSemana() || !CadenaIntacta(s)) return;
+  const int cabeza = CabezaCadena(s);
+  RecorrerCadena(cabeza, [&](int j) {
+    if (!EsMiembroReal(Sesiones[j])) return true;
+    return ColocarUnaSesion(Sesiones[j], j, t, j == cabeza) == 1;
+  });
+  SolucionModificada = 1;
+}
+
+int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
+  const int semana = CasillasSemana();
+  if (!SesionValida(i) || t < 0 || t >= semana) return 0;
+  const int base = (sesion.Desplazamiento + sesion.PosicionUnidad) * DuracionUnidad() + t;
+  sesion.Casilla = base;
+  const int diaCadena = t / CasillasDia();
+  const int g = GrupoParaColocar(sesion);
+  const int p = ProfesorParaColocar(sesion);
+  const int a = AulaParaColocar(sesion);
+  const int capacidad = a >= 0 ? CapacidadUnidad(a, base, sesion.Duracion) : 0;
+
+  // A taken cell stops the head (the whole chain is removed); another unit leaves it.
+  auto tomar = [&](std::int32_t& celda) {
+    if (!CeldaDisponible(celda, i)) return false;
+    celda = i;
+    return true;
+  };
+  for (int k = 0; k < sesion.Duracion; ++k) {
+    const int c = base + k;
+    if (c < 0 || c >= semana || c / CasillasDia() > diaCadena) continue;
+    bool choque = false;
+    if (g >= 0 && !tomar(CeldasGrupos[g][c])) choque = true;
+    if (p >= 0 && !tomar(CeldasProfesores[p][c])) choque = true;
+    if (a >= 0) {
+      bool puesta = false;
+      for (int capa = 0; capa < capacidad && !puesta; ++capa)
+        puesta = tomar(CeldasAulas[a][capa * kCasillas + c]);
+      if (!puesta) choque = true;
+    }
+    if (choque && primera) {
+      QuitarCadena(i);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int QuitarCadena(int s) {
+  if (!SesionValida(s)) return -1;
+  int casilla = -1;
+  if (!CadenaIntacta(s)) {
+    casilla = QuitarSesionSola(s);
+  } else {
+    RecorrerCadena(s, [&](int j) {
+      if (EsMiembroReal(Sesiones[j])) casilla = QuitarUnaSesion(Sesiones[j], s, casilla);
+      return true;
+    });
+  }
+  SolucionModificada = 1;
+  return casilla;
+}
+
+int QuitarUnaSesion(TSesion& sesion, int s, int conservar) {
+  if (conservar == -1) conservar = sesion.Casilla;
+  sesion.Casilla = -1;
+  LimpiarEntidades(sesion, [s](int celda) { return celda == s || MismaCadena(s, celda); });
+  return conservar;
+}
+
+void AplicarCombinacion(int c) {
+  if (!Combinaciones || c < 0 || c >= CapCombinaciones) return;
+  const TCombinacion& comb = Combinaciones[c];
+  const int n = std::clamp<int>(comb.NumMovimientos, 0, kMaxMovimientos);
+  for (int m = n - 1; m >= 0; --m) {
+    const TMovimiento& mov = comb.Movimientos[m];
+    if (mov.Sesion >= 0 && mov.CasillaAnterior != -1) QuitarCadena(mov.Sesion);
+  }
+  for (int m = n - 1; m >= 0; --m) {
+    const TMovimiento& mov = comb.Movimientos[m];
+    if (mov.Sesion >= 0 && mov.CasillaNueva != -1) ColocarCadena(mov.Sesion, mov.CasillaNueva);
+  }
+}
+
+int CadenasIguales(int a, int b, int ta, int tb) {
+  std::vector<int> ma, mb;
+  auto todas = [](const TSesion&) { return true; };
+  if (!MiembrosEn(a, ta, ma, todas) || !MiembrosEn(b, tb, mb, todas)) return 0;
+  return Emparejados(ma, mb, [](const TSesion& x, const TSesion& y) {
+    return x.Asignatura == y.Asignatura;
+  });
+}
+
+int CadenasIgualesEntidad(int a, int b, int ta, int tb, const TEntidad* fichas, int e) {
+  return CompararEntidad(a, b, ta, tb, fichas, e, true);
+}
+
+int CadenasIgualesSinAula(int a, int b, int ta, int tb, const TEntidad* fichas, int e) {
+  return CompararEntidad(a, b, ta, tb, fichas, e, false);
+}
+
+int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
+  const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura);
+  bool alt = false;
+  if (linea)
+    for (int k = 0; k < kMaxCodigos; ++k)
+      if (linea->CodigosPref[4 * k] == 'T') alt = true;
+
+  const std::int32_t* celdas = OcupacionAlternancia(sesion);
+  if (!celdas || t < 0 || t >= CasillasSemana()) return 3;
+  if ((linea ? linea->TIPO : sesion.Tipo) == 'G') return 3;
+  if (nivel == 0 && !alt) return 3;
+
+  const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
+  const int k = reparto ? reparto->SesionesSemana : 0;
+  if (k < 2 || NumDias < 3 || (NumDias == 3 && k != 2) || (NumDias >= 4 && NumDias - k < 2))
+    return 3;
+
+  const int dia = t / CasillasDia();
+  auto anotado = [&](int d) {
+    if (d < 0 || d >= NumDias) return false;
+    for (int h = 0; h < CasillasDia(); ++h) {
+      const int ocupante = celdas[d * CasillasDia() + h];
+      if (!SesionValida(ocupante)) continue;
+      bool misma = false;
+      RecorrerCadena(ocupante, [&](int j) {
+        misma = Sesiones[j].NombreAsig == sesion.NombreAsig && Sesiones[j].Grupo == sesion.Grupo;
+        return !misma;
+      });
+      if (misma) return true;
+    }
+    return false;
+  };
+  const bool m2 = anotado(dia - 2), m1 = anotado(dia - 1), p1 = anotado(dia + 1),
+             p2 = anotado(dia + 2);
+
+  if (alt) {
+    if (NumDias - k == 2 && NumDias % 2 == 1) return dia % 2 == 1 ? -1 : 2;
+    return (m1 || p1) ? -1 : 2;
+  }
+  if (nivel == 1) return ((m2 && m1) || (p1 && p2) || (m1 && p1)) ? 0 : 1;
+  return (m1 || p1) ? 0 : 3;
+}
+
+int CadenaSiguiente(int i) {
+  if (i < 0 || !Sesiones) return i;
+  for (int j = std::min(i, CapSesiones - 1); j >= 0; --j)
+    if (Sesiones[j].Enlace >= j) return j - 1;
+  return -1;
+}
+
+void DepurarTextosLibres() {
+  const int semana = CasillasSemana();
+  auto ocupada = [](const std::int32_t* celdas, int c) { return celdas && celdas[c] >= 0; };
+  for (int i = 0; i < CapTextosLibres; ++i) {
+    TTextoLibre& texto = TextosLibres[i];
+    const int c = texto.Casilla;
+    if (c == -1) continue;
+    const bool mal = c < 0 || c >= semana || ocupada(OcupacionDe(FichasProfesores, texto.Profesor), c) ||
+                     ocupada(OcupacionDe(FichasGrupos, texto.Grupo), c) ||
+                     ocupada(OcupacionDe(FichasAulas, texto.Aula), c);
+    if (!mal) continue;
+    std::memset(&texto, 0, sizeof texto);
+    texto.Profesor = texto.Grupo = texto.Aula = kNinguno;
+    texto.Casilla = -1;
+    SolucionModificada = 1;
+  }
+}
+
+void DisgregarSesion(int s) {
+  if (!SesionValida(s)) return;
+  const TSesion& enMano = Sesiones[s];
+  if (enMano.Conexion == kNinguno && enMano.ConexionFlex == kNinguno) {
+    // The members reached from s, each once (a broken chain is split as far as it goes).
+    std::vector<int> miembros;
+    std::vector<char> visto(UltimaSesion + 1, 0);
+    for (int j = s; SesionValida(j) && !visto[j]; j = Sesiones[j].Enlace) {
+      visto[j] = 1;
+      miembros.push_back(j);
+    }
+    for (int j : miembros) {
+      Separar(Sesiones[j]);
+      Sesiones[j].Enlace = j;
+    }
+  } else if (enMano.Conexion != kNinguno) {
+    // Each column of the connection becomes a chain of its own, linked downward.
+    const int conexion = enMano.Conexion;
+    int primero[256], ultimo[256];
+    std::fill(std::begin(primero), std::end(primero), -1);
+    for (int j = 0; j <= UltimaSesion; ++j) {
+      TSesion& m = Sesiones[j];
+      if (m.Conexion != conexion) continue;
+      Separar(m);
+      const int columna = m.ColumnaMatriz;
+      if (columna == kSinFila || primero[columna] < 0) {
+        m.Enlace = j;
+        if (columna != kSinFila) primero[columna] = j;
+      } else {
+        m.Enlace = ultimo[columna];
+      }
+      if (columna != kSinFila) ultimo[columna] = j;
+      if (TCeldaConex* celda = ObtenerCeldaConex(conexion, m.FilaMatriz, m.ColumnaMatriz)) {
+        celda->PosicionUnidad = 0;
+        celda->Unidades = 1;
+      }
+    }
+    for (int columna = 0; columna < 256; ++columna)
+      if (primero[columna] >= 0) Sesiones[primero[columna]].Enlace = ultimo[columna];
+  }
+  SolucionModificada = 1;
+}

@@ -1,0 +1,405 @@
+// Placing, colliding and removing chains, with every occupancy cell checked.
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "timetable/model/colocacion.h"
+#include "timetable/model/tests/escuela.h"
+
+namespace {
+
+// Five days of six hours: 12 slots a day, one-hour units of two slots.
+class ColocacionTest : public Escuela {
+ protected:
+  void SetUp() override {
+    Escuela::SetUp();
+    NombreAsig("MAT");
+    g1 = Grupo("G1");
+    g2 = Grupo("G2");
+    p1 = Profesor("P1");
+    p2 = Profesor("P2");
+    a1 = AulaCon("A1", '.');
+    a2 = AulaCon("A2", '2');
+    az = AulaCon("AZ", 'z');
+    linea = Linea(0, g1, p1, a1, "2");
+  }
+
+  // Every cell of the teachers, groups and rooms (all ten layers of every room).
+  void EsperarOcupacion(std::map<int, int> grupo1, std::map<int, int> grupo2,
+                        std::map<int, int> prof1, std::map<int, int> prof2,
+                        std::map<int, int> aula1, std::map<int, int> aula2 = {},
+                        std::map<int, int> aula2Capa1 = {}) {
+    EsperarCeldas(CeldasGrupos[g1], grupo1, "G1");
+    EsperarCeldas(CeldasGrupos[g2], grupo2, "G2");
+    EsperarCeldas(CeldasProfesores[p1], prof1, "P1");
+    EsperarCeldas(CeldasProfesores[p2], prof2, "P2");
+    EsperarCeldas(CeldasAulas[a1], aula1, "A1");
+    EsperarCeldas(CeldasAulas[a2], aula2, "A2");
+    EsperarCeldas(CeldasAulas[a2] + kCasillas, aula2Capa1, "A2 capa 1");
+    for (int capa = 1; capa < kCapasAula; ++capa)
+      EsperarCeldas(CeldasAulas[a1] + capa * kCasillas, {}, "A1 capa " + std::to_string(capa));
+    for (int capa = 2; capa < kCapasAula; ++capa)
+      EsperarCeldas(CeldasAulas[a2] + capa * kCasillas, {}, "A2 capa " + std::to_string(capa));
+    for (int capa = 0; capa < kCapasAula; ++capa)
+      EsperarCeldas(CeldasAulas[az] + capa * kCasillas, {}, "AZ capa " + std::to_string(capa));
+  }
+
+  int g1, g2, p1, p2, a1, a2, az, linea;
+};
+
+TEST_F(ColocacionTest, ColocarYQuitarUnaSesion) {
+  const int s = Sesion(g1, p1, a1, linea);
+  ColocarCadena(s, 14);
+  EXPECT_EQ(Sesiones[s].Casilla, 14);
+  EXPECT_EQ(SolucionModificada, 1);
+  EsperarOcupacion({{14, s}, {15, s}}, {}, {{14, s}, {15, s}}, {}, {{14, s}, {15, s}});
+
+  SolucionModificada = 0;
+  EXPECT_EQ(QuitarCadena(s), 14);
+  EXPECT_EQ(Sesiones[s].Casilla, -1);
+  EXPECT_EQ(SolucionModificada, 1);
+  EsperarOcupacion({}, {}, {}, {}, {});
+  EXPECT_EQ(QuitarCadena(s), -1);  // an unplaced chain: nothing changes
+  EsperarOcupacion({}, {}, {}, {}, {});
+}
+
+TEST_F(ColocacionTest, UnaCadenaDeVariasUnidadesSeColocaDesdeSuCabeza) {
+  const int a = Sesion(g1, p1, a1, linea), b = Sesion(g1, p1, a1, linea),
+            c = Sesion(g1, p1, a1, linea);
+  Encadenar({a, b, c});
+  Sesiones[a].PosicionUnidad = 2;
+  Sesiones[b].PosicionUnidad = 0;
+  Sesiones[c].PosicionUnidad = 1;
+  ColocarCadena(a, 2);  // the head is b, whatever member is given
+  EXPECT_EQ(Sesiones[b].Casilla, 2);
+  EXPECT_EQ(Sesiones[c].Casilla, 4);
+  EXPECT_EQ(Sesiones[a].Casilla, 6);
+  const std::map<int, int> celdas = {{2, b}, {3, b}, {4, c}, {5, c}, {6, a}, {7, a}};
+  EsperarOcupacion(celdas, {}, celdas, {}, celdas);
+
+  ColocarCadena(c, 2);  // again at the same slot: its own cells count as free
+  EXPECT_EQ(Sesiones[b].Casilla, 2);
+  EsperarOcupacion(celdas, {}, celdas, {}, celdas);
+
+  EXPECT_EQ(QuitarCadena(c), 4);  // the slot of the first real member met from c
+  for (int s : {a, b, c}) EXPECT_EQ(Sesiones[s].Casilla, -1);
+  EsperarOcupacion({}, {}, {}, {}, {});
+}
+
+TEST_F(ColocacionTest, ChoqueDeLaCabezaDejaLaCadenaSinColocar) {
+  const int otra = Sesion(g1, p2, kNinguno, linea);
+  ColocarCadena(otra, 4);
+  const int a = Sesion(g1, p1, a1, linea), b = Sesion(g1, p1, a1, linea);
+  Encadenar({a, b});
+  Sesiones[b].PosicionUnidad = 1;
+  Sesiones[a].Casilla = Sesiones[b].Casilla = 30;  // stale slots are reset too
+  ColocarCadena(b, 4);  // the head a collides with "otra" in G1
+  EXPECT_EQ(Sesiones[a].Casilla, -1);
+  EXPECT_EQ(Sesiones[b].Casilla, -1);
+  EsperarOcupacion({{4, otra}, {5, otra}}, {}, {}, {{4, otra}, {5, otra}}, {});
+}
+
+TEST_F(ColocacionTest, ChoqueDeOtraUnidadDejaLaCeldaASuOcupante) {
+  const int otra = Sesion(g2, p1, kNinguno, linea);
+  ColocarCadena(otra, 8);
+  const int a = Sesion(g1, p1, a1, linea), b = Sesion(g1, p1, a1, linea);
+  Encadenar({a, b});
+  Sesiones[b].PosicionUnidad = 1;
+  ColocarCadena(a, 6);  // the second unit (slots 8, 9) meets "otra" in P1
+  EXPECT_EQ(Sesiones[a].Casilla, 6);
+  EXPECT_EQ(Sesiones[b].Casilla, 8);
+  EsperarOcupacion({{6, a}, {7, a}, {8, b}, {9, b}}, {{8, otra}, {9, otra}},
+                   {{6, a}, {7, a}, {8, otra}, {9, otra}}, {},
+                   {{6, a}, {7, a}, {8, b}, {9, b}});
+  QuitarCadena(a);
+  EsperarOcupacion({}, {{8, otra}, {9, otra}}, {{8, otra}, {9, otra}}, {}, {});
+}
+
+TEST_F(ColocacionTest, NadaSeEscribeEnElDiaSiguiente) {
+  const int a = Sesion(g1, p1, a1, linea), b = Sesion(g1, p1, a1, linea);
+  Encadenar({a, b});
+  Sesiones[b].PosicionUnidad = 1;
+  ColocarCadena(a, 10);  // the last hour of Monday
+  EXPECT_EQ(Sesiones[a].Casilla, 10);
+  EXPECT_EQ(Sesiones[b].Casilla, 12);
+  const std::map<int, int> celdas = {{10, a}, {11, a}};
+  EsperarOcupacion(celdas, {}, celdas, {}, celdas);
+}
+
+TEST_F(ColocacionTest, CapasDeUnAulaDeCapacidadDos) {
+  const int s1 = Sesion(g1, p1, a2, linea), s2 = Sesion(g2, p2, a2, linea),
+            s3 = Sesion(kNinguno, kNinguno, a2, linea);
+  ColocarCadena(s1, 0);
+  ColocarCadena(s2, 0);
+  ColocarCadena(s3, 0);  // a third head collides: the room is full
+  EXPECT_EQ(Sesiones[s2].Casilla, 0);
+  EXPECT_EQ(Sesiones[s3].Casilla, -1);
+  EsperarOcupacion({{0, s1}, {1, s1}}, {{0, s2}, {1, s2}}, {{0, s1}, {1, s1}},
+                   {{0, s2}, {1, s2}}, {}, {{0, s1}, {1, s1}}, {{0, s2}, {1, s2}});
+
+  QuitarCadena(s1);  // layer 1 moves down to layer 0
+  EsperarOcupacion({}, {{0, s2}, {1, s2}}, {}, {{0, s2}, {1, s2}}, {}, {{0, s2}, {1, s2}});
+  ColocarCadena(s3, 0);
+  EsperarOcupacion({}, {{0, s2}, {1, s2}}, {}, {{0, s2}, {1, s2}}, {},
+                   {{0, s2}, {1, s2}}, {{0, s3}, {1, s3}});
+}
+
+TEST_F(ColocacionTest, UnAulaCerradaHaceChocarCualquierCabeza) {
+  const int s = Sesion(g1, p1, az, linea);
+  ColocarCadena(s, 20);
+  EXPECT_EQ(Sesiones[s].Casilla, -1);
+  EsperarOcupacion({}, {}, {}, {}, {});
+}
+
+TEST_F(ColocacionTest, LosMiembrosDeUnaCadenaCompartenSuCeldaDeAula) {
+  std::memset(FichasAulas[a2].CuadroHorario, '3', kCasillas);
+  const int x = Sesion(g1, p1, a2, linea), y = Sesion(g2, p2, a2, linea);
+  Encadenar({x, y});
+  const int z = Sesion(kNinguno, kNinguno, a2, linea);
+  ColocarCadena(x, 0);
+  ColocarCadena(z, 0);
+  // y finds its own chain in layer 0 and takes that cell; z goes to layer 1.
+  EsperarOcupacion({{0, x}, {1, x}}, {{0, y}, {1, y}}, {{0, x}, {1, x}}, {{0, y}, {1, y}}, {},
+                   {{0, y}, {1, y}}, {{0, z}, {1, z}});
+  QuitarCadena(x);
+  EsperarOcupacion({}, {}, {}, {}, {}, {{0, z}, {1, z}});
+
+  // Two members stacked in one slot (a grid built elsewhere) both leave it.
+  CeldasAulas[a2][0] = x;
+  CeldasAulas[a2][kCasillas] = y;
+  CeldasAulas[a2][2 * kCasillas] = z;
+  CeldasAulas[a2][1] = -1;
+  Sesiones[x].Casilla = Sesiones[y].Casilla = 0;
+  QuitarCadena(y);
+  EsperarOcupacion({}, {}, {}, {}, {}, {{0, z}});
+}
+
+TEST_F(ColocacionTest, EntidadesEfectivas) {
+  const int g3 = Grupo("G3");
+  FichasGrupos[g3].Indice = kNinguno;  // a free record
+  const int s = Sesion(g1, kVarios, kVarios, linea);
+  Sesiones[s].GrupoReasignado = g2;
+  Sesiones[s].ProfesorElegido = p2;
+  Sesiones[s].AulaElegida = a1;
+  ColocarCadena(s, 0);
+  EsperarOcupacion({}, {{0, s}, {1, s}}, {}, {{0, s}, {1, s}}, {{0, s}, {1, s}});
+  QuitarCadena(s);
+  EsperarOcupacion({}, {}, {}, {}, {});
+
+  // A reassigned group on a free record is passed over for placement; indices beyond the
+  // arrays are never used.
+  Sesiones[s].GrupoReasignado = g3;
+  Sesiones[s].ProfesorElegido = 5000;
+  Sesiones[s].Aula = -7;
+  Sesiones[s].AulaElegida = kNinguno;
+  ColocarCadena(s, 2);
+  EXPECT_EQ(Sesiones[s].Casilla, 2);
+  EsperarOcupacion({{2, s}, {3, s}}, {}, {}, {}, {});
+  EXPECT_EQ(GrupoEfectivo(Sesiones[s]), g3);
+  EXPECT_EQ(ProfesorEfectivo(Sesiones[s]), kNinguno);
+}
+
+TEST_F(ColocacionTest, UnaCadenaRotaNoCuelgaNiSeColoca) {
+  const int a = Sesion(g1, p1, a1, linea), b = Sesion(g1, p1, a1, linea),
+            c = Sesion(g1, p1, a1, linea);
+  Sesiones[a].Enlace = b;
+  Sesiones[b].Enlace = c;
+  Sesiones[c].Enlace = b;  // b and c loop without coming back to a
+  EXPECT_EQ(MismaCadena(a, b), 1);  // b is reached from a
+  EXPECT_EQ(MismaCadena(b, a), 0);
+  EXPECT_EQ(MismaCadena(a, a), 1);
+  ColocarCadena(a, 0);
+  EXPECT_EQ(Sesiones[a].Casilla, -1);
+  EsperarOcupacion({}, {}, {}, {}, {});
+
+  // A broken chain that is on the grid (a corrupt file) is removed session by session.
+  CeldasGrupos[g1][0] = a;
+  CeldasGrupos[g1][1] = b;
+  Sesiones[a].Casilla = 0;
+  EXPECT_EQ(QuitarCadena(a), 0);
+  EXPECT_EQ(Sesiones[a].Casilla, -1);
+  EsperarOcupacion({{1, b}}, {}, {}, {}, {});
+
+  Sesiones[c].Enlace = 25000;  // a link outside the sessions
+  EXPECT_EQ(MismaCadena(a, 4), 0);
+  EXPECT_EQ(CabezaCadena(a), a);
+}
+
+TEST_F(ColocacionTest, MismaCadena) {
+  const int a = Sesion(g1, p1, a1, linea), b = Sesion(g1, p1, a1, linea),
+            c = Sesion(g1, p1, a1, linea);
+  Encadenar({a, b});
+  EXPECT_EQ(MismaCadena(c, c), 1);
+  EXPECT_EQ(MismaCadena(-1, a), 0);
+  EXPECT_EQ(MismaCadena(a, -1), 0);
+  EXPECT_EQ(MismaCadena(a, b), 1);
+  EXPECT_EQ(MismaCadena(b, a), 1);
+  EXPECT_EQ(MismaCadena(a, c), 0);
+  EXPECT_EQ(MismaCadena(a, UltimaSesion + 1), 0);
+}
+
+TEST_F(ColocacionTest, AplicarCombinacionQuitaYLuegoColoca) {
+  const int s1 = Sesion(g1, p1, a1, linea), s2 = Sesion(g1, p2, kNinguno, linea);
+  ColocarCadena(s1, 0);
+  TCombinacion comb{};
+  comb.Movimientos[0] = {s1, 2, 0};   // s1 moves from 0 to 2
+  comb.Movimientos[1] = {s2, 0, -1};  // s2 takes slot 0, which s1 leaves
+  comb.NumMovimientos = 2;
+  Combinaciones = &comb;
+  CapCombinaciones = 1;
+  AplicarCombinacion(0);
+  AplicarCombinacion(1);  // outside the array: nothing
+  Combinaciones = nullptr;
+  CapCombinaciones = 0;
+  EXPECT_EQ(Sesiones[s1].Casilla, 2);
+  EXPECT_EQ(Sesiones[s2].Casilla, 0);
+  EsperarOcupacion({{0, s2}, {1, s2}, {2, s1}, {3, s1}}, {}, {{2, s1}, {3, s1}},
+                   {{0, s2}, {1, s2}}, {{2, s1}, {3, s1}});
+}
+
+TEST_F(ColocacionTest, CadenasIguales) {
+  const int linea2 = Linea(0, g2, p2, a2, "2");
+  const int a = Sesion(g1, p1, a1, linea), b = Sesion(g2, p2, a2, linea2);
+  const int c = Sesion(g1, p1, a1, linea), d = Sesion(g2, p2, a2, linea2);
+  Encadenar({a, b});
+  Encadenar({c, d});
+  for (int s : {a, b, c, d}) Sesiones[s].Casilla = 0;
+  EXPECT_EQ(CadenasIguales(a, c, 0, 0), 1);
+  EXPECT_EQ(CadenasIguales(a, c, 0, 2), 0);
+  EXPECT_EQ(CadenasIguales(-1, c, 0, 0), 0);
+  EXPECT_EQ(CadenasIgualesEntidad(a, c, 0, 0, FichasProfesores, p2), 1);
+  Sesiones[d].AulaReasignada = a1;
+  EXPECT_EQ(CadenasIgualesEntidad(a, c, 0, 0, FichasProfesores, p2), 0);
+  EXPECT_EQ(CadenasIgualesSinAula(a, c, 0, 0, FichasProfesores, p2), 1);
+  Sesiones[d].Asignatura = linea;
+  EXPECT_EQ(CadenasIguales(a, c, 0, 0), 0);
+}
+
+TEST_F(ColocacionTest, ComprobarAlternancia) {
+  RepartosAsig = new TRepartoAsig[CapAsignaturas + 5]();
+  RepartosAsig[linea].SesionesSemana = 3;
+  std::strcpy(Asignaturas[linea].CodigosPref, "T@@@");
+  const int lunes = Sesion(g1, p1, a1, linea);
+  ColocarCadena(lunes, 0);
+  const int nueva = Sesion(g1, p1, a1, linea);
+  // Five days, three sessions a week and "Alt": an odd day breaks it, an even one keeps it.
+  EXPECT_EQ(ComprobarAlternancia(Sesiones[nueva], 12, 0), -1);  // Tuesday
+  EXPECT_EQ(ComprobarAlternancia(Sesiones[nueva], 24, 0), 2);   // Wednesday
+
+  RepartosAsig[linea].SesionesSemana = 2;
+  EXPECT_EQ(ComprobarAlternancia(Sesiones[nueva], 12, 0), -1);  // next to Monday
+  EXPECT_EQ(ComprobarAlternancia(Sesiones[nueva], 36, 0), 2);
+
+  Asignaturas[linea].CodigosPref[0] = '\0';
+  EXPECT_EQ(ComprobarAlternancia(Sesiones[nueva], 12, 0), 3);  // level 0 without "Alt"
+  EXPECT_EQ(ComprobarAlternancia(Sesiones[nueva], 12, 2), 0);
+  EXPECT_EQ(ComprobarAlternancia(Sesiones[nueva], 36, 2), 3);
+  EXPECT_EQ(ComprobarAlternancia(Sesiones[nueva], 12, 1), 1);
+  const int miercoles = Sesion(g1, p1, a1, linea);
+  ColocarCadena(miercoles, 24);
+  EXPECT_EQ(ComprobarAlternancia(Sesiones[nueva], 12, 1), 0);  // three days in a row
+
+  Asignaturas[linea].TIPO = 'G';
+  EXPECT_EQ(ComprobarAlternancia(Sesiones[nueva], 12, 2), 3);
+}
+
+TEST_F(ColocacionTest, CadenaSiguienteRecorreLasCadenasHaciaAbajo) {
+  const int s0 = Sesion(g1, p1, a1), s1 = Sesion(g1, p1, a1), s2 = Sesion(g1, p1, a1),
+            s3 = Sesion(g1, p1, a1);
+  Sesiones[s2].Enlace = s1;  // 2 -> 1 -> 0 -> 2, as the stacking links them
+  Sesiones[s1].Enlace = s0;
+  Sesiones[s0].Enlace = s2;
+  EXPECT_EQ(CadenaSiguiente(s3), s2);
+  EXPECT_EQ(CadenaSiguiente(s2), -1);
+  EXPECT_EQ(CadenaSiguiente(-4), -4);
+}
+
+TEST_F(ColocacionTest, DepurarTextosLibres) {
+  const int s = Sesion(g1, p1, a1, linea);
+  ColocarCadena(s, 4);
+  auto texto = [](int i, int casilla, int prof, int grupo, int aula) {
+    TTextoLibre& t = TextosLibres[i];
+    t.Casilla = static_cast<std::int16_t>(casilla);
+    t.Profesor = prof;
+    t.Grupo = grupo;
+    t.Aula = aula;
+    std::strcpy(t.Lineas[0], "Guardia");
+  };
+  texto(0, 6, p1, g1, a1);             // free cells: kept
+  texto(1, 5, p2, kNinguno, a1);       // the room holds the session
+  texto(2, 60, kNinguno, g2, kNinguno);  // beyond the week
+  texto(3, -5, p2, g2, a2);
+  texto(4, 4, 7000, kNinguno, kNinguno);  // an index outside the teachers: nothing to test
+  SolucionModificada = 0;
+  DepurarTextosLibres();
+  EXPECT_EQ(TextosLibres[0].Casilla, 6);
+  EXPECT_STREQ(TextosLibres[0].Lineas[0], "Guardia");
+  for (int i : {1, 2, 3}) {
+    EXPECT_EQ(TextosLibres[i].Casilla, -1) << i;
+    EXPECT_EQ(TextosLibres[i].Profesor, kNinguno) << i;
+    EXPECT_EQ(TextosLibres[i].Lineas[0][0], '\0') << i;
+  }
+  EXPECT_EQ(TextosLibres[4].Casilla, 4);
+  EXPECT_EQ(SolucionModificada, 1);
+}
+
+TEST_F(ColocacionTest, DisgregarUnaSesionSinConexion) {
+  const int a = Sesion(g1, p1, a1, linea), b = Sesion(g1, p1, a1, linea),
+            c = Sesion(g1, p1, a1, linea);
+  Encadenar({a, b, c});
+  for (int s : {a, b, c}) {
+    Sesiones[s].Unidades = 3;
+    Sesiones[s].IdSesion = 4;
+    Sesiones[s].Desplazamiento = 1;
+    Sesiones[s].Casilla = 14 + 2 * s;
+  }
+  Sesiones[c].PosicionUnidad = 2;
+  DisgregarSesion(a);
+  for (int s : {a, b, c}) {
+    const TSesion& m = Sesiones[s];
+    EXPECT_EQ(m.Enlace, s);
+    EXPECT_EQ(m.PosicionUnidad, 0);
+    EXPECT_EQ(m.Unidades, 1);
+    EXPECT_EQ(m.IdSesion, kNinguno);
+    EXPECT_EQ(m.Disgregada, 1);
+    EXPECT_EQ(m.Desplazamiento, 0);
+    EXPECT_EQ(m.Casilla, 14 + 2 * s);  // slots stay
+  }
+}
+
+TEST_F(ColocacionTest, DisgregarUnaConexionLaEnlazaPorColumnas) {
+  Conexiones[5].Filas = 2;
+  Conexiones[5].Columnas = 30;
+  RefConexiones[5].Matriz = new TCeldaConex[3 * 30 + 1]();
+  // Column 0: sessions 0 (row 0) and 1 (row 1); column 1: sessions 2 and 3. One chain.
+  int s[4];
+  for (int k = 0; k < 4; ++k) {
+    s[k] = Sesion(k % 2 ? g2 : g1, p1, kNinguno, linea);
+    Sesiones[s[k]].Conexion = 5;
+    Sesiones[s[k]].FilaMatriz = static_cast<std::uint8_t>(k % 2);
+    Sesiones[s[k]].ColumnaMatriz = static_cast<std::uint8_t>(k / 2);
+    Sesiones[s[k]].Unidades = 2;
+    ObtenerCeldaConex(5, k % 2, k / 2)->Unidades = 2;
+  }
+  Encadenar({s[3], s[2], s[1], s[0]});
+  const int flexible = Sesion(g1, p1, kNinguno, linea);
+  Sesiones[flexible].ConexionFlex = 6;
+  Sesiones[flexible].Unidades = 2;
+
+  DisgregarSesion(s[2]);
+  EXPECT_EQ(Sesiones[s[1]].Enlace, s[0]);
+  EXPECT_EQ(Sesiones[s[0]].Enlace, s[1]);
+  EXPECT_EQ(Sesiones[s[3]].Enlace, s[2]);
+  EXPECT_EQ(Sesiones[s[2]].Enlace, s[3]);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(Sesiones[s[k]].Unidades, 1);
+    EXPECT_EQ(Sesiones[s[k]].Disgregada, 1);
+    EXPECT_EQ(ObtenerCeldaConex(5, k % 2, k / 2)->Unidades, 1);
+  }
+
+  DisgregarSesion(flexible);  // a flexible connection only: unchanged
+  EXPECT_EQ(Sesiones[flexible].Unidades, 2);
+  EXPECT_EQ(Sesiones[flexible].Disgregada, 0);
+}
+
+}  // namespace
