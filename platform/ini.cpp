@@ -254,7 +254,10 @@ void ArchivoIni::EscribirCadena(std::string_view seccion, std::string_view clave
   long cabecera = LineaSeccion(texto, seccion);
   if (cabecera < 0) {
     if (!texto.lineas.empty() && !Recortar(texto.lineas.back()).empty()) texto.lineas.emplace_back();
-    texto.lineas.push_back("[" + std::string(Recortar(seccion)) + "]");
+    std::string encabezado = "[";  // built step by step: g++ 12 warns falsely on "[" + s
+    encabezado += Recortar(seccion);
+    encabezado += ']';
+    texto.lineas.push_back(encabezado);
     texto.lineas.push_back(linea);
   } else {
     std::size_t fin = FinSeccion(texto, static_cast<std::size_t>(cabecera));
