@@ -1,0 +1,216 @@
+// The commands of the main window that lead to a data set: new data, open, save, save as,
+// the recent files, the solution commands, the reorganisation switch and the help.
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dialogos.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "timetable/model/idioma.h"
+#include "timetable/model/modelo.h"
+#include "timetable/model/profindet.h"
+#include "timetable/shell/comandos_datos.h"
+#include "timetable/shell/configuracion.h"
+#include "timetable/shell/datos.h"
+#include "timetable/shell/estados.h"
+#include "timetable/shell/globales.h"
+#include "timetable/shell/gui/mainform.h"
+#include "timetable/shell/gui/marcos.h"
+#include "timetable/tables/creartablas.h"
+#include "timetable/tables/modulo.h"
+
+using plataforma::ACp1252;
+
+namespace {
+
+void MensajeExtension() {
+  char texto[kLongitudMensaje];
+  TextoIdioma("SExtension", "La extensión debe ser ", texto);
+  plataforma::MostrarMensaje(std::string(texto) + " 'DAT'", TituloAtencion, plataforma::Icono::Error);
+}
+
+}  // namespace
+
+int TMainForm::PreguntarSalvarModificados(bool conCancelar) {
+  // Yes whose save fails (write error, ANONIMO declined) gives Cancel: nothing is discarded.
+  const int respuesta = PreguntarSalvar(conCancelar);
+  if (respuesta == plataforma::RespuestaSi && !UltimoSalvadoCorrecto_) return plataforma::RespuestaCancelar;
+  return respuesta;
+}
+
+void TMainForm::ReconstruirTablas() {
+  ValidacionActiva = 0;
+  CerrarMarcos();
+  ValidacionActiva = 1;
+  CrearTablas();
+}
+
+// ---------------------------------------------------------------------------------------
+
+void TMainForm::FileNew() {
+  if (DatosModificados && PreguntarSalvarModificados(true) == plataforma::RespuestaCancelar) return;
+  std::snprintf(FirmaDatos, sizeof FirmaDatos, "%s", kFirmaDatos);
+  VersionDatos = FirmaDatos[8];
+  ReconstruirTablas();
+  CarpetaDatos = LeerCarpetaDatosIni(CarpetaInicio);
+  ArchivoDatos = plataforma::UnirRuta(CarpetaDatos, "anonimo.dat");
+  HayErrores = 0;
+  VaciarModelo();
+  VaciarSolucion(1);
+  NumDias = 5;
+  NumHoras = 6;
+  Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = Corte6 = 0;
+  MaxHorasProfDia = 5;
+  MinHorasProfDia = 2;
+  UsarMediasHoras = UsarPrGrAs = UsarProfIndet = UsarAulaIndet = UsarConexFlex = UsarMacrosPref =
+      ImpedirNombresNuevos = 0;
+  MostrarParametrosGenerales(this);
+  HayDatos = 1;
+  HaySolucion = 1;
+  SolucionModificada = 0;
+  SesionesAlDia = 0;
+  DatosModificados = 0;
+  ClavesPendientes = 1;
+  char texto[kLongitudMensaje];
+  TextoIdioma("SHabilDatos",
+              "Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es 'ANONIMO.DAT'",
+              texto);
+  plataforma::MostrarMensaje(texto, TituloInformacion, plataforma::Icono::Aviso);
+  MostrarMarcoDatos(0);
+  MostrarMarcoSoluciones();
+  ActualizarTitulo();
+  AnchoPanelInfo = width() - 700;
+  FijarAnchoPanelInfo(AnchoPanelInfo);
+  AltoPanelSol = AltoPanelSolNormal = static_cast<int>((height() - PanelSBAbrir->height()) * 0.5);
+  FijarAltoPanelSol(AltoPanelSol);
+}
+
+void TMainForm::MParametrosGeneralesClick() {
+  if (MostrarParametrosGenerales(this) == plataforma::RespuestaOK) {
+    ReconstruirTablas();
+    MostrarMarcoSoluciones();
+  }
+}
+
+// After a data file was read: the frames, the solution, the caption.
+void TMainForm::MostrarDatosLeidos() {
+  MostrarMarcoDatos(0);
+  if (VersionDatos >= 'H') MostrarMarcoSoluciones();
+  else MAbrirSolClick();
+  if (!HaySolucion) NuevaSolucClick();
+  ActualizarTitulo();
+  if (MarcoDatos) MarcoDatos->setFocus();
+}
+
+void TMainForm::FileOpen() {
+  if (DatosModificados && PreguntarSalvarModificados(true) == plataforma::RespuestaCancelar) return;
+  ReconstruirTablas();
+  std::string ruta;
+  if (!plataforma::Dialogos().AbrirArchivo(PeticionAbrirDatos(CarpetaInicio), ruta)) return;
+  // The open dialog leaves the process in the chosen folder, where autosave then writes.
+  plataforma::CambiarCarpetaActual(CarpetaDe(ruta));
+  if (AbrirDatosElegidos(ruta, CarpetaInicio)) MostrarDatosLeidos();
+}
+
+void TMainForm::MHistClick(QObject* Sender) {
+  auto* item = qobject_cast<QAction*>(Sender);
+  if (!item) return;
+  if (DatosModificados && PreguntarSalvarModificados(false) == plataforma::RespuestaCancelar) return;
+  ReconstruirTablas();
+  std::string ruta = ACp1252(item->data().toString());
+  if (!ruta.empty() && ruta[0] == '&') ruta.erase(0, 1);
+  ruta = plataforma::MayusculasCp1252(ruta);
+  if (!plataforma::IgualesSinCaso(plataforma::DividirRuta(ruta).extension, ".DAT")) {
+    MensajeExtension();
+    return;
+  }
+  ArchivoDatos = ruta;
+  CarpetaDatos = CarpetaDe(ruta);
+  if (!LeerDatos(ruta.c_str())) return;
+  MostrarDatosLeidos();
+}
+
+void TMainForm::MSalvarDatosClick() {
+  if (DebeGuardarComo()) MSalvarDatosComoClick();
+  else SalvarDatos();
+}
+
+void TMainForm::MSalvarDatosComoClick() {
+  std::string ruta;
+  if (!plataforma::Dialogos().GuardarArchivo(PeticionGuardarDatosComo(), ruta)) return;
+  plataforma::CambiarCarpetaActual(CarpetaDe(ruta));
+  if (GuardarDatosComo(ruta, CarpetaInicio)) ActualizarTitulo();
+}
+
+void TMainForm::MSalvarestadoactualClick() { SalvarEstadoActual(); }
+
+// ---------------------------------------------------------------------------------------
+// Solutions
+
+void TMainForm::MAbrirSolClick() {
+  ValidacionActiva = 0;
+  CerrarMarcosSoluc();
+  ValidacionActiva = 1;
+  // The legacy solution files (.Rnn, .Tnn) are read by the data-file code once it has its
+  // reader; until then the data stay without a solution and a new one is built.
+}
+
+void TMainForm::NuevaSolucClick() {
+  if ((DatosModificados || SolucionModificada) &&
+      PreguntarSalvarModificados(false) == plataforma::RespuestaCancelar)
+    return;
+  char formato[kLongitudMensaje];
+  TextoIdioma("SSolucEliminada", "La solución actual será eliminada. ¿Continuar?", formato);
+  std::snprintf(TextoMensaje, sizeof TextoMensaje, formato, NombreDatos.c_str());
+  if (plataforma::MostrarMensaje(TextoMensaje, TituloAdvertencia, plataforma::Icono::Pregunta,
+                                 plataforma::Botones::SiNo) != plataforma::RespuestaSi)
+    return;
+  ValidacionActiva = 0;
+  CerrarMarcosSoluc();
+  ValidacionActiva = 1;
+  VaciarSolucion(1);
+  if (!NumerarSesiones()) {
+    MostrarMarcoDatos(0);
+    return;
+  }
+  if (!ApilarSesiones()) return;
+  HaySolucion = 1;
+  SesionesAlDia = 0;
+  SolucionModificada = 0;
+  ClavesPendientes = 1;
+  ActualizarTitulo();
+  MostrarMarcoSoluciones();
+}
+
+void TMainForm::MReorganizarSistemaClick() {
+  SesionesAlDia = 0;
+  ComprobarSolucionActual();
+  MostrarMarcoDatos(0);
+}
+
+void TMainForm::MReorganizarAutomatClick() {
+  // The item's check mark has just toggled with the click.
+  ReorganizacionAutomatica = Item("MReorganizarAutomat")->isChecked() ? 1 : 0;
+}
+
+void TMainForm::MMarcoSolucionesClick() { MostrarMarcoSoluciones(); }
+
+void TMainForm::FileExit() { close(); }
+
+// ---------------------------------------------------------------------------------------
+// Help: the help file of the start folder, when it is there, in the system's viewer.
+
+void TMainForm::AbrirAyuda() {
+  const std::string archivo = plataforma::UnirRuta(CarpetaInicio, "temporixq11.chm");
+  if (!plataforma::ExisteArchivo(archivo)) return;
+  QDesktopServices::openUrl(QUrl::fromLocalFile(
+      QString::fromStdString(plataforma::RutaLocal(archivo).string())));
+}
+
+void TMainForm::HelpContents() { AbrirAyuda(); }
+void TMainForm::HelpHowToUse() { AbrirAyuda(); }

@@ -1,0 +1,667 @@
+// The main window: its components, its creation, activation, closing and destruction, the
+// autosave from the idle ticks and the small services the whole program calls.
+#include "timetable/shell/gui/mainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "platform/dialogos.h"
+#include "platform/gui/estado_qt.h"
+#include "platform/ini.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "timetable/model/idioma.h"
+#include "timetable/model/modelo.h"
+#include "timetable/shell/configuracion.h"
+#include "timetable/shell/datos.h"
+#include "timetable/shell/globales.h"
+#include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/traducir.h"
+#include "timetable/tables/creartablas.h"
+#include "timetable/tables/modulo.h"
+
+using plataforma::ACp1252;
+using plataforma::DeCp1252;
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+QString T(const char* texto) { return DeCp1252(texto); }
+QString Nombre(const char* nombre) { return QString::fromLatin1(nombre); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Creation
+
+TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
+  MainForm = this;
+  setObjectName(Nombre("MainForm"));
+  setWindowTitle(T("Temporix"));
+  CrearComponentes();
+  if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+    resize(pantalla->availableGeometry().size());
+  setWindowState(Qt::WindowMaximized);
+
+  // The creation handler runs before the rest of the constructor.
+  FormCreate();
+
+  MarcoDatos = nullptr;
+  for (int i = 0; i < kMarcosSoluc; ++i) {
+    ListaMarcoSoluc[i] = nullptr;
+    MarcoSolucEnUso[i] = 0;
+  }
+  MarcoSoluc = nullptr;
+  FormBuscar = FormPref = FormColorNomAsg = FormDistriConex = FormInfoSesion = nullptr;
+  // The whole model, once; this also sets the general parameters to their defaults.
+  if (ReservarModelo()) {
+    SolucionModificada = 0;
+    DatosModificados = 0;
+    ValidacionActiva = 1;
+    ClavesPendientes = 1;
+    SesionActual = -1;
+    AsistenteGenerarActivo = 0;
+  }
+}
+
+TMainForm::~TMainForm() {
+  FormDestroy();
+  if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::FormCreate() {
+  // The hint handler is event(): status tips go to panel 0.
+  CarpetaInicio = plataforma::CarpetaActual();
+  FuenteGeneral = plataforma::Fuente{};
+  for (TFuentesConfCelda& f : FuentesConfCeldas) f = TFuentesConfCelda{};
+
+  GanchosDatos.HistoriaCambiada = [this] { ActualizarMenusHistoria(); };
+  GanchosDatos.ConfiguracionLeida = [this] {
+    CBSincro->setChecked(SincronizarVistas != 0);
+    FijarAnchoPanelInfo(AnchoPanelInfo);
+    FijarAltoPanelSol(AltoPanelSol);
+  };
+  GanchosDatos.AnotarDepartamentos = [this](const std::vector<std::string>& d) {
+    if (DataMod) AnotarEnTabla(DataMod->TablaDepart, "DEP", d, "-");
+  };
+  GanchosDatos.AnotarTextosCelda = [this](const std::vector<std::string>& t) {
+    if (DataMod) AnotarEnTabla(DataMod->TablaTextosCelda, "TEXTO", t, nullptr);
+  };
+
+  MedidasVentana.Ancho = width();
+  MedidasVentana.Alto = height();
+  if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+    MedidasVentana.AltoPantalla = pantalla->geometry().height();
+  LeerConfiguracion(1, CarpetaInicio);
+  ActualizarHistoria();
+  FijarAltoPanelSol(5);
+  FijarAnchoPanelInfo(5);
+  Item("MReorganizarAutomat")->setChecked(ReorganizacionAutomatica != 0);
+  MostrarFuente();
+  CrearTablas();
+
+  Temporizador_ = std::make_unique<TTemporizadorRespaldo>();
+  Inactividad_ = new QTimer(this);
+  Inactividad_->setInterval(250);
+  connect(Inactividad_, &QTimer::timeout, this, &TMainForm::TratarInactividad);
+  Inactividad_->start();
+
+  ArchivoIdioma_ = std::make_unique<plataforma::ArchivoIni>(
+      plataforma::UnirRuta(CarpetaInicio, std::string(NombreIdioma) + ".IDI"));
+  ::ArchivoIdioma = ArchivoIdioma_.get();
+}
+
+void TMainForm::FormDestroy() {
+  if (Inactividad_) Inactividad_->stop();
+  Temporizador_.reset();
+  SincronizarVistas = CBSincro->isChecked() ? 1 : 0;
+  SalvarConfiguracion(1, CarpetaInicio);
+  LiberarModelo();
+  if (::ArchivoIdioma == ArchivoIdioma_.get()) ::ArchivoIdioma = nullptr;
+  ArchivoIdioma_.reset();
+  GanchosDatos = TGanchosDatos{};
+}
+
+// ---------------------------------------------------------------------------------------
+// Components
+
+void TMainForm::CrearComponentes() {
+  CrearMenus();
+
+  auto* cliente = new QWidget(this);
+  auto* vertical = new QVBoxLayout(cliente);
+  vertical->setContentsMargins(0, 0, 0, 0);
+  vertical->setSpacing(0);
+  CrearBarra();
+  vertical->addWidget(SpeedBarInicio);
+
+  SplitVert = new QSplitter(Qt::Horizontal, cliente);
+  SplitVert->setObjectName(Nombre("SplitVert"));
+  Panel1 = new QWidget(SplitVert);
+  Panel1->setObjectName(Nombre("Panel1"));
+  auto* trabajo = new QVBoxLayout(Panel1);
+  trabajo->setContentsMargins(0, 0, 0, 0);
+  SplitHor = new QSplitter(Qt::Vertical, Panel1);
+  SplitHor->setObjectName(Nombre("SplitHor"));
+  trabajo->addWidget(SplitHor);
+  PanelDat = new QWidget(SplitHor);
+  PanelDat->setObjectName(Nombre("PanelDat"));
+  PanelSol = new QWidget(SplitHor);
+  PanelSol->setObjectName(Nombre("PanelSol"));
+  PanelInfo = new QWidget(SplitVert);
+  PanelInfo->setObjectName(Nombre("PanelInfo"));
+  for (QWidget* panel : {PanelDat, PanelSol, PanelInfo}) {
+    auto* capa = new QVBoxLayout(panel);  // a docked frame fills its panel
+    capa->setContentsMargins(0, 0, 0, 0);
+  }
+  SplitHor->setStretchFactor(0, 1);
+  SplitHor->setStretchFactor(1, 0);
+  SplitVert->setStretchFactor(0, 1);
+  SplitVert->setStretchFactor(1, 0);
+  SplitHor->setSizes({500, 250});
+  SplitVert->setSizes({800, 205});
+  connect(SplitHor, &QSplitter::splitterMoved, this, &TMainForm::SplitHorMoved);
+  connect(SplitVert, &QSplitter::splitterMoved, this, &TMainForm::SplitVertMoved);
+  vertical->addWidget(SplitVert, 1);
+  setCentralWidget(cliente);
+
+  StatusLine = new QStatusBar(this);
+  StatusLine->setObjectName(Nombre("StatusLine"));
+  setStatusBar(StatusLine);
+  const int anchos[3] = {250, 100, 50};
+  for (int i = 0; i < 3; ++i) {
+    PanelEstado[i] = new QLabel(StatusLine);
+    PanelEstado[i]->setFixedWidth(anchos[i]);
+    StatusLine->addWidget(PanelEstado[i]);
+  }
+  PanelEstado[2]->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  OvcMeter1 = new QProgressBar(PanelEstado[1]);
+  OvcMeter1->setObjectName(Nombre("OvcMeter1"));
+  OvcMeter1->setTextVisible(false);
+  OvcMeter1->setRange(0, 100);
+  OvcMeter1->setValue(0);
+  auto* medidor = new QHBoxLayout(PanelEstado[1]);
+  medidor->setContentsMargins(1, 1, 1, 1);
+  medidor->addWidget(OvcMeter1);
+  if (auto* estado = dynamic_cast<plataforma::EstadoQt*>(&plataforma::Estado())) {
+    estado->EstablecerBarra(StatusLine, OvcMeter1);
+    estado->EstablecerPaneles({PanelEstado[0], PanelEstado[1], PanelEstado[2]});
+  }
+
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+    if (ahora && PanelSol->isAncestorOf(ahora) && !(antes && PanelSol->isAncestorOf(antes)))
+      PanelSolEnter();
+  });
+}
+
+QAction* TMainForm::Item(const char* nombre) const { return findChild<QAction*>(Nombre(nombre)); }
+QToolButton* TMainForm::Boton(const char* nombre) const {
+  return findChild<QToolButton*>(Nombre(nombre));
+}
+QMenuBar* TMainForm::Menu() const { return MenuDatos->isVisibleTo(menuWidget()) ? MenuDatos : MenuInicio; }
+
+void TMainForm::CrearMenus() {
+  auto* menus = new QWidget(this);
+  auto* capa = new QVBoxLayout(menus);
+  capa->setContentsMargins(0, 0, 0, 0);
+  capa->setSpacing(0);
+  MenuInicio = new QMenuBar(menus);
+  MenuInicio->setObjectName(Nombre("MenuInicio"));
+  MenuDatos = new QMenuBar(menus);
+  MenuDatos->setObjectName(Nombre("MenuDatos"));
+  MenuDatos->hide();
+  capa->addWidget(MenuInicio);
+  capa->addWidget(MenuDatos);
+  setMenuWidget(menus);
+
+  // Menu items and submenus belong to the window, as its components.
+  auto submenu = [this](QWidget* en, const char* nombre, const char* titulo) {
+    auto* m = new QMenu(T(titulo), this);
+    m->setObjectName(Nombre(nombre));
+    en->addAction(m->menuAction());
+    return m;
+  };
+  auto item = [this](QMenu* en, const char* nombre, const char* titulo, const char* pista = nullptr,
+                     QKeySequence atajo = {}) {
+    auto* a = new QAction(T(titulo), this);
+    a->setObjectName(Nombre(nombre));
+    if (pista) a->setStatusTip(T(pista));
+    if (!atajo.isEmpty()) a->setShortcut(atajo);
+    en->addAction(a);
+    return a;
+  };
+  // A command of a subsystem that is not built yet: shown, disabled.
+  auto pendiente = [](QAction* a) { a->setEnabled(false); };
+  auto al = [this](QAction* a, void (TMainForm::*manejador)()) {
+    connect(a, &QAction::triggered, this, [this, manejador] { (this->*manejador)(); });
+  };
+
+  // Utilidades and Ayuda stand in both menus, with names (and a few captions) of their own.
+  auto utilidadesYAyuda = [&](QMenuBar* barra, int k) {
+    struct Par {
+      const char* nombre[2];
+      const char* titulo[2];
+      const char* pista;
+      void (TMainForm::*manejador)();  // null: not built yet
+    };
+    static const Par utilidades[] = {
+        {{"MFuente0", "MFuente"}, {"&Fuente", "&Fuente"}, "Cambia fuentes de letra", &TMainForm::MFuenteClick},
+        {{"MCopiaSeguridad0", "MCopiaSeguridad"}, {"Copia de &Seguridad", "&Copia de Seguridad"}, nullptr, nullptr},
+        {{"MCambioIdioma0", "MCambioIdioma"}, {"Cambio de &idioma", "Cambio de &idioma"}, nullptr, nullptr},
+        {{"MCambioTextosImpHorarios0", "MCambioTextosImpHorarios"},
+         {"Cambio de textos en impresión de &horarios", "Cambio de textos en impresión de &horarios"}, nullptr, nullptr},
+        {{"MConfigurarplantillas0", "MConfigurarPlantillas"}, {"&Configurar plantillas", "Configurar &plantillas"},
+         nullptr, nullptr}};
+    static const Par ayuda[] = {
+        {{"MContenidos0", "MContenidos"}, {"&Contenidos", "&Contenidos"}, "Ventana de contenidos de la ayuda",
+         &TMainForm::HelpContents},
+        {{"MComoUsarAyuda0", "MComoUsar"}, {"Como usar la ayuda", "&Como usar la ayuda"},
+         "Como usar la ayuda del sistema", &TMainForm::HelpHowToUse},
+        {{"MAcercaDe0", "MAcercaDe"}, {"&Acerca de...", "&Acerca de..."}, "Información acerca del programa", nullptr}};
+    auto llenar = [&](QMenu* menu, const auto& pares) {
+      for (const Par& p : pares) {
+        QAction* a = item(menu, p.nombre[k], p.titulo[k], p.pista);
+        if (p.manejador) al(a, p.manejador);
+        else pendiente(a);
+      }
+    };
+    llenar(submenu(barra, k ? "MUtilidades" : "MUtilidades0", "&Utilidades"), utilidades);
+    llenar(submenu(barra, k ? "MAyuda" : "MAyuda0", "A&yuda"), ayuda);
+  };
+
+  // MenuInicio: before the first data set.
+  QMenu* m = submenu(MenuInicio, "MArchivos0", "&Archivos");
+  al(item(m, "MNuevosdatos0", "&Nuevos datos", "Habilita espacio para un nuevo horario."), &TMainForm::FileNew);
+  al(item(m, "MAbrirDatos0", "&Abrir datos...", "Carga un archivo de datos existente."), &TMainForm::FileOpen);
+  QMenu* historia0 = submenu(m, "MHistoria0", "Historia");
+  m->addSeparator();
+  QMenu* asistentes = submenu(m, "MAsistentes1", "Asistentes");
+  pendiente(item(asistentes, "MAsistenteEntrarDatos1", "Entrada de datos"));
+  pendiente(item(asistentes, "MAsistenteCombinarHorarios1", "Combinar horarios"));
+  m->addSeparator();
+  pendiente(item(m, "MImprimir0", "&Imprimir", "Imprime contenido de ventana actual."));
+  pendiente(item(m, "MImportarDatos0", "Importar Datos"));
+  m->addSeparator();
+  al(item(m, "MSalir", "Sal&ir", "Salir del programa"), &TMainForm::FileExit);
+  utilidadesYAyuda(MenuInicio, 0);
+
+  // MenuDatos: once the data frame exists.
+  m = submenu(MenuDatos, "MArchivos", "&Archivos");
+  al(item(m, "MNuevosDatos", "&Nuevos datos", "Habilita espacio para un nuevo horario."), &TMainForm::FileNew);
+  al(item(m, "MAbrirDatos", "&Abrir datos...", "Carga un archivo de datos existente."), &TMainForm::FileOpen);
+  QMenu* historia = submenu(m, "MHistoria", "Historia");
+  m->addSeparator();
+  al(item(m, "MSalvarDatos", "&Salvar datos", "Salva datos actuales."), &TMainForm::MSalvarDatosClick);
+  al(item(m, "MSalvarDatosComo", "Salvar datos &como...", "Salva datos actuales en otro archivo."),
+     &TMainForm::MSalvarDatosComoClick);
+  m->addSeparator();
+  asistentes = submenu(m, "MAsistentes2", "Asistentes");
+  pendiente(item(asistentes, "MAsistenteEntrarDatos2", "Entrada de datos"));
+  pendiente(item(asistentes, "MAsistenteCombinarHorarios2", "Combinar horarios"));
+  m->addSeparator();
+  QAction* nuevaSol = item(m, "MNuevaSol", "N&ueva Solución", "Habilita espacio para una nueva solución.");
+  al(nuevaSol, &TMainForm::NuevaSolucClick);
+  pendiente(nuevaSol);
+  m->addSeparator();
+  al(item(m, "MSalvarestadoactual", "Salvar &estado actual"), &TMainForm::MSalvarestadoactualClick);
+  pendiente(item(m, "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores"));
+  m->addSeparator();
+  pendiente(item(m, "MImprimir", "&Imprimir", "Imprime contenido de ventana actual."));
+  pendiente(item(m, "MImportarDatos", "Importar Datos"));
+  m->addSeparator();
+  al(item(m, "MSalir1", "Sal&ir", "Salir del programa"), &TMainForm::FileExit);
+
+  m = submenu(MenuDatos, "MEditar", "&Editar");
+  pendiente(item(m, "MCortar", "Cor&tar", "Cortar", QKeySequence(Qt::CTRL | Qt::Key_X)));
+  pendiente(item(m, "MCopiar", "&Copiar", "Copiar", QKeySequence(Qt::CTRL | Qt::Key_C)));
+  pendiente(item(m, "MPegar", "&Pegar", "Pegar", QKeySequence(Qt::CTRL | Qt::Key_V)));
+  pendiente(item(m, "MBorrar", "&Borrar", "Borrar", QKeySequence(Qt::CTRL | Qt::Key_Delete)));
+  m->addSeparator();
+  pendiente(item(m, "MInsertar", "&Inserta línea", "Insertar línea", QKeySequence(Qt::Key_Insert)));
+  pendiente(item(m, "MSuprimirLinea", "&Suprimir línea", "Suprimir línea", QKeySequence(Qt::CTRL | Qt::Key_S)));
+  pendiente(item(m, "MRecuperarLinea", "&Recuperar línea", nullptr, QKeySequence(Qt::CTRL | Qt::Key_R)));
+  m->addSeparator();
+  pendiente(item(m, "MFiltro", "&Filtro", "Fitrar asignaturas", QKeySequence(Qt::CTRL | Qt::Key_F)));
+  pendiente(item(m, "MBuscar", "B&uscar", "Buscar y/o reemplazar", QKeySequence(Qt::CTRL | Qt::Key_U)));
+  m->addSeparator();
+  pendiente(item(m, "MEnviaraDepart", "&Enviar selección a Departamentos"));
+
+  m = submenu(MenuDatos, "MDatos", "&Datos");
+  pendiente(item(m, "MParametrosGenerales", "&Parámetros generales", "Parámetros generales del horario"));
+  al(item(m, "MMarcoDatos", "&Datos", "Marco de datos"), &TMainForm::MMarcoDatosClick);
+
+  m = submenu(MenuDatos, "MGenerar", "&Generar");
+  pendiente(item(m, "MAsistenteGenerar", "Asistente"));
+  m->addSeparator();
+  QMenu* poner = submenu(m, "MPoner", "&Poner");
+  poner->menuAction()->setStatusTip(T("Poner sesiones no colocadas"));
+  pendiente(item(poner, "MPonerTodas", "&Todas las sesiones", "Construye una solución desde el principio"));
+  pendiente(item(poner, "MPonerNoColocadas", "Sesiones &no colocadas", "Construye solución respetando sesiones colocadas"));
+  pendiente(item(poner, "MPonerEditada", "Sesión &editada", "Coloca la sesión editada"));
+  pendiente(item(poner, "MPonerActual", "Sesión &actual (de lista de no colocadas)",
+                 "Pone la sesión actual de la lista de no colocadas"));
+  QMenu* mover = submenu(m, "MMover", "&Mover");
+  mover->menuAction()->setStatusTip(T("Mover sesiones ya colocadas"));
+  pendiente(item(mover, "MMoverNoCondic", "Sesiones que no cumplen las &condiciones", "Mueve sesiones que no cumplen condiciones"));
+  pendiente(item(mover, "MMoverMarcadas", "Sesiones &marcadas", "Mueve las sesiones marcadas"));
+  pendiente(item(mover, "MMoverEditada", "Sesión &editada", "Mueve la sesión editada"));
+  pendiente(item(mover, "MMoverActual", "Sesión &actual", "Mueve sesión actual"));
+  m->addSeparator();
+  al(item(m, "MReorganizarSistema", "&Reorganizar sistema", "Reconstruye la solución sin incompatibilidades"),
+     &TMainForm::MReorganizarSistemaClick);
+  QAction* automatica = item(m, "MReorganizarAutomat", "&Reorganizar automáticamente");
+  automatica->setCheckable(true);
+  al(automatica, &TMainForm::MReorganizarAutomatClick);
+
+  m = submenu(MenuDatos, "MSoluciones", "&Soluciones");
+  m->menuAction()->setEnabled(false);
+  QAction* marcoSoluc = item(m, "MMarcoSoluciones", "Nuevo marco de &Soluciones", "Marco de soluciones");
+  al(marcoSoluc, &TMainForm::MMarcoSolucionesClick);
+  marcoSoluc->setEnabled(false);
+  pendiente(item(m, "MExportar", "&Exportar", "Exporta datos y soluciones a archivos dbase"));
+  pendiente(item(m, "MHorarioAsignat", "Horario por asignatura"));
+
+  utilidadesYAyuda(MenuDatos, 1);
+
+  // The recent files: five hidden items in each menu, shown by ActualizarMenusHistoria.
+  for (int k = 1; k <= 5; ++k) {
+    char nombre[8];
+    std::snprintf(nombre, sizeof nombre, "MHist0%d", k);
+    QAction* a0 = item(historia0, nombre, "");
+    std::snprintf(nombre, sizeof nombre, "MHist%d", k);
+    QAction* a = item(historia, nombre, "");
+    for (QAction* h : {a0, a}) {
+      h->setVisible(false);
+      connect(h, &QAction::triggered, this, [this, h] { MHistClick(h); });
+    }
+  }
+}
+
+void TMainForm::CrearBarra() {
+  SpeedBarInicio = new QWidget(this);
+  SpeedBarInicio->setObjectName(Nombre("SpeedBarInicio"));
+  SpeedBarInicio->setFixedHeight(38);
+  auto* barra = new QHBoxLayout(SpeedBarInicio);
+  barra->setContentsMargins(2, 2, 2, 2);
+  barra->setSpacing(6);
+
+  auto panel = [&](const char* nombre) {
+    auto* p = new QWidget(SpeedBarInicio);
+    p->setObjectName(Nombre(nombre));
+    auto* capa = new QHBoxLayout(p);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(1);
+    barra->addWidget(p);
+    return p;
+  };
+  // A tool button; the hint's short part is the tooltip, the long part goes to the status line.
+  auto boton = [this](QWidget* en, const char* nombre, const char* pista,
+                      QStyle::StandardPixmap icono = QStyle::SP_CustomBase) {
+    auto* b = new QToolButton(en);
+    b->setObjectName(Nombre(nombre));
+    const QString texto = T(pista);
+    b->setToolTip(texto.section(QLatin1Char('|'), 0, 0));
+    b->setStatusTip(texto.section(QLatin1Char('|'), -1));
+    if (icono != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(icono));
+    else b->setText(texto.section(QLatin1Char('|'), 0, 0));
+    b->setAutoRaise(true);
+    b->setFixedHeight(32);
+    en->layout()->addWidget(b);
+    return b;
+  };
+  auto al = [this](QToolButton* b, void (TMainForm::*manejador)()) {
+    connect(b, &QToolButton::clicked, this, [this, manejador] { (this->*manejador)(); });
+  };
+
+  PanelSBAbrir = panel("PanelSBAbrir");
+  al(boton(PanelSBAbrir, "SpeedButton4", "Datos nuevos", QStyle::SP_FileIcon), &TMainForm::FileNew);
+  al(boton(PanelSBAbrir, "SpeedButton8", "Abrir datos", QStyle::SP_DialogOpenButton), &TMainForm::FileOpen);
+
+  PanelSBGuardar = panel("PanelSBGuardar");
+  al(boton(PanelSBGuardar, "SpeedButton3", "Salvar datos", QStyle::SP_DialogSaveButton),
+     &TMainForm::MSalvarDatosClick);
+  QToolButton* nuevaSol = boton(PanelSBGuardar, "SpeedButton5", "Solución nueva", QStyle::SP_FileDialogNewFolder);
+  al(nuevaSol, &TMainForm::NuevaSolucClick);
+  nuevaSol->setEnabled(false);
+  boton(PanelSBGuardar, "SpeedButton9", "Imprimir")->setEnabled(false);
+  const char* disposiciones[3][2] = {{"SBLayout1", "Ver Datos y Solución"},
+                                     {"SBLayout2", "Ver solo Datos"},
+                                     {"SBLayout3", "Ver solo Solución"}};
+  for (auto& d : disposiciones) {
+    QToolButton* b = boton(PanelSBGuardar, d[0], d[1]);
+    connect(b, &QToolButton::clicked, this, [this, b] { LayoutClick(b); });
+  }
+  PanelSBGuardar->hide();
+
+  PanelSBDatos = panel("PanelSBDatos");
+  boton(PanelSBDatos, "SpeedButtonCorta", "Cortar")->setEnabled(false);
+  boton(PanelSBDatos, "SpeedButtonCopia", "Copiar")->setEnabled(false);
+  boton(PanelSBDatos, "SpeedButtonPega", "Pegar")->setEnabled(false);
+  boton(PanelSBDatos, "SpeedButtonBusca", "Buscar y/o reemplazar")->setEnabled(false);
+  boton(PanelSBDatos, "SpeedButtonFiltro", "Fitrar asignaturas")->setEnabled(false);
+  CBSincro = new QCheckBox(T("Sincro"), PanelSBDatos);
+  CBSincro->setObjectName(Nombre("CBSincro"));
+  connect(CBSincro, &QCheckBox::clicked, this, &TMainForm::CBSincroClick);
+  PanelSBDatos->layout()->addWidget(CBSincro);
+  OvcFontComboBox = new QFontComboBox(PanelSBDatos);
+  OvcFontComboBox->setObjectName(Nombre("OvcFontComboBox"));
+  connect(OvcFontComboBox, &QFontComboBox::currentFontChanged, this, &TMainForm::OvcFontComboBoxChange);
+  PanelSBDatos->layout()->addWidget(OvcFontComboBox);
+  OvcComboSizeFontBox = new QComboBox(PanelSBDatos);
+  OvcComboSizeFontBox->setObjectName(Nombre("OvcComboSizeFontBox"));
+  OvcComboSizeFontBox->setEditable(true);
+  for (int tamano : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+    OvcComboSizeFontBox->addItem(QString::number(tamano));
+  connect(OvcComboSizeFontBox, &QComboBox::currentTextChanged, this, &TMainForm::OvcComboSizeFontBoxChange);
+  PanelSBDatos->layout()->addWidget(OvcComboSizeFontBox);
+  PanelSBDatos->hide();
+
+  PanelSBSoluc = panel("PanelSBSoluc");
+  // Each acts on the current solution frame, which the solution workspace provides.
+  const char* soluc[][2] = {
+      {"SpeedButtonCopiar", "Copiar sesión"}, {"SpeedButtonQuitar", "Quitar sesión (cortar)"},
+      {"SpeedButtonPoner", "Poner sesión(Pegar)"}, {"SpeedButtonConfCelda", "Configurar celda"},
+      {"SpeedButtonEditar", "Editar sesión"}, {"SpeedButtonFijar", "Fijar sesión"},
+      {"SpeedButtonfijartodo", "Fijar todo"}, {"SpeedButtonFijarhorario", "Fijar horario completo"},
+      {"SpeedButtonMarcar", "Marcar sesión"}, {"SpeedButtonMarcartodo", "Marcar todo"},
+      {"SpeedButtonPermutar", "Permutar"}, {"SpeedButtonIntercambiar", "Intercambiar"},
+      {"SpeedButtonCopiaClip", "Copiar horarios en el prortapapeles de Windows"}};
+  for (auto& b : soluc) boton(PanelSBSoluc, b[0], b[1])->setEnabled(false);
+  PanelSBSoluc->hide();
+  barra->addStretch(1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Activation, hints, closing
+
+bool TMainForm::event(QEvent* e) {
+  if (e->type() == QEvent::StatusTip) {
+    ShowHint(static_cast<QStatusTipEvent*>(e)->tip());
+    return true;
+  }
+  if (e->type() == QEvent::WindowActivate) FormActivate();
+  return QMainWindow::event(e);
+}
+
+void TMainForm::FormActivate() {
+  TraducirFormulario(this);
+  TextoIdioma("SAtencion", "Atención", TituloAtencion);
+  TextoIdioma("SAdvertencia", "Advertencia", TituloAdvertencia);
+  TextoIdioma("SInformacion", "Información", TituloInformacion);
+  static const char* const claves[7] = {"SLunes", "SMartes", "SMiercoles", "SJueves",
+                                        "SViernes", "SSabado", "SDomingo"};
+  static const char* const dias[7] = {"Lunes", "Martes", "Miercoles", "Jueves",
+                                      "Viernes", "Sabado", "Domingo"};
+  for (int d = 0; d < 7; ++d) TextoIdioma(claves[d], dias[d], NombresDias[d]);
+  ActualizarTitulo();
+}
+
+void TMainForm::ShowHint(const QString& pista) { PanelEstado[0]->setText(pista); }
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+  AccionCierre accion = AccionCierre::Cerrar;
+  FormClose(accion);
+  if (accion == AccionCierre::Cerrar) e->accept();
+  else e->ignore();
+}
+
+void TMainForm::FormClose(AccionCierre& accion) {
+  if (NombreDatos.empty()) return;
+  // Asked whether or not the data changed; the window closes on Yes only once the data are
+  // safely written, so a failed or declined save loses nothing.
+  if (PreguntarSalvarModificados(true) == plataforma::RespuestaCancelar) accion = AccionCierre::Quedarse;
+}
+
+int TMainForm::PreguntarSalvar(bool conCancelar) {
+  char formato[kLongitudMensaje];
+  TextoIdioma("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?", formato);
+  std::snprintf(TextoMensaje, sizeof TextoMensaje, formato, NombreDatos.c_str());
+  const int respuesta = plataforma::MostrarMensaje(
+      TextoMensaje, TituloAdvertencia, plataforma::Icono::Pregunta,
+      conCancelar ? plataforma::Botones::SiNoCancelar : plataforma::Botones::SiNo);
+  UltimoSalvadoCorrecto_ = false;
+  if (respuesta == plataforma::RespuestaSi) UltimoSalvadoCorrecto_ = SalvarDatos() != 0;
+  return respuesta;
+}
+
+// ---------------------------------------------------------------------------------------
+// Services
+
+void TMainForm::AvisoMemoriaInsuficiente(const char* detalle) { ::AvisoMemoriaInsuficiente(detalle); }
+
+void TMainForm::TraducirFormulario(QWidget* formulario) { ::TraducirFormulario(formulario); }
+
+void TMainForm::ActualizarTitulo() {
+  DividirArchivoDatos();
+  const std::string ruta = UnidadDatos + CarpetaArchivoDatos + NombreDatos;
+  setWindowTitle(T("Temporix  ") + DeCp1252(plataforma::MinusculasCp1252(ruta)));
+}
+
+void TMainForm::CerrarMarcos() {
+  for (QWidget** ventana : {&FormPref, &FormInfoSesion, &FormColorNomAsg, &FormDistriConex, &MarcoDatos}) {
+    if (!*ventana) continue;
+    QPointer<QWidget> w = *ventana;
+    w->close();
+    delete w.data();
+    *ventana = nullptr;
+  }
+  CerrarMarcosSoluc();
+}
+
+void TMainForm::CerrarMarcosSoluc() {
+  for (int i = 0; i < kMarcosSoluc; ++i) {
+    if (!MarcoSolucEnUso[i]) continue;
+    QPointer<QWidget> w = ListaMarcoSoluc[i];
+    if (w) w->close();
+    delete w.data();
+    ListaMarcoSoluc[i] = nullptr;
+    MarcoSolucEnUso[i] = 0;
+  }
+  MarcoSoluc = nullptr;
+}
+
+void TMainForm::VaciarErrores() {
+  if (DataMod) {
+    TwwTable& errores = DataMod->TablaErrores;
+    errores.Close();
+    VaciarTabla(errores);
+    errores.Open();
+    errores.Append();
+  }
+  HayErrores = 0;
+}
+
+void TMainForm::OcultarBuscar() {
+  if (MarcoDatos) OcultarVentanaBuscar(MarcoDatos);
+}
+
+// ---------------------------------------------------------------------------------------
+// Autosave
+
+void TMainForm::TratarInactividad() {
+  // Long operations pump events under the busy cursor; the idle tick waits for them.
+  auto* estado = dynamic_cast<plataforma::EstadoQt*>(&plataforma::Estado());
+  if (estado && estado->NivelOcupado() > 0) return;
+  if (Temporizador_) ComprobarRespaldo(Temporizador_.get());
+}
+
+void TMainForm::ComprobarRespaldo(TTemporizadorRespaldo* temporizador) {
+  const std::time_t ahora = std::time(nullptr);
+  if (ahora == temporizador->UltimoSegundo) return;
+  temporizador->UltimoSegundo = ahora;
+  if (!HayDatos) return;
+  if (std::difftime(ahora, temporizador->UltimoRespaldo) <= MinutosRespaldo * 60) return;
+  temporizador->UltimoRespaldo = ahora;
+  const std::string destino =
+      plataforma::UnirRuta(plataforma::CarpetaActual(), std::string(NombreRespaldo) + ".DAT");
+  if (HayDatos && !FormGenerar) {
+    // The copy is not the user's file: the data stay marked as modified, so the questions
+    // before new data, open and recent files still protect unsaved work.
+    const int datos = DatosModificados, solucion = SolucionModificada;
+    SalvarDatos(destino.c_str());
+    DatosModificados = datos;
+    SolucionModificada = solucion;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The reader's table passes and the history menus
+
+void TMainForm::AnotarEnTabla(TwwTable& tabla, const char* campo,
+                              const std::vector<std::string>& textos, const char* siVacia) {
+  tabla.Open();
+  tabla.SetIndexName(campo);
+  auto anotar = [&](const std::string& texto) {
+    tabla.Append();
+    tabla.FieldByName(campo).SetAsString(texto);
+    tabla.Post();
+  };
+  for (const std::string& texto : textos)
+    if (!tabla.FindKey({texto})) anotar(texto);
+  if (siVacia && tabla.IsEmpty()) anotar(siVacia);
+  tabla.Close();
+}
+
+void TMainForm::ActualizarMenusHistoria() {
+  QAction* items[2][5];
+  for (int k = 0; k < 5; ++k) {
+    char nombre[8];
+    std::snprintf(nombre, sizeof nombre, "MHist0%d", k + 1);
+    items[0][k] = Item(nombre);
+    std::snprintf(nombre, sizeof nombre, "MHist%d", k + 1);
+    items[1][k] = Item(nombre);
+  }
+  for (auto& menu : items)
+    for (QAction* a : menu) a->setVisible(false);
+  int siguiente = 0;
+  for (int k = 4; k >= 0; --k) {
+    if (!Historia[k][0]) continue;
+    QString titulo = DeCp1252(Historia[k]);
+    for (auto& menu : items) {
+      menu[siguiente]->setText(QString(titulo).replace(QLatin1Char('&'), QStringLiteral("&&")));
+      menu[siguiente]->setData(titulo);
+      menu[siguiente]->setVisible(true);
+    }
+    ++siguiente;
+  }
+}

@@ -1,0 +1,33 @@
+// Call points into the subsystems that own the frames, the tool windows and the dialogs of
+// the main window. Each subsystem replaces its call points here when it is built.
+#include "timetable/shell/gui/marcos.h"
+
+QWidget* MarcoDatos = nullptr;
+QWidget* MarcoSoluc = nullptr;
+QWidget* ListaMarcoSoluc[kMarcosSoluc] = {};
+QWidget* FormBuscar = nullptr;
+QWidget* FormPref = nullptr;
+QWidget* FormInfoSesion = nullptr;
+QWidget* FormColorNomAsg = nullptr;
+QWidget* FormDistriConex = nullptr;
+QWidget* FormGenerar = nullptr;
+
+// Data entry: the data frame is not built yet.
+QWidget* CrearMarcoDatos(TMainForm*) { return nullptr; }
+void OcultarVentanaBuscar(QWidget*) {}
+int ValidarDatos(QWidget*) { return 1; }
+void FuenteMarcoDatos(QWidget*) {}
+int MostrarParametrosGenerales(TMainForm*) { return 2; }
+
+// Solution workspace: the solution frames are not built yet.
+QWidget* CrearMarcoSoluc(TMainForm*) { return nullptr; }
+void ResumenHorario(QWidget*) {}
+void FuenteMarcoSoluc(QWidget*) {}
+void SincronizarVista(QWidget*, QWidget*) {}
+
+// Preparation of sessions: not built yet, so no new solution can be made.
+int NumerarSesiones() { return 0; }
+int ApilarSesiones() { return 0; }
+
+// Generation: not built yet.
+int ComprobarSolucionActual() { return 0; }

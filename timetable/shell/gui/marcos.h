@@ -1,0 +1,51 @@
+// The frames and tool windows of the main window, and the calls the main window makes into
+// the subsystems that own them.
+//
+// The data frame, the solution frames, the tool windows and the dialogs come with their
+// subsystems. Until a subsystem is built, its call points here do the least the main window
+// needs: the creators give no window, the operations do nothing, and the shared pointers
+// stay null.
+#pragma once
+
+class QWidget;
+class TMainForm;
+
+constexpr int kMarcosSoluc = 10;
+
+// Shared form pointers; null while the window does not exist.
+extern QWidget* MarcoDatos;
+extern QWidget* MarcoSoluc;
+extern QWidget* ListaMarcoSoluc[kMarcosSoluc];
+extern QWidget* FormBuscar;
+extern QWidget* FormPref;
+extern QWidget* FormInfoSesion;
+extern QWidget* FormColorNomAsg;
+extern QWidget* FormDistriConex;
+extern QWidget* FormGenerar;  // the generation window while one exists
+
+// The data frame TMarcoDatos with the main window as owner (direction in its Tag).
+QWidget* CrearMarcoDatos(TMainForm* duenio);
+// One solution frame TMarcoSoluc with the main window as owner.
+QWidget* CrearMarcoSoluc(TMainForm* duenio);
+
+// Operations of the data frame.
+void OcultarVentanaBuscar(QWidget* marcoDatos);
+int ValidarDatos(QWidget* marcoDatos);
+void FuenteMarcoDatos(QWidget* marcoDatos);  // FuenteGeneral onto its grids and memo
+// Operations of a solution frame.
+void ResumenHorario(QWidget* marcoSoluc);
+void FuenteMarcoSoluc(QWidget* marcoSoluc);  // FuenteGeneral onto its list grids
+// Puts the solution frame on the teacher, group or room current in the data frame, when
+// both show the same kind.
+void SincronizarVista(QWidget* marcoDatos, QWidget* marcoSoluc);
+
+// The general-parameters dialog TFormParaGen, created, translated, shown modally (again
+// while it gives 3) and freed; the result is its last modal result.
+int MostrarParametrosGenerales(TMainForm* duenio);
+
+// Preparation of the sessions for a new solution: ordering with the pre-generation checks,
+// then the session chains. Each gives 1 when done.
+int NumerarSesiones();
+int ApilarSesiones();
+// Rebuilds the sessions from the current data before the solution is used (generation).
+int ComprobarSolucionActual();

@@ -1,0 +1,142 @@
+#include <gmock/gmock.h>
+
+#include "timetable/model/idioma.h"
+#include "timetable/shell/tests/escuela_datos.h"
+
+using ::testing::HasSubstr;
+
+class Configuracion : public EscuelaDatos {
+ protected:
+  std::string Inicio() const { return carpeta.string(); }
+  std::string Global() const { return Ruta("TEMPORIX.CFG"); }
+};
+
+TEST_F(Configuracion, LaGlobalPorDefectoMide17666YVuelveIgual) {
+  LeerConfiguracion(1, Inicio());  // no file: the defaults
+  EXPECT_STREQ(NombreRespaldo, "RESPALDO");
+  EXPECT_EQ(MinutosRespaldo, 10.0);
+  EXPECT_STREQ(NombreIdioma, "Castellano");
+  EXPECT_STREQ(EtiquetasHoras[1].Numero, "1\xBD");
+  EXPECT_EQ(std::string(EtiquetasHoras[1].Inicio, EtiquetasHoras[1].LongInicio), "01:30");
+  EXPECT_STREQ(ConfCeldas[0].CodigosCabecera[7], "TNCG");
+  EXPECT_STREQ(ConfCeldas[2].CodigosCabecera[7], ".");
+  EXPECT_EQ(ConfCeldas[4].AnchoCelda, 136);
+  EXPECT_EQ(ConfCeldas[1].RectCelda[0][2], 42);
+  EXPECT_EQ(ConfCeldas[3].AltoCabecera, 40);
+  EXPECT_EQ(ConfCeldas[0].Valor596, -11);
+
+  SalvarConfiguracion(1, Inicio());
+  const std::string bytes = LeerBytes(Global());
+  ASSERT_EQ(bytes.size(), kTamanoConfiguracion1);
+  EXPECT_EQ(bytes.substr(0, 14), std::string("TEMPOX-VN.00E\0", 14));
+
+  // Changed settings come back as they were written.
+  CopiarEnCampo(NombreIdioma, "Catala");
+  PesoHuecos = 77;
+  FuentesConfCeldas[3].Cabecera[9].nombre = "Times";
+  FuentesConfCeldas[3].Cabecera[9].color = 0;  // pure black keeps its font
+  FuentesConfCeldas[3].Cabecera[9].negrita = true;
+  CopiarEnCampo(Historia[4], "c:\\datos\\uno.dat");
+  SalvarConfiguracion(1, Inicio());
+  const std::string cambiado = LeerBytes(Global());
+  LeerConfiguracion(1, Inicio());
+  EXPECT_STREQ(NombreIdioma, "Catala");
+  EXPECT_EQ(PesoHuecos, 77);
+  EXPECT_EQ(FuentesConfCeldas[3].Cabecera[9].nombre, "Times");
+  EXPECT_TRUE(FuentesConfCeldas[3].Cabecera[9].negrita);
+  EXPECT_STREQ(Historia[4], "c:\\datos\\uno.dat");  // the list survives a restart
+  SalvarConfiguracion(1, Inicio());
+  EXPECT_TRUE(LeerBytes(Global()) == cambiado);
+}
+
+TEST_F(Configuracion, ElModo2NoTocaIdiomaNiHistoria) {
+  LeerConfiguracion(1, Inicio());
+  CopiarEnCampo(NombreIdioma, "Euskera");
+  CopiarEnCampo(Historia[4], "c:\\x.dat");
+  PesoAlter = 12;
+  SalvarConfiguracion(2);
+  EXPECT_EQ(LeerBytes(Ruta("ESCUELA.CFG")).size(), kTamanoConfiguracion2);
+
+  CopiarEnCampo(NombreIdioma, "Galego");
+  CopiarEnCampo(Historia[4], "c:\\y.dat");
+  PesoAlter = 1;
+  LeerConfiguracion(2);
+  EXPECT_STREQ(NombreIdioma, "Galego");
+  EXPECT_STREQ(Historia[4], "c:\\y.dat");
+  EXPECT_EQ(PesoAlter, 12);
+}
+
+TEST_F(Configuracion, ValoresLeidosSeAcotan) {
+  LeerConfiguracion(1, Inicio());
+  SalvarConfiguracion(1, Inicio());
+  std::string bytes = LeerBytes(Global());
+  struct Caso {
+    double minutos;
+    double leidos;
+  } casos[] = {{0.5, 1.0}, {250000.0, 100000.0}, {30.0, 30.0}};
+  for (const Caso& caso : casos) {
+    std::memcpy(bytes.data() + offsetof(TConfiguracion, MinutosRespaldo), &caso.minutos, 8);
+    // A received file cannot send the autosave out of its folder, nor break the week.
+    std::memcpy(bytes.data() + offsetof(TConfiguracion, NombreRespaldo), "..\\..\\etc\\COPIA\0", 16);
+    const std::uint16_t horas = 0;
+    std::memcpy(bytes.data() + offsetof(TConfiguracion, Parametros) + 2, &horas, 2);
+    EscribirBytes(Global(), bytes);
+    LeerConfiguracion(1, Inicio());
+    EXPECT_EQ(MinutosRespaldo, caso.leidos);
+    EXPECT_STREQ(NombreRespaldo, "COPIA");
+    EXPECT_EQ(NumHoras, 6);
+  }
+  char nombre[256] = "..";
+  LimpiarNombreRespaldo(nombre, sizeof nombre);
+  EXPECT_STREQ(nombre, "RESPALDO");
+}
+
+TEST_F(Configuracion, FirmaMalaSeBorraTrasAvisar) {
+  EscribirBytes(Ruta("ESCUELA.CFG"), std::string("TEMPOX-XX") + std::string(16000, 'x'));
+  PesoHuecos = 33;
+  LeerConfiguracion(2);
+  EXPECT_FALSE(std::filesystem::exists(Ruta("ESCUELA.CFG")));
+  ASSERT_FALSE(estado.textos.empty());
+  EXPECT_THAT(estado.textos[0], HasSubstr("ESCUELA.CFG"));
+  EXPECT_EQ(PesoHuecos, 33);
+}
+
+TEST_F(Configuracion, ArchivoCortoConservaLoNoLeido) {
+  LeerConfiguracion(1, Inicio());
+  PesoPrefer = 44;
+  SalvarConfiguracion(1, Inicio());
+  const std::string bytes = LeerBytes(Global());
+  PesoPrefer = 3;
+  EscribirBytes(Global(), bytes.substr(0, offsetof(TConfiguracion, Medidas)));
+  LeerConfiguracion(1, Inicio());
+  EXPECT_EQ(PesoPrefer, 10);  // the default, as the field was not in the file
+}
+
+TEST_F(Configuracion, HistoriaPoneElUltimoArriba) {
+  const char* archivos[] = {"C:\\A.DAT", "C:\\B.DAT", "C:\\C.DAT", "C:\\D.DAT", "C:\\E.DAT", "C:\\F.DAT",
+                            "C:\\B.DAT", "C:\\X.TXT"};
+  int avisos = 0;
+  GanchosDatos.HistoriaCambiada = [&] { ++avisos; };
+  for (const char* a : archivos) {
+    ArchivoDatos = a;
+    ActualizarHistoria();
+  }
+  GanchosDatos.HistoriaCambiada = nullptr;
+  EXPECT_STREQ(Historia[0], "c:\\c.dat");
+  EXPECT_STREQ(Historia[1], "c:\\d.dat");
+  EXPECT_STREQ(Historia[2], "c:\\e.dat");
+  EXPECT_STREQ(Historia[3], "c:\\f.dat");
+  EXPECT_STREQ(Historia[4], "c:\\b.dat");
+  EXPECT_EQ(avisos, 8);
+  EXPECT_EQ(CarpetaDatos, "C:");
+}
+
+TEST_F(Configuracion, TextosOem) {
+  const int i = NumNombresAsig++;
+  NombresAsig[i].Indice = i;
+  std::strcpy(NombresAsig[i].NOMBRE, "Espa\xA4ol");  // ñ in code page 850
+  std::strcpy(ComentarioGeneral, "\x82");              // é
+  ConvertirTextosOem();
+  EXPECT_STREQ(NombresAsig[i].NOMBRE, "Español");
+  EXPECT_STREQ(ComentarioGeneral, "é");
+}
