@@ -1,0 +1,204 @@
+#include "timetable/shell/ventanas/cambioidioma.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/ini.h"
+#include "platform/texto.h"
+#include "timetable/model/idioma.h"
+#include "timetable/model/modelo.h"
+#include "timetable/shell/configuracion.h"
+#include "timetable/shell/ventanas/traduccion.h"
+
+using plataforma::ACp1252;
+using plataforma::DeCp1252;
+
+TFormCambioIdioma* FormCambioIdioma = nullptr;
+
+namespace {
+
+constexpr int kLongPalabra = 20;
+
+struct TPalabra {
+  const char* clave;
+  const char* defecto;
+  char* global;
+};
+const TPalabra kPalabras[] = {{"SHorario", "Horario", TextoHorario},
+                              {"SProfe", "Profesor", TextoProfesor},
+                              {"SGrupo", "Grupo", TextoGrupo},
+                              {"SAula", "Aula", TextoAula}};
+const char* const kClavesDias[7] = {"SLunes", "SMartes", "SMiercoles", "SJueves",
+                                    "SViernes", "SSabado", "SDomingo"};
+const char* const kDias[7] = {"Lunes", "Martes", "Miercoles", "Jueves",
+                              "Viernes", "Sabado", "Domingo"};
+
+template <typename W>
+W* Nombrado(W* w, const char* nombre) {
+  w->setObjectName(QString::fromLatin1(nombre));
+  return w;
+}
+
+QLabel* Rotulo(QWidget* padre, const char* nombre, const char* texto) {
+  return Nombrado(new QLabel(DeCp1252(texto), padre), nombre);
+}
+
+QTableWidget* Tabla(QWidget* padre, const char* nombre, int filas,
+                    std::initializer_list<const char*> titulos) {
+  auto* tabla = Nombrado(new QTableWidget(filas, static_cast<int>(titulos.size()), padre), nombre);
+  QStringList cabecera;
+  for (const char* t : titulos) cabecera << DeCp1252(t);
+  tabla->setHorizontalHeaderLabels(cabecera);
+  tabla->verticalHeader()->hide();
+  return tabla;
+}
+
+std::string Texto(const TDatoCelda& d) {
+  if (d.conLongitud)
+    return std::string(d.datos + 1, std::min<int>(static_cast<unsigned char>(d.datos[0]), d.capacidad - 1));
+  return std::string(d.datos, strnlen(d.datos, d.capacidad - 1));
+}
+
+void Escribir(const TDatoCelda& d, std::string texto) {
+  if (d.recortar) {
+    const auto primero = texto.find_first_not_of(' ');
+    texto = primero == std::string::npos ? std::string()
+                                         : texto.substr(primero, texto.find_last_not_of(' ') - primero + 1);
+  }
+  texto.resize(std::min<std::size_t>(texto.size(), d.longitud));
+  if (d.conLongitud) {
+    d.datos[0] = static_cast<char>(texto.size());
+    std::memcpy(d.datos + 1, texto.data(), texto.size());
+  } else {
+    std::memcpy(d.datos, texto.data(), texto.size());
+    d.datos[texto.size()] = '\0';
+  }
+}
+
+}  // namespace
+
+TFormCambioIdioma::TFormCambioIdioma(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("FormCambioIdioma"));
+  setWindowTitle(DeCp1252("Cambio de idioma"));
+  LHorario = Rotulo(this, "LHorario", "Horario:");
+  LProfesor = Rotulo(this, "LProfesor", "Profesor:");
+  LGrupo = Rotulo(this, "LGrupo", "Grupo:");
+  LAula = Rotulo(this, "LAula", "Aula:");
+  EdHorario = Nombrado(new QLineEdit(this), "EdHorario");
+  EdProf = Nombrado(new QLineEdit(this), "EdProf");
+  EdGrup = Nombrado(new QLineEdit(this), "EdGrup");
+  EdAula = Nombrado(new QLineEdit(this), "EdAula");
+  LDIAS = Rotulo(this, "LDIAS", "DIAS");
+  OvcTableDias = Tabla(this, "OvcTableDias", 7, {"Nº", "Texto"});
+  LHORAS = Rotulo(this, "LHORAS", "HORAS");
+  OvcTableHoras = Tabla(this, "OvcTableHoras", kEtiquetasHoras,
+                        {"Nº", "Texto", "Hora (hh:mm)", "Duración (mmm)"});
+  const int anchos[] = {29, 132, 50, 50};
+  for (int c = 0; c < 4; ++c) OvcTableHoras->setColumnWidth(c, anchos[c]);
+  BOK = Nombrado(new QPushButton(DeCp1252("OK"), this), "BOK");
+
+  auto* palabras = new QGridLayout;
+  QLabel* rotulos[] = {LHorario, LProfesor, LGrupo, LAula};
+  QLineEdit* campos[] = {EdHorario, EdProf, EdGrup, EdAula};
+  for (int i = 0; i < 4; ++i) {
+    palabras->addWidget(rotulos[i], i, 0);
+    palabras->addWidget(campos[i], i, 1);
+  }
+  auto* columna = new QVBoxLayout(this);
+  columna->addLayout(palabras);
+  columna->addWidget(LDIAS);
+  columna->addWidget(OvcTableDias);
+  columna->addWidget(LHORAS);
+  columna->addWidget(OvcTableHoras);
+  columna->addWidget(BOK, 0, Qt::AlignRight);
+
+  connect(BOK, &QPushButton::clicked, this, &TFormCambioIdioma::BOKClick);
+  connect(OvcTableDias, &QTableWidget::cellChanged, this, [this](int fila, int columna) {
+    CeldaEditada(OvcTableDias, OvcTableDiasGetCellData(fila + 1, columna), fila, columna);
+  });
+  connect(OvcTableHoras, &QTableWidget::cellChanged, this, [this](int fila, int columna) {
+    CeldaEditada(OvcTableHoras, OvcTableHorasGetCellData(fila + 1, columna), fila, columna);
+  });
+  FormCreate();
+}
+
+void TFormCambioIdioma::FormCreate() {
+  QLineEdit* campos[] = {EdHorario, EdProf, EdGrup, EdAula};
+  for (int i = 0; i < 4; ++i) {
+    TextoIdioma(kPalabras[i].clave, kPalabras[i].defecto, kPalabras[i].global, kLongPalabra + 1);
+    campos[i]->setText(DeCp1252(kPalabras[i].global));
+  }
+  for (int d = 0; d < 7; ++d) TextoIdioma(kClavesDias[d], kDias[d], NombresDias[d]);
+  Rellenar(OvcTableDias, &TFormCambioIdioma::OvcTableDiasGetCellData);
+  Rellenar(OvcTableHoras, &TFormCambioIdioma::OvcTableHorasGetCellData);
+  // Without half hours only the rows of whole hours are shown.
+  for (int fila = 1; fila < kEtiquetasHoras; fila += 2) OvcTableHoras->setRowHidden(fila, !UsarMediasHoras);
+}
+
+void TFormCambioIdioma::Rellenar(QTableWidget* tabla, TDatoCelda (TFormCambioIdioma::*dato)(int, int)) {
+  const QSignalBlocker bloqueo(tabla);
+  for (int fila = 0; fila < tabla->rowCount(); ++fila) {
+    for (int columna = 0; columna < tabla->columnCount(); ++columna) {
+      const TDatoCelda d = (this->*dato)(fila + 1, columna);
+      auto* celda = new QTableWidgetItem;
+      if (d.datos) {
+        celda->setText(DeCp1252(Texto(d)));
+      } else {
+        celda->setText(QString::number(fila + 1));
+        celda->setFlags(celda->flags() & ~Qt::ItemIsEditable);
+      }
+      tabla->setItem(fila, columna, celda);
+    }
+  }
+}
+
+void TFormCambioIdioma::CeldaEditada(QTableWidget* tabla, TDatoCelda dato, int fila, int columna) {
+  if (!dato.datos) return;
+  Escribir(dato, ACp1252(tabla->item(fila, columna)->text()));
+  const QSignalBlocker bloqueo(tabla);
+  tabla->item(fila, columna)->setText(DeCp1252(Texto(dato)));  // as stored
+}
+
+TDatoCelda TFormCambioIdioma::OvcTableDiasGetCellData(int fila, int columna) {
+  if (fila < 1 || fila > 7 || columna != 1) return {};
+  return {NombresDias[fila - 1], kLongPalabra, sizeof NombresDias[0]};
+}
+
+TDatoCelda TFormCambioIdioma::OvcTableHorasGetCellData(int fila, int columna) {
+  if (fila < 1 || fila > kEtiquetasHoras) return {};
+  TEtiquetaHora& e = EtiquetasHoras[fila - 1];
+  switch (columna) {
+    case 0: return {e.Numero, 3, sizeof e.Numero};
+    case 1: return {e.Etiqueta, 15, sizeof e.Etiqueta};
+    case 2: return {reinterpret_cast<char*>(&e.LongInicio), 5, 1 + sizeof e.Inicio, true, true};
+    case 3: return {reinterpret_cast<char*>(&e.LongDuracion), 3, 1 + sizeof e.Duracion, true, true};
+    default: return {};
+  }
+}
+
+void TFormCambioIdioma::BOKClick() {
+  QLineEdit* campos[] = {EdHorario, EdProf, EdGrup, EdAula};
+  for (int i = 0; i < 4; ++i) Escribir({kPalabras[i].global, kLongPalabra, kLongPalabra + 1}, ACp1252(campos[i]->text()));
+  if (ArchivoIdioma) {
+    for (const TPalabra& p : kPalabras) ArchivoIdioma->EscribirCadena("Otros", p.clave, p.global);
+    for (int d = 0; d < 7; ++d) ArchivoIdioma->EscribirCadena("Otros", kClavesDias[d], NombresDias[d]);
+  }
+  done(1);
+}
+
+void EjecutarCambioIdioma(QWidget* owner) {
+  FormCambioIdioma = new TFormCambioIdioma(owner);
+  TraducirVentana(FormCambioIdioma);
+  FormCambioIdioma->exec();
+  delete FormCambioIdioma;
+  FormCambioIdioma = nullptr;
+}

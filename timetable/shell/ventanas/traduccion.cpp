@@ -1,0 +1,3 @@
+#include "timetable/shell/ventanas/traduccion.h"
+
+void (*TraduccionVentanas)(QWidget* formulario) = nullptr;
