@@ -20,7 +20,6 @@ char NombreIdioma[41] = "Castellano";
 char NombrePlantilla[41];
 TEtiquetaHora EtiquetasHoras[kEtiquetasHoras];
 plataforma::Fuente FuenteGeneral;
-int ReorganizacionAutomatica = 1;
 int AnchoPanelInfo = 0, AltoPanelSol = 0, AltoPanelSolNormal = 0, ReservadoConfiguracion = 0;
 int PosSplitNomAsgPl = 450, PosSplitCursosPl = 540;
 int PesoHuecos = 50, PesoProhib = 20, PesoPrefer = 10, PesoPonder = 5, PesoAlter = 50;

@@ -11,8 +11,6 @@ std::string CarpetaDatos;
 
 int HayDatos = 0;
 int DatosModificados = 0;
-int ValidacionActiva = 1;
-int HayErrores = 0;
 
 TGanchosDatos GanchosDatos;
 

@@ -3,6 +3,8 @@
 // code does.
 #pragma once
 
+#include "timetable/model/preparacion/errores.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,8 +20,6 @@ extern std::string CarpetaDatos;
 
 extern int HayDatos;           // a data set is loaded
 extern int DatosModificados;   // the data changed since the last write
-extern int ValidacionActiva;   // data checks run only while it is set
-extern int HayErrores;         // the last checks reported a problem line
 
 // Splits ArchivoDatos into UnidadDatos, CarpetaArchivoDatos, NombreDatos, ExtensionDatos.
 void DividirArchivoDatos();

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "platform/estado.h"
@@ -21,6 +22,7 @@
 #include "timetable/model/modelo.h"
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/datos.h"
+#include "timetable/shell/fusion_imagen.h"
 
 namespace {
 
@@ -115,8 +117,7 @@ void Terminar(char (&campos)[M][N]) {
   for (auto& c : campos) c[N - 1] = '\0';
 }
 
-void LimpiarPatron(TEntidad& e, bool aula) {
-  const int n = CasillasSemana();
+void LimpiarPatron(TEntidad& e, bool aula, int n = CasillasSemana()) {
   for (int t = 0; t < n; ++t) {
     const char c = e.CuadroHorario[t];
     const bool bien = std::strchr(".pxzoad", c) != nullptr && c != '\0';
@@ -189,6 +190,22 @@ void LiberarLinea(TAsignatura& a) {
   a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
 }
 
+// Terminates the texts of a subject line and checks its index fields.
+bool LineaBien(TAsignatura& a) {
+  Terminar(a.ASIG);
+  Terminar(a.GRUP);
+  Terminar(a.PROF);
+  Terminar(a.AULA);
+  Terminar(a.ACTIV);
+  Terminar(a.NHORAS);
+  Terminar(a.SESI);
+  Terminar(a.SESICON);
+  Terminar(a.CodigosPref);
+  return IndiceBien(a.Indice, CapAsignaturas) && IndiceBien(a.NombreAsig, CapNombresAsig) &&
+         IndiceBien(a.Grupo, CapGrupos) && IndiceBien(a.Profesor, CapProfesores) &&
+         IndiceBien(a.Aula, CapAulas) && IndiceBien(a.Actividad, CapNombresAsig);
+}
+
 bool LeerLineas(Lector& lector, char version) {
   for (int i = 0; i < NumAsignaturas; ++i) {
     TAsignatura& a = Asignaturas[i];
@@ -200,23 +217,13 @@ bool LeerLineas(Lector& lector, char version) {
       if (!lector.Leer(viejo, largo ? 168 : 156)) return false;
       ConvertirLinea(viejo, largo, a);
     }
-    Terminar(a.ASIG);
-    Terminar(a.GRUP);
-    Terminar(a.PROF);
-    Terminar(a.AULA);
-    Terminar(a.ACTIV);
-    Terminar(a.NHORAS);
-    Terminar(a.SESI);
-    Terminar(a.SESICON);
-    Terminar(a.CodigosPref);
-    if (!IndiceBien(a.Indice, CapAsignaturas) || !IndiceBien(a.NombreAsig, CapNombresAsig) ||
-        !IndiceBien(a.Grupo, CapGrupos) || !IndiceBien(a.Profesor, CapProfesores) ||
-        !IndiceBien(a.Aula, CapAulas) || !IndiceBien(a.Actividad, CapNombresAsig))
-      return false;
+    if (!LineaBien(a)) return false;
     if (a.ASIG[0] == '\0') LiberarLinea(a);
   }
   return true;
 }
+
+}  // namespace
 
 // Rooms, indeterminate teachers, flexible connections, half hours and macros, from the data.
 void AjustarOpciones() {
@@ -240,6 +247,35 @@ void AjustarOpciones() {
       if (fichas[i].CodigosPref[0] != '\0') UsarMacrosPref = 1;
 }
 
+namespace {
+
+bool FilaAsigProfBien(TAsigProf& f) {
+  Terminar(f.ASIG);
+  Terminar(f.NIVEL);
+  Terminar(f.CURSO);
+  Terminar(f.PR);
+  if (!IndiceBien(f.NombreAsig, CapNombresAsig)) return false;
+  for (int p : f.Profesores)
+    if (!IndiceBien(p, CapProfesores)) return false;
+  return true;
+}
+
+bool FilaAsigDepartBien(TAsigDepart& f) {
+  Terminar(f.DEPART);
+  Terminar(f.ASIG);
+  Terminar(f.NIVEL);
+  Terminar(f.CURSO);
+  Terminar(f.NHORAS);
+  Terminar(f.SESI);
+  Terminar(f.GRUPOS);
+  Terminar(f.PR);
+  Terminar(f.GR);
+  if (!IndiceBien(f.Indice, CapAsigDepart) || !IndiceBien(f.NombreAsig, CapNombresAsig)) return false;
+  for (int p : f.Profesores)
+    if (!IndiceBien(p, CapProfesores)) return false;
+  return true;
+}
+
 bool LeerAsigProfs(Lector& lector) {
   if (!lector.Leer(AsigProfs, sizeof(TAsigProf) * NumAsigProf)) return false;
   int ultima = -1;
@@ -249,13 +285,7 @@ bool LeerAsigProfs(Lector& lector) {
       f.Indice = f.NombreAsig = kNinguno;
       for (auto& p : f.Profesores) p = kNinguno;
     }
-    Terminar(f.ASIG);
-    Terminar(f.NIVEL);
-    Terminar(f.CURSO);
-    Terminar(f.PR);
-    if (!IndiceBien(f.NombreAsig, CapNombresAsig)) return false;
-    for (int p : f.Profesores)
-      if (!IndiceBien(p, CapProfesores)) return false;
+    if (!FilaAsigProfBien(f)) return false;
     if (f.Indice != kNinguno) ultima = i;
   }
   NumAsigProf = ultima + 1;
@@ -271,19 +301,7 @@ bool LeerAsigDeparts(Lector& lector, char version) {
   int ultima = -1;
   for (int i = 0; i < CapAsigDepart; ++i) {
     TAsigDepart& f = AsigDeparts[i];
-    Terminar(f.DEPART);
-    Terminar(f.ASIG);
-    Terminar(f.NIVEL);
-    Terminar(f.CURSO);
-    Terminar(f.NHORAS);
-    Terminar(f.SESI);
-    Terminar(f.GRUPOS);
-    Terminar(f.PR);
-    Terminar(f.GR);
-    if (!IndiceBien(f.Indice, CapAsigDepart) || !IndiceBien(f.NombreAsig, CapNombresAsig))
-      return false;
-    for (int p : f.Profesores)
-      if (!IndiceBien(p, CapProfesores)) return false;
+    if (!FilaAsigDepartBien(f)) return false;
     if (f.Indice != kNinguno) ultima = i;
   }
   NumAsigDepart = ultima + 1;
@@ -326,7 +344,7 @@ int LeerConexiones(Lector& lector, char version) {
   return 1;
 }
 
-bool SesionBien(const TSesion& s) {
+bool SesionBien(const TSesion& s, int ultima = UltimaSesion) {
   for (int v : {s.Grupo, s.GrupoReasignado})
     if (!IndiceBien(v, CapGrupos)) return false;
   for (int v : {s.Profesor, s.ProfesorElegido, s.ProfesorElegidoCopia, s.ProfesorReasignado})
@@ -334,7 +352,7 @@ bool SesionBien(const TSesion& s) {
   for (int v : {s.Aula, s.AulaElegida, s.AulaElegidaCopia, s.AulaReasignada})
     if (!IndiceBien(v, CapAulas)) return false;
   return IndiceBien(s.Asignatura, CapAsignaturas) && IndiceBien(s.NombreAsig, CapNombresAsig) &&
-         IndiceBien(s.FilaAsigProf, CapAsigProf) && s.Enlace >= 0 && s.Enlace <= UltimaSesion &&
+         IndiceBien(s.FilaAsigProf, CapAsigProf) && s.Enlace >= 0 && s.Enlace <= ultima &&
          ConexionBien(s.Conexion) && ConexionBien(s.ConexionFlex);
 }
 
@@ -398,6 +416,12 @@ int Buscar(TEntidad* fichas, int& cuenta, const char* codigo) {
   return i == kVarios ? kNinguno : i;
 }
 
+bool TextoLibreBien(TTextoLibre& t) {
+  Terminar(t.Lineas);
+  return IndiceBien(t.Profesor, CapProfesores) && IndiceBien(t.Grupo, CapGrupos) &&
+         IndiceBien(t.Aula, CapAulas);
+}
+
 bool LeerTextosLibres(Lector& lector, char version) {
   for (int i = 0; i < NumTextosLibres; ++i) {
     TTextoLibre& t = TextosLibres[i];
@@ -418,10 +442,7 @@ bool LeerTextosLibres(Lector& lector, char version) {
     } else if (!lector.Leer(&t, sizeof t)) {
       return false;
     }
-    Terminar(t.Lineas);
-    if (!IndiceBien(t.Profesor, CapProfesores) || !IndiceBien(t.Grupo, CapGrupos) ||
-        !IndiceBien(t.Aula, CapAulas))
-      return false;
+    if (!TextoLibreBien(t)) return false;
   }
   return true;
 }
@@ -438,6 +459,8 @@ std::string Recortado(const char* texto) {
 void AnadirUnico(std::vector<std::string>& lista, const std::string& texto) {
   if (std::find(lista.begin(), lista.end(), texto) == lista.end()) lista.push_back(texto);
 }
+
+}  // namespace
 
 // Teachers without a department get "-"; the departments go to the department table.
 void PasoDepartamentos() {
@@ -461,6 +484,8 @@ void PasoTextosCelda() {
   }
   if (GanchosDatos.AnotarTextosCelda) GanchosDatos.AnotarTextosCelda(lineas);
 }
+
+namespace {
 
 // The legacy comments file <name>.JOM beside the data file, when there is one.
 void LeerComentariosJom() {
@@ -674,4 +699,108 @@ int LeerDatosNuevos(const char* ruta) {
   CarpetaDatos = CarpetaDe(ArchivoDatos);
   TerminarLectura();
   return 1;
+}
+
+// ---------------------------------------------------------------------------------------
+// The merge's image of a data file.
+
+namespace {
+
+template <typename T>
+bool LeerRegistros(Lector& lector, std::vector<T>& registros, int cuenta) {
+  registros.resize(static_cast<std::size_t>(cuenta));
+  return lector.Leer(registros.data(), sizeof(T) * registros.size());
+}
+
+bool LeerMatricesImagen(Lector& lector, TImagenDatos& im) {
+  const int w = im.Dias() * im.Horas() * (im.Cabecera[18] + 1);
+  im.Matrices.assign(CapConexiones, {});
+  for (int c = 0; c < CapConexiones; ++c) {
+    TConexion& con = im.Conexiones[c];
+    con.Lista = con.Matriz = 0;
+    if (con.Filas <= 0 || con.Columnas <= 0) continue;
+    if (con.Filas > kMaxFilasConexion || con.Columnas > w) return false;
+    if (!LeerRegistros(lector, im.Matrices[c], (con.Filas + 1) * (con.Columnas + 1))) return false;
+    for (const TCeldaConex& celda : im.Matrices[c])
+      if (!CeldaBien(celda)) return false;
+  }
+  return true;
+}
+
+bool LeerCuerpoImagen(Lector& lector, TImagenDatos& im) {
+  const int* v = im.Cabecera;
+  if (!LeerRegistros(lector, im.Nombres, v[2])) return false;
+  for (TNombreAsig& n : im.Nombres) {
+    Terminar(n.NOMBRE);
+    Terminar(n.ABREV);
+    Terminar(n.ABREV8);
+    if (!IndiceBien(n.Indice, CapNombresAsig)) return false;
+  }
+  for (auto [fichas, cuenta, capacidad, aula] :
+       {std::tuple{&im.Grupos, v[3], CapGrupos, false}, {&im.Profesores, v[4], CapProfesores, false},
+        {&im.Aulas, v[5], CapAulas, true}}) {
+    fichas->assign(static_cast<std::size_t>(cuenta), TEntidad{});
+    for (TEntidad& e : *fichas) {
+      if (!LeerEntidad(lector, e, 'N', capacidad)) return false;
+      LimpiarPatron(e, aula, im.Dias() * im.Horas() * 2);
+    }
+  }
+  if (!LeerRegistros(lector, im.Lineas, v[6])) return false;
+  for (TAsignatura& a : im.Lineas)
+    if (!LineaBien(a)) return false;
+  if (!LeerRegistros(lector, im.FilasAsigProf, v[7])) return false;
+  for (std::size_t i = 0; i < im.FilasAsigProf.size(); ++i) {
+    TAsigProf& f = im.FilasAsigProf[i];
+    if (!FilaAsigProfBien(f)) return false;
+    if (f.Indice != static_cast<int>(i)) f.Indice = kNinguno;  // the reader frees it too
+  }
+  if (!LeerRegistros(lector, im.FilasAsigDepart, v[26])) return false;
+  for (TAsigDepart& f : im.FilasAsigDepart)
+    if (!FilaAsigDepartBien(f)) return false;
+  if (!LeerRegistros(lector, im.Conexiones, CapConexiones) || !LeerMatricesImagen(lector, im) ||
+      !lector.Leer(im.ComentarioGeneral, sizeof im.ComentarioGeneral))
+    return false;
+  Terminar(im.ComentarioGeneral);
+  if (!LeerRegistros(lector, im.Sesiones, v[8] + 1)) return false;
+  for (const TSesion& s : im.Sesiones)
+    if (!SesionBien(s, v[8])) return false;
+  if (!lector.Leer(im.ComentarioSolucion, sizeof im.ComentarioSolucion)) return false;
+  Terminar(im.ComentarioSolucion);
+  if (!LeerRegistros(lector, im.TextosLibres, v[9])) return false;
+  for (TTextoLibre& t : im.TextosLibres)
+    if (!TextoLibreBien(t)) return false;
+  if (!LeerRegistros(lector, im.Comentarios, v[3] + v[4] + v[5])) return false;
+  for (TComentario& c : im.Comentarios) {
+    Terminar(c.Texto);
+    if (!IndiceBien(c.Entidad, CapProfesores)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ResultadoImagen LeerImagenDatos(const std::string& ruta, TImagenDatos& im) {
+  std::vector<char> bytes;
+  if (!LeerArchivo(ruta, bytes)) return ImagenSinAbrir;
+  Lector lector(std::move(bytes));
+  // The header parser writes the shared signature; the loaded data keep theirs.
+  char firma[sizeof FirmaDatos];
+  std::memcpy(firma, FirmaDatos, sizeof firma);
+  Cabecera cab;
+  LeerCabecera(lector.Datos(), lector.Tamano(), kEnterosCabecera, cab);
+  std::memcpy(im.Firma, FirmaDatos, sizeof im.Firma);
+  std::memcpy(FirmaDatos, firma, sizeof firma);
+  std::memcpy(im.Cabecera, cab.enteros, sizeof im.Cabecera);
+  const int* v = im.Cabecera;
+  const unsigned char version = static_cast<unsigned char>(im.Version());
+  if (!FirmaAceptada(im.Firma) || version < 'M' || version >= 0x80 ||
+      cab.leidos < kEnterosCabecera || !CabeceraValida(v))
+    return ImagenIncompatible;
+  if (v[2] > CapNombresAsig || v[6] > CapAsignaturas || v[3] > CapGrupos || v[4] > CapProfesores ||
+      v[5] > CapAulas || v[7] > CapAsigProf || v[26] > CapAsigDepart || v[9] > CapTextosLibres ||
+      v[8] >= CapSesiones)
+    return ImagenIncompatible;
+  lector.Situar(cab.fin);
+  if (!lector.Saltar(1) || !LeerCuerpoImagen(lector, im)) return ImagenIncompatible;
+  return ImagenLeida;
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QMenuBar>
 #include <QUrl>
 
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include "timetable/shell/datos.h"
 #include "timetable/shell/estados.h"
 #include "timetable/shell/globales.h"
+#include "timetable/shell/legado.h"
+#include "timetable/shell/gui/asistente_fusion.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/tables/creartablas.h"
@@ -156,8 +159,9 @@ void TMainForm::MAbrirSolClick() {
   ValidacionActiva = 0;
   CerrarMarcosSoluc();
   ValidacionActiva = 1;
-  // The legacy solution files (.Rnn, .Tnn) are read by the data-file code once it has its
-  // reader; until then the data stay without a solution and a new one is built.
+  std::string ruta;
+  if (!plataforma::Dialogos().AbrirArchivo(PeticionAbrirSolucion(), ruta)) return;
+  if (AbrirSolucionElegida(ruta)) MostrarMarcoSoluciones();
 }
 
 void TMainForm::NuevaSolucClick() {
@@ -199,6 +203,58 @@ void TMainForm::MReorganizarAutomatClick() {
 }
 
 void TMainForm::MMarcoSolucionesClick() { MostrarMarcoSoluciones(); }
+
+void TMainForm::MAsistenteCombinarHorarios1Click() { CombinarHorarios(); }
+
+void TMainForm::MAsistenteCombinarHorarios2Click() {
+  if (DatosModificados) PreguntarSalvar(false);
+  ValidacionActiva = 0;
+  CerrarMarcos();
+  ValidacionActiva = 1;
+  CombinarHorarios();
+}
+
+void TMainForm::CombinarHorarios() {
+  CrearTablas();
+  FormAsistenteFundirHorarios = new TFormAsistenteFundirHorarios(this);
+  TraducirFormulario(FormAsistenteFundirHorarios);
+  FormAsistenteFundirHorarios->exec();
+  const int tag = FormAsistenteFundirHorarios->Tag;
+  delete FormAsistenteFundirHorarios;
+  FormAsistenteFundirHorarios = nullptr;
+  if (!tag) {
+    // A merge that failed after emptying the model leaves no data loaded.
+    if (!HayDatos) {
+      for (QWidget* panel : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc}) panel->hide();
+      MenuDatos->hide();
+      MenuInicio->show();
+    }
+    return;
+  }
+  HayDatos = HaySolucion = SolucionModificada = 1;
+  SesionesAlDia = 0;
+  DatosModificados = 1;
+  ClavesPendientes = 1;
+  for (TConfCelda& c : ConfCeldas) {
+    c.NumLineas = 1;
+    c.PrimeraHora = 1;
+    c.UltimaHora = NumHoras;
+  }
+  MostrarMarcoSoluciones();
+  if (CarpetaDatos.empty()) {
+    CarpetaDatos = plataforma::CarpetaActual();
+    ArchivoDatos = plataforma::UnirRuta(CarpetaDatos, "anonimo.dat");
+  } else {
+    const std::string actual = plataforma::CarpetaActual();
+    const std::string unidad = actual.size() >= 2 && actual[1] == ':' ? actual.substr(0, 2) : "";
+    const bool conUnidad = CarpetaDatos.size() >= 2 && CarpetaDatos[1] == ':';
+    ArchivoDatos = plataforma::UnirRuta(conUnidad ? unidad + CarpetaDatos.substr(2) : CarpetaDatos,
+                                        "anonimo.dat");
+  }
+  ActualizarTitulo();
+  if (MarcoDatos) MarcoDatos->setFocus();
+  if (QAction* a = Item("MReorganizarAutomat")) a->setChecked(ReorganizacionAutomatica != 0);
+}
 
 void TMainForm::FileExit() { close(); }
 

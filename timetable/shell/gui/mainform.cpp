@@ -1,6 +1,10 @@
 // The main window: its components, its creation, activation, closing and destruction, the
 // autosave from the idle ticks and the small services the whole program calls.
 #include "timetable/shell/gui/mainform.h"
+#include "timetable/shell/ventanas/traduccion.h"
+#include "timetable/model/estructura.h"
+#include "timetable/model/preparacion/errores.h"
+#include "timetable/model/preparacion/regenerar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +60,10 @@ QString Nombre(const char* nombre) { return QString::fromLatin1(nombre); }
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   MainForm = this;
+  // The dialogs of the shell are translated like the main window.
+  TraduccionVentanas = ::TraducirFormulario;
+  // A change of the week's structure rebuilds the solution.
+  RegeneracionEstructura = Regenerar;
   setObjectName(Nombre("MainForm"));
   setWindowTitle(T("Temporix"));
   CrearComponentes();
@@ -297,7 +305,7 @@ void TMainForm::CrearMenus() {
   m->addSeparator();
   QMenu* asistentes = submenu(m, "MAsistentes1", "Asistentes");
   pendiente(item(asistentes, "MAsistenteEntrarDatos1", "Entrada de datos"));
-  pendiente(item(asistentes, "MAsistenteCombinarHorarios1", "Combinar horarios"));
+  al(item(asistentes, "MAsistenteCombinarHorarios1", "Combinar horarios"), &TMainForm::MAsistenteCombinarHorarios1Click);
   m->addSeparator();
   pendiente(item(m, "MImprimir0", "&Imprimir", "Imprime contenido de ventana actual."));
   pendiente(item(m, "MImportarDatos0", "Importar Datos"));
@@ -317,11 +325,10 @@ void TMainForm::CrearMenus() {
   m->addSeparator();
   asistentes = submenu(m, "MAsistentes2", "Asistentes");
   pendiente(item(asistentes, "MAsistenteEntrarDatos2", "Entrada de datos"));
-  pendiente(item(asistentes, "MAsistenteCombinarHorarios2", "Combinar horarios"));
+  al(item(asistentes, "MAsistenteCombinarHorarios2", "Combinar horarios"), &TMainForm::MAsistenteCombinarHorarios2Click);
   m->addSeparator();
   QAction* nuevaSol = item(m, "MNuevaSol", "N&ueva Solución", "Habilita espacio para una nueva solución.");
   al(nuevaSol, &TMainForm::NuevaSolucClick);
-  pendiente(nuevaSol);
   m->addSeparator();
   al(item(m, "MSalvarestadoactual", "Salvar &estado actual"), &TMainForm::MSalvarestadoactualClick);
   pendiente(item(m, "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores"));
@@ -347,7 +354,8 @@ void TMainForm::CrearMenus() {
   pendiente(item(m, "MEnviaraDepart", "&Enviar selección a Departamentos"));
 
   m = submenu(MenuDatos, "MDatos", "&Datos");
-  pendiente(item(m, "MParametrosGenerales", "&Parámetros generales", "Parámetros generales del horario"));
+  al(item(m, "MParametrosGenerales", "&Parámetros generales", "Parámetros generales del horario"),
+     &TMainForm::MParametrosGeneralesClick);
   al(item(m, "MMarcoDatos", "&Datos", "Marco de datos"), &TMainForm::MMarcoDatosClick);
 
   m = submenu(MenuDatos, "MGenerar", "&Generar");
@@ -442,7 +450,6 @@ void TMainForm::CrearBarra() {
      &TMainForm::MSalvarDatosClick);
   QToolButton* nuevaSol = boton(PanelSBGuardar, "SpeedButton5", "Solución nueva", QStyle::SP_FileDialogNewFolder);
   al(nuevaSol, &TMainForm::NuevaSolucClick);
-  nuevaSol->setEnabled(false);
   boton(PanelSBGuardar, "SpeedButton9", "Imprimir")->setEnabled(false);
   const char* disposiciones[3][2] = {{"SBLayout1", "Ver Datos y Solución"},
                                      {"SBLayout2", "Ver solo Datos"},
@@ -580,16 +587,7 @@ void TMainForm::CerrarMarcosSoluc() {
   MarcoSoluc = nullptr;
 }
 
-void TMainForm::VaciarErrores() {
-  if (DataMod) {
-    TwwTable& errores = DataMod->TablaErrores;
-    errores.Close();
-    VaciarTabla(errores);
-    errores.Open();
-    errores.Append();
-  }
-  HayErrores = 0;
-}
+void TMainForm::VaciarErrores() { ::VaciarErrores(); }
 
 void TMainForm::OcultarBuscar() {
   if (MarcoDatos) OcultarVentanaBuscar(MarcoDatos);

@@ -113,6 +113,9 @@ class TMainForm : public QMainWindow {
   void MReorganizarSistemaClick();
   void MReorganizarAutomatClick();
   void MMarcoSolucionesClick();
+  void MAsistenteCombinarHorarios1Click();
+  void MAsistenteCombinarHorarios2Click();
+  void CombinarHorarios();
   void HelpContents();
   void HelpHowToUse();
 

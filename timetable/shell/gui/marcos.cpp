@@ -2,6 +2,11 @@
 // the main window. Each subsystem replaces its call points here when it is built.
 #include "timetable/shell/gui/marcos.h"
 
+#include "timetable/dataentry/paragen.h"
+#include "timetable/model/preparacion/numerar.h"
+#include "timetable/model/preparacion/trabajo.h"
+#include "timetable/shell/gui/mainform.h"
+
 QWidget* MarcoDatos = nullptr;
 QWidget* MarcoSoluc = nullptr;
 QWidget* ListaMarcoSoluc[kMarcosSoluc] = {};
@@ -17,7 +22,7 @@ QWidget* CrearMarcoDatos(TMainForm*) { return nullptr; }
 void OcultarVentanaBuscar(QWidget*) {}
 int ValidarDatos(QWidget*) { return 1; }
 void FuenteMarcoDatos(QWidget*) {}
-int MostrarParametrosGenerales(TMainForm*) { return 2; }
+int MostrarParametrosGenerales(TMainForm* ventana) { return EjecutarParametrosGenerales(ventana); }
 
 // Solution workspace: the solution frames are not built yet.
 QWidget* CrearMarcoSoluc(TMainForm*) { return nullptr; }
@@ -25,9 +30,12 @@ void ResumenHorario(QWidget*) {}
 void FuenteMarcoSoluc(QWidget*) {}
 void SincronizarVista(QWidget*, QWidget*) {}
 
-// Preparation of sessions: not built yet, so no new solution can be made.
-int NumerarSesiones() { return 0; }
-int ApilarSesiones() { return 0; }
+// Preparation of sessions for a new solution: no warnings are offered for it.
+int NumerarSesiones() {
+  PreguntarComprobaciones = 0;
+  return Numerar();
+}
+int ApilarSesiones() { return Apila(); }
 
 // Generation: not built yet.
 int ComprobarSolucionActual() { return 0; }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -74,7 +77,19 @@ class VentanaPrincipal : public ::testing::Test {
   }
   void FileNewSinPreguntas() {
     guion.ResponderMensaje(plataforma::RespuestaOK);  // "Se ha habilitado espacio ..."
+    CancelarParametrosGenerales();
     ventana->FileNew();
+  }
+  // The general-parameters dialog that new data opens is cancelled as soon as it shows.
+  static void CancelarParametrosGenerales() {
+    auto* reloj = new QTimer;
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialogo = qobject_cast<QDialog*>(modal)) dialogo->reject();
+        reloj->deleteLater();
+      }
+    });
+    reloj->start(5);
   }
   void Abrir(const std::string& ruta) {
     guion.ResponderArchivo(Tipo::AbrirArchivo, ruta);
