@@ -18,6 +18,7 @@
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/mainform.h"
+#include "timetable/shell/ventanas/cambioidioma.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/traducir.h"
 
@@ -171,6 +172,11 @@ void TMainForm::MostrarFuente() {
   const QSignalBlocker bloqueoTamano(OvcComboSizeFontBox);
   OvcFontComboBox->setCurrentFont(QFont(DeCp1252(FuenteGeneral.nombre)));
   OvcComboSizeFontBox->setCurrentText(QString::number(FuenteGeneral.tamano));
+}
+
+void TMainForm::MCambioTextosImpHorariosClick() {
+  EjecutarCambioIdioma(this);
+  AplicarFuente();
 }
 
 void TMainForm::MFuenteClick() {

@@ -277,7 +277,8 @@ void TMainForm::CrearMenus() {
         {{"MCopiaSeguridad0", "MCopiaSeguridad"}, {"Copia de &Seguridad", "&Copia de Seguridad"}, nullptr, nullptr},
         {{"MCambioIdioma0", "MCambioIdioma"}, {"Cambio de &idioma", "Cambio de &idioma"}, nullptr, nullptr},
         {{"MCambioTextosImpHorarios0", "MCambioTextosImpHorarios"},
-         {"Cambio de textos en impresión de &horarios", "Cambio de textos en impresión de &horarios"}, nullptr, nullptr},
+         {"Cambio de textos en impresión de &horarios", "Cambio de textos en impresión de &horarios"}, nullptr,
+         &TMainForm::MCambioTextosImpHorariosClick},
         {{"MConfigurarplantillas0", "MConfigurarPlantillas"}, {"&Configurar plantillas", "Configurar &plantillas"},
          nullptr, nullptr}};
     static const Par ayuda[] = {

@@ -127,6 +127,7 @@ class TMainForm : public QMainWindow {
   void PanelSolEnter();
   void CBSincroClick();
   void MFuenteClick();
+  void MCambioTextosImpHorariosClick();
   void OvcFontComboBoxChange();
   void OvcComboSizeFontBoxChange();
 
