@@ -16,6 +16,7 @@
 #include "timetable/model/modelo.h"
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/datos.h"
+#include "timetable/shell/fusion_imagen.h"
 #include "timetable/shell/legado.h"
 
 namespace {
@@ -128,21 +129,6 @@ void CompletarGrupos(char version) {
   }
 }
 
-// Teachers without a department get "-"; the departments go to the department table.
-void PasoDepartamentos() {
-  std::vector<std::string> departamentos;
-  for (int i = 0; i < NumProfesores; ++i) {
-    TEntidad& p = FichasProfesores[i];
-    const bool vacio = std::all_of(p.DEPART, p.DEPART + std::strlen(p.DEPART),
-                                   [](unsigned char c) { return c <= ' '; });
-    if (vacio) std::strcpy(p.DEPART, "-");
-    if (std::find(departamentos.begin(), departamentos.end(), p.DEPART) == departamentos.end())
-      departamentos.push_back(p.DEPART);
-    if (p.CodigosPref[0]) UsarMacrosPref = 1;
-  }
-  if (GanchosDatos.AnotarDepartamentos) GanchosDatos.AnotarDepartamentos(departamentos);
-}
-
 int Buscar(TEntidad* fichas, int& cuenta, const char* codigo) {
   CuentaBusqueda = &cuenta;
   return BuscarEntidad(fichas, codigo, -1);
@@ -215,20 +201,6 @@ bool LeerLineas(BytesLegado& archivo, char version) {
         if (a.CodigosPref[k] >= '1' && a.CodigosPref[k] <= '9') a.CodigosPref[k] += 16;
   }
   return true;
-}
-
-void AjustarOpciones() {
-  for (int i = 0; i < NumAsignaturas; ++i) {
-    const TAsignatura& a = Asignaturas[i];
-    if (a.Aula == kVarios) UsarAulaIndet = 1;
-    if (a.Profesor == kVarios) UsarProfIndet = 1;
-    if (static_cast<std::int16_t>(a.NCONFLEX) < kVarios) UsarConexFlex = 1;
-  }
-  if (DetectarMediasHoras() != 0) UsarMediasHoras = 1;
-  for (const auto& [fichas, cuenta] :
-       {std::pair{FichasProfesores, NumProfesores}, {FichasGrupos, NumGrupos}, {FichasAulas, NumAulas}})
-    for (int i = 0; i < cuenta; ++i)
-      if (fichas[i].CodigosPref[0] != '\0') UsarMacrosPref = 1;
 }
 
 bool LeerAsigProfs(BytesLegado& archivo) {
@@ -348,7 +320,7 @@ int LeerDatosAntiguos(const char* ruta) {
   PasoDepartamentos();
   if (!LeerEntidades(archivo, FichasAulas, NumAulas, version) || !LeerLineas(archivo, version))
     return Rechazar();
-  AjustarOpciones();
+  AjustarOpcionesDatos();
   if (!LeerAsigProfs(archivo)) return Rechazar();
   if (version >= '4' && !archivo.Leer(ComentarioGeneral, sizeof ComentarioGeneral)) return Rechazar();
   ComentarioGeneral[kLongComentarioGeneral - 1] = '\0';

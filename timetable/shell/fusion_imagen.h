@@ -41,5 +41,6 @@ ResultadoImagen LeerImagenDatos(const std::string& ruta, TImagenDatos& imagen);
 
 // The reader's passes over the loaded model that the merge runs too.
 void AjustarOpciones();     // room indices and the options the data imply
+void AjustarOpcionesDatos();  // only the options the data imply
 void PasoDepartamentos();   // the teachers' departments into the department table
 void PasoTextosCelda();     // the free texts' lines into the cell-text table

@@ -234,6 +234,10 @@ void AjustarOpciones() {
     CuentaBusqueda = &NumAulas;
     a.Aula = codigos < 2 ? BuscarEntidad(FichasAulas, a.AULA[0], -1) : kVarios;
   }
+  AjustarOpcionesDatos();
+}
+
+void AjustarOpcionesDatos() {
   for (int i = 0; i < NumAsignaturas; ++i) {
     const TAsignatura& a = Asignaturas[i];
     if (a.Aula == kVarios) UsarAulaIndet = 1;
