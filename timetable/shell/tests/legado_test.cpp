@@ -370,3 +370,72 @@ TEST_F(SolucionVieja, NombresRechazadosYArchivosMalos) {
 }
 
 }  // namespace
+
+// Version "K" stored subject lines of 168 bytes, with one room code, and no department rows.
+TEST_F(Legado, VersionKLineasDe168Bytes) {
+  LlenarEscuela();
+  NumAsigDepart = 0;
+  Asignaturas[1].EDIFICIO = 'B';
+  Texto(Asignaturas[1].CodigosPref, "Ap04");
+  Asignaturas[1].NCONFLEX = 7;
+  Texto(Asignaturas[1].AULA[1], "A1");  // a second room code the old record cannot hold
+  std::vector<TAsignatura> antes(Asignaturas, Asignaturas + NumAsignaturas);
+
+  const std::string actual = ContenidoArchivoDatos();
+  std::size_t cabecera = 0;
+  for (int i = 0; i < 31; ++i) cabecera = actual.find(' ', cabecera) + 1;
+  const std::size_t lineas = cabecera + sizeof(TNombreAsig) * NumNombresAsig +
+                             sizeof(TEntidad) * (NumGrupos + NumProfesores + NumAulas);
+  std::string k = actual.substr(0, lineas);
+  k[8] = 'K';
+  for (const TAsignatura& a : antes) {
+    std::string r(168, '\0');
+    auto poner = [&r](std::size_t en, const void* de, std::size_t n) { std::memcpy(&r[en], de, n); };
+    poner(0, &a.Indice, 4);
+    poner(4, a.ASIG, 5);
+    poner(9, a.GRUP, 5);
+    poner(14, a.PROF, 5);
+    poner(19, a.AULA[0], 5);
+    poner(52, &a.EDIFICIO, 1);
+    poner(53, a.NHORAS, 4);
+    poner(57, a.SESI, 29);
+    poner(86, &a.NALUM, 2);
+    poner(88, &a.TIPO, 1);
+    poner(90, &a.NCON, 2);
+    poner(92, &a.NCONFLEX, 2);
+    poner(96, &a.NIVELCON, 2);
+    poner(98, a.SESICON, 29);
+    poner(127, a.CodigosPref, 41);
+    k += r;
+  }
+  k += actual.substr(lineas + sizeof(TAsignatura) * antes.size());
+  EscribirBytes(ArchivoDatos, k);
+
+  VaciarModelo();
+  VaciarSolucion(1);
+  ASSERT_EQ(LeerDatos(), 1);
+  EXPECT_EQ(VersionDatos, 'K');
+  ASSERT_EQ(NumAsignaturas, static_cast<int>(antes.size()));
+  for (int i = 0; i < NumAsignaturas; ++i) {
+    const TAsignatura& a = Asignaturas[i];
+    const TAsignatura& e = antes[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(i);
+    EXPECT_STREQ(a.ASIG, e.ASIG);
+    EXPECT_STREQ(a.GRUP, e.GRUP);
+    EXPECT_STREQ(a.PROF, e.PROF);
+    EXPECT_STREQ(a.AULA[0], e.AULA[0]);
+    EXPECT_STREQ(a.AULA[1], "");
+    EXPECT_EQ(a.EDIFICIO, e.EDIFICIO);
+    EXPECT_STREQ(a.NHORAS, e.NHORAS);
+    EXPECT_STREQ(a.SESI, e.SESI);
+    EXPECT_EQ(a.NALUM, e.NALUM);
+    EXPECT_EQ(a.TIPO, e.TIPO);
+    EXPECT_EQ(a.NCON, e.NCON);
+    EXPECT_EQ(a.NCONFLEX, e.NCONFLEX);
+    EXPECT_EQ(a.NIVELCON, e.NIVELCON);
+    EXPECT_STREQ(a.SESICON, e.SESICON);
+    EXPECT_STREQ(a.CodigosPref, e.CodigosPref);
+    EXPECT_EQ(a.Actividad, kNinguno);
+  }
+  EXPECT_EQ(NumAsigDepart, 0);
+}
