@@ -71,6 +71,23 @@ int main(int argc, char** argv) {
     std::fclose(g);
   }
 
+  // Legacy solution files, one per session layout.
+  for (char v : {'3', '8', '9', 'A', 'B', 'D', 'G'}) {
+    legado::SesionVieja s;
+    s.asig = "MAT";
+    s.grup = "1A";
+    s.prof = "P1";
+    s.aula = "A1";
+    legado::SesionVieja t = s;
+    t.enlace = 1;
+    t.casilla = 4;
+    const std::string bytes = legado::ArchivoSolucionViejo(v, {s, t}, "Comentario");
+    std::FILE* g = std::fopen((carpeta + "/solucion_" + v + ".r").c_str(), "wb");
+    if (!g) return 1;
+    std::fwrite(bytes.data(), 1, bytes.size(), g);
+    std::fclose(g);
+  }
+
   LeerConfiguracion(1, carpeta);
   SalvarConfiguracion(1, carpeta);
   return 0;

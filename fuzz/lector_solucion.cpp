@@ -1,0 +1,52 @@
+// libFuzzer target: the legacy solution reader (.Rnn, with no .Tnn) on any bytes, over a
+// small data set of version "G" loaded once.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "timetable/model/modelo.h"
+#include "timetable/shell/datos.h"
+#include "timetable/shell/legado.h"
+#include "timetable/shell/tests/legado_archivos.h"
+
+namespace {
+
+void Escribir(const std::string& ruta, const std::string& bytes) {
+  std::FILE* f = std::fopen(ruta.c_str(), "wb");
+  if (!f) std::abort();
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
+  static const std::string solucion = [] {
+    if (!ReservarModelo()) std::abort();
+    const std::string carpeta = "/tmp/tempox_fuzz_solucion_" + std::to_string(::getpid());
+    std::filesystem::create_directories(carpeta);
+    legado::DatosViejos d;
+    d.version = 'G';
+    d.nombres = {{"Matematicas", "MAT", "MATEM"}};
+    d.grupos = {{"1ESO A", "1A"}};
+    d.profesores = {{"Ana", "P1"}, {"Blas", "*"}};
+    d.aulas = {{"Aula", "A1"}};
+    legado::LineaVieja l;
+    l.asig = "MAT";
+    l.grup = "1A";
+    l.prof = "P1";
+    l.aula = "A1";
+    d.lineas = {l, l};
+    Escribir(carpeta + "/ESCUELA.DAT", legado::ArchivoDatosViejo(d));
+    if (LeerDatos((carpeta + "/ESCUELA.DAT").c_str()) != 1) std::abort();
+    return carpeta + "/ESCUELA.R01";
+  }();
+  Escribir(solucion, std::string(reinterpret_cast<const char*>(datos), tamano));
+  VaciarSolucion(1);
+  LeerSolucion(solucion.c_str());
+  return 0;
+}
