@@ -11,7 +11,7 @@
 #include "timetable/model/modelo.h"
 #include "timetable/shell/datos.h"
 #include "timetable/shell/legado.h"
-#include "timetable/shell/tests/legado_archivos.h"
+#include "fuzz/escuela_vieja.h"
 
 namespace {
 
@@ -29,19 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     if (!ReservarModelo()) std::abort();
     const std::string carpeta = "/tmp/tempox_fuzz_solucion_" + std::to_string(::getpid());
     std::filesystem::create_directories(carpeta);
-    legado::DatosViejos d;
-    d.version = 'G';
-    d.nombres = {{"Matematicas", "MAT", "MATEM"}};
-    d.grupos = {{"1ESO A", "1A"}};
-    d.profesores = {{"Ana", "P1"}, {"Blas", "*"}};
-    d.aulas = {{"Aula", "A1"}};
-    legado::LineaVieja l;
-    l.asig = "MAT";
-    l.grup = "1A";
-    l.prof = "P1";
-    l.aula = "A1";
-    d.lineas = {l, l};
-    Escribir(carpeta + "/ESCUELA.DAT", legado::ArchivoDatosViejo(d));
+    Escribir(carpeta + "/ESCUELA.DAT", legado::ArchivoDatosViejo(EscuelaVieja('G')));
     if (LeerDatos((carpeta + "/ESCUELA.DAT").c_str()) != 1) std::abort();
     return carpeta + "/ESCUELA.R01";
   }();

@@ -7,7 +7,7 @@
 #include "timetable/model/modelo.h"
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/datos.h"
-#include "timetable/shell/tests/legado_archivos.h"
+#include "fuzz/escuela_vieja.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || !ReservarModelo()) return 1;
@@ -49,22 +49,7 @@ int main(int argc, char** argv) {
 
   // Data files of the older versions, one per record layout.
   for (char v : {'3', '8', '9', 'A', 'B', 'C', 'D', 'G'}) {
-    legado::DatosViejos d;
-    d.version = v;
-    d.nombres = {{"Matematicas", "MAT", "MATEM"}};
-    d.grupos = {{"1ESO A", "1A"}};
-    d.profesores = {{"Ana", "P1"}, {"Blas", "*"}};
-    d.aulas = {{"Aula", "A1"}};
-    legado::LineaVieja l;
-    l.asig = "MAT";
-    l.grup = "1A";
-    l.prof = "P1";
-    l.aula = "A1";
-    l.pref = "3A1p";
-    l.marca = 'F';
-    d.lineas = {l};
-    d.asigProfs = {{"MAT", "ESO", "1", {"P1"}, {1}, {0}}};
-    const std::string bytes = legado::ArchivoDatosViejo(d);
+    const std::string bytes = legado::ArchivoDatosViejo(EscuelaVieja(v));
     std::FILE* g = std::fopen((carpeta + "/antiguo_" + v + ".dat").c_str(), "wb");
     if (!g) return 1;
     std::fwrite(bytes.data(), 1, bytes.size(), g);
