@@ -75,3 +75,23 @@ std::string TextoIdioma(const std::string& clave, const char* defecto, char* buf
                         std::size_t capacidad) {
   return TextoIdiomaSeccion("Otros", clave, defecto, buffer, capacidad);
 }
+
+const TTextoClave kTextosDias[7] = {{"SLunes", "Lunes"},     {"SMartes", "Martes"},
+                                    {"SMiercoles", "Miercoles"}, {"SJueves", "Jueves"},
+                                    {"SViernes", "Viernes"}, {"SSabado", "Sabado"},
+                                    {"SDomingo", "Domingo"}};
+const TTextoClave kTextosPalabras[4] = {
+    {"SHorario", "Horario"}, {"SProfe", "Profesor"}, {"SGrupo", "Grupo"}, {"SAula", "Aula"}};
+char* const kPalabrasHorario[4] = {TextoHorario, TextoProfesor, TextoGrupo, TextoAula};
+
+void CargarTitulosYDias() {
+  TextoIdioma("SAtencion", "Atención", TituloAtencion);
+  TextoIdioma("SAdvertencia", "Advertencia", TituloAdvertencia);
+  TextoIdioma("SInformacion", "Información", TituloInformacion);
+  for (int d = 0; d < 7; ++d) TextoIdioma(kTextosDias[d].clave, kTextosDias[d].defecto, NombresDias[d]);
+}
+
+void CargarPalabrasHorario() {
+  for (int i = 0; i < 4; ++i)
+    TextoIdioma(kTextosPalabras[i].clave, kTextosPalabras[i].defecto, kPalabrasHorario[i], sizeof TextoHorario);
+}

@@ -36,6 +36,21 @@ std::string TextoIdioma(const std::string& clave, const char* defecto, char* buf
 std::string TextoIdiomaSeccion(const std::string& seccion, const std::string& clave,
                                const char* defecto, char* buffer, std::size_t capacidad);
 
+// The keys and Spanish defaults of the day names and of the four printed timetable words.
+struct TTextoClave {
+  const char* clave;
+  const char* defecto;
+};
+extern const TTextoClave kTextosDias[7];
+extern const TTextoClave kTextosPalabras[4];
+// The globals the four words fill: TextoHorario, TextoProfesor, TextoGrupo, TextoAula.
+extern char* const kPalabrasHorario[4];
+
+// Looks the message-box captions and the day names up again (after a language change).
+void CargarTitulosYDias();
+// Looks the four printed timetable words up again.
+void CargarPalabrasHorario();
+
 template <std::size_t N>
 std::string TextoIdioma(const std::string& clave, const char* defecto, char (&buffer)[N]) {
   return TextoIdioma(clave, defecto, buffer, N);

@@ -274,8 +274,10 @@ void TMainForm::CrearMenus() {
     };
     static const Par utilidades[] = {
         {{"MFuente0", "MFuente"}, {"&Fuente", "&Fuente"}, "Cambia fuentes de letra", &TMainForm::MFuenteClick},
-        {{"MCopiaSeguridad0", "MCopiaSeguridad"}, {"Copia de &Seguridad", "&Copia de Seguridad"}, nullptr, nullptr},
-        {{"MCambioIdioma0", "MCambioIdioma"}, {"Cambio de &idioma", "Cambio de &idioma"}, nullptr, nullptr},
+        {{"MCopiaSeguridad0", "MCopiaSeguridad"}, {"Copia de &Seguridad", "&Copia de Seguridad"}, nullptr,
+         &TMainForm::MCopiaSeguridadClick},
+        {{"MCambioIdioma0", "MCambioIdioma"}, {"Cambio de &idioma", "Cambio de &idioma"}, nullptr,
+         &TMainForm::MCambioIdiomaClick},
         {{"MCambioTextosImpHorarios0", "MCambioTextosImpHorarios"},
          {"Cambio de textos en impresión de &horarios", "Cambio de textos en impresión de &horarios"}, nullptr,
          &TMainForm::MCambioTextosImpHorariosClick},
@@ -286,7 +288,8 @@ void TMainForm::CrearMenus() {
          &TMainForm::HelpContents},
         {{"MComoUsarAyuda0", "MComoUsar"}, {"Como usar la ayuda", "&Como usar la ayuda"},
          "Como usar la ayuda del sistema", &TMainForm::HelpHowToUse},
-        {{"MAcercaDe0", "MAcercaDe"}, {"&Acerca de...", "&Acerca de..."}, "Información acerca del programa", nullptr}};
+        {{"MAcercaDe0", "MAcercaDe"}, {"&Acerca de...", "&Acerca de..."}, "Información acerca del programa",
+         &TMainForm::HelpAbout}};
     auto llenar = [&](QMenu* menu, const auto& pares) {
       for (const Par& p : pares) {
         QAction* a = item(menu, p.nombre[k], p.titulo[k], p.pista);
@@ -332,7 +335,8 @@ void TMainForm::CrearMenus() {
   al(nuevaSol, &TMainForm::NuevaSolucClick);
   m->addSeparator();
   al(item(m, "MSalvarestadoactual", "Salvar &estado actual"), &TMainForm::MSalvarestadoactualClick);
-  pendiente(item(m, "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores"));
+  al(item(m, "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores"),
+     &TMainForm::MRecuperarEstadosAnterioresClick);
   m->addSeparator();
   pendiente(item(m, "MImprimir", "&Imprimir", "Imprime contenido de ventana actual."));
   pendiente(item(m, "MImportarDatos", "Importar Datos"));
@@ -513,14 +517,7 @@ bool TMainForm::event(QEvent* e) {
 
 void TMainForm::FormActivate() {
   TraducirFormulario(this);
-  TextoIdioma("SAtencion", "Atención", TituloAtencion);
-  TextoIdioma("SAdvertencia", "Advertencia", TituloAdvertencia);
-  TextoIdioma("SInformacion", "Información", TituloInformacion);
-  static const char* const claves[7] = {"SLunes", "SMartes", "SMiercoles", "SJueves",
-                                        "SViernes", "SSabado", "SDomingo"};
-  static const char* const dias[7] = {"Lunes", "Martes", "Miercoles", "Jueves",
-                                      "Viernes", "Sabado", "Domingo"};
-  for (int d = 0; d < 7; ++d) TextoIdioma(claves[d], dias[d], NombresDias[d]);
+  CargarTitulosYDias();
   ActualizarTitulo();
 }
 

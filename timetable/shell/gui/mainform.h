@@ -46,6 +46,13 @@ class TMainForm : public QMainWindow {
   void ActualizarTitulo();
   void TraducirFormulario(QWidget* formulario);
 
+  // The "SArchivActModif" question; Yes saves. Gives the answer.
+  int PreguntarSalvar(bool conCancelar);
+  // The same, where Yes with a failed or declined save gives Cancel.
+  int PreguntarSalvarModificados(bool conCancelar);
+  // Closes every frame and rebuilds the working tables for another data set.
+  void ReconstruirTablas();
+
   // Frames and layout.
   void MostrarMarcoDatos(int modo);
   void MostrarMarcoSoluciones();
@@ -108,6 +115,7 @@ class TMainForm : public QMainWindow {
   void MHistClick(QObject* Sender);
   void NuevaSolucClick();
   void MSalvarestadoactualClick();
+  void MRecuperarEstadosAnterioresClick();
   void MAbrirSolClick();
   void MParametrosGeneralesClick();
   void MReorganizarSistemaClick();
@@ -118,6 +126,9 @@ class TMainForm : public QMainWindow {
   void CombinarHorarios();
   void HelpContents();
   void HelpHowToUse();
+  void HelpAbout();
+  void MCopiaSeguridadClick();
+  void MCambioIdiomaClick();
 
   // Layout and fonts.
   void LayoutClick(QObject* Sender);
@@ -151,12 +162,6 @@ class TMainForm : public QMainWindow {
   void AnotarEnTabla(TwwTable& tabla, const char* campo, const std::vector<std::string>& textos,
                      const char* siVacia);
   void CerrarMarcosSoluc();
-  // The "SArchivActModif" question; Yes saves. Gives the answer.
-  int PreguntarSalvar(bool conCancelar);
-  // The same, where Yes with a failed or declined save gives Cancel.
-  int PreguntarSalvarModificados(bool conCancelar);
-  // Closes every frame and rebuilds the working tables for another data set.
-  void ReconstruirTablas();
   void MostrarDatosLeidos();
   void MostrarFuente();
   void AbrirAyuda();

@@ -28,20 +28,6 @@ namespace {
 
 constexpr int kLongPalabra = 20;
 
-struct TPalabra {
-  const char* clave;
-  const char* defecto;
-  char* global;
-};
-const TPalabra kPalabras[] = {{"SHorario", "Horario", TextoHorario},
-                              {"SProfe", "Profesor", TextoProfesor},
-                              {"SGrupo", "Grupo", TextoGrupo},
-                              {"SAula", "Aula", TextoAula}};
-const char* const kClavesDias[7] = {"SLunes", "SMartes", "SMiercoles", "SJueves",
-                                    "SViernes", "SSabado", "SDomingo"};
-const char* const kDias[7] = {"Lunes", "Martes", "Miercoles", "Jueves",
-                              "Viernes", "Sabado", "Domingo"};
-
 template <typename W>
 W* Nombrado(W* w, const char* nombre) {
   w->setObjectName(QString::fromLatin1(nombre));
@@ -133,11 +119,9 @@ TFormCambioIdioma::TFormCambioIdioma(QWidget* owner) : QDialog(owner) {
 
 void TFormCambioIdioma::FormCreate() {
   QLineEdit* campos[] = {EdHorario, EdProf, EdGrup, EdAula};
-  for (int i = 0; i < 4; ++i) {
-    TextoIdioma(kPalabras[i].clave, kPalabras[i].defecto, kPalabras[i].global, kLongPalabra + 1);
-    campos[i]->setText(DeCp1252(kPalabras[i].global));
-  }
-  for (int d = 0; d < 7; ++d) TextoIdioma(kClavesDias[d], kDias[d], NombresDias[d]);
+  CargarPalabrasHorario();
+  for (int i = 0; i < 4; ++i) campos[i]->setText(DeCp1252(kPalabrasHorario[i]));
+  CargarTitulosYDias();
   Rellenar(OvcTableDias, &TFormCambioIdioma::OvcTableDiasGetCellData);
   Rellenar(OvcTableHoras, &TFormCambioIdioma::OvcTableHorasGetCellData);
   // Without half hours only the rows of whole hours are shown.
@@ -187,10 +171,10 @@ TDatoCelda TFormCambioIdioma::OvcTableHorasGetCellData(int fila, int columna) {
 
 void TFormCambioIdioma::BOKClick() {
   QLineEdit* campos[] = {EdHorario, EdProf, EdGrup, EdAula};
-  for (int i = 0; i < 4; ++i) Escribir({kPalabras[i].global, kLongPalabra, kLongPalabra + 1}, ACp1252(campos[i]->text()));
+  for (int i = 0; i < 4; ++i) Escribir({kPalabrasHorario[i], kLongPalabra, kLongPalabra + 1}, ACp1252(campos[i]->text()));
   if (ArchivoIdioma) {
-    for (const TPalabra& p : kPalabras) ArchivoIdioma->EscribirCadena("Otros", p.clave, p.global);
-    for (int d = 0; d < 7; ++d) ArchivoIdioma->EscribirCadena("Otros", kClavesDias[d], NombresDias[d]);
+    for (int i = 0; i < 4; ++i) ArchivoIdioma->EscribirCadena("Otros", kTextosPalabras[i].clave, kPalabrasHorario[i]);
+    for (int d = 0; d < 7; ++d) ArchivoIdioma->EscribirCadena("Otros", kTextosDias[d].clave, NombresDias[d]);
   }
   done(1);
 }

@@ -1,0 +1,3 @@
+#include "timetable/shell/gui/mainform.h"
+
+void TMainForm::MCambioIdiomaClick() {}
