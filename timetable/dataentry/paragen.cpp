@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogos.h"
+#include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/parametros.h"
 #include "timetable/model/idioma.h"
@@ -51,16 +52,13 @@ QCheckBox* Opcion(QWidget* padre, QVBoxLayout* panel, const char* nombre, const 
 }
 
 QLabel* Rotulo(QWidget* padre, const char* nombre, const char* texto, QWidget* campo) {
-  auto* rotulo = new QLabel(DeCp1252(texto), padre);
-  rotulo->setObjectName(Nombre(nombre));
+  auto* rotulo = plataforma::Componente<QLabel>(padre, nombre, texto);
   rotulo->setBuddy(campo);
   return rotulo;
 }
 
 QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto) {
-  auto* boton = new QPushButton(DeCp1252(texto), padre);
-  boton->setObjectName(Nombre(nombre));
-  return boton;
+  return plataforma::Componente<QPushButton>(padre, nombre, texto);
 }
 
 int* const kCortes[] = {&Corte1, &Corte2, &Corte3, &Corte4, &Corte5, &Corte6};
@@ -195,13 +193,14 @@ int TFormParaGen::Aceptar() {
 
   if (!UsarMediasHoras) {
     const int uso = DetectarMediasHoras();
-    const char* const claves[] = {"SAsigMediasHoras", "SSesEnMedio", "STextEnMedio"};
-    const char* const textos[] = {
-        "Se ha encontrado alguna asignatura que utiliza medias horas.\\n No se puede cambiar esta opción.",
-        "Se han encontrado sesiones puestas en medias horas.\\n No se puede cambiar esta opción.",
-        "Se ha encontrado textos libres puestos en medias horas.\\n No se puede cambiar esta opción."};
+    const TTextoClave avisos[] = {
+        {"SAsigMediasHoras",
+         "Se ha encontrado alguna asignatura que utiliza medias horas.\\n No se puede cambiar esta opción."},
+        {"SSesEnMedio", "Se han encontrado sesiones puestas en medias horas.\\n No se puede cambiar esta opción."},
+        {"STextEnMedio",
+         "Se ha encontrado textos libres puestos en medias horas.\\n No se puede cambiar esta opción."}};
     if (uso >= 1 && uso <= 3) {
-      Aviso(claves[uso - 1], textos[uso - 1], plataforma::Icono::Aviso);
+      Aviso(avisos[uso - 1].clave, avisos[uso - 1].defecto, plataforma::Icono::Aviso);
       UsarMediasHoras = 1;
       return plataforma::RespuestaCancelar;
     }

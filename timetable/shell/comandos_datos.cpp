@@ -39,6 +39,11 @@ void EscribirCarpetaDatosIni(std::string_view carpetaInicio) {
   ini.EscribirCadena("Path", "Path", CarpetaDatos);
 }
 
+std::string NombreCentro(std::string_view carpetaInicio) {
+  const plataforma::ArchivoIni ini(ArchivoIniInicio(carpetaInicio));
+  return ini.LeerCadena("Centro", "Nombre", "");
+}
+
 plataforma::PeticionArchivo PeticionAbrirDatos(std::string_view carpetaInicio) {
   CarpetaDatos = LeerCarpetaDatosIni(carpetaInicio);
   char filtro[kLongitudMensaje];

@@ -16,6 +16,8 @@ int PreguntarSalvarModificado(int tambienSolucion = 0);
 // Temporix.ini in the start folder, [Path] Path.
 std::string LeerCarpetaDatosIni(std::string_view carpetaInicio);
 void EscribirCarpetaDatosIni(std::string_view carpetaInicio);
+// The school's name, Temporix.ini [Centro] Nombre; empty when it is not set.
+std::string NombreCentro(std::string_view carpetaInicio);
 
 // The open dialog: reads CarpetaDatos from Temporix.ini and starts there.
 plataforma::PeticionArchivo PeticionAbrirDatos(std::string_view carpetaInicio);

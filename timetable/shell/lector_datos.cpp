@@ -538,12 +538,13 @@ void TerminarLectura() {
 }
 
 // Refuses the file: the model is emptied again so that nothing half-read stays.
-int Rechazar(const char* clave = "SArchivNoComp", const char* defecto = "Archivo incompatible.") {
+int Rechazar(const char* clave, const char* defecto) {
   VaciarTodo();
   TerminarLectura();
   MensajeDatos(clave, defecto);
   return 0;
 }
+int Rechazar() { return Rechazar("SArchivNoComp", "Archivo incompatible."); }
 
 bool CabeceraValida(const int* v) {
   const int dias = v[0], horas = v[1];

@@ -1,3 +1,43 @@
-#include "timetable/shell/gui/mainform.h"
+#include "timetable/shell/gui/acercade.h"
 
-void TMainForm::HelpAbout() {}
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/texto.h"
+#include "timetable/shell/comandos_datos.h"
+#include "timetable/shell/gui/mainform.h"
+#include "timetable/shell/gui/traducir.h"
+#include "timetable/tables/modulo.h"
+
+using plataforma::DeCp1252;
+
+TFormAcercade* FormAcercade = nullptr;
+
+TFormAcercade::TFormAcercade(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("FormAcercade"));
+  setWindowTitle(DeCp1252("Acerca de Temporix Q-10"));
+  OvcLabelNombre = new QLabel(this);
+  OvcLabelNombre->setObjectName(QStringLiteral("OvcLabelNombre"));
+  MarcarTextoDatos(OvcLabelNombre);  // the school's name
+  OvcLabelNombre->setAlignment(Qt::AlignCenter);
+  OvcLabelNombre->setMinimumWidth(320);
+  BOK = new QPushButton(DeCp1252("OK"), this);
+  BOK->setObjectName(QStringLiteral("BOK"));
+  BOK->setDefault(true);
+  auto* columna = new QVBoxLayout(this);
+  columna->addWidget(OvcLabelNombre, 1);
+  columna->addWidget(BOK, 0, Qt::AlignCenter);
+  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+  FormCreate();
+}
+
+void TFormAcercade::FormCreate() { OvcLabelNombre->setText(DeCp1252(NombreCentro(CarpetaInicio))); }
+
+void TMainForm::HelpAbout() {
+  FormAcercade = new TFormAcercade(this);
+  TraducirFormulario(FormAcercade);
+  FormAcercade->exec();
+  delete FormAcercade;
+  FormAcercade = nullptr;
+}

@@ -12,29 +12,26 @@
 #include "platform/dialogos.h"
 #include "platform/estado.h"
 #include "platform/rutas.h"
+#include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
 
 using plataforma::DeCp1252;
+using plataforma::Nombrado;
 
 TFormAsistenteFundirHorarios* FormAsistenteFundirHorarios = nullptr;
 
 namespace {
 
-template <typename W>
-W* Nombrado(W* w, const char* nombre) {
-  w->setObjectName(DeCp1252(nombre));
-  return w;
-}
 QLabel* Etiqueta(const char* nombre, const char* texto) {
-  QLabel* l = Nombrado(new QLabel(DeCp1252(texto)), nombre);
+  QLabel* l = plataforma::Componente<QLabel>(nullptr, nombre, texto);
   l->setWordWrap(true);
   return l;
 }
 QPushButton* Boton(const char* nombre, const char* texto) {
-  return Nombrado(new QPushButton(DeCp1252(texto)), nombre);
+  return plataforma::Componente<QPushButton>(nullptr, nombre, texto);
 }
 
 }  // namespace

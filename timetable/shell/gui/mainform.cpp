@@ -134,6 +134,11 @@ void TMainForm::FormCreate() {
   connect(Inactividad_, &QTimer::timeout, this, &TMainForm::TratarInactividad);
   Inactividad_->start();
 
+  AbrirArchivoIdioma();
+}
+
+void TMainForm::AbrirArchivoIdioma() {
+  if (::ArchivoIdioma == ArchivoIdioma_.get()) ::ArchivoIdioma = nullptr;
   ArchivoIdioma_ = std::make_unique<plataforma::ArchivoIni>(
       plataforma::UnirRuta(CarpetaInicio, std::string(NombreIdioma) + ".IDI"));
   ::ArchivoIdioma = ArchivoIdioma_.get();

@@ -45,6 +45,8 @@ class TMainForm : public QMainWindow {
   void OcultarBuscar();
   void ActualizarTitulo();
   void TraducirFormulario(QWidget* formulario);
+  // The current language file ArchivoIdioma, opened again on <CarpetaInicio>\<NombreIdioma>.IDI.
+  void AbrirArchivoIdioma();
 
   // The "SArchivActModif" question; Yes saves. Gives the answer.
   int PreguntarSalvar(bool conCancelar);

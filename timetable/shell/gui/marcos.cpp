@@ -22,12 +22,14 @@ QWidget* CrearMarcoDatos(TMainForm*) { return nullptr; }
 void OcultarVentanaBuscar(QWidget*) {}
 int ValidarDatos(QWidget*) { return 1; }
 void FuenteMarcoDatos(QWidget*) {}
+void TraducirMarcoDatos(QWidget*) {}
 int MostrarParametrosGenerales(TMainForm* ventana) { return EjecutarParametrosGenerales(ventana); }
 
 // Solution workspace: the solution frames are not built yet.
 QWidget* CrearMarcoSoluc(TMainForm*) { return nullptr; }
 void ResumenHorario(QWidget*) {}
 void FuenteMarcoSoluc(QWidget*) {}
+void ColumnasInformes(QWidget*) {}
 void SincronizarVista(QWidget*, QWidget*) {}
 
 // Preparation of sessions for a new solution: no warnings are offered for it.

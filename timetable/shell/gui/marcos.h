@@ -32,9 +32,14 @@ QWidget* CrearMarcoSoluc(TMainForm* duenio);
 void OcultarVentanaBuscar(QWidget* marcoDatos);
 int ValidarDatos(QWidget* marcoDatos);
 void FuenteMarcoDatos(QWidget* marcoDatos);  // FuenteGeneral onto its grids and memo
+// The frame's texts beyond its captions in the current language, and its tabs as the
+// general options show them.
+void TraducirMarcoDatos(QWidget* marcoDatos);
 // Operations of a solution frame.
 void ResumenHorario(QWidget* marcoSoluc);
 void FuenteMarcoSoluc(QWidget* marcoSoluc);  // FuenteGeneral onto its list grids
+// The columns and column titles of its list grids in the current language.
+void ColumnasInformes(QWidget* marcoSoluc);
 // Puts the solution frame on the teacher, group or room current in the data frame, when
 // both show the same kind.
 void SincronizarVista(QWidget* marcoDatos, QWidget* marcoSoluc);

@@ -1,3 +1,74 @@
+#include "timetable/shell/gui/respaldo.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "platform/texto.h"
+#include "timetable/shell/configuracion.h"
 #include "timetable/shell/gui/mainform.h"
 
-void TMainForm::MCopiaSeguridadClick() {}
+using plataforma::ACp1252;
+using plataforma::DeCp1252;
+
+TFormRespaldo* FormRespaldo = nullptr;
+
+TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("FormRespaldo"));
+  setWindowTitle(DeCp1252("Copia de seguridad"));
+  // Only the help icon in the border: no close box.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowContextHelpButtonHint);
+  EdArchivo = new QLineEdit(this);
+  EdArchivo->setObjectName(QStringLiteral("EdArchivo"));
+  SpinIntervalo = new QSpinBox(this);
+  SpinIntervalo->setObjectName(QStringLiteral("SpinIntervalo"));
+  SpinIntervalo->setRange(1, 100);
+  SpinIntervalo->setSingleStep(1);
+  SpinIntervalo->setValue(10);
+  SpinIntervalo->findChild<QLineEdit*>()->setMaxLength(3);
+  LNomberArchivo = new QLabel(DeCp1252("Nombre del archivo:"), this);
+  LNomberArchivo->setObjectName(QStringLiteral("LNomberArchivo"));
+  LNomberArchivo->setBuddy(EdArchivo);
+  LIntervalo = new QLabel(DeCp1252("Intervalo (minutos):"), this);
+  LIntervalo->setObjectName(QStringLiteral("LIntervalo"));
+  LIntervalo->setBuddy(SpinIntervalo);
+  BOK = new QPushButton(DeCp1252("OK"), this);
+  BOK->setObjectName(QStringLiteral("BOK"));
+  BOK->setDefault(true);
+  BCancelar = new QPushButton(DeCp1252("Cancelar"), this);
+  BCancelar->setObjectName(QStringLiteral("BCancelar"));
+
+  auto* campos = new QFormLayout;
+  campos->addRow(LNomberArchivo, EdArchivo);
+  campos->addRow(LIntervalo, SpinIntervalo);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch(1);
+  botones->addWidget(BOK);
+  botones->addWidget(BCancelar);
+  auto* columna = new QVBoxLayout(this);
+  columna->addLayout(campos);
+  columna->addLayout(botones);
+  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TMainForm::MCopiaSeguridadClick() {
+  FormRespaldo = new TFormRespaldo(this);
+  TraducirFormulario(FormRespaldo);
+  FormRespaldo->SpinIntervalo->setValue(static_cast<int>(MinutosRespaldo));
+  FormRespaldo->EdArchivo->setText(DeCp1252(NombreRespaldo));
+  if (FormRespaldo->exec() == QDialog::Accepted) {
+    MinutosRespaldo = FormRespaldo->SpinIntervalo->value();
+    // The configuration file keeps 255 characters.
+    std::snprintf(NombreRespaldo, sizeof NombreRespaldo, "%s", ACp1252(FormRespaldo->EdArchivo->text()).c_str());
+  }
+  delete FormRespaldo;
+  FormRespaldo = nullptr;
+}

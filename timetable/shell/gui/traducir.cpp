@@ -25,6 +25,8 @@ void MarcarFormulario(QWidget* formulario) {
   formulario->setProperty(kPropiedadFormulario, true);
 }
 
+void MarcarTextoDatos(QObject* componente) { componente->setProperty(kPropiedadTextoDatos, true); }
+
 std::string SeccionFormulario(const std::string& nombre) {
   if (nombre == "MainForm") return "Menu";
   std::string seccion = nombre.substr(0, nombre.find('_'));
@@ -106,4 +108,25 @@ void TraducirFormulario(QWidget* formulario) {
     if (clave.empty() || !Titulo(*c, actual)) continue;
     PonerTitulo(*c, DeCp1252(idioma.LeerCadena(seccion, clave, ACp1252(actual))));
   }
+}
+
+std::vector<std::pair<std::string, std::string>> TextosFormulario(QWidget* formulario) {
+  std::vector<std::pair<std::string, std::string>> textos;
+  const std::string nombre = ACp1252(formulario->objectName());
+  if (nombre.empty()) return textos;
+  auto anotar = [&textos](const std::string& clave, const QString& titulo) {
+    if (titulo.isEmpty()) return;
+    for (const auto& t : textos)
+      if (plataforma::IgualesSinCaso(t.first, clave)) return;
+    textos.emplace_back(clave, ACp1252(titulo));
+  };
+  anotar(nombre, formulario->windowTitle());
+  std::vector<QObject*> componentes;
+  Componentes(formulario, componentes);
+  for (QObject* c : componentes) {
+    QString titulo;
+    if (c->objectName().isEmpty() || c->property(kPropiedadTextoDatos).toBool() || !Titulo(c, titulo)) continue;
+    anotar(ACp1252(c->objectName()), titulo);
+  }
+  return textos;
 }

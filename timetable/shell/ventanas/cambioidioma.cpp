@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/ini.h"
+#include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
@@ -20,7 +21,9 @@
 #include "timetable/shell/ventanas/traduccion.h"
 
 using plataforma::ACp1252;
+using plataforma::Componente;
 using plataforma::DeCp1252;
+using plataforma::Nombrado;
 
 TFormCambioIdioma* FormCambioIdioma = nullptr;
 
@@ -28,15 +31,6 @@ namespace {
 
 constexpr int kLongPalabra = 20;
 
-template <typename W>
-W* Nombrado(W* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
-
-QLabel* Rotulo(QWidget* padre, const char* nombre, const char* texto) {
-  return Nombrado(new QLabel(DeCp1252(texto), padre), nombre);
-}
 
 QTableWidget* Tabla(QWidget* padre, const char* nombre, int filas,
                     std::initializer_list<const char*> titulos) {
@@ -75,17 +69,17 @@ void Escribir(const TDatoCelda& d, std::string texto) {
 TFormCambioIdioma::TFormCambioIdioma(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormCambioIdioma"));
   setWindowTitle(DeCp1252("Cambio de idioma"));
-  LHorario = Rotulo(this, "LHorario", "Horario:");
-  LProfesor = Rotulo(this, "LProfesor", "Profesor:");
-  LGrupo = Rotulo(this, "LGrupo", "Grupo:");
-  LAula = Rotulo(this, "LAula", "Aula:");
+  LHorario = Componente<QLabel>(this, "LHorario", "Horario:");
+  LProfesor = Componente<QLabel>(this, "LProfesor", "Profesor:");
+  LGrupo = Componente<QLabel>(this, "LGrupo", "Grupo:");
+  LAula = Componente<QLabel>(this, "LAula", "Aula:");
   EdHorario = Nombrado(new QLineEdit(this), "EdHorario");
   EdProf = Nombrado(new QLineEdit(this), "EdProf");
   EdGrup = Nombrado(new QLineEdit(this), "EdGrup");
   EdAula = Nombrado(new QLineEdit(this), "EdAula");
-  LDIAS = Rotulo(this, "LDIAS", "DIAS");
+  LDIAS = Componente<QLabel>(this, "LDIAS", "DIAS");
   OvcTableDias = Tabla(this, "OvcTableDias", 7, {"Nº", "Texto"});
-  LHORAS = Rotulo(this, "LHORAS", "HORAS");
+  LHORAS = Componente<QLabel>(this, "LHORAS", "HORAS");
   OvcTableHoras = Tabla(this, "OvcTableHoras", kEtiquetasHoras,
                         {"Nº", "Texto", "Hora (hh:mm)", "Duración (mmm)"});
   const int anchos[] = {29, 132, 50, 50};

@@ -6,30 +6,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/model/estructura.h"
 #include "timetable/model/modelo.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/ventanas/traduccion.h"
 
+using plataforma::Componente;
 using plataforma::DeCp1252;
+using plataforma::Nombrado;
 
 TFormModifEstructHorario* FormModifEstructHorario = nullptr;
 
 namespace {
 
-template <typename W>
-W* Componente(QWidget* padre, const char* nombre, const char* texto) {
-  W* w = new W(DeCp1252(texto), padre);
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
-
-QComboBox* Lista(QWidget* padre, const char* nombre) {
-  auto* lista = new QComboBox(padre);
-  lista->setObjectName(QString::fromLatin1(nombre));
-  return lista;
-}
+QComboBox* Lista(QWidget* padre, const char* nombre) { return Nombrado(new QComboBox(padre), nombre); }
 
 void Llenar(QComboBox* lista, int ultimo) {
   for (int i = 1; i <= ultimo; ++i) lista->addItem(QString::number(i));

@@ -1,1 +1,81 @@
-#include <gtest/gtest.h>
+// The about box and the autosave settings.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cstring>
+#include <string>
+
+#include "platform/texto.h"
+#include "timetable/shell/comandos_datos.h"
+#include "timetable/shell/configuracion.h"
+#include "timetable/shell/gui/acercade.h"
+#include "timetable/shell/gui/respaldo.h"
+#include "timetable/shell/gui/tests/ventana_prueba.h"
+
+using plataforma::DeCp1252;
+using plataforma::pruebas::EscribirArchivo;
+
+using AcercadeYRespaldo = VentanaDePrueba;
+
+TEST_F(AcercadeYRespaldo, ElAcercaDeMuestraElNombreDelCentroDeTemporixIni) {
+  EXPECT_EQ(NombreCentro(CarpetaInicio), "");  // no Temporix.ini
+  EscribirArchivo(inicio_ / "Temporix.ini", "[Path]\nPath=/datos\n[Centro]\nNombre=IES Ñandú\n");
+  bool visto = false;
+  AlAbrirse([&](QDialog* d) {
+    visto = true;
+    EXPECT_EQ(d, FormAcercade);
+    EXPECT_EQ(d->parent(), ventana);
+    EXPECT_EQ(d->objectName(), QStringLiteral("FormAcercade"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Acerca de Temporix Q-10"));
+    EXPECT_EQ(FormAcercade->OvcLabelNombre->text(), DeCp1252("IES Ñandú"));
+    FormAcercade->BOK->click();
+    EXPECT_FALSE(d->isVisible());
+  });
+  ventana->HelpAbout();
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(FormAcercade, nullptr);
+}
+
+TEST_F(AcercadeYRespaldo, LaCopiaDeSeguridadSoloCambiaConOK) {
+  const std::string largo(300, 'a');
+  const struct {
+    const char* boton;
+    int minutos;
+    std::string nombre;
+    double minutosDespues;
+    std::string nombreDespues;
+  } casos[] = {
+      {"BCancelar", 3, "OTRO", 10, "RESPALDO"},
+      {"BOK", 25, largo, 25, largo.substr(0, 255)},  // the file keeps 255 characters
+      {"BOK", 1, "", 1, ""},                         // an empty name is accepted here
+  };
+  MinutosRespaldo = 10;
+  std::strcpy(NombreRespaldo, "RESPALDO");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const double minutosAntes = MinutosRespaldo;
+    const std::string nombreAntes = NombreRespaldo;
+    bool visto = false;
+    AlAbrirse([&](QDialog* d) {
+      visto = true;
+      ASSERT_EQ(d, FormRespaldo);
+      EXPECT_EQ(d->windowTitle(), QStringLiteral("Copia de seguridad"));
+      QSpinBox* spin = FormRespaldo->SpinIntervalo;
+      EXPECT_EQ(spin->value(), static_cast<int>(minutosAntes));
+      EXPECT_EQ(FormRespaldo->EdArchivo->text(), DeCp1252(nombreAntes));
+      EXPECT_EQ(spin->minimum(), 1);
+      EXPECT_EQ(spin->maximum(), 100);
+      EXPECT_EQ(spin->findChild<QLineEdit*>()->maxLength(), 3);
+      spin->setValue(c.minutos);
+      FormRespaldo->EdArchivo->setText(DeCp1252(c.nombre));
+      d->findChild<QPushButton*>(QString::fromLatin1(c.boton))->click();
+    });
+    ventana->MCopiaSeguridadClick();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(FormRespaldo, nullptr);
+    EXPECT_EQ(MinutosRespaldo, c.minutosDespues);
+    EXPECT_EQ(std::string(NombreRespaldo), c.nombreDespues);
+  }
+}

@@ -1,0 +1,63 @@
+// A real main window for the tests of its dialogs: a temporary start folder as the current
+// folder, the drive root with its \TTEMP, scripted message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "platform/dialogos.h"
+#include "platform/tests/carpeta_temporal.h"
+#include "timetable/shell/datos.h"
+#include "timetable/shell/gui/mainform.h"
+#include "timetable/tables/modulo.h"
+
+class VentanaDePrueba : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    antes_ = std::filesystem::current_path();
+    std::filesystem::create_directories(inicio_);
+    std::filesystem::create_directories(raiz_.Ruta() / "unidad" / "TTEMP");
+    ::setenv("TEMPOX_UNIDAD", (raiz_.Ruta() / "unidad").c_str(), 1);
+    std::filesystem::current_path(inicio_);
+    HayDatos = DatosModificados = SolucionModificada = 0;
+    ArchivoDatos.clear();
+    NombreDatos.clear();
+    DataMod = new TDataMod();
+    ventana = new TMainForm();
+  }
+  void TearDown() override {
+    delete ventana;
+    delete DataMod;
+    DataMod = nullptr;
+    std::filesystem::current_path(antes_);
+  }
+  std::string Inicio(const char* nombre) const { return (inicio_ / nombre).string(); }
+
+  // Runs accion on the modal dialog that opens next, then closes it should it still be
+  // open, so that no test waits for a click.
+  static void AlAbrirse(std::function<void(QDialog*)> accion) {
+    auto* reloj = new QTimer;
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion] {
+      auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialogo) return;
+      reloj->stop();
+      reloj->deleteLater();
+      accion(dialogo);
+      if (dialogo->isVisible()) dialogo->reject();
+    });
+    reloj->start(5);
+  }
+
+  plataforma::DialogosGuion guion;
+  plataforma::pruebas::CarpetaTemporal raiz_;
+  std::filesystem::path inicio_ = raiz_.Ruta() / "inicio";
+  std::filesystem::path antes_;
+  TMainForm* ventana = nullptr;
+};

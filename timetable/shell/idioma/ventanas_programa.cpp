@@ -1,0 +1,64 @@
+#include "timetable/shell/idioma/ventanas_programa.h"
+
+#include <algorithm>
+
+#include "platform/texto.h"
+#include "timetable/dataentry/paragen.h"
+#include "timetable/shell/gui/acercade.h"
+#include "timetable/shell/gui/asistente_fusion.h"
+#include "timetable/shell/gui/cambioidioma2.h"
+#include "timetable/shell/gui/formestados.h"
+#include "timetable/shell/gui/respaldo.h"
+#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/cambioidioma.h"
+#include "timetable/shell/ventanas/modifestruct.h"
+
+std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principal) {
+  std::vector<std::unique_ptr<QWidget>> ventanas;
+  ventanas.emplace_back(new TFormParaGen(principal));
+  ventanas.emplace_back(new TFormModifEstructHorario(principal));
+  ventanas.emplace_back(new TFormCambioIdioma(principal));
+  ventanas.emplace_back(new TFormAsistenteFundirHorarios(principal));
+  ventanas.emplace_back(new TFormEstados(principal));
+  ventanas.emplace_back(new TFormAcercade(principal));
+  ventanas.emplace_back(new TFormRespaldo(principal));
+  ventanas.emplace_back(new TFormCambioIdioma2(principal));
+  return ventanas;
+}
+
+namespace {
+
+TSeccionIdioma& Seccion(std::vector<TSeccionIdioma>& secciones, const std::string& nombre) {
+  for (TSeccionIdioma& s : secciones)
+    if (plataforma::IgualesSinCaso(s.nombre, nombre)) return s;
+  return secciones.emplace_back(TSeccionIdioma{nombre, {}});
+}
+
+void AgregarSinRepetir(TSeccionIdioma& seccion, const std::string& clave, const std::string& texto) {
+  for (const auto& t : seccion.textos)
+    if (plataforma::IgualesSinCaso(t.first, clave)) return;
+  seccion.textos.emplace_back(clave, texto);
+}
+
+}  // namespace
+
+std::vector<TSeccionIdioma> SeccionesVentanas(QWidget* principal,
+                                              const std::vector<std::unique_ptr<QWidget>>& ventanas) {
+  std::vector<TSeccionIdioma> secciones;
+  std::vector<QWidget*> todas{principal};
+  for (const auto& v : ventanas) todas.push_back(v.get());
+  for (QWidget* v : todas) {
+    TSeccionIdioma& seccion = Seccion(secciones, SeccionFormulario(plataforma::ACp1252(v->objectName())));
+    for (const auto& [clave, texto] : TextosFormulario(v)) AgregarSinRepetir(seccion, clave, texto);
+  }
+  return secciones;
+}
+
+std::vector<TSeccionIdioma> SeccionesCodigo(const TExamenCodigo& examen) {
+  std::vector<TSeccionIdioma> secciones{{"Otros", {}}};
+  for (const TTextoCodigo& t : examen.textos) AgregarSinRepetir(Seccion(secciones, t.seccion), t.clave, t.defecto);
+  std::sort(secciones[0].textos.begin(), secciones[0].textos.end(), [](const auto& a, const auto& b) {
+    return plataforma::CompararSinCaso(a.first, b.first) < 0;
+  });
+  return secciones;
+}
