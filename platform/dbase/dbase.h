@@ -342,6 +342,7 @@ class Tabla {
   int CurrentRow() const;  // -1 without a row
   void GoToRow(int fila);
   Valor ValueAt(int fila, int columna);  // without moving the cursor
+  Marca BookmarkAt(int fila) const;      // the bookmark of a row in view; invalid outside
   std::string TextAt(int fila, int columna) { return ValueAt(fila, columna).Texto(); }
   int Subscribe(std::function<void(Aviso)> observador);
   void Unsubscribe(int id);

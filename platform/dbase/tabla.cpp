@@ -702,6 +702,13 @@ void Tabla::GoToRow(int fila) {
   IrA(static_cast<std::size_t>(std::clamp(fila, 0, static_cast<int>(vista_.size()) - 1)));
 }
 
+Marca Tabla::BookmarkAt(int fila) const {
+  if (!archivo_) return {};
+  PrepararVista();
+  if (fila < 0 || fila >= static_cast<int>(vista_.size())) return {};
+  return {static_cast<std::int64_t>(vista_[fila])};
+}
+
 Valor Tabla::ValueAt(int fila, int columna) {
   Exigir();
   PrepararVista();

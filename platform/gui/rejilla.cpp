@@ -1,0 +1,327 @@
+#include "platform/gui/rejilla.h"
+
+#include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/dialogos.h"
+#include "platform/texto.h"
+
+namespace plataforma {
+
+// The rows and columns of the cursor as Qt sees them. The row count is the one the view was
+// last told, so that the view never asks for rows it does not know of.
+class ModeloTabla : public QAbstractTableModel {
+ public:
+  explicit ModeloTabla(RejillaDatos* rejilla) : QAbstractTableModel(rejilla), rejilla_(rejilla) {}
+  ~ModeloTabla() override { Desconectar(); }
+
+  void Conectar(Tabla* tabla, std::vector<std::string> campos) {
+    beginResetModel();
+    Desconectar();
+    tabla_ = tabla;
+    pedidos_ = std::move(campos);
+    if (tabla_) suscripcion_ = tabla_->Subscribe([this](Aviso aviso) { Avisado(aviso); });
+    LeerColumnas();
+    endResetModel();
+  }
+  void Desconectar() {
+    if (tabla_ && suscripcion_ >= 0) tabla_->Unsubscribe(suscripcion_);
+    suscripcion_ = -1;
+    tabla_ = nullptr;
+  }
+
+  void Rehacer() {
+    beginResetModel();
+    LeerColumnas();
+    endResetModel();
+  }
+
+  const std::vector<std::string>& Campos() const { return campos_; }
+  std::set<std::string> soloLectura;
+  bool todoSoloLectura = false;
+
+  int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : filas_; }
+  int columnCount(const QModelIndex& padre = {}) const override {
+    return padre.isValid() ? 0 : static_cast<int>(campos_.size());
+  }
+
+  QVariant data(const QModelIndex& i, int rol) const override {
+    if (!Valida(i) || (rol != Qt::DisplayRole && rol != Qt::EditRole)) return {};
+    if (i.row() >= tabla_->RowCount()) return {};
+    return DeCp1252(tabla_->TextAt(i.row(), indices_[i.column()]));
+  }
+
+  bool setData(const QModelIndex& i, const QVariant& valor, int rol) override {
+    if (!Valida(i) || rol != Qt::EditRole || (flags(i) & Qt::ItemIsEditable) == 0) return false;
+    const std::string texto = ACp1252(valor.toString());
+    if (texto == tabla_->TextAt(i.row(), indices_[i.column()])) return true;
+    escribiendo_ = true;
+    avisado_ = false;
+    bool escrito = false;
+    try {
+      tabla_->GoToRow(i.row());
+      tabla_->Edit();
+      tabla_->FieldByName(campos_[i.column()]).SetAsString(texto);
+      tabla_->Post();
+      escrito = true;
+    } catch (const AbortoSilencioso&) {
+      // The table's own event refused the row and told the user.
+    } catch (const std::exception& e) {
+      rejilla_->ErrorEdicion(e.what());
+    }
+    if (!escrito && tabla_->Active() &&
+        (tabla_->State() == EstadoTabla::Edicion || tabla_->State() == EstadoTabla::Insercion))
+      tabla_->Cancel();
+    escribiendo_ = false;
+    // The post may have moved rows or added some: bring the view up to date once the
+    // editor is closed.
+    if (avisado_ || escrito) {
+      QMetaObject::invokeMethod(this, [this] { Actualizar(); }, Qt::QueuedConnection);
+    }
+    return escrito;
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& i) const override {
+    if (!Valida(i)) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Campo& campo = tabla_->Fields(indices_[i.column()]);
+    if (!todoSoloLectura && campo.Tipo() == Campo::Clase::Datos && !soloLectura.count(campos_[i.column()]))
+      f |= Qt::ItemIsEditable;
+    return f;
+  }
+
+  QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override {
+    if (orientacion != Qt::Horizontal || seccion < 0 || seccion >= static_cast<int>(campos_.size()))
+      return QAbstractTableModel::headerData(seccion, orientacion, rol);
+    if (rol == Qt::DisplayRole) return titulos_[seccion];
+    if (rol == Qt::ForegroundRole || rol == Qt::FontRole) {
+      QFont fuente = rejilla_->horizontalHeader()->font();
+      QColor color(Qt::black);
+      if (rejilla_->CalcTitleAttributes) rejilla_->CalcTitleAttributes(campos_[seccion], fuente, color);
+      if (rol == Qt::FontRole) return fuente;
+      return color;
+    }
+    return {};
+  }
+
+  // Rows and data again from the cursor, and the current row.
+  void Actualizar() {
+    const int filas = tabla_ && tabla_->Active() ? tabla_->RowCount() : 0;
+    if (filas != filas_ || columnasCambiadas_) {
+      Rehacer();
+    } else if (filas > 0 && !campos_.empty()) {
+      emit dataChanged(index(0, 0), index(filas - 1, static_cast<int>(campos_.size()) - 1));
+    }
+    rejilla_->SeguirCursor();
+  }
+
+ private:
+  bool Valida(const QModelIndex& i) const {
+    return tabla_ && tabla_->Active() && i.isValid() && i.row() < filas_ &&
+           i.column() < static_cast<int>(indices_.size());
+  }
+
+  void LeerColumnas() {
+    campos_.clear();
+    indices_.clear();
+    titulos_.clear();
+    columnasCambiadas_ = false;
+    filas_ = tabla_ && tabla_->Active() ? tabla_->RowCount() : 0;
+    if (!tabla_ || !tabla_->Active()) return;
+    auto agregar = [this](Campo& campo) {
+      campos_.push_back(campo.FieldName());
+      indices_.push_back(campo.Index());
+      const std::string etiqueta = campo.DisplayLabel.empty() ? campo.FieldName() : campo.DisplayLabel;
+      titulos_.push_back(DeCp1252(etiqueta).replace(QLatin1Char('~'), QLatin1Char('\n')));
+    };
+    if (pedidos_.empty()) {
+      for (int i = 0; i < tabla_->FieldCount(); ++i)
+        if (tabla_->Fields(i).Visible) agregar(tabla_->Fields(i));
+    } else {
+      for (const std::string& nombre : pedidos_)
+        if (Campo* campo = tabla_->FindField(nombre)) agregar(*campo);
+    }
+  }
+
+  void Avisado(Aviso aviso) {
+    if (escribiendo_) {
+      avisado_ = true;
+      return;
+    }
+    if (aviso == Aviso::Estado) columnasCambiadas_ = true;
+    if (aviso == Aviso::Fila) rejilla_->SeguirCursor();
+    else Actualizar();
+  }
+
+  RejillaDatos* rejilla_;
+  Tabla* tabla_ = nullptr;
+  int suscripcion_ = -1;
+  std::vector<std::string> pedidos_;  // the fields asked for; empty: the visible ones
+  std::vector<std::string> campos_;
+  std::vector<int> indices_;
+  std::vector<QString> titulos_;
+  int filas_ = 0;
+  bool escribiendo_ = false;
+  bool avisado_ = false;
+  bool columnasCambiadas_ = false;
+};
+
+namespace {
+
+// Paints each cell with the colours the window gives it.
+class PintorCeldas : public QStyledItemDelegate {
+ public:
+  explicit PintorCeldas(RejillaDatos* rejilla) : QStyledItemDelegate(rejilla), rejilla_(rejilla) {}
+
+  void paint(QPainter* pintor, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override {
+    QStyleOptionViewItem o(opcion);
+    initStyleOption(&o, i);
+    const bool seleccionada = rejilla_->FilaSeleccionada(i.row());
+    const bool enfocada = i == rejilla_->currentIndex();
+    QColor fondo = o.palette.color(QPalette::Base);
+    QColor texto = o.palette.color(QPalette::Text);
+    if (seleccionada) {
+      fondo = o.palette.color(QPalette::Highlight);
+      texto = o.palette.color(QPalette::HighlightedText);
+    }
+    if (rejilla_->CalcCellColors)
+      rejilla_->CalcCellColors(rejilla_->CampoDeColumna(i.column()), i.row(), seleccionada, enfocada, fondo, texto);
+    o.state &= ~QStyle::State_Selected;
+    o.backgroundBrush = fondo;
+    o.palette.setColor(QPalette::Text, texto);
+    QStyledItemDelegate::paint(pintor, o, i);
+  }
+
+ private:
+  RejillaDatos* rejilla_;
+};
+
+}  // namespace
+
+RejillaDatos::RejillaDatos(QWidget* padre) : QTableView(padre), modelo_(new ModeloTabla(this)) {
+  setModel(modelo_);
+  setItemDelegate(new PintorCeldas(this));
+  // The grid keeps its own row selection; Qt's only marks the current cell.
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setHighlightSections(false);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    if (TitleButtonClick) TitleButtonClick(CampoDeColumna(columna));
+    horizontalHeader()->viewport()->update();
+  });
+}
+
+RejillaDatos::~RejillaDatos() { modelo_->Desconectar(); }
+
+void RejillaDatos::EstablecerTabla(Tabla* tabla, std::vector<std::string> campos) {
+  tabla_ = tabla;
+  seleccionadas_.clear();
+  modelo_->Conectar(tabla, std::move(campos));
+  ActualizarColumnas();
+}
+
+void RejillaDatos::ActualizarColumnas() {
+  modelo_->Rehacer();
+  // Two title lines; each column as wide as its DisplayWidth in characters.
+  const QFontMetrics medida(font());
+  horizontalHeader()->setMinimumHeight(2 * QFontMetrics(horizontalHeader()->font()).height() + 8);
+  for (int c = 0; c < modelo_->columnCount(); ++c) {
+    const Campo* campo = tabla_ ? tabla_->FindField(modelo_->Campos()[c]) : nullptr;
+    const int caracteres = campo ? (campo->DisplayWidth > 0 ? campo->DisplayWidth : campo->Size()) : 10;
+    setColumnWidth(c, std::max(medida.horizontalAdvance(QLatin1Char('0')) * std::max(caracteres, 2) + 12, 24));
+  }
+  SeguirCursor();
+}
+
+std::string RejillaDatos::CampoDeColumna(int columna) const {
+  const auto& campos = modelo_->Campos();
+  return columna >= 0 && columna < static_cast<int>(campos.size()) ? campos[columna] : std::string();
+}
+
+int RejillaDatos::ColumnaDeCampo(std::string_view campo) const {
+  const auto& campos = modelo_->Campos();
+  for (std::size_t c = 0; c < campos.size(); ++c)
+    if (IgualesSinCaso(campos[c], campo)) return static_cast<int>(c);
+  return -1;
+}
+
+void RejillaDatos::IrACampo(std::string_view campo) {
+  const int columna = ColumnaDeCampo(campo);
+  if (columna < 0) return;
+  const int fila = currentIndex().isValid() ? currentIndex().row() : 0;
+  setCurrentIndex(modelo_->index(fila, columna));
+}
+
+void RejillaDatos::FijarSoloLectura(bool soloLectura) { modelo_->todoSoloLectura = soloLectura; }
+
+void RejillaDatos::FijarColumnaSoloLectura(std::string_view campo, bool soloLectura) {
+  if (soloLectura) modelo_->soloLectura.insert(std::string(campo));
+  else modelo_->soloLectura.erase(std::string(campo));
+}
+
+bool RejillaDatos::FilaSeleccionada(int fila) const {
+  if (seleccionadas_.empty() || !tabla_) return false;
+  const Marca marca = tabla_->BookmarkAt(fila);
+  return marca.Valida() && std::any_of(seleccionadas_.begin(), seleccionadas_.end(),
+                                       [&](const Marca& m) { return m.registro == marca.registro; });
+}
+
+void RejillaDatos::SeleccionarActual(bool seleccionar) {
+  if (!tabla_ || !tabla_->Active() || tabla_->CurrentRow() < 0) return;
+  const Marca marca = tabla_->GetBookmark();
+  auto igual = [&](const Marca& m) { return m.registro == marca.registro; };
+  seleccionadas_.erase(std::remove_if(seleccionadas_.begin(), seleccionadas_.end(), igual), seleccionadas_.end());
+  if (seleccionar) seleccionadas_.push_back(marca);
+  viewport()->update();
+}
+
+void RejillaDatos::LiberarSeleccion() {
+  seleccionadas_.clear();
+  viewport()->update();
+}
+
+void RejillaDatos::currentChanged(const QModelIndex& actual, const QModelIndex& anterior) {
+  QTableView::currentChanged(actual, anterior);
+  if (siguiendo_ || !tabla_ || !tabla_->Active() || !actual.isValid()) return;
+  if (actual.row() != tabla_->CurrentRow()) tabla_->GoToRow(actual.row());
+}
+
+void RejillaDatos::SeguirCursor() {
+  if (!tabla_ || !tabla_->Active()) return;
+  const int fila = tabla_->CurrentRow();
+  if (fila < 0 || fila >= modelo_->rowCount()) return;
+  siguiendo_ = true;
+  const int columna = currentIndex().isValid() ? currentIndex().column() : 0;
+  setCurrentIndex(modelo_->index(fila, std::min(columna, std::max(modelo_->columnCount() - 1, 0))));
+  siguiendo_ = false;
+}
+
+void RejillaDatos::mousePressEvent(QMouseEvent* evento) {
+  QTableView::mousePressEvent(evento);
+  if (OnMouseDown) OnMouseDown(evento);
+  viewport()->update();
+}
+
+void RejillaDatos::keyReleaseEvent(QKeyEvent* evento) {
+  QTableView::keyReleaseEvent(evento);
+  if (OnKeyUp) OnKeyUp(evento);
+}
+
+void RejillaDatos::ErrorEdicion(const std::string& mensaje) {
+  if (OnErrorEdicion) OnErrorEdicion(mensaje);
+  else MostrarMensaje(mensaje, "", Icono::Error);
+}
+
+}  // namespace plataforma

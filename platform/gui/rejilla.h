@@ -1,0 +1,83 @@
+// The data grid: a table view over a dBase cursor, in place of the data-aware grids of the
+// windows. The grid shows the rows the cursor has in view, in its order, and follows it:
+// a move of the cursor moves the grid's current row and a change of its data redraws the
+// grid; a click on a row moves the cursor there. An edited cell is written to the cursor's
+// row at once (Edit, the field, Post). The window adds its behaviour through the hooks.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QTableView>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dbase/dbase.h"
+
+namespace plataforma {
+
+class ModeloTabla;
+
+class RejillaDatos : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit RejillaDatos(QWidget* padre = nullptr);
+  ~RejillaDatos() override;
+
+  // The cursor shown and its columns: the fields named, or else every visible field in
+  // field order. Titles are the fields' DisplayLabel ("~" starts a second line), widths
+  // their DisplayWidth in characters. Null shows nothing. The grid does not own the cursor.
+  void EstablecerTabla(Tabla* tabla, std::vector<std::string> campos = {});
+  Tabla* DataSource() const { return tabla_; }
+  // Titles and columns read again from the fields (after a change of DisplayLabel ...).
+  void ActualizarColumnas();
+
+  // The field of a column, and the column of a field (-1 none).
+  std::string CampoDeColumna(int columna) const;
+  int ColumnaDeCampo(std::string_view campo) const;
+  // Moves the current cell to the column of that field on the current row.
+  void IrACampo(std::string_view campo);
+
+  void FijarSoloLectura(bool soloLectura);
+  void FijarColumnaSoloLectura(std::string_view campo, bool soloLectura);
+
+  // The selected rows, kept as bookmarks so that they survive a change of order.
+  const std::vector<Marca>& Seleccionadas() const { return seleccionadas_; }
+  bool FilaSeleccionada(int fila) const;
+  // Selects or releases the cursor's current row.
+  void SeleccionarActual(bool seleccionar);
+  void LiberarSeleccion();
+
+  // Hooks of the window. A title's font and colour (the colour starts black); a cell's
+  // background and text colours (they start from the grid's palette; seleccionada tells
+  // that its row is among Seleccionadas(), enfocada that it is the current cell).
+  std::function<void(const std::string& campo, QFont& fuente, QColor& color)> CalcTitleAttributes;
+  std::function<void(const std::string& campo, int fila, bool seleccionada, bool enfocada,
+                     QColor& fondo, QColor& texto)>
+      CalcCellColors;
+  std::function<void(const std::string& campo)> TitleButtonClick;
+  std::function<void(QMouseEvent* evento)> OnMouseDown;  // after the grid moved the cursor
+  std::function<void(QKeyEvent* evento)> OnKeyUp;
+  // An edit the cursor refused (ErrorDbase); the grid has cancelled it. Without a hook the
+  // error is shown through the dialog service.
+  std::function<void(const std::string& mensaje)> OnErrorEdicion;
+
+ protected:
+  void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+  void mousePressEvent(QMouseEvent* evento) override;
+  void keyReleaseEvent(QKeyEvent* evento) override;
+
+ private:
+  friend class ModeloTabla;
+  void SeguirCursor();
+  void ErrorEdicion(const std::string& mensaje);
+
+  Tabla* tabla_ = nullptr;
+  ModeloTabla* modelo_ = nullptr;
+  std::vector<Marca> seleccionadas_;
+  bool siguiendo_ = false;  // the grid is moving to the cursor's row, not the other way
+};
+
+}  // namespace plataforma

@@ -1,0 +1,159 @@
+// The data grid over a dBase cursor: what it shows, how it follows the cursor both ways,
+// edits written to the row or refused, and the selection kept by bookmark.
+#include "platform/gui/rejilla.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+
+#include "platform/tests/carpeta_temporal.h"
+#include "platform/texto.h"
+
+using namespace plataforma;
+
+namespace {
+
+class Rejilla : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DefinirBasedatos("REJILLA", carpeta_.Ruta().string());
+    CrearTabla("REJILLA", "prof",
+               {{"N", TipoCampo::SmallInt}, {"ABREV", TipoCampo::String, 4}, {"NOMBRE", TipoCampo::String, 20},
+                {"ID", TipoCampo::SmallInt}},
+               {{"N"}, {"ABREV"}});
+    tabla_.Open();
+    for (auto [n, abrev, nombre] : {std::tuple{2, "BEA", "Beatriz"}, {1, "ANA", "Ana"}, {3, "CAR", "Carmen"}}) {
+      tabla_.Append();
+      tabla_.FieldByName("N").SetAsInteger(n);
+      tabla_.FieldByName("ABREV").SetAsString(abrev);
+      tabla_.FieldByName("NOMBRE").SetAsString(nombre);
+      tabla_.Post();
+    }
+    tabla_.FieldByName("ID").Visible = false;
+    tabla_.FieldByName("NOMBRE").DisplayLabel = "Nombre~completo";
+    tabla_.SetIndexName("N");
+    tabla_.First();
+    rejilla_.EstablecerTabla(&tabla_);
+  }
+  std::string Celda(int fila, int columna) {
+    return ACp1252(rejilla_.model()->index(fila, columna).data().toString());
+  }
+  // Lets the grid catch up with what it left for after an edit.
+  static void Pendientes() { QCoreApplication::processEvents(); }
+
+  pruebas::CarpetaTemporal carpeta_;
+  Tabla tabla_{"REJILLA", "prof"};
+  RejillaDatos rejilla_;
+};
+
+TEST_F(Rejilla, MuestraLosCamposVisiblesEnElOrdenDelCursor) {
+  QAbstractItemModel* m = rejilla_.model();
+  ASSERT_EQ(m->columnCount(), 3);  // ID is hidden
+  EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Nombre\ncompleto"));
+  ASSERT_EQ(m->rowCount(), 3);
+  EXPECT_EQ(Celda(0, 1), "ANA");
+  EXPECT_EQ(Celda(2, 2), "Carmen");
+  EXPECT_EQ(Celda(0, 0), "1");
+
+  // Named columns, in the order given; an unknown name is left out.
+  rejilla_.EstablecerTabla(&tabla_, {"NOMBRE", "NOPE", "ID"});
+  ASSERT_EQ(m->columnCount(), 2);
+  EXPECT_EQ(rejilla_.CampoDeColumna(1), "ID");
+  EXPECT_EQ(rejilla_.ColumnaDeCampo("nombre"), 0);
+
+  // A change of order reaches the grid.
+  tabla_.SetIndexName("ABREV");
+  EXPECT_EQ(Celda(0, 0), "Ana");
+  tabla_.SetRange({Valor("BEA")}, {Valor("CAR")});
+  EXPECT_EQ(m->rowCount(), 2);
+}
+
+TEST_F(Rejilla, SigueAlCursorYElCursorALaRejilla) {
+  tabla_.Last();
+  EXPECT_EQ(rejilla_.currentIndex().row(), 2);
+  rejilla_.setCurrentIndex(rejilla_.model()->index(1, 1));
+  EXPECT_EQ(tabla_.FieldByName("ABREV").AsString(), "BEA");
+
+  // A row added through another cursor on the same file appears (the cursor refreshes).
+  tabla_.AutoRefresh = true;
+  Tabla otra("REJILLA", "prof");
+  otra.Open();
+  otra.Append();
+  otra.FieldByName("N").SetAsInteger(4);
+  otra.FieldByName("ABREV").SetAsString("DAN");
+  otra.Post();
+  EXPECT_EQ(rejilla_.model()->rowCount(), 4);
+  EXPECT_EQ(Celda(3, 1), "DAN");
+}
+
+TEST_F(Rejilla, UnaCeldaEditadaSeEscribeEnSuFilaOSeRechaza) {
+  QAbstractItemModel* m = rejilla_.model();
+  ASSERT_TRUE(m->setData(m->index(1, 2), QStringLiteral("Beatriz Núñez"), Qt::EditRole));
+  Pendientes();
+  Tabla otra("REJILLA", "prof");
+  otra.Open();
+  otra.SetIndexName("ABREV");
+  ASSERT_TRUE(otra.FindKey({Valor("BEA")}));
+  EXPECT_EQ(otra.FieldByName("NOMBRE").AsString(), "Beatriz Núñez");
+
+  // Editing the key field moves the row in the order: the grid follows.
+  ASSERT_TRUE(m->setData(m->index(0, 0), QStringLiteral("9"), Qt::EditRole));
+  Pendientes();
+  EXPECT_EQ(Celda(2, 1), "ANA");
+  EXPECT_EQ(tabla_.State(), EstadoTabla::Navegacion);
+
+  // A number field given a text, and a row its own event refuses: nothing is written and
+  // the cursor is left browsing.
+  std::string error;
+  rejilla_.OnErrorEdicion = [&](const std::string& m) { error = m; };
+  EXPECT_FALSE(m->setData(m->index(0, 0), QStringLiteral("abc"), Qt::EditRole));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(tabla_.State(), EstadoTabla::Navegacion);
+  tabla_.BeforePost = [](Tabla&) { throw AbortoSilencioso(); };
+  EXPECT_FALSE(m->setData(m->index(0, 2), QStringLiteral("Otra"), Qt::EditRole));
+  EXPECT_EQ(tabla_.State(), EstadoTabla::Navegacion);
+  Pendientes();
+  EXPECT_EQ(Celda(0, 2), "Beatriz Núñez");
+
+  // Read-only columns and grids.
+  rejilla_.FijarColumnaSoloLectura("ABREV", true);
+  EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
+  rejilla_.FijarSoloLectura(true);
+  EXPECT_FALSE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST_F(Rejilla, LaSeleccionSigueALasFilasAlCambiarElOrden) {
+  tabla_.Last();  // CAR
+  rejilla_.SeleccionarActual(true);
+  EXPECT_TRUE(rejilla_.FilaSeleccionada(2));
+  tabla_.SetIndexName("ABREV");
+  tabla_.First();
+  EXPECT_TRUE(rejilla_.FilaSeleccionada(2));  // CAR is last by code as well
+  tabla_.SetIndexName("");  // record order: BEA, ANA, CAR
+  tabla_.GoToRow(0);
+  rejilla_.SeleccionarActual(true);
+  EXPECT_EQ(rejilla_.Seleccionadas().size(), 2u);
+  EXPECT_TRUE(rejilla_.FilaSeleccionada(0));
+  EXPECT_FALSE(rejilla_.FilaSeleccionada(1));
+  rejilla_.SeleccionarActual(false);
+  EXPECT_FALSE(rejilla_.FilaSeleccionada(0));
+  rejilla_.LiberarSeleccion();
+  EXPECT_TRUE(rejilla_.Seleccionadas().empty());
+}
+
+TEST_F(Rejilla, TitulosYColoresDeLaVentana) {
+  std::string pulsado;
+  rejilla_.TitleButtonClick = [&](const std::string& campo) { pulsado = campo; };
+  rejilla_.CalcTitleAttributes = [](const std::string& campo, QFont&, QColor& color) {
+    if (campo == "ABREV") color = Qt::red;
+  };
+  emit rejilla_.horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(pulsado, "ABREV");
+  QAbstractItemModel* m = rejilla_.model();
+  EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+}
+
+}  // namespace
