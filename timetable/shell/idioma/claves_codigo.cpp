@@ -245,7 +245,8 @@ void ExaminarFuente(const std::string& contenido, const std::string& origen, TEx
 
 TExamenCodigo ExaminarCodigo(const std::string& raiz) {
   std::vector<fs::path> fuentes;
-  for (const char* carpeta : {"platform", "shared", "timetable"}) {
+  // Only Tempox's own code looks texts up (TextoIdioma lives in its model).
+  for (const char* carpeta : {"timetable"}) {
     const fs::path base = fs::path(raiz) / carpeta;
     if (!fs::is_directory(base)) continue;
     for (const auto& entrada : fs::recursive_directory_iterator(base)) {

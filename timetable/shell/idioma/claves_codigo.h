@@ -31,6 +31,5 @@ bool EsClaveTexto(const std::string& texto);
 // "Texto"}), and TextoIdiomaSeccion("Seccion", "Clave", "Texto") a text of that section.
 void ExaminarFuente(const std::string& contenido, const std::string& origen, TExamenCodigo& examen);
 
-// Every .cpp and .h below the folders platform, shared and timetable of the source tree,
-// leaving out the tests.
+// Every .cpp and .h below the folder timetable of the source tree, leaving out the tests.
 TExamenCodigo ExaminarCodigo(const std::string& raiz);

@@ -4,6 +4,8 @@
 
 #include "platform/texto.h"
 #include "timetable/dataentry/paragen.h"
+#include "timetable/generation/gui/confgen2.h"
+#include "timetable/generation/gui/inciden.h"
 #include "timetable/shell/gui/acercade.h"
 #include "timetable/shell/gui/asistente_fusion.h"
 #include "timetable/shell/gui/cambioidioma2.h"
@@ -23,6 +25,8 @@ std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principa
   ventanas.emplace_back(new TFormAcercade(principal));
   ventanas.emplace_back(new TFormRespaldo(principal));
   ventanas.emplace_back(new TFormCambioIdioma2(principal));
+  ventanas.emplace_back(new TFormConfGenAv2(principal));
+  ventanas.emplace_back(new TFormIncidencias(principal));
   return ventanas;
 }
 
