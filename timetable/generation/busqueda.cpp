@@ -1,1 +1,642 @@
-// placeholder
+#include "timetable/generation/busqueda.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "timetable/generation/ajustes.h"
+#include "timetable/generation/informes.h"
+#include "timetable/generation/pruebas_cadena.h"
+#include "timetable/generation/valoracion.h"
+#include "timetable/model/claves.h"
+#include "timetable/model/codigos.h"
+#include "timetable/model/colocacion.h"
+#include "timetable/model/distribucion.h"
+#include "timetable/model/modelo.h"
+
+TNodoBusqueda* RaizBusqueda = nullptr;
+int RondaRaiz = 0;
+
+namespace {
+
+bool Determinado(int i) { return i >= 0 && i < kVarios; }
+
+// Every real member of the chain of s.
+template <typename F>
+void ParaMiembros(int s, F&& hacer) {
+  RecorrerCadena(s, [&](int j) {
+    if (EsMiembroReal(Sesiones[j])) hacer(j, Sesiones[j]);
+    return true;
+  });
+}
+
+// A session whose teacher is several with neither a reassigned nor a chosen teacher.
+bool ProfesorSinElegir(const TSesion& m) {
+  return m.Profesor == kVarios && !Determinado(m.ProfesorReasignado) && !Determinado(m.ProfesorElegido);
+}
+
+const char* SiNo(int nivel) { return nivel != 0 ? "S" : "N"; }
+
+void QuitarRemovida(TEntradaNodo& e) {
+  QuitarCadena(e.Cadena);
+  DesmarcarMovida(e.Cadena);
+}
+
+// Takes out every chain the subtree placed.
+void QuitarColocadas(TNodoBusqueda* nodo) {
+  if (!nodo) return;
+  for (TEntradaNodo& e : nodo->Entradas) {
+    if (e.Cadena < 0) continue;
+    QuitarColocadas(e.Hijo);
+    if (e.CasillaNueva >= 0) QuitarRemovida(e);
+  }
+}
+
+// Puts back every chain the subtree removed, with the choices it had.
+void ReponerQuitadas(TNodoBusqueda* nodo) {
+  if (!nodo) return;
+  for (TEntradaNodo& e : nodo->Entradas) {
+    if (e.Cadena < 0) continue;
+    ReponerQuitadas(e.Hijo);
+    if (e.CasillaQuitada < 0) continue;
+    ParaMiembros(e.Cadena, [](int, TSesion& m) {
+      m.AulaElegida = m.AulaElegidaCopia;
+      m.ProfesorElegido = m.ProfesorElegidoCopia;
+    });
+    ColocarCadena(e.Cadena, e.CasillaQuitada);
+    DesmarcarMovida(e.Cadena);
+  }
+}
+
+}  // namespace
+
+void PrepararRonda() {
+  for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) Sesiones[j].Marcas &= ~kMarcaMovida;
+  for (int a = 0; a < NumAulas && a < CapAulas; ++a) {
+    if (FichasAulas[a].Indice == kNinguno) continue;
+    for (int c = 0; c < kCasillas; ++c)
+      if (CeldasAulas[a][c] < -1) CeldasAulas[a][c] = -1;
+  }
+}
+
+TNodoBusqueda* NuevoNodo() {
+  TNodoBusqueda* nodo = new (std::nothrow) TNodoBusqueda{};
+  if (!nodo) return nullptr;
+  for (TEntradaNodo& e : nodo->Entradas) e = {-1, -1, -1, nullptr, nullptr};
+  MemoriaBusqueda += kMemoriaNodo;
+  return nodo;
+}
+
+int CasillaBase(int s) {
+  if (!SesionValida(s) || Sesiones[s].Casilla < 0) return -1;
+  const TSesion& m = Sesiones[s];
+  return m.Casilla - (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad();
+}
+
+// ---------------------------------------------------------------------------------------
+// Chain routines
+
+bool CadenasEquivalentes(int a, int b) {
+  if (a < 0 || b < 0) return false;
+  if (a == b) return true;
+  bool todos = true;
+  RecorrerCadena(a, [&](int i) {
+    const TSesion& x = Sesiones[i];
+    bool hallado = false;
+    RecorrerCadena(b, [&](int j) {
+      hallado = Sesiones[j].Asignatura == x.Asignatura && Sesiones[j].Duracion == x.Duracion;
+      return !hallado;
+    });
+    todos = hallado;
+    return todos;
+  });
+  return todos;
+}
+
+int IndiceReanudacion(int i) {
+  int j = std::max(i + 1, 0);
+  while (SesionValida(j + 1) && Sesiones[j + 1].Enlace == j) ++j;
+  return j;
+}
+
+bool CadenaEnArbol(const TNodoBusqueda* nodo, int cadena) {
+  if (!nodo) return false;
+  for (const TEntradaNodo& e : nodo->Entradas) {
+    if (e.Cadena < 0) continue;
+    if (MismaCadena(e.Cadena, cadena) || CadenaEnArbol(e.Hijo, cadena)) return true;
+  }
+  return false;
+}
+
+void DeshacerArbol(TNodoBusqueda* nodo) {
+  // Everything placed goes first, so the chains put back find their slots free.
+  QuitarColocadas(nodo);
+  ReponerQuitadas(nodo);
+  RefrescarCuadritos();
+}
+
+void LiberarArbol(TNodoBusqueda* nodo) {
+  if (!nodo) return;
+  for (TEntradaNodo& e : nodo->Entradas) LiberarArbol(e.Hijo);
+  delete nodo;
+  MemoriaBusqueda -= kMemoriaNodo;
+}
+
+void MarcarMovida(int s) {
+  RecorrerCadena(s, [](int j) { return Sesiones[j].Marcas |= kMarcaMovida, true; });
+}
+
+void DesmarcarMovida(int s) {
+  RecorrerCadena(s, [](int j) { return Sesiones[j].Marcas &= ~kMarcaMovida, true; });
+}
+
+int DiaInicioCandidatos(int s) {
+  if (!SesionValida(s) || NumDias < 1) return 0;
+  const TSesion& m = Sesiones[s];
+  int profesor = -1;
+  for (int p : {m.ProfesorReasignado, m.Profesor, m.ProfesorElegido})
+    if (Determinado(p) && p < CapProfesores) {
+      profesor = p;
+      break;
+    }
+  if (profesor < 0) return 0;
+  // Drawn and not used: the ties go to the first day, as the draw sequence expects.
+  Aleatorio(NumDias);
+  int mejor = 0, menor = -1;
+  for (int d = 0; d < NumDias; ++d) {
+    int ocupadas = 0;
+    for (int h = 0; h < CasillasDia(); ++h) ocupadas += CeldasProfesores[profesor][d * CasillasDia() + h] >= 0;
+    if (menor < 0 || ocupadas < menor) {
+      menor = ocupadas;
+      mejor = d;
+    }
+  }
+  return mejor;
+}
+
+bool CabeEnDia(int s, int posicion) {
+  const int unidad = DuracionUnidad();
+  bool cabe = true;
+  RecorrerCadena(s, [&](int j) {
+    const TSesion& m = Sesiones[j];
+    if (!EsMiembroReal(m)) return true;
+    const int fin = posicion + (m.IdSesion != kNinguno ? (m.Unidades + m.Desplazamiento) * unidad
+                                                       : m.Duracion);
+    cabe = fin <= CasillasDia();
+    return cabe;
+  });
+  return cabe;
+}
+
+// ---------------------------------------------------------------------------------------
+// Candidates
+
+void ListaCandidatos(int s, int* lista) {
+  const int semana = CasillasSemana();
+  std::fill(lista, lista + semana, -1);
+  if (!SesionValida(s)) return;
+  const TSesion& sesion = Sesiones[s];
+  char patron[kCasillas];
+  std::memset(patron, '.', kCasillas);
+  if (const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura)) {
+    PatronAsignatura(*linea, patron, 0);
+    PatronAsignatura(*linea, patron, 1);
+  }
+
+  int inicio = DiaInicioCandidatos(s);
+  const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
+  const int semanales = reparto ? reparto->SesionesSemana : 0;
+  if ((semanales == 2 && NumDias == 3) || (semanales == 3 && NumDias == 5) ||
+      (semanales == 4 && NumDias == 7))
+    inicio = 0;
+
+  const int unidad = DuracionUnidad();
+  const int largo = sesion.Duracion > unidad ? sesion.Duracion
+                                             : (sesion.Unidades - sesion.PosicionUnidad) * unidad;
+  int paso = 2;
+  if (UsarMediasHoras) paso = (ColocarEnMediasHoras || largo % 2 == 1) ? 1 : 2;
+
+  const int porDia = CasillasDia();
+  int n = 0;
+  auto tomar = [&](int dia, int pos, char clase) {
+    if (pos < 0 || pos >= porDia) return;
+    char& celda = patron[dia * porDia + pos];
+    if (celda != clase) return;
+    if (CabeEnDia(s, pos) && n < semana) lista[n++] = dia * porDia + pos;
+    celda = ' ';  // never listed twice
+  };
+  const int vueltas = NumDias % 2 == 0 ? 2 : 1;
+  for (int vuelta = 0; vuelta < vueltas; ++vuelta)
+    for (int d = inicio + vuelta; d < inicio + vuelta + 2 * NumDias; d += 2) {
+      const int dia = d % NumDias;
+      for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'o');
+      int desde = Aleatorio(porDia);
+      if (desde % 2 == 1) --desde;
+      for (int k = 0; k < porDia; k += paso) tomar(dia, (desde + k) % porDia, '.');
+      for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'a');
+      for (int pos = porDia - unidad; pos >= 0; pos -= paso) tomar(dia, pos, 'd');
+      for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'p');
+      for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'x');
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The displacement search
+
+int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, signed char alter,
+                    signed char contig, signed char prefer) {
+  if (ParadaGeneracion == 1) SesionGeneracion = -111;
+  const int semana = CasillasSemana();
+  std::vector<int> lista(std::max(semana, 1), -1);
+  MemoriaBusqueda += 2 * semana;
+  const bool raizAvanzada = GeneracionAvanzada && profundidad == RondaRaiz;
+  bool ok[kEntradasNodo];
+  std::fill(std::begin(ok), std::end(ok), true);
+  int bloqueantes[kMaxBloqueantes];
+
+  for (int i = 0; i < kEntradasNodo; ++i) {
+    TEntradaNodo& e = nodo->Entradas[i];
+    if (e.Cadena < 0) continue;
+    ok[i] = false;
+    if (i > 0 && !ok[i - 1]) continue;
+    const int cabeza = e.Cadena;
+    ListaCandidatos(cabeza, lista.data());
+    for (int& c : lista)
+      if (c == e.CasillaQuitada) c = -1;
+
+    for (int k = 0; k < semana; ++k) {
+      if (ParadaGeneracion != 0) break;
+      const int t = lista[k];
+      if (t < 0) continue;
+      int r = ProbarCadena(cabeza, t, ponder, alter, contig, prefer, bloqueantes);
+      if (r >= 1 && r <= kBloqueantesPosibles)
+        for (int b = 0; b < kBloqueantesPosibles; ++b)
+          if (bloqueantes[b] >= 0 && CadenaEnArbol(RaizBusqueda, bloqueantes[b])) r = kImposible;
+      if (r >= kBloqueantesPosibles) continue;
+      if (r > 0 && profundidad == 0) continue;
+      if (GeneracionAvanzada && NumCombinaciones >= kMaxCombinaciones) continue;
+
+      if (r == 0) {
+        ColocarCadena(cabeza, t);
+        if (Sesiones[cabeza].Casilla < 0) continue;  // the head collided after all
+        e.CasillaNueva = t;
+        if (!raizAvanzada) {
+          RefrescarCuadritos();
+          MarcarMovida(cabeza);
+          ok[i] = true;
+          break;
+        }
+        RegistrarCombinacion(nodo);
+        QuitarCadena(cabeza);
+        e.CasillaNueva = -1;
+        continue;
+      }
+
+      TNodoBusqueda* hijo = NuevoNodo();
+      if (!hijo) {
+        AvisoMemoriaGeneracion("EN RECURRE 2");
+        ParadaGeneracion = 2;
+        SesionGeneracion = -111;
+        continue;
+      }
+      for (int b = 0, n = 0; b < kMaxBloqueantes && n < kEntradasNodo; ++b) {
+        const int x = bloqueantes[b];
+        if (x < 0) continue;
+        TEntradaNodo& h = hijo->Entradas[n++];
+        h = {x, CasillaBase(x), -1, nullptr, nodo};
+        QuitarCadena(x);
+        ParaMiembros(x, [](int, TSesion& m) {
+          m.AulaElegidaCopia = m.AulaElegida;
+          m.ProfesorElegidoCopia = m.ProfesorElegido;
+        });
+      }
+      RefrescarCuadritos();
+      e.Hijo = hijo;
+      ColocarCadena(cabeza, t);
+      RefrescarCuadritos();
+      MarcarMovida(cabeza);
+      e.CasillaNueva = t;
+      int res = Sesiones[cabeza].Casilla >= 0
+                    ? BuscarRecursiva(hijo, profundidad - 1, ponder, alter, contig, prefer)
+                    : 0;
+      if (raizAvanzada && res == 1) {
+        RegistrarCombinacion(nodo);
+        res = 0;
+      }
+      if (res == 1) {
+        ok[i] = true;
+        break;
+      }
+      QuitarCadena(cabeza);
+      DesmarcarMovida(cabeza);
+      RefrescarCuadritos();
+      DeshacerArbol(hijo);
+      LiberarArbol(hijo);
+      e.Hijo = nullptr;
+      e.CasillaNueva = -1;
+    }
+  }
+  MemoriaBusqueda -= 2 * semana;
+  for (int i = 0; i < kEntradasNodo; ++i)
+    if (nodo->Entradas[i].Cadena >= 0 && !ok[i]) return 0;
+  return 1;
+}
+
+int BuscarBasica(int s, int casillaAnterior) {
+  for (signed char p = NivelPonderIni; p >= NivelPonderFin; --p)
+    for (signed char a = NivelAlterIni; a >= NivelAlterFin; --a)
+      for (signed char c = NivelContigIni; c >= NivelContigFin; --c)
+        for (signed char f = NivelPreferIni; f >= NivelPreferFin; --f)
+          for (NivelMinimoSesiones = static_cast<signed char>(MinimoSesionesProf);
+               NivelMinimoSesiones >= 0; --NivelMinimoSesiones)
+            for (int r = 0; r < Potencia; ++r) {
+              FijarEtiqueta("labPot", std::to_string(r + 1));
+              FijarEtiqueta("labPond", SiNo(p));
+              FijarEtiqueta("labAlter", SiNo(a));
+              FijarEtiqueta("labContig", SiNo(c));
+              FijarEtiqueta("labPrefer", SiNo(f));
+              FijarEtiqueta("labProhib", SiNo(UsarProhibiciones));
+              PrepararRonda();
+              TNodoBusqueda* raiz = NuevoNodo();
+              if (!raiz) {
+                AvisoMemoriaGeneracion("EN COLOCA 2");
+                ParadaGeneracion = 1;
+                SesionGeneracion = -111;
+                return 0;
+              }
+              raiz->Entradas[0].Cadena = CabezaCadena(s);
+              raiz->Entradas[0].CasillaQuitada = casillaAnterior;
+              RondaRaiz = r;
+              RaizBusqueda = raiz;
+              const int hecho = BuscarRecursiva(raiz, r, p, a, c, f);
+              LiberarArbol(raiz);
+              RaizBusqueda = nullptr;
+              if (hecho) return 1;
+            }
+  // A stop or a failed allocation during the search: the driver sees ParadaGeneracion.
+  return SesionGeneracion < -110 ? 1 : 0;
+}
+
+int BuscarCadena(int s, int casillaAnterior) {
+  return GeneracionAvanzada ? BuscarAvanzada(s, casillaAnterior) : BuscarBasica(s, casillaAnterior);
+}
+
+// ---------------------------------------------------------------------------------------
+// Teacher choices and other distributions
+
+int AsignarProfesorVarios(int s, int eleccion) {
+  if (!SesionValida(s)) return 0;
+  if (eleccion != 0) return 0;  // the first-fit choice is the only one
+  const TSesion& sesion = Sesiones[s];
+  const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura);
+  const bool conectada = linea && linea->NCON != kNinguno;
+  auto afectada = [&](const TSesion& j) {
+    if (!EsMiembroReal(j)) return false;
+    return conectada ? j.Conexion == linea->NCON : j.Asignatura == sesion.Asignatura;
+  };
+
+  for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) {
+    TSesion& m = Sesiones[j];
+    if (!afectada(m) || m.Casilla >= 0) continue;
+    if (m.ConexionFlex != kNinguno && !CadenasEquivalentes(j, s)) continue;
+    if (m.Aula == kVarios) m.AulaElegida = kNinguno;
+    if (m.Profesor == kVarios) m.ProfesorElegido = kNinguno;
+  }
+
+  for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) {
+    TSesion& m = Sesiones[j];
+    if (!afectada(m) || m.Profesor < kVarios || Determinado(m.ProfesorElegido)) continue;
+    if (m.FilaAsigProf < 0 || m.FilaAsigProf >= NumAsigProf || m.FilaAsigProf >= CapAsigProf) continue;
+    TAsigProf& fila = AsigProfs[m.FilaAsigProf];
+    if (fila.Indice == kNinguno) continue;
+    for (int k = 0; k < 10; ++k) {
+      const int profesor = fila.Profesores[k];
+      if (!Determinado(profesor) || profesor >= CapProfesores || fila.Usos[k] >= fila.NGR[k]) continue;
+      // Taken when another member, met before one with the same room, already has it.
+      bool tomado = false;
+      RecorrerCadena(j, [&](int o) {
+        if (o == j) return true;
+        const TSesion& x = Sesiones[o];
+        if (!EsMiembroReal(x)) return true;
+        if (Determinado(m.Aula) && x.Aula == m.Aula) return false;
+        tomado = x.Profesor == profesor || x.ProfesorReasignado == profesor ||
+                 x.ProfesorElegido == profesor;
+        return !tomado;
+      });
+      if (tomado) continue;
+      for (int o = 0; o <= UltimaSesion && o < CapSesiones; ++o)
+        if (o == j || (EsMiembroReal(Sesiones[o]) && Sesiones[o].Asignatura == m.Asignatura))
+          Sesiones[o].ProfesorElegido = profesor;
+      ++fila.Usos[k];
+      break;
+    }
+  }
+  return 1;
+}
+
+int ProbarOtraDistribucion(int s) {
+  if (!SesionValida(s)) return 0;
+  const int c = Sesiones[s].ConexionFlex;
+  if (!ConexionValida(c) || Conexiones[c].Tipo == 2 || !RefConexiones[c].Matriz) return 0;
+  const int filas = Conexiones[c].Filas, columnas = Conexiones[c].Columnas;
+  if (filas < 1 || columnas < 1) return 0;
+
+  // The present distribution: every session of the connection into its cell.
+  int primera = -1, cuenta = 0;
+  for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) {
+    const TSesion& m = Sesiones[j];
+    if (m.ConexionFlex != c) continue;
+    if (m.IdSesion != kNinguno) return 0;
+    TCeldaConex* celda = ObtenerCeldaConex(c, m.FilaMatriz, m.ColumnaMatriz);
+    if (!celda || m.FilaMatriz >= filas) continue;
+    celda->Asignatura = m.Asignatura;
+    celda->Duracion = m.Duracion;
+    celda->PosicionUnidad = m.PosicionUnidad;
+    celda->Unidades = m.Unidades;
+    celda->Desplazamiento = m.Desplazamiento;
+    celda->IdSesion = m.IdSesion;
+    celda->CasillaColocada = m.Casilla;
+    celda->IndiceSesion = j;
+    if (primera < 0) primera = j;
+    ++cuenta;
+  }
+  if (primera < 0) return 0;
+
+  // The chain ending at s before the change.
+  struct Huella {
+    int asignatura, posicion;
+  };
+  auto huella = [&]() {
+    std::vector<Huella> h;
+    for (int j = s; j > s - filas && j >= 0; --j) h.push_back({Sesiones[j].Asignatura, Sesiones[j].PosicionUnidad});
+    return h;
+  };
+  const std::vector<Huella> antes = huella();
+  const int total = std::min(cuenta + 1, CapSesiones + 5 - primera);
+  std::vector<TSesion> copia(Sesiones + primera, Sesiones + primera + total);
+
+  for (int intento = 0; intento < 6 && DistribuirConexion(c); ++intento) {
+    int ultima = -1;
+    for (int col = 0; col < columnas; ++col)
+      for (int f = 0; f < filas; ++f) {
+        const TCeldaConex* celda = ObtenerCeldaConex(c, f, col);
+        if (celda && celda->Asignatura < CapAsignaturas) ultima = std::max(ultima, col);
+      }
+    int indice = primera;
+    bool valida = true;
+    for (int col = 0; col <= ultima && valida; ++col)
+      for (int f = 0; f < filas && valida; ++f, ++indice) {
+        const TCeldaConex* celda = ObtenerCeldaConex(c, f, col);
+        const int origen = celda ? celda->IndiceSesion - primera : -1;
+        if (indice - primera >= total || origen < 0 || origen >= total) {
+          valida = false;
+          break;
+        }
+        Sesiones[indice] = copia[origen];
+        Sesiones[indice].FilaMatriz = static_cast<std::uint8_t>(f);
+        Sesiones[indice].ColumnaMatriz = static_cast<std::uint8_t>(col);
+        Sesiones[indice].Enlace = f == 0 ? indice + filas - 1 : indice - 1;
+      }
+    if (!valida) {
+      std::copy(copia.begin(), copia.end(), Sesiones + primera);
+      continue;
+    }
+    const std::vector<Huella> despues = huella();
+    const bool igual = std::equal(antes.begin(), antes.end(), despues.begin(), despues.end(),
+                                  [](const Huella& x, const Huella& y) {
+                                    return x.asignatura == y.asignatura && x.posicion == y.posicion;
+                                  });
+    if (!igual) return 1;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// One chain of a walk
+
+int GenerarCadena(int s, int casillaAnterior) {
+  RelojSesion(true);
+  if (InformesGeneracion.LeerCondiciones) InformesGeneracion.LeerCondiciones();
+  ParaMiembros(s, [](int, TSesion& m) {
+    m.AulaElegida = kNinguno;
+    if (ModoPoner == 1) m.ProfesorElegido = kNinguno;
+  });
+  auto terminar = [](int r) {
+    RelojSesion(false);
+    return r;
+  };
+
+  if (ModoPoner != 1) {
+    const int r = BuscarCadena(s, casillaAnterior);
+    if (r == 0) ParadaGeneracion = 1;
+    return terminar(r);
+  }
+
+  std::memset(EstadoDistribucion, 0, sizeof EstadoDistribucion);
+  for (;;) {
+    EstadoBotones(true);
+    bool varios = false;
+    ParaMiembros(s, [&](int, TSesion& m) { varios = varios || ProfesorSinElegir(m); });
+
+    if (!varios) {
+      const int r = BuscarCadena(s, casillaAnterior);
+      if (r == 0) {
+        if (ProbarOtraDistribucion(s)) continue;
+        ParadaGeneracion = 1;
+      }
+      return terminar(r);
+    }
+
+    // A placed chain equivalent to this one passes on its teacher choice.
+    int equivalente = -1;
+    for (int j = 0; j <= UltimaSesion && j < CapSesiones && equivalente < 0; ++j)
+      if (Sesiones[j].Casilla >= 0 && EsMiembroReal(Sesiones[j]) && CadenasEquivalentes(j, s))
+        equivalente = j;
+    if (equivalente >= 0) {
+      ParaMiembros(equivalente, [](int, TSesion& m) {
+        if (m.Profesor != kVarios || !Determinado(m.ProfesorElegido)) return;
+        for (int o = 0; o <= UltimaSesion && o < CapSesiones; ++o)
+          if (Sesiones[o].Casilla < 0 && Sesiones[o].Asignatura == m.Asignatura)
+            Sesiones[o].ProfesorElegido = m.ProfesorElegido;
+      });
+      const int r = BuscarCadena(s, casillaAnterior);
+      if (r != 0) return terminar(r);
+      if (ProbarOtraDistribucion(s)) continue;
+      ParadaGeneracion = 1;
+      return terminar(0);
+    }
+
+    // The teacher trial: each choice places chain after chain of the line; the choice
+    // that placed most is tried again in the final pass.
+    const int inicio = s;
+    const int linea = Sesiones[s].Asignatura;
+    int mejorCuenta = 0, mejorEleccion = 0, k = 0;
+    bool final = false, otraDistribucion = false;
+    while (!otraDistribucion) {
+      std::vector<std::pair<int, int>> puestas;
+      int cuenta = 0;
+      bool fallo = false;
+      if (AsignarProfesorVarios(s, k)) {
+        for (;;) {
+          MostrarProgresoGen(s);
+          const int r = BuscarCadena(s, casillaAnterior);
+          if (r == 0) {
+            fallo = true;
+            break;
+          }
+          // A search that stopped reports 1 without placing: the walk sees the stop, and the
+          // chain is neither counted nor the resumption index overwritten.
+          if (SesionGeneracion < -110 && Sesiones[CabezaCadena(s)].Casilla < 0) return terminar(1);
+          if (puestas.size() < 20) puestas.push_back({s, Sesiones[s].Casilla});
+          ++cuenta;
+          s = CadenaSiguiente(s);
+          bool sigue = s > 0;
+          if (sigue) {
+            bool deLinea = false;
+            ParaMiembros(s, [&](int, TSesion& m) { deLinea = deLinea || m.Asignatura == linea; });
+            const bool flexible = Sesiones[s].ConexionFlex != kNinguno;
+            sigue = flexible ? CadenasEquivalentes(s, inicio) : deLinea;
+          }
+          if (!sigue) {
+            SesionGeneracion = IndiceReanudacion(s);
+            return terminar(1);
+          }
+        }
+        if (fallo && final) {
+          otraDistribucion = true;
+          break;
+        }
+        if (cuenta > mejorCuenta) {
+          mejorCuenta = cuenta;
+          mejorEleccion = k;
+        }
+        ParaMiembros(s, [](int, TSesion& m) {
+          if (m.Profesor != kVarios || m.FilaAsigProf < 0 || m.FilaAsigProf >= CapAsigProf) return;
+          TAsigProf& fila = AsigProfs[m.FilaAsigProf];
+          for (int q = 0; q < 10; ++q)
+            if (fila.Profesores[q] == m.ProfesorElegido && fila.Usos[q] > 0) {
+              --fila.Usos[q];
+              break;
+            }
+        });
+        for (const auto& [cadena, casilla] : puestas) QuitarCadena(cadena);
+        RefrescarCuadritos();
+        s = inicio;
+        ++k;
+      } else {
+        if (k == 0 && !final) return terminar(0);
+        final = true;
+        k = mejorEleccion;
+      }
+    }
+    if (ProbarOtraDistribucion(s)) {
+      s = inicio;
+      continue;
+    }
+    ParadaGeneracion = 1;
+    SesionGeneracion = s;
+    return terminar(0);
+  }
+}

@@ -1,1 +1,703 @@
-// placeholder
+#include "timetable/generation/pruebas_cadena.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "platform/dbase/dbase.h"
+#include "timetable/generation/ajustes.h"
+#include "timetable/generation/busqueda.h"
+#include "timetable/generation/informes.h"
+#include "timetable/model/busquedas.h"
+#include "timetable/model/codigos.h"
+#include "timetable/model/colocacion.h"
+#include "timetable/model/medidas.h"
+#include "timetable/model/preparacion/trabajo.h"
+
+namespace {
+
+constexpr int kSinUso = 30000;  // free seats and load of a room not considered
+
+// The work records of the rooms and teachers (UsoAulas, AlumnosProfesor); null outside
+// the arrays Numerar allocated.
+TTrabajoAula* UsoAula(int a) {
+  return (TrabajoAulasGen && a >= 0 && a < NumAulas + 5) ? &TrabajoAulasGen[a] : nullptr;
+}
+std::int32_t* AlumnosDe(int p) {
+  return (TrabajoProfesGen && p >= 0 && p < NumProfesores) ? &TrabajoProfesGen[p] : nullptr;
+}
+
+bool Determinado(int i) { return i >= 0 && i < kVarios; }
+
+// Assigned, else chosen teacher (-1 none).
+int ProfesorAsignadoOElegido(const TSesion& m) {
+  if (Determinado(m.Profesor)) return m.Profesor;
+  if (m.Profesor == kVarios && Determinado(m.ProfesorElegido)) return m.ProfesorElegido;
+  return -1;
+}
+
+bool Bloqueado(int x) { return (Sesiones[x].Marcas & (kMarcaFija | kMarcaMovida)) != 0; }
+
+int NumBloqueantes(const int* bloqueantes) {
+  return static_cast<int>(std::count_if(bloqueantes, bloqueantes + kMaxBloqueantes,
+                                        [](int b) { return b >= 0; }));
+}
+
+// The limits of the bands of a day, in slots: 0, the breaks in order, the day's end.
+std::vector<int> LimitesDia() {
+  std::vector<int> limites{0};
+  for (int c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
+    if (c > 0 && 2 * c < CasillasDia()) limites.push_back(2 * c);
+  std::sort(limites.begin(), limites.end());
+  limites.erase(std::unique(limites.begin(), limites.end()), limites.end());
+  limites.push_back(CasillasDia());
+  return limites;
+}
+
+// The band [desde, hasta) of a day that holds position p.
+void BandaDe(int p, int& desde, int& hasta) {
+  const std::vector<int> limites = LimitesDia();
+  for (std::size_t k = 0; k + 1 < limites.size(); ++k)
+    if (p >= limites[k] && p < limites[k + 1]) {
+      desde = limites[k];
+      hasta = limites[k + 1];
+      return;
+    }
+  desde = 0;
+  hasta = CasillasDia();
+}
+
+// An entity's pattern with its condition codes written in; '.' everywhere for none.
+void PatronEntidad(const TEntidad* fichas, int i, char* patron) {
+  std::memset(patron, '.', kCasillas);
+  if (i < 0) return;
+  std::memcpy(patron, fichas[i].CuadroHorario, kCasillas);
+  EscribirCodigos(patron, fichas[i].CodigosPref, 1);
+}
+
+const char* CodigosLinea(const TSesion& m) {
+  const TAsignatura* a = ObtenerAsignatura(m.Asignatura);
+  return a ? a->CodigosPref : "";
+}
+
+int Peso(const TSesion& m) {
+  return (m.NombreAsig >= 0 && m.NombreAsig < CapNombresAsig) ? NombresAsig[m.NombreAsig].POND : 0;
+}
+
+// A blocker at cell x: 33 when it cannot move, else it is listed. The number of entries
+// listed afterwards, through nuevo whether it was new.
+int Bloquear(int* bloqueantes, int x, bool* nuevo = nullptr) {
+  if (Bloqueado(x)) return kOcupaFija;
+  const bool anadido = AnadirBloqueante(bloqueantes, x);
+  if (nuevo) *nuevo = anadido;
+  return 0;
+}
+
+// Gaps of one teacher over every band of the week; ocupada tells whether a cell is taken.
+template <typename F>
+int HuecosSemana(F&& ocupada) {
+  const std::vector<int> limites = LimitesDia();
+  int huecos = 0;
+  for (int d = 0; d < NumDias; ++d)
+    for (std::size_t k = 0; k + 1 < limites.size(); ++k) {
+      int primera = -1, ultima = -1, cuenta = 0;
+      for (int h = limites[k]; h < limites[k + 1]; ++h)
+        if (ocupada(d * CasillasDia() + h)) {
+          if (primera < 0) primera = h;
+          ultima = h;
+          ++cuenta;
+        }
+      if (primera >= 0) huecos += ultima - primera + 1 - cuenta;
+    }
+  return huecos;
+}
+
+}  // namespace
+
+int DuracionMiembro(const TSesion& m) {
+  const int unidad = DuracionUnidad();
+  return m.Duracion > unidad ? m.Duracion : (m.Unidades - m.PosicionUnidad) * unidad;
+}
+
+bool AnadirBloqueante(int* bloqueantes, int s) {
+  for (int k = 0; k < kBloqueantesPosibles; ++k)
+    if (bloqueantes[k] >= 0 && MismaCadena(bloqueantes[k], s)) return false;
+  for (int k = 0; k < kMaxBloqueantes; ++k)
+    if (bloqueantes[k] < 0) {
+      bloqueantes[k] = CabezaCadena(s);
+      return true;
+    }
+  return false;
+}
+
+int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed char contig,
+                 signed char prefer, int* bloqueantes) {
+  if (t < 0 || t >= CasillasSemana() || !SesionValida(s)) return kImposible;
+  std::fill(bloqueantes, bloqueantes + kMaxBloqueantes, -1);
+  for (int a = 0; a < NumAulas; ++a)
+    if (TTrabajoAula* uso = UsoAula(a)) uso->Valores[0] = kNinguno;
+  MostrarMemoria();
+
+  if (ModoPoner == 1) {
+    RecorrerCadena(s, [&](int j) {
+      const TSesion& m = Sesiones[j];
+      if (!EsMiembroReal(m) || !Determinado(m.Aula)) return true;
+      const int profesor = ProfesorAsignadoOElegido(m);
+      if (TTrabajoAula* uso = UsoAula(m.Aula)) uso->Valores[0] = profesor < 0 ? kNinguno : profesor;
+      RecorrerCadena(s, [&](int k) {
+        TSesion& otro = Sesiones[k];
+        if (EsMiembroReal(otro) && otro.Aula == kVarios && ProfesorAsignadoOElegido(otro) == profesor)
+          otro.AulaElegida = m.Aula;
+        return true;
+      });
+      return true;
+    });
+    if (TrabajoProfesGen) std::fill(TrabajoProfesGen, TrabajoProfesGen + NumProfesores, 0);
+    RecorrerCadena(s, [&](int j) {
+      const TSesion& m = Sesiones[j];
+      if (EsMiembroReal(m))
+        if (std::int32_t* alumnos = AlumnosDe(ProfesorAsignadoOElegido(m))) *alumnos += m.Alumnos;
+      return true;
+    });
+  }
+
+  bool falla = false;
+  RecorrerCadena(s, [&](int j) {
+    const TSesion& m = Sesiones[j];
+    if (!EsMiembroReal(m)) return true;
+    if (ComprobarAlternancia(m, t, alter) < alter) falla = true;
+    if (!falla) {
+      const int r = ComprobarOcupacion(j, t, bloqueantes, prefer);
+      falla = r == kOcupaEquivalente || r >= kBloqueantesPosibles;
+    }
+    falla = falla || !ComprobarPonderacion(j, t, ponder) || !ComprobarContiguidad(j, t, contig) ||
+            !ComprobarPreferencias(j, t, prefer) ||
+            !ComprobarMinimoSesiones(-1, j, t, NivelMinimoSesiones);
+    return !falla;
+  });
+  if (falla) {
+    if (!GeneracionAvanzada)
+      RecorrerCadena(s, [](int j) {
+        if (EsMiembroReal(Sesiones[j])) Sesiones[j].AulaElegida = kNinguno;
+        return true;
+      });
+    return kImposible;
+  }
+  return NumBloqueantes(bloqueantes);
+}
+
+int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer) {
+  const TSesion& m = Sesiones[miembro];
+  const int unidad = DuracionUnidad();
+  const int porDia = CasillasDia();
+  const int u = t + (m.Desplazamiento + m.PosicionUnidad) * unidad;
+  const int dur = DuracionMiembro(m);
+  const int dia = t / porDia;
+  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
+  const bool dentro = u >= 0 && u < CasillasSemana();
+
+  // An equivalent chain with a unit at the same position already holds the cell.
+  if (m.Tipo != 'G') {
+    if (g < 0 && p < 0 && a < 0) return 0;
+    if (!dentro) return kOcupaDia;
+    for (const std::int32_t* celdas : {g >= 0 ? CeldasGrupos[g] : nullptr,
+                                       p >= 0 ? CeldasProfesores[p] : nullptr,
+                                       a >= 0 ? CeldasAulas[a] : nullptr}) {
+      if (!celdas) continue;
+      const int x = celdas[u];
+      if (SesionValida(x) && Sesiones[x].PosicionUnidad == m.PosicionUnidad &&
+          CadenasEquivalentes(x, miembro))
+        return kOcupaEquivalente;
+    }
+  }
+
+  // The day's end, the base day and the breaks.
+  if (!dentro) return kOcupaDia;
+  const int pos = u % porDia;
+  if (pos + dur > porDia || u / porDia > dia) return kOcupaDia;
+  const std::vector<int> limites = LimitesDia();
+  int bandaMayor = 0;
+  for (std::size_t k = 0; k + 1 < limites.size(); ++k)
+    bandaMayor = std::max(bandaMayor, limites[k + 1] - limites[k]);
+  if (dur <= bandaMayor)
+    for (std::size_t k = 1; k + 1 < limites.size(); ++k)
+      if (pos < limites[k] && limites[k] < pos + dur) return kOcupaDia;
+
+  // A teacher changes building only across a break.
+  const TAsignatura* linea = ObtenerAsignatura(m.Asignatura);
+  if (EdificioSoloEnCortes && linea && linea->EDIFICIO != 0 && Determinado(m.Profesor) &&
+      !Determinado(m.ProfesorReasignado) && m.Profesor < CapProfesores) {
+    int desde, hasta;
+    BandaDe(pos, desde, hasta);
+    const std::int32_t* celdas = CeldasProfesores[m.Profesor];
+    for (int h = desde; h < hasta; ++h) {
+      const int x = celdas[dia * porDia + h];
+      if (!SesionValida(x)) continue;
+      const char edificio = Sesiones[x].Edificio;
+      if (edificio != 0 && edificio != linea->EDIFICIO && Bloquear(bloqueantes, x) == kOcupaFija)
+        return kOcupaFija;
+    }
+  }
+
+  // The same subject once a day in a group.
+  if (m.Tipo != 'B') {
+    bool hallada = false;
+    for (int grupo : {m.GrupoReasignado, m.Grupo}) {
+      if (hallada || !Determinado(grupo) || grupo >= CapGrupos) continue;
+      for (int h = 0; h < porDia && !hallada; ++h) {
+        const int x = CeldasGrupos[grupo][dia * porDia + h];
+        if (!SesionValida(x) || MismaCadena(x, miembro)) continue;
+        bool igual = false;
+        RecorrerCadena(x, [&](int k) {
+          const TSesion& o = Sesiones[k];
+          igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoEfectivo(o) == grupo &&
+                  !(m.Tipo == 'G' && o.Tipo == 'G');
+          return !igual;
+        });
+        if (!igual) continue;
+        hallada = true;
+        if (Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
+      }
+    }
+  }
+
+  // The cells of the span.
+  int liberadas = 0;
+  const bool profesorVarios = m.Profesor == kVarios && !Determinado(m.ProfesorReasignado);
+  const bool aulaVarias = m.Aula == kVarios && !Determinado(m.AulaReasignada);
+  for (int c = u; c < u + dur && c < CasillasSemana(); ++c) {
+    if (c / porDia > dia) break;
+    const bool ultima = c == u + dur - 1;
+    if (g >= 0) {
+      const int x = CeldasGrupos[g][c];
+      if (SesionValida(x) && Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
+    }
+    if (p >= 0) {
+      const int x = CeldasProfesores[p][c];
+      bool nuevo = false;
+      if (SesionValida(x)) {
+        if (Bloquear(bloqueantes, x, &nuevo) == kOcupaFija) return kOcupaFija;
+        if (nuevo && Sesiones[x].Tipo != 'G') liberadas += Sesiones[x].Duracion;
+      }
+    }
+    if (profesorVarios && !Determinado(m.ProfesorElegido) && ultima) {
+      AnotarIncidencia(miembro);
+      return kOcupaSinProfesor;
+    }
+    if (a >= 0) {
+      const int capas = std::min(CapacidadAula(FichasAulas[a].CuadroHorario, u, dur), kCapasAula);
+      // Among the movable layers, the one whose chain has fewest members (10 each); the
+      // first movable layer when every one weighs 100 or more. A fixed or moving chain is
+      // never chosen to make room.
+      int ocupadas = 0, fijas = 0, elegida = -1, primeraMovible = -1, menor = 100;
+      for (int capa = 0; capa < capas; ++capa) {
+        const int x = CeldasAulas[a][capa * kCasillas + c];
+        if (!SesionValida(x)) continue;
+        ++ocupadas;
+        if (Bloqueado(x)) {
+          ++fijas;
+          continue;
+        }
+        if (primeraMovible < 0) primeraMovible = capa;
+        int miembros = 0;
+        RecorrerCadena(x, [&](int) { return ++miembros, true; });
+        if (10 * miembros < menor) {
+          menor = 10 * miembros;
+          elegida = capa;
+        }
+      }
+      if (elegida < 0) elegida = primeraMovible;
+      if (capas == 0 || fijas == capas) return kOcupaFija;
+      if (ocupadas == capas && elegida >= 0)
+        AnadirBloqueante(bloqueantes, CeldasAulas[a][elegida * kCasillas + c]);
+    }
+    if (aulaVarias && !Determinado(m.AulaElegida) && ultima &&
+        ElegirAulaVarias(miembro, u, dur, prefer) < 0)
+      return kOcupaSinAula;
+  }
+
+  // The teacher's daily maximum.
+  if (m.Tipo != 'G' && p >= 0) {
+    int ocupadas = 0;
+    for (int h = 0; h < porDia; ++h) {
+      const int x = CeldasProfesores[p][dia * porDia + h];
+      if (SesionValida(x) && Sesiones[x].Tipo != 'G') ++ocupadas;
+    }
+    if (2 * FichasProfesores[p].MAXHDIA < ocupadas + dur - liberadas) return kOcupaMaximo;
+  }
+  return NumBloqueantes(bloqueantes);
+}
+
+int AulasDisponibles(const TSesion& sesion, int t, int n, int* lista) {
+  std::fill(lista, lista + kMaxAulasDisponibles, -1);
+  if (sesion.Aula != kVarios) return 0;
+  const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura);
+  if (!linea) return 0;
+  int cuenta = 0;
+  bool deLinea = false;
+  for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) {
+    const TSesion& o = Sesiones[j];
+    if (o.Asignatura == sesion.Asignatura && o.Casilla >= 0 && Determinado(o.AulaElegida) &&
+        o.AulaElegida < NumAulas) {
+      lista[cuenta++] = o.AulaElegida;
+      deLinea = true;
+      break;
+    }
+  }
+  for (int i = 0; i < NumAulas && i < CapAulas && cuenta < kMaxAulasDisponibles; ++i) {
+    if (FichasAulas[i].Indice == kNinguno) continue;
+    for (const char* codigo : linea->AULA)
+      if (codigo[0] != '\0' && CoincideComodin(codigo, FichasAulas[i].ABREV, 0)) {
+        lista[cuenta++] = i;
+        break;
+      }
+  }
+  // The session's own index, to find the rooms the other members of its chain took.
+  const std::ptrdiff_t indice = &sesion - Sesiones;
+  const int propia = (indice >= 0 && indice <= UltimaSesion) ? static_cast<int>(indice) : -1;
+  const int profesor = ProfesorAsignadoOElegido(sesion);
+  for (int k = 0; k < cuenta; ++k) {
+    const int aula = lista[k];
+    if (aula < 0) continue;
+    if (deLinea && k > 0 && aula == lista[0]) {
+      lista[k] = -1;
+      continue;
+    }
+    bool tomada = false;
+    if (propia >= 0)
+      RecorrerCadena(propia, [&](int j) {
+        const TSesion& o = Sesiones[j];
+        tomada = j != propia && EsMiembroReal(o) && o.AulaElegida == aula &&
+                 (profesor < 0 || ProfesorAsignadoOElegido(o) != profesor);
+        return !tomada;
+      });
+    const int capas = std::min(CapacidadAula(FichasAulas[aula].CuadroHorario, t, sesion.Duracion),
+                               kCapasAula);
+    bool llena = false;
+    for (int c = t; c < t + n && !llena; ++c) {
+      if (c < 0 || c >= kCasillas) {
+        llena = true;
+        break;
+      }
+      bool libre = false;
+      for (int capa = 0; capa < capas && !libre; ++capa)
+        libre = CeldasAulas[aula][capa * kCasillas + c] == -1;
+      llena = !libre;
+    }
+    if (tomada || llena) lista[k] = -1;
+  }
+  return cuenta;
+}
+
+void CargaAulasAsignatura(int miembro) {
+  const TSesion& m = Sesiones[miembro];
+  for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) {
+    const TSesion& o = Sesiones[j];
+    if (j != miembro && o.Asignatura == m.Asignatura && o.Casilla >= 0 &&
+        Determinado(o.AulaElegida)) {
+      if (TTrabajoAula* uso = UsoAula(o.AulaElegida)) uso->Valores[2] = 0;
+      return;
+    }
+  }
+  const TAsignatura* linea = ObtenerAsignatura(m.Asignatura);
+  if (!linea) return;
+  for (int i = 0; i < NumAulas && i < CapAulas; ++i) {
+    if (FichasAulas[i].Indice == kNinguno) continue;
+    bool coincide = false;
+    for (const char* codigo : linea->AULA)
+      coincide = coincide || (codigo[0] != '\0' && CoincideComodin(codigo, FichasAulas[i].ABREV, 0));
+    if (!coincide) continue;
+    int ocupadas = 0;
+    for (int c = 0; c < CasillasSemana(); ++c) ocupadas += CeldasAulas[i][c] >= 0;
+    if (TTrabajoAula* uso = UsoAula(i)) uso->Valores[2] = ocupadas;
+  }
+}
+
+int ElegirAulaVarias(int miembro, int u, int dur, signed char prefer) {
+  TSesion& m = Sesiones[miembro];
+  for (int a = 0; a < NumAulas; ++a)
+    if (TTrabajoAula* uso = UsoAula(a)) uso->Valores[1] = uso->Valores[2] = kSinUso;
+  CargaAulasAsignatura(miembro);
+  int lista[kMaxAulasDisponibles];
+  const int cuenta = AulasDisponibles(m, u, dur, lista);
+  const char tope = prefer != 0 ? 'o' : 'p';
+  for (int k = 0; k < cuenta; ++k) {
+    const int a = lista[k];
+    TTrabajoAula* uso = UsoAula(a);
+    if (a < 0 || !uso) continue;
+    bool vetada = false;
+    for (int c = u; c < u + dur && c < kCasillas; ++c)
+      vetada = vetada || FichasAulas[a].CuadroHorario[c] > tope;
+    if (vetada || uso->Valores[0] != kNinguno) continue;
+    const int maximo = FichasAulas[a].MAXALUM;
+    const std::int32_t* alumnos = Determinado(m.Profesor) ? AlumnosDe(m.Profesor) : nullptr;
+    uso->Valores[1] = (maximo == 0 || !alumnos) ? kNinguno : maximo - *alumnos;
+  }
+  int elegida = -1, plazas = kNinguno, carga = kSinUso;
+  for (int a = 0; a < NumAulas; ++a) {
+    const TTrabajoAula* uso = UsoAula(a);
+    if (!uso || FichasAulas[a].Indice == kNinguno) continue;
+    const int libres = uso->Valores[1];
+    if (libres < 0 || libres > kNinguno) continue;
+    if (libres <= plazas && uso->Valores[2] <= carga) {
+      elegida = a;
+      plazas = libres;
+      carga = uso->Valores[2];
+    }
+  }
+  if (elegida < 0) return -1;
+  const int profesor = ProfesorAsignadoOElegido(m);
+  if (TTrabajoAula* uso = UsoAula(elegida)) uso->Valores[0] = profesor < 0 ? kNinguno : profesor;
+  m.AulaElegida = elegida;
+  RecorrerCadena(miembro, [&](int j) {
+    TSesion& o = Sesiones[j];
+    if (EsMiembroReal(o) && o.Aula == kVarios && ProfesorAsignadoOElegido(o) == profesor)
+      o.AulaElegida = elegida;
+    return true;
+  });
+  return elegida;
+}
+
+int ComprobarPreferencias(int miembro, int t, signed char nivel) {
+  const TSesion& m = Sesiones[miembro];
+  const int s = t + m.Desplazamiento * DuracionUnidad();
+  const int dur = DuracionMiembro(m);
+  const char* codigos = CodigosLinea(m);
+  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
+  char propio[kCasillas], patrones[3][kCasillas];
+  std::memset(propio, '.', kCasillas);
+  EscribirCodigos(propio, codigos, 1);
+  PatronEntidad(FichasGrupos, g, patrones[0]);
+  PatronEntidad(FichasProfesores, p, patrones[1]);
+  PatronEntidad(FichasAulas, a, patrones[2]);
+  const struct {
+    const std::int32_t* celdas;
+    const char* codigos;
+  } entidades[3] = {{g >= 0 ? CeldasGrupos[g] : nullptr, g >= 0 ? FichasGrupos[g].CodigosPref : ""},
+                    {p >= 0 ? CeldasProfesores[p] : nullptr, p >= 0 ? FichasProfesores[p].CodigosPref : ""},
+                    {a >= 0 ? CeldasAulas[a] : nullptr, a >= 0 ? FichasAulas[a].CodigosPref : ""}};
+  auto condiciones = [&](int c, char limite) {
+    for (const auto& e : entidades)
+      if (e.celdas && EvaluarCondiciones(e.celdas, e.codigos, c, limite) > 0) return false;
+    return true;
+  };
+  const int fin = std::min(s + dur, kCasillas);
+  if (s < 0 || s >= kCasillas) return 0;
+
+  if (UsarProhibiciones == 0 || GeneracionAvanzada) {
+    for (int c = s; c < fin; ++c) {
+      if (propio[c] > 'x') return 0;
+      for (const auto& patron : patrones)
+        if (patron[c] > 'x') return 0;
+    }
+    if (!condiciones(s, 'z')) return 0;
+    return EvaluarCondicionesSesion(m, codigos, s, 'z') == 0 ? 1 : 0;
+  }
+  bool tocaO = false;
+  for (int c = s; c < fin; ++c) {
+    tocaO = tocaO || propio[c] == 'o';
+    for (const auto& patron : patrones) tocaO = tocaO || patron[c] == 'o';
+  }
+  if (nivel == 0) {
+    for (int c = s; c < fin; ++c) {
+      if (propio[c] > 'p') return 0;
+      for (const auto& patron : patrones)
+        if (patron[c] > 'p') return 0;
+      if (!condiciones(c, 'x')) return 0;
+    }
+    if (EvaluarCondicionesSesion(m, codigos, s, 'x') > 0) return 0;
+  } else {
+    for (int c = s; c < fin; ++c) {
+      if (propio[c] > 'p') return 0;
+      for (const auto& patron : patrones)
+        if (patron[c] >= 'p') return 0;
+    }
+    if (!condiciones(s, 'p') || EvaluarCondicionesSesion(m, codigos, s, 'p') > 0) return 0;
+  }
+  return tocaO ? 2 : 1;
+}
+
+int ComprobarContiguidad(int miembro, int t, signed char nivel) {
+  if (nivel == 0) return 1;
+  const TSesion& m = Sesiones[miembro];
+  const int porDia = CasillasDia();
+  const int s = t + m.Desplazamiento * DuracionUnidad();
+  const int dia = s / porDia, p = s % porDia;
+  const int dur = DuracionMiembro(m);
+  const int profesor = ProfesorParaColocar(m);
+
+  int resultado = 1;
+  if (profesor >= 0) {
+    const std::int32_t* celdas = CeldasProfesores[profesor];
+    bool ocupadoDia = false;
+    for (int h = 0; h < porDia; ++h) ocupadoDia = ocupadoDia || celdas[dia * porDia + h] >= 0;
+    if (ocupadoDia) {
+      int desde, hasta;
+      BandaDe(p, desde, hasta);
+      bool acompanado = false;
+      for (int h = desde; h < hasta; ++h)
+        if ((h < p || h >= p + dur) && celdas[dia * porDia + h] >= 0) acompanado = true;
+      if (!acompanado) return 0;
+      auto antes = [&](int c) { return celdas[c] >= 0; };
+      auto despues = [&](int c) { return celdas[c] >= 0 || (c >= s && c < s + dur); };
+      const int huecosAntes = HuecosSemana(antes);
+      const int huecosDespues = HuecosSemana(despues);
+      if (nivel == 100 && huecosDespues >= 1) return 0;
+      int ocupadas = dur;
+      for (int c = 0; c < CasillasSemana(); ++c) ocupadas += celdas[c] >= 0;
+      const int carga = (HorasClaseDeProfesores && profesor < NumProfesores)
+                            ? HorasClaseDeProfesores[profesor]
+                            : 0;
+      if (carga - ocupadas < huecosDespues + 4 * (NivelContigIni - nivel)) resultado = 0;
+      if ((nivel == 2 && huecosAntes > huecosDespues) || (nivel == 1 && huecosAntes >= huecosDespues))
+        resultado = 1;
+    }
+  }
+
+  // A session of odd length fills a half hour its group left free beside another session.
+  if (dur % 2 == 1 && Determinado(m.Grupo) && m.Grupo < CapGrupos) {
+    const std::int32_t* grupo = CeldasGrupos[m.Grupo] + dia * porDia;
+    const bool antes = p % 2 == 1 && grupo[p - 1] >= 0 && grupo[p] < 0;
+    const int f = p + dur;
+    const bool despues = f % 2 == 1 && f < porDia && grupo[f] >= 0 && grupo[f - 1] < 0;
+    return (antes || despues) ? 1 : 0;
+  }
+  return resultado;
+}
+
+int ComprobarMinimoSesiones(int profesor, int miembro, int t, signed char nivel) {
+  if (nivel == 0) return 1;
+  const TSesion* m = SesionValida(miembro) ? &Sesiones[miembro] : nullptr;
+  if (m && m->PosicionUnidad != 0) return 1;
+  if (profesor < 0) profesor = m ? ProfesorParaColocar(*m) : -1;
+  if (profesor < 0 || profesor >= NumProfesores || profesor >= kCapHorasClaseCache) return 1;
+  const TEntidad& ficha = FichasProfesores[profesor];
+  const int unidad = DuracionUnidad();
+  const int porDia = CasillasDia();
+  const int maximo = ficha.MAXHDIA * unidad, minimo = ficha.MINHDIA * unidad;
+
+  std::vector<int> cuenta(NumDias, 0), largo(NumDias, 0);
+  const std::int32_t* celdas = CeldasProfesores[profesor];
+  for (int d = 0; d < NumDias; ++d)
+    for (int h = 0; h < porDia; h += unidad) {
+      const int c = d * porDia + h;
+      const int x = celdas[c];
+      if (!SesionValida(x) || Sesiones[x].Tipo == 'G') continue;
+      ++cuenta[d];
+      largo[d] += Sesiones[x].Duracion;
+    }
+  int diaMiembro = -1;
+  if (m && t >= 0 && m->Tipo != 'G') {
+    diaMiembro = (t + m->Desplazamiento * unidad) / porDia;
+    if (diaMiembro < NumDias) {
+      ++cuenta[diaMiembro];
+      largo[diaMiembro] += DuracionMiembro(*m);
+    }
+  }
+  if (t < 0) {
+    for (int d = 0; d < NumDias; ++d)
+      if (cuenta[d] > 1 && largo[d] > maximo) return 0;
+  } else if (diaMiembro >= 0 && diaMiembro < NumDias) {
+    if (cuenta[diaMiembro] >= 2 && largo[diaMiembro] > maximo) return 0;
+    if (largo[diaMiembro] <= minimo || cuenta[diaMiembro] == 0) return 1;
+  }
+
+  if (HorasClaseCache[profesor] < 0) HorasClaseCache[profesor] = HorasClaseProfesor(profesor);
+  const int carga = HorasClaseCache[profesor];
+  if (carga < NumDias * minimo) return 1;
+  if (DiasSinMinimo[profesor] < 0) {
+    char patron[kCasillas];
+    std::memcpy(patron, ficha.CuadroHorario, kCasillas);
+    EscribirCodigos(patron, ficha.CodigosPref, 0);
+    int dias = 0;
+    for (int d = 0; d < NumDias; ++d) {
+      int utiles = 0;
+      for (int h = 0; h < porDia; ++h) utiles += patron[d * porDia + h] < 'x';
+      dias += utiles < minimo;
+    }
+    DiasSinMinimo[profesor] = dias;
+  }
+  int total = 0, cumplidos = 0;
+  for (int d = 0; d < NumDias; ++d) {
+    total += largo[d];
+    cumplidos += largo[d] >= minimo;
+  }
+  const int quedan = NumDias - DiasSinMinimo[profesor] - cumplidos;
+  if (quedan < 1) return 1;
+  return (carga - total) / quedan >= minimo ? 1 : 0;
+}
+
+int ComprobarPonderacion(int miembro, int t, signed char nivel) {
+  const TSesion& m = Sesiones[miembro];
+  if (nivel == 0 || !Determinado(m.Grupo) || m.Grupo >= NumGrupos || !FactoresGrupos ||
+      FichasGrupos[m.Grupo].Indice == kNinguno)
+    return 1;
+  const int factor = FactoresGrupos[m.Grupo];
+  if (factor == 2) return 1;
+  const int porDia = CasillasDia();
+  const int s = t + m.Desplazamiento * DuracionUnidad();
+  const int dia = s / porDia, p = s % porDia;
+  const int dur = DuracionMiembro(m);
+  const int peso = Peso(m);
+  const std::int32_t* celdas = CeldasGrupos[m.Grupo] + dia * porDia;
+  const char* patron = FichasGrupos[m.Grupo].CuadroHorario + dia * porDia;
+
+  int suma = 0, utiles = 0;
+  for (int h = 0; h < porDia; ++h) {
+    if (SesionValida(celdas[h])) suma += Peso(Sesiones[celdas[h]]);
+    utiles += patron[h] < 'x';
+  }
+  if (factor * utiles < peso * dur + suma) return 0;
+  int limite = factor * 2 * NumHoras / 5;
+  if (limite == 0) limite = NumHoras;
+
+  switch (PonderacionAlta) {
+    case 'P':
+      if (peso > 3 && p > limite) return 0;
+      return (peso >= 3 || p >= limite) ? 1 : 0;
+    case 'F':
+      if (peso > 3 && p < porDia - limite) return 0;
+      return (peso >= 3 || p <= porDia - limite) ? 1 : 0;
+    case 'A': {
+      // The group's sessions just before the member and just after its span.
+      for (int h : {p - 1, p + dur}) {
+        if (h < 0 || h >= porDia || !SesionValida(celdas[h])) continue;
+        const int vecino = Peso(Sesiones[celdas[h]]);
+        if ((peso > 3 && vecino > 3) || (peso < 3 && vecino < 3)) return 0;
+      }
+      return 1;
+    }
+    default:
+      return 1;
+  }
+}
+
+void AnotarIncidencia(int s) {
+  if (!SesionValida(s)) return;
+  const int linea = Sesiones[s].Asignatura;
+  try {
+    plataforma::Tabla tabla("Tempox", "inciden.dbf");
+    tabla.Open();
+    tabla.SetIndexName("NASIG");
+    if (!tabla.FindKey({plataforma::Valor(linea)})) {
+      char descripcion[kLongDescripcion];
+      DescripcionSesion(s, descripcion);
+      tabla.Append();
+      tabla.FieldByName("NASIG").SetAsInteger(linea);
+      tabla.FieldByName("TEXTO").SetAsString(std::string("Compruebe si el profesor de la asignatura ") +
+                                             descripcion + " es correcto.");
+      tabla.Post();
+    }
+    tabla.Close();
+  } catch (const plataforma::ErrorDbase&) {
+    // Without the working tables of a data set there is nowhere to write the incidence.
+  }
+}
+
+void VaciarIncidencias() {
+  try {
+    plataforma::VaciarTabla("Tempox", "inciden.dbf");
+  } catch (const plataforma::ErrorDbase&) {
+  }
+}

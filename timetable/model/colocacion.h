@@ -20,14 +20,21 @@ struct TMovimiento {
 
 constexpr int kMaxMovimientos = 200;
 
-// One alternative found by the advanced search.
+constexpr int kCifrasValoracion = 7;
+
+// One alternative found by the advanced search, or a valuation of the timetable: its
+// moves, and the figures of the valuation (teacher gaps in hours, hours on 'p' or
+// stricter, hours on 'x' or 'z', broken teacher conditions, teachers failing the minimum
+// of sessions, ponderación failures, alternation deficit) with their weighted value.
 struct TCombinacion {
   TMovimiento Movimientos[kMaxMovimientos];
   std::int32_t NumMovimientos;
+  float Cifras[kCifrasValoracion];
+  float Valor;
 };
 
 static_assert(sizeof(TMovimiento) == 12);
-static_assert(sizeof(TCombinacion) == 2404);
+static_assert(sizeof(TCombinacion) == 2436);
 
 // The combinations of the advanced search: set by the generation, null until then.
 extern TCombinacion* Combinaciones;

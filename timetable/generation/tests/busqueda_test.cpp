@@ -1,1 +1,256 @@
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "timetable/generation/tests/generacion.h"
+
+namespace {
+
+using Busqueda = Generacion;
+
+std::vector<int> Candidatos(int s) {
+  std::vector<int> lista(CasillasSemana());
+  ListaCandidatos(s, lista.data());
+  std::vector<int> usados;
+  for (int t : lista)
+    if (t >= 0) usados.push_back(t);
+  return usados;
+}
+
+// The days in the order the list visits them.
+std::vector<int> Dias(const std::vector<int>& casillas) {
+  std::vector<int> dias;
+  for (int t : casillas)
+    if (dias.empty() || dias.back() != t / CasillasDia()) dias.push_back(t / CasillasDia());
+  return dias;
+}
+
+TEST_F(Busqueda, OrdenDeLosCandidatos) {
+  const int g = G("1A");
+  const int s = S(L(NombreAsig("MAT"), g, kNinguno, kNinguno));  // no teacher: from day 0
+  std::vector<int> lista = Candidatos(s);
+  EXPECT_EQ(Dias(lista), (std::vector<int>{0, 2, 4, 1, 3}));
+  EXPECT_EQ(lista.size(), 30u);
+  EXPECT_EQ(std::set<int>(lista.begin(), lista.end()).size(), lista.size());
+
+  NumDias = 4;  // each day is visited twice; no slot twice
+  lista = Candidatos(s);
+  EXPECT_EQ(Dias(lista), (std::vector<int>{0, 2, 1, 3}));
+  EXPECT_EQ(std::set<int>(lista.begin(), lista.end()).size(), 24u);
+  EXPECT_EQ(lista.size(), 24u);
+}
+
+TEST_F(Busqueda, CandidatosPorClaseDeCasilla) {
+  const int g = G("1A");
+  char* patron = FichasGrupos[g].CuadroHorario;
+  patron[Casilla(0, 5)] = 'o';
+  patron[Casilla(0, 0)] = 'p';
+  patron[Casilla(0, 1)] = 'x';
+  patron[Casilla(0, 2)] = 'z';
+  const int s = S(L(NombreAsig("MAT"), g, kNinguno, kNinguno));
+  const std::vector<int> lista = Candidatos(s);
+  ASSERT_EQ(lista.size(), 29u);
+  EXPECT_EQ(lista[0], Casilla(0, 5));
+  EXPECT_EQ(lista[3], Casilla(0, 0));  // after the two '.' cells of the day
+  EXPECT_EQ(lista[4], Casilla(0, 1));
+  // A two-hour block never starts at the day's last hour.
+  const std::vector<int> bloque = Candidatos(Bloque(L(NombreAsig("LEN"), G("1B"), kNinguno, kNinguno)));
+  for (int t : bloque) EXPECT_NE(t % CasillasDia(), 10) << t;
+  EXPECT_EQ(bloque.size(), 25u);
+}
+
+TEST_F(Busqueda, ElDiaDeInicioEsElMenosCargadoDelProfesor) {
+  const int p = P("P1");
+  const int linea = L(NombreAsig("MAT"), G("1A"), p, kNinguno);
+  for (int d : {0, 1, 3}) ColocarCadena(S(linea), Casilla(d, 0));
+  EXPECT_EQ(DiaInicioCandidatos(S(linea)), 2);
+}
+
+// One day of two hours: the new chain may only go to hour 0 (its teacher is prohibited at
+// hour 1), where chain x stands.
+class Desplazamiento : public Generacion {
+ protected:
+  void SetUp() override {
+    Generacion::SetUp();
+    NumDias = 1;
+    NumHoras = 2;
+    const int g = G("1A");
+    const int px = P("PX"), py = P("PY");
+    FichasProfesores[py].CuadroHorario[Casilla(0, 1)] = 'x';
+    x = S(L(NombreAsig("MAT"), g, px, kNinguno));
+    y = S(L(NombreAsig("LEN"), g, py, kNinguno));
+    ColocarCadena(x, Casilla(0, 0));
+    pxIndice = px;
+  }
+  int x, y, pxIndice;
+};
+
+TEST_F(Desplazamiento, PotenciaUnoNuncaDesplaza) {
+  Potencia = 1;
+  const std::vector<std::int32_t> antes = Foto();
+  EXPECT_EQ(BuscarBasica(y, -1), 0);
+  EXPECT_EQ(Foto(), antes);
+}
+
+TEST_F(Desplazamiento, ProfundidadUnoMueveElBloqueanteYLoVuelveAPoner) {
+  Potencia = 2;
+  EXPECT_EQ(BuscarBasica(y, -1), 1);
+  EXPECT_EQ(Sesiones[y].Casilla, Casilla(0, 0));
+  EXPECT_EQ(Sesiones[x].Casilla, Casilla(0, 1));
+  EXPECT_EQ(CeldasGrupos[0][Casilla(0, 0)], y);
+  EXPECT_EQ(CeldasGrupos[0][Casilla(0, 1)], x);
+  EXPECT_EQ(MemoriaBusqueda, 0);  // every node and list freed
+}
+
+TEST_F(Desplazamiento, UnaRamaFallidaSeDeshaceEntera) {
+  FichasProfesores[pxIndice].CuadroHorario[Casilla(0, 1)] = 'x';  // x cannot move either
+  Potencia = 3;
+  const std::vector<std::int32_t> antes = Foto();
+  EXPECT_EQ(BuscarBasica(y, -1), 0);
+  EXPECT_EQ(Foto(), antes);
+  EXPECT_EQ(Sesiones[x].Marcas & kMarcaMovida, 0);
+}
+
+TEST_F(Desplazamiento, UnaSesionFijaNoSeDesplaza) {
+  Sesiones[x].Marcas = kMarcaFija;
+  Potencia = 3;
+  EXPECT_EQ(BuscarBasica(y, -1), 0);
+  EXPECT_EQ(Sesiones[x].Casilla, Casilla(0, 0));
+}
+
+TEST_F(Desplazamiento, LaCasillaDeDondeVieneSeTacha) {
+  const int anterior = CasillaBase(x);
+  QuitarCadena(x);
+  EXPECT_EQ(BuscarBasica(x, anterior), 1);
+  EXPECT_EQ(Sesiones[x].Casilla, Casilla(0, 1));
+  QuitarCadena(x);
+  FichasProfesores[pxIndice].CuadroHorario[Casilla(0, 1)] = 'x';
+  EXPECT_EQ(BuscarBasica(x, anterior), 0);
+}
+
+TEST_F(Desplazamiento, LaParadaSeAtiendeEnElCandidatoSiguiente) {
+  int pruebas = 0;
+  InformesGeneracion.MostrarMemoria = [&] {
+    ++pruebas;
+    ParadaGeneracion = 1;
+  };
+  Potencia = 2;
+  EXPECT_EQ(BuscarBasica(y, -1), 1);  // the driver sees the stop
+  EXPECT_EQ(SesionGeneracion, -111);
+  EXPECT_EQ(pruebas, 1);
+  EXPECT_LT(Sesiones[y].Casilla, 0);
+}
+
+TEST_F(Busqueda, UnColegioPequenoSeColocaEntero) {
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN"), ing = NombreAsig("ING"),
+            ef = NombreAsig("EF");
+  const int p[4] = {P("P0"), P("P1"), P("P2"), P("P3")};
+  for (const char* grupo : {"1A", "1B", "1C"}) {
+    const int g = G(grupo);
+    const struct {
+      int nombre, profesor, sesiones;
+    } plan[] = {{mat, p[0], 3}, {len, p[1], 3}, {ing, p[2], 2}, {ef, p[3], 2}};
+    for (const auto& f : plan) {
+      const int linea = L(f.nombre, g, f.profesor, kNinguno);
+      for (int k = 0; k < f.sesiones; ++k) S(linea);
+    }
+  }
+  Bloque(L(ing, 1, p[2], kNinguno));
+  auto generar = [] {
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Casilla >= 0) QuitarCadena(s);
+    SembrarAleatorio(11);
+    for (int s = UltimaSesion; s >= 0; s = CadenaSiguiente(s))
+      if (Sesiones[s].Casilla < 0 && !GenerarCadena(s, -1)) return false;
+    return true;
+  };
+  ASSERT_TRUE(generar());
+  std::vector<int> casillas;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& m = Sesiones[s];
+    ASSERT_GE(m.Casilla, 0) << s;
+    casillas.push_back(m.Casilla);
+    for (int c = m.Casilla; c < m.Casilla + m.Duracion; ++c) {
+      EXPECT_EQ(CeldasGrupos[m.Grupo][c], s);
+      EXPECT_EQ(CeldasProfesores[m.Profesor][c], s);
+    }
+  }
+  EXPECT_EQ(Sesiones[UltimaSesion].Casilla, Sesiones[UltimaSesion - 1].Casilla + 2);  // the block
+  ASSERT_TRUE(generar());
+  for (int s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Casilla, casillas[s]) << s;
+}
+
+TEST_F(Busqueda, CadenasSiguientesYReanudacion) {
+  const int linea = L(NombreAsig("MAT"), G("1A"), P("P1"), kNinguno);
+  S(linea);
+  Bloque(linea);  // 1 and 2
+  S(linea);       // 3
+  EXPECT_EQ(CadenaSiguiente(3), 2);
+  EXPECT_EQ(CadenaSiguiente(2), 0);
+  EXPECT_EQ(CadenaSiguiente(0), -1);
+  for (int i : {-1, 0, 2}) EXPECT_EQ(CadenaSiguiente(IndiceReanudacion(i)), i) << i;
+}
+
+TEST_F(Busqueda, CadenasEquivalentes) {
+  const int l1 = L(NombreAsig("MAT"), G("1A"), P("P1"), kNinguno);
+  const int a = S(l1), b = S(l1), c = Bloque(l1);
+  EXPECT_TRUE(CadenasEquivalentes(a, b));
+  EXPECT_TRUE(CadenasEquivalentes(c, c));
+  EXPECT_FALSE(CadenasEquivalentes(a, S(L(NombreAsig("LEN"), 0, 0, kNinguno))));
+  EXPECT_FALSE(CadenasEquivalentes(-1, a));
+}
+
+class ProfesorVarios : public Generacion {
+ protected:
+  void SetUp() override {
+    Generacion::SetUp();
+    const int g = G("1A");
+    p1 = P("P1");
+    p2 = P("P2");
+    fila = NumAsigProf++;
+    TAsigProf& f = AsigProfs[fila];
+    f.Indice = fila;
+    for (int k = 0; k < 10; ++k) f.Profesores[k] = kNinguno;
+    f.Profesores[0] = p1;
+    f.NGR[0] = 0;  // no groups left for P1
+    f.Profesores[1] = p2;
+    f.NGR[1] = 1;
+    otra = S(L(NombreAsig("LEN"), G("1B"), P("P3"), kNinguno));
+    linea = L(NombreAsig("MAT"), g, kVarios, kNinguno);
+    a = S(linea);
+    b = S(linea);
+    for (int s : {a, b}) Sesiones[s].FilaAsigProf = fila;
+  }
+  int p1, p2, fila, otra, linea, a, b;
+};
+
+TEST_F(ProfesorVarios, LaPrimeraEleccionTomaElPrimeroConGruposLibres) {
+  EXPECT_EQ(AsignarProfesorVarios(a, 0), 1);
+  EXPECT_EQ(Sesiones[a].ProfesorElegido, p2);
+  EXPECT_EQ(Sesiones[b].ProfesorElegido, p2);
+  EXPECT_EQ(AsigProfs[fila].Usos[1], 1);
+  EXPECT_EQ(AsignarProfesorVarios(a, 1), 0);
+}
+
+TEST_F(ProfesorVarios, LasCadenasDeLaLineaSeColocanConUnaEleccion) {
+  EXPECT_EQ(GenerarCadena(b, -1), 1);
+  EXPECT_GE(Sesiones[a].Casilla, 0);
+  EXPECT_GE(Sesiones[b].Casilla, 0);
+  EXPECT_EQ(Sesiones[a].ProfesorElegido, p2);
+  EXPECT_EQ(CeldasProfesores[p2][Sesiones[a].Casilla], a);
+  EXPECT_EQ(CadenaSiguiente(SesionGeneracion), otra);  // the walk goes on below them
+  EXPECT_LT(Sesiones[otra].Casilla, 0);
+}
+
+TEST_F(ProfesorVarios, SinProfesorPosibleNoSeColoca) {
+  AsigProfs[fila].NGR[1] = 0;
+  int relojes = 0;
+  InformesGeneracion.RelojSesion = [&](bool) { ++relojes; };
+  EXPECT_EQ(GenerarCadena(b, -1), 0);
+  EXPECT_LT(Sesiones[b].Casilla, 0);
+  EXPECT_EQ(relojes, 2);  // started and stopped
+}
+
+}  // namespace

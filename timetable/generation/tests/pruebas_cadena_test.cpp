@@ -1,1 +1,361 @@
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "timetable/generation/tests/generacion.h"
+#include "timetable/model/medidas.h"
+
+namespace {
+
+using PruebasCadena = Generacion;
+
+TEST_F(PruebasCadena, CodigosDeOcupacion) {
+  NumHoras = 6;
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
+  const int g1 = G("1A"), g2 = G("1B");
+  const int p1 = P("P1", 1), p2 = P("P2");
+  const int a1 = A("A1");
+  const int lMat = L(mat, g1, p1, a1), lLen = L(len, g2, p2, kNinguno);
+  const int lOtra = L(len, g1, p2, kNinguno);
+  const int puesta = S(lMat), igual = S(lMat);
+  const int otra = S(lLen), fija = S(lOtra);
+  ColocarCadena(puesta, Casilla(0, 0));
+  ColocarCadena(fija, Casilla(1, 0));
+  Sesiones[fija].Marcas = kMarcaFija;
+  const int bloque = Bloque(lLen);
+
+  struct Caso {
+    const char* que;
+    int sesion, t, esperado;
+  };
+  const Caso casos[] = {
+      {"libre", otra, Casilla(0, 1), 0},
+      {"una cadena equivalente en la celda", igual, Casilla(0, 0), kOcupaEquivalente},
+      {"el bloque pasa del final del día", bloque, Casilla(0, 5), kOcupaDia},
+      {"una sesión fija en el grupo", igual, Casilla(1, 0), kOcupaFija},
+      {"el máximo diario del profesor", igual, Casilla(0, 3), kOcupaMaximo},
+  };
+  for (const Caso& c : casos) {
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    EXPECT_EQ(ComprobarOcupacion(c.sesion, c.t, bloqueantes, 0), c.esperado) << c.que;
+  }
+  // A movable chain in the group's cell is listed as a blocker.
+  std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+  const int movible = S(lOtra);
+  ColocarCadena(movible, Casilla(2, 0));
+  EXPECT_EQ(ComprobarOcupacion(igual, Casilla(2, 0), bloqueantes, 0), 1);
+  EXPECT_EQ(bloqueantes[0], movible);
+  EXPECT_EQ(ProbarCadena(igual, Casilla(2, 0), 0, 0, 0, 0, bloqueantes), 1);
+  EXPECT_EQ(ProbarCadena(igual, -1, 0, 0, 0, 0, bloqueantes), kImposible);
+}
+
+TEST_F(PruebasCadena, ProfesorVariosSinEleccionYAulaVariasSinAula) {
+  const int mat = NombreAsig("MAT");
+  const int g = G("1A");
+  A("B1");
+  const int sinProfesor = S(L(mat, g, kVarios, kNinguno));
+  const int lAula = L(mat, g, P("P1"), kVarios);
+  std::strcpy(Asignaturas[lAula].AULA[0], "Z*");  // no room matches
+  const int sinAula = S(lAula);
+  EXPECT_EQ(ComprobarOcupacion(sinProfesor, 0, bloqueantes, 0), kOcupaSinProfesor);
+  std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+  EXPECT_EQ(ComprobarOcupacion(sinAula, 0, bloqueantes, 0), kOcupaSinAula);
+}
+
+TEST_F(PruebasCadena, UnCorteSoloSeCruzaSiLaSesionNoCabeEnNingunaBanda) {
+  NumHoras = 6;
+  const int g = G("1A"), p = P("P1");
+  const int dos = Bloque(L(NombreAsig("MAT"), g, p, kNinguno));
+  struct Caso {
+    int corte1, corte2, hora, esperado;
+  };
+  const Caso casos[] = {
+      {3, 0, 2, kOcupaDia},  // hours 2-3 across the break after hour 3
+      {3, 0, 3, 0},          // starts at the break
+      {3, 0, 1, 0},          // ends at the break
+      {1, 0, 0, kOcupaDia},  // fits the second band, so it may not cross the first break
+  };
+  for (const Caso& c : casos) {
+    Corte1 = c.corte1;
+    Corte2 = c.corte2;
+    ReconstruirBandas();
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    EXPECT_EQ(ComprobarOcupacion(dos, Casilla(0, c.hora), bloqueantes, 0), c.esperado)
+        << "corte " << c.corte1 << " hora " << c.hora;
+  }
+  // Breaks after hours 1, 2, 3, 4, 5: every band is one hour, so a two-hour block may
+  // straddle one.
+  Corte1 = 1, Corte2 = 2, Corte3 = 3, Corte4 = 4, Corte5 = 5;
+  EXPECT_EQ(ComprobarOcupacion(dos, Casilla(0, 2), bloqueantes, 0), 0);
+  Corte1 = Corte2 = Corte3 = Corte4 = Corte5 = 0;
+}
+
+TEST_F(PruebasCadena, MismaAsignaturaElMismoDiaSalvoTiposByG) {
+  const int mat = NombreAsig("MAT");
+  const int g = G("1A"), p1 = P("P1"), p2 = P("P2");
+  const int l1 = L(mat, g, p1, kNinguno), l2 = L(mat, g, p2, kNinguno);
+  const int puesta = S(l1), nueva = S(l2);
+  ColocarCadena(puesta, Casilla(0, 0));
+  struct Caso {
+    char tipoPuesta, tipoNueva;
+    int esperado;
+  };
+  const Caso casos[] = {{0, 0, 1}, {0, 'B', 0}, {'G', 'G', 0}, {'G', 0, 1}, {0, 'G', 1}};
+  for (const Caso& c : casos) {
+    Sesiones[puesta].Tipo = c.tipoPuesta;
+    Sesiones[nueva].Tipo = c.tipoNueva;
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    EXPECT_EQ(ComprobarOcupacion(nueva, Casilla(0, 2), bloqueantes, 0), c.esperado)
+        << "'" << c.tipoPuesta << "' '" << c.tipoNueva << "'";
+  }
+  std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+  Sesiones[puesta].Tipo = Sesiones[nueva].Tipo = 0;
+  EXPECT_EQ(ComprobarOcupacion(nueva, Casilla(1, 2), bloqueantes, 0), 0);  // another day
+}
+
+TEST_F(PruebasCadena, ElMaximoDiarioCuentaLoQueLiberanLosBloqueantesYEximeAG) {
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
+  const int g1 = G("1A"), g2 = G("1B"), p = P("P1", 2);
+  const int a = S(L(mat, g1, p, kNinguno)), b = S(L(len, g2, p, kNinguno));
+  const int nueva = S(L(NombreAsig("ING"), G("1C"), p, kNinguno));
+  ColocarCadena(a, Casilla(0, 0));
+  ColocarCadena(b, Casilla(0, 1));
+  EXPECT_EQ(ComprobarOcupacion(nueva, Casilla(0, 3), bloqueantes, 0), kOcupaMaximo);
+  std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+  EXPECT_EQ(ComprobarOcupacion(nueva, Casilla(0, 1), bloqueantes, 0), 1);  // b makes room
+  std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+  Sesiones[nueva].Tipo = 'G';
+  EXPECT_EQ(ComprobarOcupacion(nueva, Casilla(0, 3), bloqueantes, 0), 0);
+}
+
+TEST_F(PruebasCadena, EdificioSoloEnCortes) {
+  NumHoras = 6;
+  Corte1 = 3;
+  ReconstruirBandas();
+  const int p = P("P1");
+  const int lA = L(NombreAsig("MAT"), G("1A"), p, kNinguno);
+  const int lB = L(NombreAsig("LEN"), G("1B"), p, kNinguno);
+  Asignaturas[lA].EDIFICIO = 'A';
+  const int enB = S(lB);
+  Sesiones[enB].Edificio = 'B';
+  ColocarCadena(enB, Casilla(0, 0));
+  const int nueva = S(lA);
+  EXPECT_EQ(ComprobarOcupacion(nueva, Casilla(0, 2), bloqueantes, 0), 1);  // same band
+  EXPECT_EQ(bloqueantes[0], enB);
+  std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+  EXPECT_EQ(ComprobarOcupacion(nueva, Casilla(0, 3), bloqueantes, 0), 0);  // after the break
+  EdificioSoloEnCortes = 0;
+  std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+  EXPECT_EQ(ComprobarOcupacion(nueva, Casilla(0, 2), bloqueantes, 0), 0);
+  Corte1 = 0;
+}
+
+class EleccionAula : public Generacion {
+ protected:
+  // Rooms A1 (30 seats), A2 (25), A3 (25) and a several-rooms line "A*" of 20 students.
+  void SetUp() override {
+    Generacion::SetUp();
+    mat = NombreAsig("MAT");
+    g = G("1A");
+    p = P("P1");
+    a1 = A("A1", 30), a2 = A("A2", 25), a3 = A("A3", 25);
+    linea = L(mat, g, p, kVarios);
+    std::strcpy(Asignaturas[linea].AULA[0], "A*");
+    Asignaturas[linea].NALUM = 20;
+    s = S(linea);
+    Sesiones[s].Alumnos = 20;
+  }
+  int Elegida() {
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    Sesiones[s].AulaElegida = kNinguno;
+    EXPECT_LT(ProbarCadena(s, Casilla(1, 0), 0, 0, 0, 0, bloqueantes), kImposible);
+    return Sesiones[s].AulaElegida;
+  }
+  int mat, g, p, a1, a2, a3, linea, s;
+};
+
+TEST_F(EleccionAula, MenosPlazasLibresYMenosCarga) {
+  EXPECT_EQ(Elegida(), a3);  // 5 seats left in A2 and A3: the last of the least loaded
+  CeldasAulas[a3][Casilla(4, 5)] = 999;  // a3 carries load now
+  EXPECT_EQ(Elegida(), a2);
+  FichasAulas[a2].CuadroHorario[Casilla(1, 0)] = 'x';  // A2 closed then
+  EXPECT_EQ(Elegida(), a1);
+}
+
+TEST_F(EleccionAula, ElAulaDeLaMismaLineaEsPreferida) {
+  CeldasAulas[a2][Casilla(4, 5)] = 999;
+  CeldasAulas[a3][Casilla(4, 5)] = 999;
+  const int otra = S(linea);
+  Sesiones[otra].AulaElegida = a2;
+  ColocarCadena(otra, Casilla(0, 0));
+  EXPECT_EQ(Elegida(), a2);
+}
+
+TEST_F(EleccionAula, UnAulaSinCapaLibreNoSeElige) {
+  const int h = L(NombreAsig("LEN"), G("1B"), P("P2"), a3);
+  ColocarCadena(S(h), Casilla(1, 0));
+  EXPECT_EQ(Elegida(), a2);
+}
+
+TEST_F(PruebasCadena, PreferenciasConYSinNivel) {
+  const int g = G("1A"), p = P("P1");
+  const int linea = L(NombreAsig("MAT"), g, p, kNinguno);
+  const int s = S(linea);
+  std::strcpy(Asignaturas[linea].CodigosPref, "Bp02");  // Tuesday, first hour: 'p' of the line
+  FichasProfesores[p].CuadroHorario[Casilla(0, 1)] = 'p';
+  FichasProfesores[p].CuadroHorario[Casilla(0, 2)] = 'x';
+  FichasProfesores[p].CuadroHorario[Casilla(0, 3)] = 'z';
+  FichasGrupos[g].CuadroHorario[Casilla(0, 4)] = 'o';
+  struct Caso {
+    int t, prohibiciones, nivel, esperado;
+  };
+  const Caso casos[] = {
+      {Casilla(0, 0), 1, 0, 1}, {Casilla(0, 0), 1, 1, 1},
+      {Casilla(0, 1), 1, 0, 1}, {Casilla(0, 1), 1, 1, 0},  // 'p' of the teacher
+      {Casilla(1, 0), 1, 0, 1}, {Casilla(1, 0), 1, 1, 1},  // 'p' of the line itself
+      {Casilla(0, 2), 1, 0, 0}, {Casilla(0, 2), 0, 0, 1},  // 'x' without prohibitions
+      {Casilla(0, 3), 0, 0, 0},                            // 'z' is always closed
+      {Casilla(0, 4), 1, 0, 2},                            // an 'o' cell
+  };
+  for (const Caso& c : casos) {
+    UsarProhibiciones = static_cast<unsigned char>(c.prohibiciones);
+    EXPECT_EQ(ComprobarPreferencias(s, c.t, static_cast<signed char>(c.nivel)), c.esperado)
+        << "casilla " << c.t << " nivel " << c.nivel;
+  }
+}
+
+TEST_F(PruebasCadena, ContiguidadYEmparejamientoDeMediasHoras) {
+  const int g = G("1A"), p = P("P1");
+  HorasClaseDeProfesores[p] = 20;
+  const int linea = L(NombreAsig("MAT"), g, p, kNinguno);
+  const int puesta = S(linea), nueva = S(linea);
+  ColocarCadena(puesta, Casilla(0, 0));
+  NivelContigIni = 2;
+  EXPECT_EQ(ComprobarContiguidad(nueva, Casilla(0, 1), 100), 1);
+  EXPECT_EQ(ComprobarContiguidad(nueva, Casilla(0, 3), 100), 0);  // a gap of two hours
+  EXPECT_EQ(ComprobarContiguidad(nueva, Casilla(0, 3), 0), 1);
+  EXPECT_EQ(ComprobarContiguidad(nueva, Casilla(1, 3), 2), 1);    // a day of its own
+  // The slack: the load left must cover the gaps plus 4 per level below the start level.
+  HorasClaseDeProfesores[p] = 6;  // 2 slots placed, 2 more: 2 left for gaps of 4
+  EXPECT_EQ(ComprobarContiguidad(nueva, Casilla(0, 3), 2), 0);
+  Corte1 = 3;
+  HorasClaseDeProfesores[p] = 40;
+  EXPECT_EQ(ComprobarContiguidad(nueva, Casilla(0, 4), 2), 0);  // alone after the break
+  Corte1 = 0;
+
+  UsarMediasHoras = 1;
+  Sesiones[nueva].Duracion = 1;
+  Sesiones[puesta].Duracion = 1;
+  QuitarCadena(puesta);
+  ColocarCadena(puesta, 0);  // the group's slot 0
+  EXPECT_EQ(ComprobarContiguidad(nueva, 1, 1), 1);  // fills the half hour beside it
+  EXPECT_EQ(ComprobarContiguidad(nueva, 3, 1), 0);  // leaves half hours unpaired
+}
+
+TEST_F(PruebasCadena, MinimoDeSesiones) {
+  const int p = P("P1", 4);
+  FichasProfesores[p].MINHDIA = 2;  // 4 slots a day
+  const int g = G("1A");
+  const int linea = L(NombreAsig("MAT"), g, p, kNinguno);
+  for (int d = 0; d < 4; ++d)
+    for (int h = 0; h < 2; ++h) ColocarCadena(S(linea), Casilla(d, h));
+  const int nueva = S(linea);
+  HorasClaseCache[p] = 20;
+  DiasSinMinimo[p] = 0;
+  EXPECT_EQ(ComprobarMinimoSesiones(-1, nueva, Casilla(0, 3), 0), 1);
+  EXPECT_EQ(ComprobarMinimoSesiones(-1, nueva, Casilla(4, 0), 1), 1);  // the empty day
+  EXPECT_EQ(ComprobarMinimoSesiones(-1, nueva, Casilla(0, 3), 1), 0);  // day 4 short of hours
+  HorasClaseCache[p] = 22;
+  EXPECT_EQ(ComprobarMinimoSesiones(-1, nueva, Casilla(0, 3), 1), 1);
+  FichasProfesores[p].MAXHDIA = 2;
+  EXPECT_EQ(ComprobarMinimoSesiones(-1, nueva, Casilla(0, 3), 1), 0);  // 3 sessions, 6 slots
+  EXPECT_EQ(ComprobarMinimoSesiones(p, -1, -1, 1), 1);                 // as it stands
+}
+
+TEST_F(PruebasCadena, Ponderacion) {
+  const int g = G("1A");
+  FactoresGrupos[g] = 3;  // limit 3 × 12 / 5 = 7
+  const int fuerte = S(L(NombreAsig("MAT", 5), g, P("P1"), kNinguno));
+  const int debil = S(L(NombreAsig("EF", 1), g, P("P2"), kNinguno));
+  struct Caso {
+    char modo;
+    bool pesada;
+    int hora, esperado;
+  };
+  const Caso casos[] = {
+      {'P', true, 1, 1}, {'P', true, 4, 0}, {'P', false, 1, 0}, {'P', false, 4, 1},
+      {'F', true, 1, 0}, {'F', true, 4, 1}, {'F', false, 1, 1}, {'F', false, 4, 0},
+      {'?', false, 1, 1},
+  };
+  for (const Caso& c : casos) {
+    PonderacionAlta = c.modo;
+    EXPECT_EQ(ComprobarPonderacion(c.pesada ? fuerte : debil, Casilla(0, c.hora), 1), c.esperado)
+        << c.modo << " " << c.pesada << " " << c.hora;
+  }
+  EXPECT_EQ(ComprobarPonderacion(fuerte, Casilla(0, 4), 0), 1);  // level 0
+
+  // Alternating: a heavy subject beside a heavy one, or a light one beside a light one.
+  PonderacionAlta = 'A';
+  const int otraFuerte = S(L(NombreAsig("FIS", 5), g, P("P3"), kNinguno));
+  ColocarCadena(otraFuerte, Casilla(0, 2));
+  EXPECT_EQ(ComprobarPonderacion(fuerte, Casilla(0, 1), 1), 0);
+  EXPECT_EQ(ComprobarPonderacion(fuerte, Casilla(0, 3), 1), 0);
+  EXPECT_EQ(ComprobarPonderacion(debil, Casilla(0, 3), 1), 1);
+  EXPECT_EQ(ComprobarPonderacion(fuerte, Casilla(0, 4), 1), 1);  // a free neighbour
+}
+
+TEST_F(PruebasCadena, ListaDeBloqueantes) {
+  const int g = G("1A");
+  const int linea = L(NombreAsig("MAT"), g, P("P1"), kNinguno);
+  const int bloque = Bloque(linea);
+  std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+  EXPECT_TRUE(AnadirBloqueante(bloqueantes, bloque + 1));
+  EXPECT_EQ(bloqueantes[0], bloque);  // the head of its chain
+  EXPECT_FALSE(AnadirBloqueante(bloqueantes, bloque));
+  for (int k = 1; k < kMaxBloqueantes; ++k) bloqueantes[k] = 500 + k;
+  EXPECT_FALSE(AnadirBloqueante(bloqueantes, S(linea)));  // full: nothing written beyond 20
+}
+
+TEST_F(PruebasCadena, DiezBloqueantesHacenImposibleLaCasilla) {
+  const int mat = NombreAsig("MAT");
+  // A chain of n members, each in its own group whose cell a movable chain holds.
+  auto cadena = [&](int n) {
+    std::vector<int> miembros;
+    for (int k = 0; k < n; ++k) {
+      const int g = G(("G" + std::to_string(NumGrupos)).c_str());
+      const int p = P(("P" + std::to_string(NumProfesores)).c_str());
+      ColocarCadena(S(L(mat, g, p, kNinguno)), Casilla(2, 0));
+      miembros.push_back(S(L(NombreAsig("LEN"), g, P(("Q" + std::to_string(NumProfesores)).c_str()), kNinguno)));
+    }
+    for (std::size_t k = 0; k < miembros.size(); ++k)
+      Sesiones[miembros[k]].Enlace = miembros[(k + 1) % miembros.size()];
+    return miembros[0];
+  };
+  EXPECT_EQ(ProbarCadena(cadena(9), Casilla(2, 0), 0, 0, 0, 0, bloqueantes), 9);
+  EXPECT_EQ(ProbarCadena(cadena(10), Casilla(2, 0), 0, 0, 0, 0, bloqueantes), kImposible);
+}
+
+TEST_F(PruebasCadena, CadaPruebaDejaPasarLosMensajes) {
+  int llamadas = 0;
+  InformesGeneracion.MostrarMemoria = [&] { ++llamadas; };
+  const int s = S(L(NombreAsig("MAT"), G("1A"), P("P1"), kNinguno));
+  ProbarCadena(s, 0, 0, 0, 0, 0, bloqueantes);
+  ProbarCadena(s, 2, 0, 0, 0, 0, bloqueantes);
+  EXPECT_EQ(llamadas, 2);
+}
+
+TEST_F(PruebasCadena, DescripcionSesion) {
+  const int mat = NombreAsig("MAT");
+  const int linea = L(mat, G("1A"), P("PGR"), A("A12"));
+  Asignaturas[linea].TIPO = 'B';
+  const int s = Bloque(linea);
+  Sesiones[s].Conexion = 12;
+  char texto[kLongDescripcion];
+  DescripcionSesion(s, texto);
+  EXPECT_EQ(std::string(texto), "MAT  1A   PGR  A12  2.0  B  12 ");
+  Sesiones[s].Asignatura = kNinguno;
+  DescripcionSesion(s, texto);
+  EXPECT_EQ(std::string(texto), "");
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The chain search: GenerarCadena prepares the teacher and room choices of a chain and runs
+// the basic or the advanced search; both rest on BuscarRecursiva, a depth-limited search
+// that takes a slot held by at most nine movable chains by placing those chains again one
+// level deeper.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kEntradasNodo = 10;
+constexpr int kMemoriaNodo = 200;  // what MemoriaBusqueda counts per node
+
+struct TNodoBusqueda;
+
+// One chain of a search node.
+struct TEntradaNodo {
+  std::int32_t Cadena;          // head session of the chain; -1 empty entry
+  std::int32_t CasillaQuitada;  // where it stood before this search removed it; -1 none
+  std::int32_t CasillaNueva;    // where this search placed it; -1 none
+  TNodoBusqueda* Hijo;          // re-places the chains this entry displaced
+  TNodoBusqueda* Padre;         // the node of the entry that displaced this chain
+};
+
+struct TNodoBusqueda {
+  TEntradaNodo Entradas[kEntradasNodo];
+};
+
+extern TNodoBusqueda* RaizBusqueda;
+extern int RondaRaiz;
+
+// A new node with every entry empty (counted in MemoriaBusqueda); null when out of memory.
+TNodoBusqueda* NuevoNodo();
+
+int GenerarCadena(int s, int casillaAnterior);
+int BuscarCadena(int s, int casillaAnterior);
+int BuscarBasica(int s, int casillaAnterior);
+int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, signed char alter,
+                    signed char contig, signed char prefer);
+// The candidate slots of the chain of s in the order they are tried (CasillasSemana()
+// entries, -1 empty).
+void ListaCandidatos(int s, int* lista);
+int AsignarProfesorVarios(int s, int eleccion);
+int ProbarOtraDistribucion(int s);
+
+bool CadenasEquivalentes(int a, int b);
+// The index from which CadenaSiguiente gives i again.
+int IndiceReanudacion(int i);
+bool CadenaEnArbol(const TNodoBusqueda* nodo, int cadena);
+void DeshacerArbol(TNodoBusqueda* nodo);
+void LiberarArbol(TNodoBusqueda* nodo);
+void MarcarMovida(int s);
+void DesmarcarMovida(int s);
+int DiaInicioCandidatos(int s);
+bool CabeEnDia(int s, int posicion);
+
+// Clears the moved flags and the stray marks of the rooms' first layer, as every power
+// round starts.
+void PrepararRonda();
+
+// The start slot of a placed chain (the slot of its member minus the member's place in
+// the chain); -1 when s is unplaced.
+int CasillaBase(int s);

@@ -1,0 +1,51 @@
+// The chain tests: whether a chain may go to a slot under the levels of the search step in
+// hand, and which chains would have to make room.
+#pragma once
+
+#include "timetable/model/modelo.h"
+
+constexpr int kMaxBloqueantes = 20;  // entries of a blocker list
+constexpr int kBloqueantesPosibles = 10;  // from this many blockers a slot is impossible
+constexpr int kMaxAulasDisponibles = 400;
+
+// Result codes of ComprobarOcupacion above the blocker counts.
+constexpr int kOcupaEquivalente = 31;  // an equivalent chain already holds the cell
+constexpr int kOcupaDia = 32;          // past the day's end, off the base day or across a break
+constexpr int kOcupaFija = 33;         // held by a fixed or moved session
+constexpr int kOcupaMaximo = 34;       // the teacher's daily maximum
+constexpr int kOcupaSinAula = 35;      // no room for a several-rooms session
+constexpr int kOcupaSinProfesor = 36;  // a several teacher without a choice
+constexpr int kImposible = 11;         // ProbarCadena: the chain cannot go there
+
+// 11 impossible, else the number of blocking chains (their heads in bloqueantes, which has
+// kMaxBloqueantes entries, -1 empty).
+int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed char contig,
+                 signed char prefer, int* bloqueantes);
+int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer);
+// 0 breaks, 1 fits, 2 fits and touches an 'o' cell.
+int ComprobarPreferencias(int miembro, int t, signed char nivel);
+int ComprobarContiguidad(int miembro, int t, signed char nivel);
+// profesor -1: the member's teacher; t -1 with no member (-1): the teacher as it stands.
+int ComprobarMinimoSesiones(int profesor, int miembro, int t, signed char nivel);
+int ComprobarPonderacion(int miembro, int t, signed char nivel);
+// Adds the head of the chain of s to the first free entry unless one of the first ten
+// entries is already of that chain. true when added.
+bool AnadirBloqueante(int* bloqueantes, int s);
+
+// Rooms a several-rooms session may use at t for n slots (kMaxAulasDisponibles entries,
+// -1 holes): the number of entries appended.
+int AulasDisponibles(const TSesion& sesion, int t, int n, int* lista);
+// The load of the rooms of the session's line: the room another placed session of the
+// line chose gets 0, else every matching room its occupied first-layer cells.
+void CargaAulasAsignatura(int miembro);
+// Chooses the room of a several-rooms member for the span [u, u + dur): the room index,
+// or -1 when none can take it.
+int ElegirAulaVarias(int miembro, int u, int dur, signed char prefer);
+
+// The span of a member in slots: its length above one unit, else its remaining units.
+int DuracionMiembro(const TSesion& sesion);
+
+// The incidences of the action in hand (inciden.dbf of the data set): one row per subject
+// line whose several teacher had no choice.
+void AnotarIncidencia(int s);
+void VaciarIncidencias();
