@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/dialogos.h"
+#include "platform/tests/dialogo_modal.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "timetable/shell/datos.h"
 #include "timetable/shell/gui/mainform.h"
@@ -40,20 +41,7 @@ class VentanaDePrueba : public ::testing::Test {
   }
   std::string Inicio(const char* nombre) const { return (inicio_ / nombre).string(); }
 
-  // Runs accion on the modal dialog that opens next, then closes it should it still be
-  // open, so that no test waits for a click.
-  static void AlAbrirse(std::function<void(QDialog*)> accion) {
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion] {
-      auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialogo) return;
-      reloj->stop();
-      reloj->deleteLater();
-      accion(dialogo);
-      if (dialogo->isVisible()) dialogo->reject();
-    });
-    reloj->start(5);
-  }
+  static void AlAbrirse(std::function<void(QDialog*)> accion) { plataforma::pruebas::AlAbrirse(std::move(accion)); }
 
   plataforma::DialogosGuion guion;
   plataforma::pruebas::CarpetaTemporal raiz_;

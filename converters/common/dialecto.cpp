@@ -1,0 +1,212 @@
+#include "converters/common/dialecto.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <climits>
+#include <ctime>
+#include <sstream>
+
+#include "platform/dbase/dbase.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+
+using plataforma::Cp1252DeUtf8;
+using plataforma::Utf8DeCp1252;
+
+namespace {
+
+bool LeerTodo(const std::string& ruta, std::string& datos) {
+  std::FILE* f = plataforma::AbrirArchivo(ruta, "rb");
+  if (!f) return false;
+  char bloque[65536];
+  std::size_t n;
+  while ((n = std::fread(bloque, 1, sizeof bloque, f)) > 0) datos.append(bloque, n);
+  bool bien = !std::ferror(f);
+  std::fclose(f);
+  return bien;
+}
+
+// The encoding named by the XML declaration at the start of the bytes, lower-cased; empty
+// when there is none.
+std::string CodificacionDeclarada(const std::string& datos) {
+  if (datos.compare(0, 5, "<?xml") != 0) return {};
+  std::size_t fin = datos.find("?>");
+  if (fin == std::string::npos) return {};
+  std::string declaracion = datos.substr(0, fin);
+  std::size_t p = declaracion.find("encoding");
+  if (p == std::string::npos) return {};
+  p = declaracion.find_first_of("\"'", p);
+  if (p == std::string::npos) return {};
+  std::size_t q = declaracion.find(declaracion[p], p + 1);
+  if (q == std::string::npos) return {};
+  std::string nombre = declaracion.substr(p + 1, q - p - 1);
+  for (char& c : nombre) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return nombre;
+}
+
+bool EsUnByte(const std::string& codificacion) {
+  return codificacion == "iso-8859-1" || codificacion == "latin1" || codificacion == "iso8859-1" ||
+         codificacion == "iso-8859-15" || codificacion == "windows-1252" || codificacion == "cp1252";
+}
+
+bool EsControlOBlanco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+bool TDocumentoXML::Cargar(const std::string& ruta) {
+  documento_.reset();
+  error_.clear();
+  codificacion_ = Codificacion::Utf8;
+  guardarComo_ = pugi::encoding_utf8;
+  std::string datos;
+  if (!LeerTodo(ruta, datos)) {
+    error_ = "No se puede leer el archivo XML " + ruta;
+    return false;
+  }
+  const unsigned int opciones = pugi::parse_default | pugi::parse_declaration;
+  pugi::xml_parse_result r;
+  if (EsUnByte(CodificacionDeclarada(datos))) {
+    // CP1252 covers ISO-8859-1's printable characters; the document is kept as UTF-8.
+    codificacion_ = Codificacion::UnByte;
+    std::string utf8 = Utf8DeCp1252(datos);
+    r = documento_.load_buffer(utf8.data(), utf8.size(), opciones, pugi::encoding_utf8);
+  } else {
+    r = documento_.load_buffer(datos.data(), datos.size(), opciones, pugi::encoding_auto);
+    guardarComo_ = r.encoding;
+  }
+  if (!r || !documento_.document_element()) {
+    char detalle[64];
+    std::snprintf(detalle, sizeof detalle, " (posición %ld)", static_cast<long>(r.offset));
+    error_ = "El archivo " + ruta + " no es un documento XML válido" +
+             (r ? std::string() : std::string(detalle));
+    documento_.reset();
+    return false;
+  }
+  return true;
+}
+
+bool TDocumentoXML::Guardar(const std::string& ruta) const {
+  std::ostringstream salida;
+  const unsigned int formato = pugi::format_raw | pugi::format_no_declaration;
+  if (codificacion_ == Codificacion::UnByte) {
+    documento_.save(salida, "", formato, pugi::encoding_utf8);
+  } else {
+    documento_.save(salida, "", formato, guardarComo_);
+  }
+  std::string datos = salida.str();
+  if (codificacion_ == Codificacion::UnByte) datos = Cp1252DeUtf8(datos);
+  std::FILE* f = plataforma::AbrirArchivo(ruta, "wb");
+  if (!f) return false;
+  bool bien = std::fwrite(datos.data(), 1, datos.size(), f) == datos.size();
+  return std::fclose(f) == 0 && bien;
+}
+
+std::string TextoNodo(pugi::xml_node nodo) {
+  if (nodo.type() == pugi::node_pcdata || nodo.type() == pugi::node_cdata)
+    return Cp1252DeUtf8(nodo.value());
+  std::string texto;
+  for (pugi::xml_node hijo : nodo.children()) texto += TextoNodo(hijo);
+  return texto;
+}
+
+std::vector<pugi::xml_node> SeleccionarRegistros(const TDocumentoXML& documento,
+                                                 std::string_view grupo) {
+  pugi::xpath_variable_set variables;
+  variables.set("grupo", Utf8DeCp1252(grupo).c_str());
+  pugi::xpath_query consulta("/SERVICIO/BLOQUE_DATOS/grupo_datos[@seq=$grupo]/grupo_datos",
+                             &variables);
+  std::vector<pugi::xml_node> registros;
+  for (const pugi::xpath_node& n : consulta.evaluate_node_set(documento.Documento()))
+    registros.push_back(n.node());
+  return registros;
+}
+
+std::vector<std::string> ValoresRegistro(pugi::xml_node registro) {
+  std::vector<std::string> valores;
+  for (pugi::xml_node dato : registro.children("dato")) valores.push_back(TextoNodo(dato));
+  return valores;
+}
+
+pugi::xml_node BloqueDatos(const TDocumentoXML& documento) {
+  return documento.Documento().child("SERVICIO").child("BLOQUE_DATOS");
+}
+
+std::string ValorEn(const std::vector<std::string>& valores, std::size_t k) {
+  return k < valores.size() ? valores[k] : std::string();
+}
+
+std::string RecortarYedra(std::string_view texto) {
+  std::size_t i = 0, j = texto.size();
+  while (i < j && EsControlOBlanco(texto[i])) ++i;
+  while (j > i && EsControlOBlanco(texto[j - 1])) --j;
+  return std::string(texto.substr(i, j - i));
+}
+
+std::string RecortarBlancos(std::string_view texto) {
+  std::size_t i = texto.find_first_not_of(' ');
+  if (i == std::string_view::npos) return {};
+  return std::string(texto.substr(i, texto.find_last_not_of(' ') - i + 1));
+}
+
+int EnteroDeTexto(const std::string& texto, const char* que) {
+  const char* p = texto.c_str();
+  char* fin = nullptr;
+  errno = 0;
+  long valor = std::strtol(p, &fin, 10);
+  bool bien = !texto.empty() && !EsControlOBlanco(texto[0]) && *fin == '\0' && errno == 0 &&
+              valor >= INT_MIN && valor <= INT_MAX;
+  if (!bien)
+    throw plataforma::ErrorConversion("'" + texto + "' no es un valor entero válido (" + que + ")");
+  return static_cast<int>(valor);
+}
+
+pugi::xml_node IniciarResultado(TDocumentoXML& documento, const std::string& autor,
+                                const std::string& fecha, const std::string& anno) {
+  pugi::xml_document& doc = documento.Documento();
+  pugi::xml_node raiz = doc.document_element();
+  raiz.remove_child(raiz.child("BLOQUE_DATOS"));
+  doc.remove_child(raiz);
+  pugi::xml_node servicio = doc.append_child("SERVICIO");
+  PonerAtributo(servicio, "modulo", "HORARIOS");
+  PonerAtributo(servicio, "tipo", "I");
+  PonerAtributo(servicio, "autor", autor);
+  PonerAtributo(servicio, "fecha", fecha);
+  pugi::xml_node bloque = servicio.append_child("BLOQUE_DATOS");
+  AnadirDato(AnadirGrupo(bloque, "ANNO_ACADEMICO"), "C_ANNO", anno);
+  return bloque;
+}
+
+pugi::xml_node AnadirGrupo(pugi::xml_node padre, const std::string& seq) {
+  pugi::xml_node grupo = padre.append_child("grupo_datos");
+  PonerAtributo(grupo, "seq", seq);
+  return grupo;
+}
+
+pugi::xml_node AnadirDato(pugi::xml_node padre, const char* nombre, const std::string& texto) {
+  pugi::xml_node dato = padre.append_child("dato");
+  PonerAtributo(dato, "nombre_dato", nombre);
+  dato.text().set(Utf8DeCp1252(texto).c_str());
+  return dato;
+}
+
+void PonerAtributo(pugi::xml_node nodo, const char* nombre, const std::string& valor) {
+  pugi::xml_attribute a = nodo.attribute(nombre);
+  if (!a) a = nodo.append_attribute(nombre);
+  a.set_value(Utf8DeCp1252(valor).c_str());
+}
+
+std::string RutaResultado(const std::string& archivoExportacion) {
+  plataforma::PartesRuta partes = plataforma::DividirRuta(archivoExportacion);
+  return partes.unidad + partes.carpeta + "ResultadoTempox" + partes.nombre + partes.extension;
+}
+
+std::string FechaActual() {
+  std::time_t ahora = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&ahora, &local);
+  char texto[32];
+  std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M:%S", &local);
+  return texto;
+}

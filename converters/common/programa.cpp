@@ -1,0 +1,51 @@
+#include "converters/common/programa.h"
+
+#include <cctype>
+
+#include "platform/ini.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+
+namespace {
+
+// As the class library reads "$" + text: 1 to 16 hexadecimal digits. A leading "0x", which
+// "%p" prints on Linux, is accepted too.
+bool EsHexadecimal(std::string texto) {
+  if (texto.size() > 2 && texto[0] == '0' && (texto[1] == 'x' || texto[1] == 'X'))
+    texto.erase(0, 2);
+  if (texto.empty() || texto.size() > 16) return false;
+  for (char c : texto)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string RutaIni(const std::string& carpeta) { return carpeta + "Temporix.ini"; }
+
+}  // namespace
+
+TLineaOrdenes LeerLineaOrdenes(const std::vector<std::string>& parametros) {
+  TLineaOrdenes linea;
+  if (!parametros.empty()) {
+    plataforma::PartesRuta partes = plataforma::DividirRuta(parametros[0]);
+    linea.carpetaPrograma = partes.unidad + partes.carpeta;
+  }
+  linea.dosParametros = parametros.size() == 3;
+  if (!linea.dosParametros) return linea;
+  linea.palabra = plataforma::MinusculasCp1252(parametros[1]);
+  linea.manejador = parametros[2];
+  linea.manejadorValido = EsHexadecimal(linea.manejador);
+  return linea;
+}
+
+std::string ErrorManejador(const std::string& manejador) {
+  return "'$" + manejador + "' no es un valor entero válido";
+}
+
+void EscribirTransformado(const std::string& carpetaPrograma, int resultado) {
+  plataforma::ArchivoIni ini(RutaIni(carpetaPrograma));
+  ini.EscribirEntero("Transformadores", "Transformado", resultado);
+}
+
+int LeerTransformado(const std::string& carpetaPrograma) {
+  return plataforma::ArchivoIni(RutaIni(carpetaPrograma)).LeerEntero("Transformadores", "Transformado", 0);
+}

@@ -1,0 +1,132 @@
+// Code uniqueness, the XML dialect and its result outline, the command line and the flag.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "converters/common/codigos.h"
+#include "converters/common/dialecto.h"
+#include "converters/common/programa.h"
+#include "converters/common/tests/entorno_conversor.h"
+#include "platform/dbase/dbase.h"
+#include "platform/tests/carpeta_temporal.h"
+
+using plataforma::pruebas::EscribirArchivo;
+using plataforma::pruebas::LeerArchivo;
+
+TEST(Codigos, CodigoLibreYAcortar) {
+  TListaCodigos lista;
+  lista.Anadir("MATE");
+  EXPECT_EQ(CodigoLibre("MATE", 3, lista), "MAT1");
+  for (int n = 1; n <= 9; ++n) lista.Anadir("MAT" + std::to_string(n));
+  EXPECT_EQ(CodigoLibre("MATE", 3, lista), "MAT10");
+  EXPECT_EQ(AcortarCodigo("MAT10"), "MA10");
+  EXPECT_EQ(AcortarCodigo("MATE"), "MATE");
+  EXPECT_EQ(CodigoLibre("Labo", 2, lista), "La1");
+}
+
+TEST(Codigos, DarCodigoNoRepiteUnCodigoAcortado) {
+  // Eleven groups whose names begin alike, then one whose wanted code is a shortened one.
+  TListaCodigos lista(true);
+  std::vector<std::string> dados;
+  for (int i = 0; i < 12; ++i) dados.push_back(DarCodigo("1ºES", 3, lista, TAjuste::Acortar));
+  dados.push_back(DarCodigo("1º11", 3, lista, TAjuste::Acortar));
+  EXPECT_EQ(dados[0], "1ºES");
+  EXPECT_EQ(dados[1], "1ºE1");
+  EXPECT_EQ(dados[10], "1º10");
+  EXPECT_EQ(dados[11], "1º11");  // 1ºE10 would shorten to 1º10 again
+  std::set<std::string> distintos(dados.begin(), dados.end());
+  EXPECT_EQ(distintos.size(), dados.size());
+  // Local lists ignore case; a code cut to its field is taken like the whole one.
+  TListaCodigos prof(true);
+  EXPECT_EQ(DarCodigo("GARCIA", 3, prof, TAjuste::Cortar), "GARC");
+  EXPECT_EQ(DarCodigo("garcil", 3, prof, TAjuste::Cortar), "gar1");
+}
+
+class Dialecto : public ::testing::Test {
+ protected:
+  std::string Ruta(const char* nombre) { return (carpeta_ / nombre).string(); }
+  plataforma::pruebas::CarpetaTemporal carpeta_;
+};
+
+TEST_F(Dialecto, RegistrosPorPosicionYCodificacion) {
+  EscribirArchivo(carpeta_ / "e.xml",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SERVICIO><BLOQUE_DATOS>"
+                  "<grupo_datos seq=\"MATERIAS\"><grupo_datos><dato>1</dato><dato> Mat\xE9ticas\t</dato></grupo_datos>"
+                  "<grupo_datos><dato>solo</dato></grupo_datos></grupo_datos>"
+                  "<grupo_datos seq=\"OTRO\"><grupo_datos><dato>x</dato></grupo_datos></grupo_datos>"
+                  "</BLOQUE_DATOS></SERVICIO>");
+  TDocumentoXML doc;
+  ASSERT_TRUE(doc.Cargar(Ruta("e.xml")));
+  std::vector<pugi::xml_node> r = SeleccionarRegistros(doc, "MATERIAS");
+  ASSERT_EQ(r.size(), 2u);
+  std::vector<std::string> v = ValoresRegistro(r[0]);
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(RecortarYedra(v[1]), "Matéticas");  // CP1252 inside the program
+  EXPECT_EQ(RecortarBlancos(v[1]), "Matéticas\t");
+  EXPECT_EQ(ValorEn(v, 4), "");
+  EXPECT_EQ(ValoresRegistro(r[1]).size(), 1u);
+  EXPECT_TRUE(SeleccionarRegistros(doc, "EMPLEADOS").empty());
+  EXPECT_TRUE(SeleccionarRegistros(doc, "MATERIAS\"] | //*[@seq=\"OTRO").empty());
+}
+
+TEST_F(Dialecto, ResultadoConservaDeclaracionYCodificacion) {
+  EscribirArchivo(carpeta_ / "horario.xml",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<SERVICIO a=\"1\"><BLOQUE_DATOS>"
+                  "<grupo_datos seq=\"X\"/></BLOQUE_DATOS></SERVICIO>");
+  TDocumentoXML doc;
+  ASSERT_TRUE(doc.Cargar(Ruta("horario.xml")));
+  pugi::xml_node bloque = IniciarResultado(doc, "HORARIOS", "01/02/2024 10:00:00", "2023");
+  pugi::xml_node g = AnadirGrupo(bloque, "HORARIOS_REGULARES");
+  PonerAtributo(g, "registros", "0");
+  AnadirDato(g, "X", "Educación");
+  std::string destino = RutaResultado(Ruta("horario.xml"));
+  EXPECT_EQ(destino, Ruta("ResultadoTempoxhorario.xml"));
+  ASSERT_TRUE(doc.Guardar(destino));
+  EXPECT_EQ(LeerArchivo(destino),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SERVICIO modulo=\"HORARIOS\" tipo=\"I\" "
+            "autor=\"HORARIOS\" fecha=\"01/02/2024 10:00:00\"><BLOQUE_DATOS><grupo_datos "
+            "seq=\"ANNO_ACADEMICO\"><dato nombre_dato=\"C_ANNO\">2023</dato></grupo_datos><grupo_datos "
+            "seq=\"HORARIOS_REGULARES\" registros=\"0\"><dato nombre_dato=\"X\">Educaci\xF3n</dato>"
+            "</grupo_datos></BLOQUE_DATOS></SERVICIO>");
+}
+
+TEST_F(Dialecto, ArchivoIlegibleOMalFormado) {
+  TDocumentoXML doc;
+  EXPECT_FALSE(doc.Cargar(Ruta("no.xml")));
+  EscribirArchivo(carpeta_ / "malo.xml", "<SERVICIO><BLOQUE_DATOS></SERVICIO>");
+  EXPECT_FALSE(doc.Cargar(Ruta("malo.xml")));
+  EXPECT_NE(doc.Error().find("no es un documento XML válido"), std::string::npos);
+  EscribirArchivo(carpeta_ / "vacio.xml", "");
+  EXPECT_FALSE(doc.Cargar(Ruta("vacio.xml")));
+  EXPECT_FALSE(doc.Raiz());
+}
+
+TEST(Numeros, EnteroDeTexto) {
+  EXPECT_EQ(EnteroDeTexto("510", "x"), 510);
+  EXPECT_EQ(EnteroDeTexto("-3", "x"), -3);
+  for (const char* malo : {"", "5a", "1.5", " 5", "99999999999"})
+    EXPECT_THROW(EnteroDeTexto(malo, "x"), plataforma::ErrorConversion) << malo;
+}
+
+TEST(LineaOrdenes, Parametros) {
+  TLineaOrdenes l = LeerLineaOrdenes({"/opt/tq/TransTempoxYedra", "EXPORTAR", "1a2B"});
+  EXPECT_TRUE(l.dosParametros);
+  EXPECT_EQ(l.palabra, "exportar");
+  EXPECT_TRUE(l.manejadorValido);
+  EXPECT_EQ(l.carpetaPrograma, "/opt/tq/");
+  EXPECT_TRUE(LeerLineaOrdenes({"p", "importar", "0x7f"}).manejadorValido);
+  EXPECT_FALSE(LeerLineaOrdenes({"p", "importar", "ventana"}).manejadorValido);
+  EXPECT_FALSE(LeerLineaOrdenes({"p", "importar"}).dosParametros);
+  EXPECT_FALSE(LeerLineaOrdenes({"p", "importar", "1", "2"}).dosParametros);
+}
+
+TEST(Bandera, EscribeTransformadoEnLaCarpetaDelPrograma) {
+  plataforma::pruebas::CarpetaTemporal c;
+  std::string carpeta = c.Ruta().string() + "/";
+  EscribirArchivo(c / "Temporix.ini", "[Path]\nPath=/datos\n");
+  for (int valor : {1, -1, 0}) {
+    EscribirTransformado(carpeta, valor);
+    EXPECT_EQ(LeerTransformado(carpeta), valor);
+  }
+  EXPECT_NE(LeerArchivo(c / "Temporix.ini").find("Path=/datos"), std::string::npos);
+}

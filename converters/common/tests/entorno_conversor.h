@@ -1,0 +1,51 @@
+// The surroundings of a converter test: a drive root with its TTEMP (the interchange
+// folder), a program folder, and reading a table back as rows of field texts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dbase/dbase.h"
+#include "platform/tests/carpeta_temporal.h"
+#include "shared/tablas_intercambio.h"
+
+namespace pruebas_conversor {
+
+using Fila = std::map<std::string, std::string>;
+
+// Every row of a table, in table order: field name -> AsString().
+inline std::vector<Fila> Filas(const std::string& carpeta, const std::string& tabla) {
+  plataforma::Tabla t(carpeta, tabla);
+  t.Open();
+  std::vector<Fila> filas;
+  for (t.First(); !t.Eof(); t.Next()) {
+    Fila f;
+    for (int i = 0; i < t.FieldCount(); ++i) f[t.Fields(i).FieldName()] = t.Fields(i).AsString();
+    filas.push_back(f);
+  }
+  return filas;
+}
+inline std::vector<Fila> Filas(const std::string& tabla) { return Filas(CarpetaIntercambio, tabla); }
+
+class EntornoConversor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(raiz_.Ruta() / "unidad" / "TTEMP");
+    std::filesystem::create_directories(raiz_.Ruta() / "programa");
+    ::setenv("TEMPOX_UNIDAD", (raiz_.Ruta() / "unidad").c_str(), 1);
+  }
+  std::filesystem::path Ttemp(const char* nombre = "") const { return raiz_.Ruta() / "unidad" / "TTEMP" / nombre; }
+  // The program folder as the converters see it (with its trailing separator).
+  std::string Programa() const { return (raiz_.Ruta() / "programa").string() + "/"; }
+  std::string Ejecutable() const { return Programa() + "TransTempoxYedra"; }
+  std::string Archivo(const char* nombre) const { return (raiz_.Ruta() / nombre).string(); }
+
+  plataforma::pruebas::CarpetaTemporal raiz_;
+};
+
+}  // namespace pruebas_conversor

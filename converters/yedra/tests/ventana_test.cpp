@@ -1,0 +1,189 @@
+// The TransTempoxYedra window: starts from the command line, the completion flag, the run
+// skeleton's refusals, and the two modal forms.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+#include "converters/common/tests/entorno_conversor.h"
+#include "converters/yedra/gui/controlprofesores.h"
+#include "converters/yedra/gui/mform.h"
+#include "converters/yedra/gui/plantillas.h"
+#include "platform/dialogos.h"
+#include "platform/tests/dialogo_modal.h"
+#include "platform/texto.h"
+
+using plataforma::DialogosGuion;
+using pruebas_conversor::Filas;
+
+namespace {
+
+class VentanaYedra : public pruebas_conversor::EntornoConversor {
+ protected:
+  void SetUp() override {
+    EntornoConversor::SetUp();
+    std::filesystem::copy_file("yedra_export.xml", Archivo("horario.xml"));
+  }
+  void ConNivelCan() { CrearTablaIntercambio(EsquemaNivelCan(), Programa()); }
+
+  // Shows the window and lets its start run; true when the window closed itself.
+  bool Mostrar(TMForm& ventana) {
+    ventana.show();
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 300 && ventana.isVisible()) QApplication::processEvents();
+    return !ventana.isVisible();
+  }
+  std::vector<std::string> Mensajes() const {
+    std::vector<std::string> m;
+    for (const auto& p : guion.Preguntas())
+      if (p.tipo == DialogosGuion::Tipo::Mensaje) m.push_back(p.texto);
+    return m;
+  }
+  bool HayFlag() const { return std::filesystem::exists(Programa() + "Temporix.ini"); }
+
+  static void AlAbrirse(std::function<void(QDialog*)> accion) { plataforma::pruebas::AlAbrirse(std::move(accion)); }
+
+  DialogosGuion guion;
+};
+
+}  // namespace
+
+TEST_F(VentanaYedra, ExportacionIncrustadaEscribeUno) {
+  ConNivelCan();
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  std::string elegida;
+  AlAbrirse([&](QDialog* d) {
+    auto* p = static_cast<TPlantillas*>(d);
+    EXPECT_EQ(p->ComboBoxPlantilla->count(), 2);
+    EXPECT_EQ(plataforma::ACp1252(p->LabelNombre->text()), "Jornada de mañana");
+    EXPECT_EQ(p->ListBox1->count(), 3);  // the slots of J1
+    p->ComboBoxPlantilla->setCurrentIndex(1);
+    EXPECT_EQ(p->ListBox1->count(), 1);
+    p->BitBtnContinuar->click();
+  });
+  TMForm ventana({Ejecutable(), "EXPORTAR", "3a0001f"});
+  EXPECT_EQ(ventana.ModoIncrustado, 2);
+  EXPECT_TRUE(Mostrar(ventana));
+  EXPECT_EQ(Mensajes(), (std::vector<std::string>{"Proceso finalizado"}));
+  EXPECT_EQ(ventana.PlantillaElegida, "J2");
+  EXPECT_EQ(Filas("DIASHORAST").size(), 7u);
+  EXPECT_EQ(LeerTransformado(Programa()), 1);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+TEST_F(VentanaYedra, ArchivoQueFaltaEscribeMenosUno) {
+  guion.Cancelar(DialogosGuion::Tipo::AbrirArchivo);
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  TMForm ventana({Ejecutable(), "exportar", "1f"});
+  EXPECT_TRUE(Mostrar(ventana));
+  EXPECT_EQ(Mensajes(), (std::vector<std::string>{"No existe archivo"}));
+  EXPECT_EQ(LeerTransformado(Programa()), -1);
+}
+
+TEST_F(VentanaYedra, SinNivelCanLaVentanaSigueYSalirEscribeCero) {
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  TMForm ventana({Ejecutable(), "exportar", "1f"});
+  EXPECT_FALSE(Mostrar(ventana));
+  EXPECT_EQ(Mensajes(), (std::vector<std::string>{"ATENCIÓN - NIVELCAN.DBF No encontrado - Reinstale TRANSTEMPOXYEDRA"}));
+  EXPECT_FALSE(ExisteTablaIntercambio("ASIGNOMT"));
+  ventana.BClose->click();
+  EXPECT_EQ(LeerTransformado(Programa()), 0);
+}
+
+TEST_F(VentanaYedra, XmlMalFormadoNoTocaLasTablas) {
+  ConNivelCan();
+  CrearTablaIntercambio(TablasIntercambio::ProfT(TConvertidor::Yedra));
+  plataforma::pruebas::EscribirArchivo(Archivo("roto.xml"), "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\">");
+  plataforma::pruebas::EscribirArchivo(Archivo("otro.xml"), "<Centro/>");
+  TMForm ventana({Ejecutable()});
+  for (const char* archivo : {"roto.xml", "otro.xml"}) {
+    guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo(archivo));
+    guion.ResponderMensaje(plataforma::RespuestaOK);
+    ventana.BExportarClick();
+  }
+  std::vector<std::string> m = Mensajes();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_NE(m[0].find("no es un documento XML válido"), std::string::npos);
+  EXPECT_NE(m[1].find("no es una exportación de YEDRA"), std::string::npos);
+  EXPECT_EQ(ventana.ResultadoTransformacion, 0);
+  EXPECT_TRUE(ExisteTablaIntercambio("PROFT"));  // the earlier table stays
+  EXPECT_FALSE(ExisteTablaIntercambio("ASIGNOMT"));
+}
+
+TEST_F(VentanaYedra, ArranquesQueNoEjecutanNada) {
+  // One parameter or three: stand-alone, nothing runs by itself, no flag at closing.
+  for (std::vector<std::string> p : {std::vector<std::string>{Ejecutable(), "exportar"},
+                                     std::vector<std::string>{Ejecutable(), "exportar", "1f", "x"}}) {
+    TMForm ventana(p);
+    EXPECT_FALSE(Mostrar(ventana));
+    ventana.close();
+    EXPECT_FALSE(HayFlag());
+  }
+  // Another word, embedded: nothing runs; closing writes 0.
+  {
+    TMForm ventana({Ejecutable(), "otra", "1f"});
+    EXPECT_FALSE(Mostrar(ventana));
+    ventana.close();
+    EXPECT_EQ(LeerTransformado(Programa()), 0);
+    std::filesystem::remove(Programa() + "Temporix.ini");
+  }
+  EXPECT_TRUE(guion.Preguntas().empty());
+
+  // A handle that is no number: its error, then the direction still runs, stand-alone.
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  guion.Cancelar(DialogosGuion::Tipo::AbrirArchivo);
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  TMForm ventana({Ejecutable(), "importar", "ventana"});
+  EXPECT_EQ(ventana.ModoIncrustado, 0);
+  EXPECT_FALSE(Mostrar(ventana));
+  EXPECT_EQ(Mensajes(), (std::vector<std::string>{"'$ventana' no es un valor entero válido", "No existe archivo"}));
+  ventana.close();
+  EXPECT_FALSE(HayFlag());
+}
+
+TEST_F(VentanaYedra, ImportacionConControlDeProfesores) {
+  ConNivelCan();
+  // An export first, then the solution, and the result direction embedded.
+  {
+    TDocumentoXML d;
+    ASSERT_TRUE(d.Cargar(Archivo("horario.xml")));
+    TListasExportacion listas;
+    TExportacionYedra e(d, Programa(), listas);
+    e.ElegirPlantilla = [] { return std::string("J1"); };
+    e.Ejecutar();
+    CrearTablaIntercambio(TablasIntercambio::Soluc());
+  }
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  AlAbrirse([](QDialog* d) {
+    auto* c = static_cast<TControlProfesores*>(d);
+    ASSERT_EQ(c->ProftDBGrid->rowCount(), 3);
+    EXPECT_FALSE(c->ProftDBGrid->item(2, 0)->flags() & Qt::ItemIsEditable);
+    c->ProftDBGrid->item(2, 3)->setText(QStringLiteral("01/09/2020"));  // PERU's date
+    c->BitBtn1->click();
+  });
+  TMForm ventana({Ejecutable(), "importar", "2b"});
+  EXPECT_TRUE(Mostrar(ventana));
+  EXPECT_EQ(Mensajes(), (std::vector<std::string>{"Proceso finalizado"}));
+  EXPECT_EQ(ventana.ProfesoresCompletos, 1);
+  EXPECT_EQ(Filas("PROFT").at(2).at("F_TOMAPOS"), "01/09/2020");
+  EXPECT_TRUE(std::filesystem::exists(Archivo("ResultadoTempoxhorario.xml")));
+  EXPECT_EQ(LeerTransformado(Programa()), 1);
+}
+
+TEST_F(VentanaYedra, ImportacionSinPeriodos) {
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  TMForm ventana({Ejecutable(), "importar", "2b"});
+  EXPECT_FALSE(Mostrar(ventana));
+  EXPECT_EQ(Mensajes(), (std::vector<std::string>{TResultadoYedra::MensajeSinPeriodos()}));
+  ventana.close();
+  EXPECT_EQ(LeerTransformado(Programa()), 0);
+}

@@ -1,0 +1,59 @@
+// The modal preview of a laid-out report: page by page, with zoom, printing through the
+// dialog service's print request, and export to PDF or to images.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "platform/informe/informe.h"
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+
+namespace plataforma::informe {
+
+class VentanaVistaPrevia : public QDialog {
+  Q_OBJECT
+
+ public:
+  VentanaVistaPrevia(std::vector<PaginaInforme> paginas, const std::string& titulo,
+                     QWidget* padre = nullptr);
+  ~VentanaVistaPrevia() override;
+
+  int NumPaginas() const { return static_cast<int>(paginas_.size()); }
+  int PaginaActual() const { return actual_; }  // from 1; 0 without pages
+  double Zoom() const { return zoom_; }         // screen pixels per report pixel
+
+  void IrAPagina(int numero);  // kept within the pages
+  void Primera() { IrAPagina(1); }
+  void Anterior() { IrAPagina(actual_ - 1); }
+  void Siguiente() { IrAPagina(actual_ + 1); }
+  void Ultima() { IrAPagina(NumPaginas()); }
+  void EstablecerZoom(double zoom);  // 0.1 to 4
+  void Ampliar() { EstablecerZoom(zoom_ * 1.25); }
+  void Reducir() { EstablecerZoom(zoom_ / 1.25); }
+  void PaginaCompleta();  // the whole page in the window
+  void AnchoPagina();     // the page's width in the window
+
+  // Ask for the printer with the dialog service and print; false when cancelled or failed
+  // (a failure is told with a message).
+  bool Imprimir();
+  // Ask for a file with the dialog service: ".png" writes images, anything else a PDF.
+  bool Exportar();
+
+ private:
+  void Mostrar();
+
+  std::vector<PaginaInforme> paginas_;
+  int actual_ = 0;
+  double zoom_ = 1.0;
+  QScrollArea* hoja_ = nullptr;
+  QLabel* imagen_ = nullptr;
+  QLabel* rotulo_ = nullptr;
+  std::vector<QToolButton*> botonesPagina_;
+};
+
+}  // namespace plataforma::informe
