@@ -14,7 +14,6 @@
 #include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
-#include "timetable/tables/filas.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::AbortoSilencioso;
@@ -169,18 +168,19 @@ bool NuevaAbierta(const Tabla& t) {
 // ---------------------------------------------------------------------------------------
 // Services of the data frame
 
-void TDataMod::EscribirAsig() { Marco.EscribirTablaAsig ? Marco.EscribirTablaAsig() : EscribirTablaAsig(); }
+void TDataMod::EscribirAsig() {
+  if (Marco.EscribirTablaAsig) Marco.EscribirTablaAsig();
+}
 
 void TDataMod::EscribirAsigProf() {
-  Marco.EscribirTablaAsigProf ? Marco.EscribirTablaAsigProf() : EscribirTablaAsigProf();
+  if (Marco.EscribirTablaAsigProf) Marco.EscribirTablaAsigProf();
 }
 
 void TDataMod::LeerFila(int tipo, int slot) {
-  const auto& propia = tipo == kProfesores ? Marco.LeerFilaProf
-                       : tipo == kGrupos   ? Marco.LeerFilaGrup
-                                           : Marco.LeerFilaAula;
-  if (propia) return propia(slot);
-  tipo == kProfesores ? LeerFilaProf(slot) : tipo == kGrupos ? LeerFilaGrup(slot) : LeerFilaAula(slot);
+  const auto& leer = tipo == kProfesores ? Marco.LeerFilaProf
+                     : tipo == kGrupos   ? Marco.LeerFilaGrup
+                                         : Marco.LeerFilaAula;
+  if (leer) leer(slot);
 }
 
 // ---------------------------------------------------------------------------------------

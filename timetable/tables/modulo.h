@@ -61,8 +61,9 @@ class TwwTable : public plataforma::Tabla {
   void AjustarCampos();
 };
 
-// What the table events read of the data frame. The data frame keeps the values up to date
-// and may install its own copies; the empty ones fall back to those of filas.h.
+// What the table events read of the data frame. The data frame keeps the values up to date;
+// the copies between model and tables are installed by InstalarTransferencia
+// (timetable/dataentry/transferencia), and an empty one does nothing.
 struct TEnlaceMarcoDatos {
   enum class Pestana { Otra, TabProfes, TabGrupos, TabAulas, TabConex };
 
@@ -140,7 +141,7 @@ class TDataMod {
   void AjustesRejillas();
   void NuevaEntidad(plataforma::Tabla& t, int tipo);
   void BorrarEntidad(plataforma::Tabla& t, int tipo);
-  // The data frame's services, or the row copies of filas.h when it installed none.
+  // The copies installed in Marco (nothing when none is).
   void EscribirAsig();
   void EscribirAsigProf();
   void LeerFila(int tipo, int slot);

@@ -15,10 +15,10 @@
 #include "platform/dialogos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/modelo.h"
 #include "timetable/tables/creartablas.h"
 #include "timetable/tables/esquemas.h"
-#include "timetable/tables/filas.h"
 #include "timetable/tables/modulo.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +77,7 @@ class Tablas : public ::testing::Test {
     VaciarSolucion(1);
     TablaModificada = DatosSinValidar = 0;
     modulo_ = std::make_unique<TDataMod>();
+    InstalarTransferencia();
   }
 
   void TearDown() override {
