@@ -50,6 +50,7 @@ int SolucionModificada = 0;
 int ClavesPendientes = 1;
 int* CuentaBusqueda = &NumGrupos;
 int SesionEditada = -1, SesionActual = -1, TextoActual = -1, TextoLibreActual = -1;
+int SesionesActualizadas = 0;
 int SesionPegar = -1;
 std::int32_t TablaColores[kNumColores];
 

@@ -331,6 +331,9 @@ extern int SolucionModificada;  // set by every placement and removal
 extern int ClavesPendientes;    // codes must be resolved again
 extern int* CuentaBusqueda;     // the count BuscarEntidad searches up to
 extern int SesionEditada, SesionActual, TextoActual, TextoLibreActual, SesionPegar;
+// Set when the sessions were built from the current data (generation, regeneration);
+// cleared when the data are edited.
+extern int SesionesActualizadas;
 extern std::int32_t TablaColores[kNumColores];
 
 // ---------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/shell/ventanas/cambioidioma.h"
 #include "timetable/shell/ventanas/modifestruct.h"
+#include "timetable/solution/marco_soluc.h"
 
 std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principal) {
   std::vector<std::unique_ptr<QWidget>> ventanas;
@@ -25,6 +26,7 @@ std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principa
   ventanas.emplace_back(new TFormAcercade(principal));
   ventanas.emplace_back(new TFormRespaldo(principal));
   ventanas.emplace_back(new TFormCambioIdioma2(principal));
+  ventanas.emplace_back(new TMarcoSoluc(principal));
   ventanas.emplace_back(new TFormConfGenAv2(principal));
   ventanas.emplace_back(new TFormIncidencias(principal));
   return ventanas;
