@@ -1,6 +1,8 @@
 #include "converters/common/programa.h"
 
 #include <cctype>
+#include <cstdio>
+#include <exception>
 
 #include "platform/ini.h"
 #include "platform/rutas.h"
@@ -48,4 +50,18 @@ void EscribirTransformado(const std::string& carpetaPrograma, int resultado) {
 
 int LeerTransformado(const std::string& carpetaPrograma) {
   return plataforma::ArchivoIni(RutaIni(carpetaPrograma)).LeerEntero("Transformadores", "Transformado", 0);
+}
+
+int CrearTablaReferencia(int argc, char** argv, const TTablaIntercambio& tabla) {
+  if (argc != 2) {
+    std::fprintf(stderr, "uso: %s <carpeta>\n", argv[0]);
+    return 2;
+  }
+  try {
+    CrearTablaIntercambio(tabla, plataforma::Cp1252DeUtf8(argv[1]));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", plataforma::Utf8DeCp1252(e.what()).c_str());
+    return 1;
+  }
+  return 0;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/tablas_intercambio.h"
+
 // The command line: program path, the word "exportar" or "importar", the caller's window
 // handle in hexadecimal digits.
 struct TLineaOrdenes {
@@ -25,3 +27,7 @@ std::string ErrorManejador(const std::string& manejador);
 // 1 after a finished run, -1 when the chosen XML file did not exist, 0 otherwise.
 void EscribirTransformado(const std::string& carpetaPrograma, int resultado);
 int LeerTransformado(const std::string& carpetaPrograma);  // 0 when absent
+
+// The main of the small program that writes a converter's reference table, empty, into the
+// folder given as its one argument (the build puts it beside the converter).
+int CrearTablaReferencia(int argc, char** argv, const TTablaIntercambio& tabla);

@@ -8,25 +8,13 @@
 
 #include "converters/common/codigos.h"
 #include "converters/common/dialecto.h"
+#include "converters/common/horas.h"
+#include "converters/common/servicio.h"
 #include "shared/tablas_intercambio.h"
 
 // The reference table of YEDRA course offers, in the program's folder.
 inline constexpr const char* TablaNivelCan = "NIVELCAN";
 TTablaIntercambio EsquemaNivelCan();
-
-// The code lists of one export run.
-struct TListasExportacion {
-  TListaCodigos CodigosUsados, CodigosLargos, NombresVistos, ParesCodigoNombre;
-  void Vaciar();
-};
-
-// Session lengths of a subject line: n times "1" for n below 14, else the rest in front of
-// thirteen "1" so that the digits add up to n (a rest above 9 takes several digits).
-std::string TextoSesionesYedra(int horas);
-// 510 minutes give "08:30".
-std::string HoraMinutos(int minutos);
-// "08:30" and "8:30" give 510; an empty text 0 (ErrorConversion when not numeric).
-int MinutosDeHora(const std::string& texto);
 
 class TExportacionYedra {
  public:

@@ -141,8 +141,9 @@ void TFormConversor::EjecutarDireccion(const TDireccion& direccion) {
   peticion.carpetaInicial = datos_.carpetaDialogo;
   std::string elegido;
   if (plataforma::Dialogos().AbrirArchivo(peticion, elegido)) ArchivoXML = elegido;
-  if (ArchivoXML.empty() || !plataforma::ExisteArchivo(ArchivoXML)) {
-    Aviso("No existe archivo");
+  if (ArchivoXML.empty() || !plataforma::ExisteArchivo(ArchivoXML) ||
+      (direccion.otroArchivoExiste && !direccion.otroArchivoExiste())) {
+    Aviso(direccion.mensajeSinArchivo);
     if (ModoIncrustado == 2) {
       ResultadoTransformacion = -1;
       close();

@@ -40,6 +40,10 @@ class TFormConversor : public QWidget {
     std::function<bool()> antesDeCargar;  // checks; false stops (they show their message)
     std::function<bool()> trasCargar;
     std::function<TFin()> pasos;
+    // A direction that needs another file besides the chosen one tells it here; a missing
+    // one is handled like a missing XML file, with this message.
+    std::function<bool()> otroArchivoExiste;
+    std::string mensajeSinArchivo = "No existe archivo";
   };
 
   QFrame* Draw3D1;

@@ -5,6 +5,7 @@
 
 #include "converters/common/codigos.h"
 #include "converters/common/dialecto.h"
+#include "converters/common/horas.h"
 #include "converters/common/programa.h"
 #include "converters/common/tests/entorno_conversor.h"
 #include "platform/dbase/dbase.h"
@@ -106,6 +107,19 @@ TEST(Numeros, EnteroDeTexto) {
   EXPECT_EQ(EnteroDeTexto("-3", "x"), -3);
   for (const char* malo : {"", "5a", "1.5", " 5", "99999999999"})
     EXPECT_THROW(EnteroDeTexto(malo, "x"), plataforma::ErrorConversion) << malo;
+}
+
+TEST(Horas, SesionesQueSumanLasHorasYMinutos) {
+  EXPECT_EQ(TextoSesionesDeHoras(4), "1111");
+  EXPECT_EQ(TextoSesionesDeHoras(13), std::string(13, '1'));
+  EXPECT_EQ(TextoSesionesDeHoras(15), "2" + std::string(13, '1'));
+  EXPECT_EQ(TextoSesionesDeHoras(20), "7" + std::string(13, '1'));
+  EXPECT_EQ(TextoSesionesDeHoras(25), "93" + std::string(13, '1'));  // not "12": a digit per session
+  EXPECT_EQ(HoraMinutos(510), "08:30");
+  EXPECT_EQ(MinutosDeHora("08:30"), 510);
+  EXPECT_EQ(MinutosDeHora("8:30"), 510);
+  EXPECT_EQ(MinutosDeHora(""), 0);
+  EXPECT_THROW(MinutosDeHora("ab:cd"), plataforma::ErrorConversion);
 }
 
 TEST(LineaOrdenes, Parametros) {

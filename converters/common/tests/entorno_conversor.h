@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "platform/dbase/dbase.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "shared/tablas_intercambio.h"
@@ -31,6 +33,50 @@ inline std::vector<Fila> Filas(const std::string& carpeta, const std::string& ta
   return filas;
 }
 inline std::vector<Fila> Filas(const std::string& tabla) { return Filas(CarpetaIntercambio, tabla); }
+
+// One field of every row.
+inline std::vector<std::string> Columna(const std::vector<Fila>& filas, const char* campo) {
+  std::vector<std::string> v;
+  for (const Fila& f : filas) v.push_back(f.at(campo));
+  return v;
+}
+
+// One row of Tempox's solution table.
+struct SesionSoluc {
+  const char* prof;
+  const char* asig;
+  const char* grupo;
+  const char* aula;
+  const char* tarea;
+  int dia;
+  double hora;
+};
+
+// Creates C:\TTEMP\SOLUC with these rows, as Tempox's export does.
+inline void EscribirSoluc(const std::vector<SesionSoluc>& sesiones) {
+  CrearTablaIntercambio(TablasIntercambio::Soluc());
+  plataforma::Tabla soluc(CarpetaIntercambio, "SOLUC");
+  soluc.Open();
+  for (const SesionSoluc& s : sesiones) {
+    soluc.Append();
+    soluc.FieldByName("PROF").SetAsString(s.prof);
+    soluc.FieldByName("ASIG").SetAsString(s.asig);
+    soluc.FieldByName("CODGRUPO").SetAsString(s.grupo);
+    soluc.FieldByName("AULA").SetAsString(s.aula);
+    soluc.FieldByName("TAREA").SetAsString(s.tarea);
+    soluc.FieldByName("DIA").SetAsInteger(s.dia);
+    soluc.FieldByName("HORA").SetAsFloat(s.hora);
+    soluc.Post();
+  }
+}
+
+// The `dato` children of a result group as "nombre_dato=text".
+inline std::vector<std::string> Datos(pugi::xml_node grupo) {
+  std::vector<std::string> v;
+  for (pugi::xml_node d : grupo.children("dato"))
+    v.push_back(std::string(d.attribute("nombre_dato").value()) + "=" + d.text().get());
+  return v;
+}
 
 class EntornoConversor : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include "converters/yedra/exportacion.h"
 #include "platform/dbase/dbase.h"
 
+using pruebas_conversor::Columna;
 using pruebas_conversor::Fila;
 using pruebas_conversor::Filas;
 
@@ -38,11 +39,6 @@ class ExportacionYedra : public pruebas_conversor::EntornoConversor {
     e.Avisar = [&](const std::string& t) { avisos.push_back(t); };
     e.Ejecutar();
   }
-  static std::vector<std::string> Columna(const std::vector<Fila>& filas, const char* campo) {
-    std::vector<std::string> v;
-    for (const Fila& f : filas) v.push_back(f.at(campo));
-    return v;
-  }
   using V = std::vector<std::string>;
 
   TDocumentoXML doc;
@@ -52,19 +48,6 @@ class ExportacionYedra : public pruebas_conversor::EntornoConversor {
 };
 
 }  // namespace
-
-TEST(SesionesYedra, DigitosQueSumanLasHoras) {
-  EXPECT_EQ(TextoSesionesYedra(4), "1111");
-  EXPECT_EQ(TextoSesionesYedra(13), std::string(13, '1'));
-  EXPECT_EQ(TextoSesionesYedra(15), "2" + std::string(13, '1'));
-  EXPECT_EQ(TextoSesionesYedra(20), "7" + std::string(13, '1'));
-  EXPECT_EQ(TextoSesionesYedra(25), "93" + std::string(13, '1'));  // not "12": a digit per session
-  EXPECT_EQ(HoraMinutos(510), "08:30");
-  EXPECT_EQ(MinutosDeHora("08:30"), 510);
-  EXPECT_EQ(MinutosDeHora("8:30"), 510);
-  EXPECT_EQ(MinutosDeHora(""), 0);
-  EXPECT_THROW(MinutosDeHora("ab:cd"), plataforma::ErrorConversion);
-}
 
 TEST_F(ExportacionYedra, MateriasActividadesProfesoresYAulas) {
   Exportar(Fixture);

@@ -7,19 +7,10 @@
 #include "converters/yedra/exportacion.h"
 #include "platform/dbase/dbase.h"
 
+using pruebas_conversor::Datos;
 using pruebas_conversor::Filas;
 
 namespace {
-
-struct Sesion {
-  const char* prof;
-  const char* asig;
-  const char* grupo;
-  const char* aula;
-  const char* tarea;
-  int dia;
-  double hora;
-};
 
 class ResultadoYedra : public pruebas_conversor::EntornoConversor {
  protected:
@@ -51,24 +42,11 @@ class ResultadoYedra : public pruebas_conversor::EntornoConversor {
     asig.FieldByName("CLAVECURSO").SetAsString("");
     asig.Post();
 
-    CrearTablaIntercambio(TablasIntercambio::Soluc());
-    plataforma::Tabla soluc(CarpetaIntercambio, "SOLUC");
-    soluc.Open();
-    for (const Sesion& s : std::vector<Sesion>{{"GLA", "MATE", "1ºES", "A12", "", 1, 1.0},
-                                               {"GLA", "MATE", "1ºES", "", "", 0, 0},
-                                               {"GLA", "MAT1", "1ºES", " ", "", 2, 2.5},
-                                               {"GLA1", "GUA", "2ºES", "", "GUA", 3, 5},
-                                               {"O'Do", "MATE", "2ºES", "", "", 4, 2}}) {
-      soluc.Append();
-      soluc.FieldByName("PROF").SetAsString(s.prof);
-      soluc.FieldByName("ASIG").SetAsString(s.asig);
-      soluc.FieldByName("CODGRUPO").SetAsString(s.grupo);
-      soluc.FieldByName("AULA").SetAsString(s.aula);
-      soluc.FieldByName("TAREA").SetAsString(s.tarea);
-      soluc.FieldByName("DIA").SetAsInteger(s.dia);
-      soluc.FieldByName("HORA").SetAsFloat(s.hora);
-      soluc.Post();
-    }
+    pruebas_conversor::EscribirSoluc({{"GLA", "MATE", "1ºES", "A12", "", 1, 1.0},
+                                      {"GLA", "MATE", "1ºES", "", "", 0, 0},
+                                      {"GLA", "MAT1", "1ºES", " ", "", 2, 2.5},
+                                      {"GLA1", "GUA", "2ºES", "", "GUA", 3, 5},
+                                      {"O'Do", "MATE", "2ºES", "", "", 4, 2}});
   }
 
   // Runs the result direction; the teacher check answers with completar.
@@ -83,13 +61,6 @@ class ResultadoYedra : public pruebas_conversor::EntornoConversor {
     };
     r.Avisar = [&](const std::string& t) { avisos.push_back(t); };
     return r.Ejecutar();
-  }
-
-  static std::vector<std::string> Datos(pugi::xml_node grupo) {
-    std::vector<std::string> v;
-    for (pugi::xml_node d : grupo.children("dato"))
-      v.push_back(std::string(d.attribute("nombre_dato").value()) + "=" + d.text().get());
-    return v;
   }
 
   TDocumentoXML doc;

@@ -2,14 +2,13 @@
 // skeleton's refusals, and the two modal forms.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <filesystem>
 #include <functional>
 
 #include "converters/common/tests/entorno_conversor.h"
+#include "converters/common/tests/ventana_conversor.h"
 #include "converters/yedra/gui/controlprofesores.h"
 #include "converters/yedra/gui/mform.h"
 #include "converters/yedra/gui/plantillas.h"
@@ -18,6 +17,8 @@
 #include "platform/texto.h"
 
 using plataforma::DialogosGuion;
+using pruebas_conversor::Mensajes;
+using pruebas_conversor::Mostrar;
 using pruebas_conversor::Filas;
 
 namespace {
@@ -30,20 +31,6 @@ class VentanaYedra : public pruebas_conversor::EntornoConversor {
   }
   void ConNivelCan() { CrearTablaIntercambio(EsquemaNivelCan(), Programa()); }
 
-  // Shows the window and lets its start run; true when the window closed itself.
-  bool Mostrar(TMForm& ventana) {
-    ventana.show();
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 300 && ventana.isVisible()) QApplication::processEvents();
-    return !ventana.isVisible();
-  }
-  std::vector<std::string> Mensajes() const {
-    std::vector<std::string> m;
-    for (const auto& p : guion.Preguntas())
-      if (p.tipo == DialogosGuion::Tipo::Mensaje) m.push_back(p.texto);
-    return m;
-  }
   bool HayFlag() const { return std::filesystem::exists(Programa() + "Temporix.ini"); }
 
   static void AlAbrirse(std::function<void(QDialog*)> accion) { plataforma::pruebas::AlAbrirse(std::move(accion)); }
@@ -70,7 +57,7 @@ TEST_F(VentanaYedra, ExportacionIncrustadaEscribeUno) {
   TMForm ventana({Ejecutable(), "EXPORTAR", "3a0001f"});
   EXPECT_EQ(ventana.ModoIncrustado, 2);
   EXPECT_TRUE(Mostrar(ventana));
-  EXPECT_EQ(Mensajes(), (std::vector<std::string>{"Proceso finalizado"}));
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"Proceso finalizado"}));
   EXPECT_EQ(ventana.PlantillaElegida, "J2");
   EXPECT_EQ(Filas("DIASHORAST").size(), 7u);
   EXPECT_EQ(LeerTransformado(Programa()), 1);
@@ -82,7 +69,7 @@ TEST_F(VentanaYedra, ArchivoQueFaltaEscribeMenosUno) {
   guion.ResponderMensaje(plataforma::RespuestaOK);
   TMForm ventana({Ejecutable(), "exportar", "1f"});
   EXPECT_TRUE(Mostrar(ventana));
-  EXPECT_EQ(Mensajes(), (std::vector<std::string>{"No existe archivo"}));
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"No existe archivo"}));
   EXPECT_EQ(LeerTransformado(Programa()), -1);
 }
 
@@ -91,7 +78,7 @@ TEST_F(VentanaYedra, SinNivelCanLaVentanaSigueYSalirEscribeCero) {
   guion.ResponderMensaje(plataforma::RespuestaOK);
   TMForm ventana({Ejecutable(), "exportar", "1f"});
   EXPECT_FALSE(Mostrar(ventana));
-  EXPECT_EQ(Mensajes(), (std::vector<std::string>{"ATENCIÓN - NIVELCAN.DBF No encontrado - Reinstale TRANSTEMPOXYEDRA"}));
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"ATENCIÓN - NIVELCAN.DBF No encontrado - Reinstale TRANSTEMPOXYEDRA"}));
   EXPECT_FALSE(ExisteTablaIntercambio("ASIGNOMT"));
   ventana.BClose->click();
   EXPECT_EQ(LeerTransformado(Programa()), 0);
@@ -108,7 +95,7 @@ TEST_F(VentanaYedra, XmlMalFormadoNoTocaLasTablas) {
     guion.ResponderMensaje(plataforma::RespuestaOK);
     ventana.BExportarClick();
   }
-  std::vector<std::string> m = Mensajes();
+  std::vector<std::string> m = Mensajes(guion);
   ASSERT_EQ(m.size(), 2u);
   EXPECT_NE(m[0].find("no es un documento XML válido"), std::string::npos);
   EXPECT_NE(m[1].find("no es una exportación de YEDRA"), std::string::npos);
@@ -143,7 +130,7 @@ TEST_F(VentanaYedra, ArranquesQueNoEjecutanNada) {
   TMForm ventana({Ejecutable(), "importar", "ventana"});
   EXPECT_EQ(ventana.ModoIncrustado, 0);
   EXPECT_FALSE(Mostrar(ventana));
-  EXPECT_EQ(Mensajes(), (std::vector<std::string>{"'$ventana' no es un valor entero válido", "No existe archivo"}));
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"'$ventana' no es un valor entero válido", "No existe archivo"}));
   ventana.close();
   EXPECT_FALSE(HayFlag());
 }
@@ -171,7 +158,7 @@ TEST_F(VentanaYedra, ImportacionConControlDeProfesores) {
   });
   TMForm ventana({Ejecutable(), "importar", "2b"});
   EXPECT_TRUE(Mostrar(ventana));
-  EXPECT_EQ(Mensajes(), (std::vector<std::string>{"Proceso finalizado"}));
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"Proceso finalizado"}));
   EXPECT_EQ(ventana.ProfesoresCompletos, 1);
   EXPECT_EQ(Filas("PROFT").at(2).at("F_TOMAPOS"), "01/09/2020");
   EXPECT_TRUE(std::filesystem::exists(Archivo("ResultadoTempoxhorario.xml")));
@@ -183,7 +170,7 @@ TEST_F(VentanaYedra, ImportacionSinPeriodos) {
   guion.ResponderMensaje(plataforma::RespuestaOK);
   TMForm ventana({Ejecutable(), "importar", "2b"});
   EXPECT_FALSE(Mostrar(ventana));
-  EXPECT_EQ(Mensajes(), (std::vector<std::string>{TResultadoYedra::MensajeSinPeriodos()}));
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{TResultadoYedra::MensajeSinPeriodos()}));
   ventana.close();
   EXPECT_EQ(LeerTransformado(Programa()), 0);
 }

@@ -1,0 +1,223 @@
+#include "converters/common/servicio.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "converters/common/horas.h"
+#include "platform/dbase/dbase.h"
+#include "platform/texto.h"
+
+using plataforma::Condicion;
+
+namespace {
+
+std::string Corte(const std::string& texto, std::size_t n) { return texto.substr(0, n); }
+
+std::string Mayusculas(const std::string& texto) { return plataforma::MayusculasCp1252(texto); }
+
+bool CrearMaterias(TConvertidor convertidor) {
+  CrearTablaIntercambio(TablasIntercambio::AsigNomT(convertidor));
+  CrearTablaIntercambio(TablasIntercambio::AsigNomT2());
+  return true;
+}
+
+}  // namespace
+
+std::string Recortar(std::string_view texto, TRecorte recorte) {
+  return recorte == TRecorte::Yedra ? RecortarYedra(texto) : RecortarBlancos(texto);
+}
+
+void TListasExportacion::Vaciar() {
+  CodigosUsados.Vaciar();
+  CodigosLargos.Vaciar();
+  NombresVistos.Vaciar();
+  ParesCodigoNombre.Vaciar();
+}
+
+TEscrituraMaterias::TEscrituraMaterias(TConvertidor convertidor, TListasExportacion& listas)
+    : listas_(listas), creadas_(CrearMaterias(convertidor)), nomAsg_("ASIGNOMT"), nomAsg2_("ASIGNOMT2") {}
+
+void TEscrituraMaterias::AnadirOferta(const TMateriaLeida& m, const std::string& codigo) {
+  nomAsg2_.Append();
+  nomAsg2_.Poner("COD", codigo);
+  nomAsg2_.Poner("CODLARGO", m.codLargo);
+  nomAsg2_.Poner("NOMBRE", m.nombre);
+  nomAsg2_.Poner("MATERIA", m.materia);
+  nomAsg2_.Poner("OFERTAMATRI", m.oferta);
+  nomAsg2_.PonerLogico("ESTAREA", false);
+  nomAsg2_.Post();
+}
+
+void TEscrituraMaterias::Escribir(const TMateriaLeida& m) {
+  bool escrita = listas_.NombresVistos.Contiene(Mayusculas(m.nombre)) &&
+                 listas_.CodigosLargos.Contiene(m.codLargo) &&
+                 listas_.ParesCodigoNombre.Contiene(m.codLargo + m.nombre);
+  if (escrita) {
+    // A subject already written, offered to one more course.
+    if (nomAsg2_.Localizar("MATERIA;OFERTAMATRI", {Corte(m.materia, 20), Corte(m.oferta, 20)})) return;
+    if (nomAsg_.Locate("CODLARGO;NOMBRE", {Corte(m.codLargo, 8), Corte(m.nombre, 40)}))
+      AnadirOferta(m, nomAsg_.Leer("COD"));
+    return;
+  }
+  listas_.NombresVistos.Anadir(Mayusculas(m.nombre));
+  listas_.CodigosLargos.Anadir(m.codLargo);
+  listas_.ParesCodigoNombre.Anadir(m.codLargo + m.nombre);
+  std::string codigo = DarCodigo(m.deseado, 3, listas_.CodigosUsados, TAjuste::Acortar);
+  nomAsg_.Append();
+  nomAsg_.Poner("COD", codigo);
+  nomAsg_.Poner("CODLARGO", m.codLargo);
+  nomAsg_.Poner("NOMBRE", m.nombre);
+  nomAsg_.PonerLogico("ESTAREA", false);
+  nomAsg_.Post();
+  AnadirOferta(m, codigo);
+}
+
+void TraspasarActividadesServicio(const TDocumentoXML& documento, TRecorte recorte,
+                                  TListasExportacion& listas) {
+  TTablaAbierta nomAsg("ASIGNOMT");
+  for (pugi::xml_node registro : SeleccionarRegistros(documento, "ACTIVIDADES")) {
+    TValores v(registro, recorte);
+    if (v.Cuenta() < 2) continue;
+    std::string nombre = v[2], codigo = v[1];
+    nomAsg.Append();
+    nomAsg.Poner("COD", codigo);
+    nomAsg.Poner("CODLARGO", Corte(nombre, 8));
+    nomAsg.Poner("NOMBRE", nombre);
+    nomAsg.Poner("CODTAREA", codigo);
+    nomAsg.PonerLogico("ESTAREA", true);
+    nomAsg.Post();
+  }
+  listas.Vaciar();
+}
+
+void TraspasarAsignaturasServicio(const TDocumentoXML& documento, TConvertidor convertidor,
+                                  TRecorte recorte, const char* minutosFijos, const char* tarea) {
+  CrearTablaIntercambio(TablasIntercambio::AsigT(convertidor));
+  TTablaAbierta asig("ASIGT"), grupos("GRUPOST"), nomAsg("ASIGNOMT");
+  for (pugi::xml_node registro : SeleccionarRegistros(documento, "MATERIAS")) {
+    TValores v(registro, recorte);
+    if (v.Cuenta() < 2) continue;
+    std::string oferta = v[0], materia = v[1];
+    std::string minutos = minutosFijos ? std::string(minutosFijos) : v[4];
+    std::string nombre = Mayusculas(Recortar(Corte(v[2], 40), recorte));
+    std::string codigo;
+    bool hay = false;
+    for (nomAsg.First(); !nomAsg.Eof() && !hay; nomAsg.Next()) {
+      if (Mayusculas(Recortar(nomAsg.Leer("NOMBRE"), recorte)) == nombre) {
+        codigo = nomAsg.Leer("COD");
+        hay = true;
+      }
+    }
+    if (!hay) continue;
+    if (minutos.empty()) minutos = "240";
+    int horas = static_cast<int>(std::ceil(EnteroDeTexto(minutos, "minutos semanales de una materia") / 60.0));
+    if (horas < 1) horas = 1;
+    for (grupos.First(); !grupos.Eof(); grupos.Next()) {
+      if (grupos.Leer("CLAVECURSO") != Corte(oferta, 10)) continue;
+      asig.Append();
+      asig.Poner("CASIG", codigo);
+      asig.Poner("CGRUP", grupos.Leer("ABREV"));
+      asig.Poner("NIVEL", grupos.Leer("NIVEL"));
+      asig.Poner("CURSO", grupos.Leer("CURSO"));
+      asig.Poner("GRUPO", grupos.Leer("GRUPO"));
+      asig.FieldByName("HORAS").SetAsFloat(horas);
+      asig.Poner("SESIONES", TextoSesionesDeHoras(horas));
+      asig.Poner("CLAVE", materia);
+      asig.Poner("CLAVECURSO", oferta);
+      asig.Poner("CTAREA", tarea);
+      asig.Post();
+    }
+  }
+}
+
+TResultadoServicio::TResultadoServicio(TDocumentoXML& documento, std::string archivoXML,
+                                       TVarianteResultado variante)
+    : documento_(documento), archivoXML_(std::move(archivoXML)), variante_(variante) {}
+
+bool TResultadoServicio::Ejecutar() {
+  auto enBlanco = [this](const std::string& texto) { return Recortar(texto, variante_.recorte).empty(); };
+  auto hora = [this](const std::string& texto) {
+    return variante_.minutosDeHora ? std::to_string(MinutosDeHora(texto)) : texto;
+  };
+  std::string anno =
+      Recortar(TextoNodo(BloqueDatos(documento_).first_child()), variante_.recorte).substr(0, 4);
+  std::string fecIni, fecFin;
+  {
+    TTablaAbierta periodos("PERIODOS");
+    periodos.First();
+    if (!periodos.Eof()) {
+      fecIni = periodos.Leer(variante_.campoInicio);
+      fecFin = periodos.Leer(variante_.campoFin);
+    }
+  }
+  pugi::xml_node bloque =
+      IniciarResultado(documento_, variante_.autor, Fecha.empty() ? FechaActual() : Fecha, anno);
+  if (AntesDeHorarios && !AntesDeHorarios()) return false;
+
+  TTablaAbierta soluc("SOLUC"), grupos("GRUPOST"), prof("PROFT", false), nomAsg("ASIGNOMT"),
+      nomAsg2("ASIGNOMT2"), tramos("DIASHORAST"), asig("ASIGT");
+  pugi::xml_node horarios = AnadirGrupo(bloque, "HORARIOS_REGULARES");
+  PonerAtributo(horarios, "registros", std::to_string(prof.RecordCount()));
+  int i = 0;
+  for (prof.First(); !prof.Eof(); prof.Next()) {
+    std::string empleado = prof.Leer("X_EMPLEADO"), tomaPos = prof.Leer("F_TOMAPOS");
+    // The teacher's sessions, compared field by field.
+    soluc.SetFiltered(false);
+    soluc.SetFilter(std::vector<Condicion>{{"PROF", Condicion::Operador::Igual, prof.Leer("ABREV")}});
+    soluc.SetFiltered(true);
+    int colocadas = 0;
+    for (soluc.First(); !soluc.Eof(); soluc.Next())
+      if (soluc.FieldByName("DIA").AsInteger() != 0) ++colocadas;
+
+    pugi::xml_node profesor = AnadirGrupo(horarios, "HORARIO_REGULAR_PROFESOR_" + std::to_string(++i));
+    PonerAtributo(profesor, "registros", std::to_string(colocadas));
+    AnadirDato(profesor, "X_EMPLEADO", empleado);
+    AnadirDato(profesor, "F_TOMAPOS", tomaPos);
+
+    int k = 0;
+    for (soluc.First(); !soluc.Eof(); soluc.Next()) {
+      int dia = soluc.FieldByName("DIA").AsInteger();
+      if (dia == 0) continue;
+      std::string asignatura = soluc.Leer("ASIG"), codGrupo = soluc.Leer("CODGRUPO");
+      std::string materia, oferta;
+      if (asig.Localizar("CASIG;CGRUP", {asignatura, codGrupo})) {
+        materia = asig.Leer("CLAVE");
+        oferta = asig.Leer("CLAVECURSO");
+      }
+      std::string actividad = soluc.Leer("TAREA");
+      if (enBlanco(actividad)) actividad = nomAsg.Buscar("COD", {asignatura}, "CODTAREA");
+      int horaEntera = static_cast<int>(std::trunc(soluc.FieldByName("HORA").AsFloat()));
+      std::string diaSemana, tramo, desde, hasta;
+      if (tramos.Localizar("DIHO", {std::to_string(dia) + std::to_string(horaEntera)})) {
+        diaSemana = tramos.Leer("DIA");
+        tramo = tramos.Leer("CODDIHO");
+        desde = tramos.Leer("HORADESDE");
+        hasta = tramos.Leer("HORAHASTA");
+      }
+      std::string aula = soluc.Leer("AULA");
+      std::string unidad;
+      if (grupos.Localizar("ABREV", {codGrupo})) {
+        unidad = grupos.Leer("CLAVE");
+        if (enBlanco(oferta)) oferta = grupos.Leer("CLAVECURSO");
+      }
+      if (enBlanco(materia)) materia = nomAsg2.Buscar("COD;OFERTAMATRI", {asignatura, oferta}, "MATERIA");
+
+      pugi::xml_node act = AnadirGrupo(profesor, "ACTIVIDAD_" + std::to_string(++k));
+      AnadirDato(act, "N_DIASEMANA", diaSemana);
+      AnadirDato(act, "X_TRAMO", tramo);
+      AnadirDato(act, "X_DEPENDENCIA", enBlanco(aula) ? std::string() : aula);
+      AnadirDato(act, "X_UNIDAD", unidad);
+      AnadirDato(act, "X_OFERTAMATRIG", oferta);
+      AnadirDato(act, "X_MATERIAOMG", materia);
+      AnadirDato(act, "F_INICIO", fecIni);
+      AnadirDato(act, "F_FIN", fecFin);
+      AnadirDato(act, "N_HORINI", hora(desde));
+      AnadirDato(act, "N_HORFIN", hora(hasta));
+      AnadirDato(act, "X_ACTIVIDAD", enBlanco(actividad) ? std::string(variante_.actividadDefecto) : actividad);
+    }
+  }
+  std::string destino = RutaResultado(archivoXML_);
+  if (!documento_.Guardar(destino))
+    throw std::runtime_error("No se puede escribir el archivo " + destino);
+  return true;
+}

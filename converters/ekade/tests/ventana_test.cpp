@@ -1,0 +1,106 @@
+// The TransTempoxP_Ekade window: the panel of the named direction, the completion flag
+// (also without SOLUC) and the refusal of files that are no PINCEL-Ekade export.
+#include <gtest/gtest.h>
+
+
+#include <filesystem>
+
+#include "converters/common/tests/entorno_conversor.h"
+#include "converters/common/tests/ventana_conversor.h"
+#include "converters/ekade/gui/mform.h"
+#include "platform/dialogos.h"
+
+using plataforma::DialogosGuion;
+using pruebas_conversor::Mensajes;
+using pruebas_conversor::Mostrar;
+
+namespace {
+
+const char* const Aviso =
+    "Deberá Abrir el fichero XML de PINCEL-Ekade,\r\ndesde el cual realizó la Importación a Temporix";
+
+class VentanaEkade : public pruebas_conversor::EntornoConversor {
+ protected:
+  void SetUp() override {
+    EntornoConversor::SetUp();
+    std::filesystem::copy_file("pincel_export.xml", Archivo("pincel.xml"));
+  }
+  std::string Ejecutable_() const { return Programa() + "TransTempoxP_Ekade"; }
+  void Responder(const std::string& archivo, int mensajes) {
+    guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, archivo);
+    for (int i = 0; i < mensajes; ++i) guion.ResponderMensaje(plataforma::RespuestaOK);
+  }
+
+  DialogosGuion guion;
+};
+
+}  // namespace
+
+TEST_F(VentanaEkade, ExportacionIncrustadaEsperaSuBoton) {
+  TMForm ventana({Ejecutable_(), "Exportar", "4c"});
+  EXPECT_FALSE(Mostrar(ventana));  // nothing runs by itself
+  EXPECT_TRUE(guion.Preguntas().empty());
+  EXPECT_TRUE(ventana.Draw3D3->isHidden());
+  EXPECT_FALSE(ventana.Draw3D2->isHidden());
+  EXPECT_EQ(ventana.Draw3D2->width(), ventana.width());
+  Responder(Archivo("pincel.xml"), 1);
+  ventana.BExportar->click();
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"Proceso finalizado"}));
+  EXPECT_FALSE(ventana.isVisible());
+  EXPECT_EQ(LeerTransformado(Programa()), 1);
+  EXPECT_EQ(pruebas_conversor::Filas("GRUPOST").size(), 2u);
+}
+
+TEST_F(VentanaEkade, ImportacionSinSolucionEscribeMenosUno) {
+  TMForm ventana({Ejecutable_(), "importar", "4c"});
+  EXPECT_FALSE(Mostrar(ventana));  // nothing runs by itself
+  EXPECT_TRUE(ventana.Draw3D2->isHidden());
+  Responder(Archivo("pincel.xml"), 2);
+  ventana.BImportar->click();
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{Aviso, "No existe archivo XML o Solución."}));
+  EXPECT_FALSE(ventana.isVisible());
+  EXPECT_EQ(LeerTransformado(Programa()), -1);
+}
+
+TEST_F(VentanaEkade, ImportacionIncrustadaEscribeUno) {
+  {
+    TDocumentoXML d;
+    ASSERT_TRUE(d.Cargar(Archivo("pincel.xml")));
+    TListasEkade listas;
+    TExportacionEkade(d, listas).Ejecutar();
+    CrearTablaIntercambio(TablasIntercambio::Soluc());
+  }
+  TMForm ventana({Ejecutable_(), "importar", "4c"});
+  EXPECT_FALSE(Mostrar(ventana));  // nothing runs by itself
+  Responder(Archivo("pincel.xml"), 2);
+  ventana.BImportar->click();
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{Aviso, "Proceso finalizado"}));
+  EXPECT_TRUE(std::filesystem::exists(Archivo("ResultadoTempoxpincel.xml")));
+  EXPECT_EQ(LeerTransformado(Programa()), 1);
+}
+
+TEST_F(VentanaEkade, ArchivosRechazadosNoTocanLasTablas) {
+  CrearTablaIntercambio(TablasIntercambio::ProfT(TConvertidor::PEkade));
+  plataforma::pruebas::EscribirArchivo(Archivo("roto.xml"), "<Centro><Materias>");
+  plataforma::pruebas::EscribirArchivo(Archivo("otro.xml"), "<SERVICIO/>");
+  TMForm ventana({Ejecutable_()});
+  for (const char* archivo : {"roto.xml", "otro.xml"}) {
+    Responder(Archivo(archivo), 1);
+    ventana.BExportarClick();
+  }
+  // A missing file, stand-alone: the window stays and no flag is written.
+  guion.Cancelar(DialogosGuion::Tipo::AbrirArchivo);
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  ventana.ArchivoXML.clear();
+  ventana.BExportarClick();
+  std::vector<std::string> m = Mensajes(guion);
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_NE(m[0].find("no es un documento XML válido"), std::string::npos);
+  EXPECT_NE(m[1].find("no es una exportación de Pincel-eKade"), std::string::npos);
+  EXPECT_EQ(m[2], "No existe archivo");
+  EXPECT_EQ(ventana.ResultadoTransformacion, 0);
+  EXPECT_TRUE(ExisteTablaIntercambio("PROFT"));
+  EXPECT_FALSE(ExisteTablaIntercambio("ASIGNOMT"));
+  ventana.close();
+  EXPECT_FALSE(std::filesystem::exists(Programa() + "Temporix.ini"));
+}

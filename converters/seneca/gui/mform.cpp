@@ -1,0 +1,81 @@
+#include "converters/seneca/gui/mform.h"
+
+#include <memory>
+
+#include "converters/seneca/gui/controlcursos.h"
+#include "platform/estado.h"
+
+TMForm* MForm = nullptr;
+
+namespace {
+
+const char* const NoEsSeneca = " no es una exportación de SÉNECA: le falta /SERVICIO/BLOQUE_DATOS.";
+
+}  // namespace
+
+TDatosConversor TMForm::DatosSeneca() {
+  TDatosConversor d;
+  d.tituloAplicacion = "TransTempoxSeneca";
+  d.archivoAyuda = "SENECA.chm";
+  d.caption = "Exportar e importar datos entre Temporix y Séneca";
+  d.label1 = "TransTemporixSéneca para TQ11 V-1.1";
+  d.label3 = "Transformar datos desde Séneca hacia Temporix ";
+  d.label4 = "Transformar datos desde Temporix hacia Séneca";
+  d.button1 = "F1 AYUDA";
+  d.carpetaDialogo = "c:\\ttemp\\seneca";
+  return d;
+}
+
+TMForm::TMForm(std::vector<std::string> parametros) : TFormConversor(DatosSeneca(), std::move(parametros)) {
+  Button1->setGeometry(264, 67, 75, 19);
+}
+
+void TMForm::BExportarClick() {
+  bool salidaForzada = false;
+  TDireccion d;
+  d.trasCargar = [this] {
+    if (BloqueDatos(DocumentoXML)) return true;
+    Aviso("El archivo " + ArchivoXML + NoEsSeneca);
+    return false;
+  };
+  d.pasos = [this, &salidaForzada] {
+    Listas.Vaciar();
+    TExportacionSeneca exportacion(DocumentoXML, CarpetaPrograma(), Listas);
+    exportacion.ControlarCursos = [this] {
+      plataforma::Estado().Ocupado(false);
+      auto control = std::make_unique<TControlCursos>(this, ControlRepetido);
+      control->exec();
+      while (control->FaltanDatos == 1) {
+        ControlRepetido = 1;
+        control = std::make_unique<TControlCursos>(this, ControlRepetido);
+        control->exec();
+      }
+      plataforma::Estado().Ocupado(true);
+      return control->Salida == "fuera";
+    };
+    exportacion.Ejecutar();
+    salidaForzada = exportacion.SalidaForzada;
+    return TFin::Terminado;
+  };
+  EjecutarDireccion(d);
+  // After a forced exit the run still finishes, and then the program ends.
+  if (salidaForzada && isVisible()) close();
+}
+
+void TMForm::BImportarClick() {
+  TDireccion d;
+  d.trasCargar = [this] {
+    if (!BloqueDatos(DocumentoXML)) {
+      Aviso("El archivo " + ArchivoXML + NoEsSeneca);
+      return false;
+    }
+    if (TResultadoSeneca::ExistenPeriodos()) return true;
+    Aviso(TResultadoSeneca::MensajeSinPeriodos());
+    return false;
+  };
+  d.pasos = [this] {
+    TResultadoSeneca(DocumentoXML, ArchivoXML).Ejecutar();
+    return TFin::Terminado;
+  };
+  EjecutarDireccion(d);
+}

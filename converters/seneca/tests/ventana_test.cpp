@@ -1,0 +1,139 @@
+// The TransTempoxSeneca window: both directions from the command line, the course check
+// with its forced exit, the completion flag and the refusals of files.
+#include <gtest/gtest.h>
+
+
+#include <filesystem>
+
+#include "converters/common/tests/entorno_conversor.h"
+#include "converters/common/tests/ventana_conversor.h"
+#include "converters/seneca/gui/controlcursos.h"
+#include "converters/seneca/gui/mform.h"
+#include "platform/dialogos.h"
+#include "platform/tests/dialogo_modal.h"
+#include "platform/texto.h"
+
+using plataforma::DialogosGuion;
+using pruebas_conversor::Mensajes;
+using pruebas_conversor::Mostrar;
+using pruebas_conversor::Filas;
+
+namespace {
+
+class VentanaSeneca : public pruebas_conversor::EntornoConversor {
+ protected:
+  void SetUp() override {
+    EntornoConversor::SetUp();
+    std::filesystem::copy_file("seneca_export.xml", Archivo("horario.xml"));
+    CrearTablaIntercambio(EsquemaSeneMaterias(), Programa());
+  }
+  std::string Programa_() const { return Programa() + "TransTempoxSeneca"; }
+
+  // Writes a value into the course check's grid, as the user would.
+  static void Escribir(TControlCursos* c, int fila, const char* campo, const char* valor) {
+    QAbstractItemModel* m = c->CursosTDBGrid->model();
+    m->setData(m->index(fila, c->CursosTDBGrid->ColumnaDeCampo(campo)), QString::fromLatin1(valor), Qt::EditRole);
+  }
+
+  DialogosGuion guion;
+};
+
+}  // namespace
+
+TEST_F(VentanaSeneca, ExportacionIncrustadaConControlDeCursos) {
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);  // "¡Atención! Falta algún Dato"
+  guion.ResponderMensaje(plataforma::RespuestaOK);  // "Proceso finalizado"
+  bool repetidoConSalida = false;
+  plataforma::pruebas::AlAbrirse([&](QDialog* d) {
+    auto* c = static_cast<TControlCursos*>(d);
+    EXPECT_EQ(c->CursosTDBGrid->model()->rowCount(), 2);
+    EXPECT_TRUE(c->BitBtn2->isHidden());
+    Escribir(c, 0, "NIVEL", "ESO");
+    Escribir(c, 0, "CURSO", "1");
+    // The next check, shown again because 6002 still lacks its level and course.
+    plataforma::pruebas::AlAbrirse([&](QDialog* d2) {
+      auto* c2 = static_cast<TControlCursos*>(d2);
+      repetidoConSalida = !c2->BitBtn2->isHidden() && !c2->Label8->isHidden();
+      Escribir(c2, 1, "NIVEL", "BACH");
+      Escribir(c2, 1, "CURSO", "2");
+      c2->BitBtn1->click();
+    });
+    c->BitBtn1->click();
+  });
+  TMForm ventana({Programa_(), "exportar", "3a0001f"});
+  EXPECT_TRUE(Mostrar(ventana));
+  EXPECT_TRUE(repetidoConSalida);
+  EXPECT_EQ(ventana.ControlRepetido, 1);
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"¡Atención! Falta algún Dato", "Proceso finalizado"}));
+  std::vector<pruebas_conversor::Fila> grupos = Filas("GRUPOST");
+  ASSERT_EQ(grupos.size(), 3u);
+  EXPECT_EQ(grupos[2].at("ABREV"), "BA2A");
+  EXPECT_EQ(LeerTransformado(Programa()), 1);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+TEST_F(VentanaSeneca, SalidaForzadaTerminaLaPasadaYElPrograma) {
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  plataforma::pruebas::AlAbrirse([&](QDialog* d) {
+    plataforma::pruebas::AlAbrirse([&](QDialog* d2) { static_cast<TControlCursos*>(d2)->BitBtn2->click(); });
+    static_cast<TControlCursos*>(d)->BitBtn1->click();
+  });
+  TMForm ventana({Programa_()});
+  ventana.show();
+  ventana.BExportarClick();
+  EXPECT_FALSE(ventana.isVisible());  // stand-alone too, the program ends
+  EXPECT_EQ(ventana.ResultadoTransformacion, 1);
+  EXPECT_EQ(Mensajes(guion).back(), "Proceso finalizado");
+  EXPECT_EQ(Filas("GRUPOST").at(0).at("NIVEL"), "NIV");
+  EXPECT_EQ(Filas("DIASHORAST").size(), 21u);  // the remaining steps ran
+  EXPECT_FALSE(std::filesystem::exists(Programa() + "Temporix.ini"));
+}
+
+TEST_F(VentanaSeneca, ArchivosRechazadosNoTocanLasTablas) {
+  CrearTablaIntercambio(TablasIntercambio::ProfT(TConvertidor::Seneca));
+  plataforma::pruebas::EscribirArchivo(Archivo("roto.xml"), "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\">");
+  plataforma::pruebas::EscribirArchivo(Archivo("otro.xml"), "<Centro/>");
+  TMForm ventana({Programa_()});
+  for (const char* archivo : {"roto.xml", "otro.xml"}) {
+    guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo(archivo));
+    guion.ResponderMensaje(plataforma::RespuestaOK);
+    ventana.BExportarClick();
+  }
+  std::vector<std::string> m = Mensajes(guion);
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_NE(m[0].find("no es un documento XML válido"), std::string::npos);
+  EXPECT_NE(m[1].find("no es una exportación de SÉNECA"), std::string::npos);
+  EXPECT_EQ(ventana.ResultadoTransformacion, 0);
+  EXPECT_TRUE(ExisteTablaIntercambio("PROFT"));
+  EXPECT_FALSE(ExisteTablaIntercambio("PERIODOS"));
+}
+
+TEST_F(VentanaSeneca, ImportacionConYSinPeriodos) {
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  {
+    TMForm ventana({Programa_(), "importar", "2b"});
+    EXPECT_FALSE(Mostrar(ventana));
+    EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{TResultadoSeneca::MensajeSinPeriodos()}));
+    ventana.close();
+    EXPECT_EQ(LeerTransformado(Programa()), 0);
+  }
+  // After an export (and Tempox's SOLUC) the embedded result finishes with 1.
+  {
+    TDocumentoXML d;
+    ASSERT_TRUE(d.Cargar(Archivo("horario.xml")));
+    TListasExportacion listas;
+    TExportacionSeneca(d, Programa(), listas).Ejecutar();
+    CrearTablaIntercambio(TablasIntercambio::Soluc());
+  }
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  TMForm ventana({Programa_(), "IMPORTAR", "2b"});
+  EXPECT_TRUE(Mostrar(ventana));
+  EXPECT_EQ(Mensajes(guion).back(), "Proceso finalizado");
+  EXPECT_TRUE(std::filesystem::exists(Archivo("ResultadoTempoxhorario.xml")));
+  EXPECT_EQ(LeerTransformado(Programa()), 1);
+}
