@@ -1,0 +1,271 @@
+// The windows of Grupos' data side, headless: the step controller's walk, the editors writing
+// to their tables, the line menu, the export dialog and the listings laid out.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "grupos/data/exportar.h"
+#include "grupos/data/gui/controla.h"
+#include "grupos/data/gui/datos.h"
+#include "grupos/data/gui/editores_form.h"
+#include "grupos/data/gui/exportar_form.h"
+#include "grupos/data/gui/listados_form.h"
+#include "grupos/data/tests/entorno_grupos.h"
+#include "platform/dialogos.h"
+#include "platform/tests/dialogo_modal.h"
+#include "platform/texto.h"
+
+using namespace pruebas_grupos;
+using plataforma::DialogosGuion;
+using plataforma::RespuestaOK;
+using plataforma::pruebas::AlAbrirse;
+
+namespace {
+
+class VentanasGrupos : public EntornoGrupos {
+ protected:
+  void SetUp() override {
+    EntornoGrupos::SetUp();
+    barra_ = new TControlaForm();
+    barra_->CarpetaPrograma = estado_.CarpetaPrograma;
+  }
+  void TearDown() override {
+    delete barra_;
+    EXPECT_EQ(ControlaForm, nullptr);
+    EntornoGrupos::TearDown();
+  }
+  // The data folder of the fixture made the controller's.
+  void CarpetaEnBarra(const std::string& nombre) {
+    NuevaCarpeta(nombre);
+    barra_->CarpetaActual = estado_.CarpetaActual;
+    barra_->RutaDatos = estado_.RutaDatos;
+  }
+  static bool Escribir(plataforma::RejillaDatos* rejilla, int fila, const char* campo, const char* valor) {
+    return rejilla->model()->setData(rejilla->model()->index(fila, rejilla->ColumnaDeCampo(campo)),
+                                     plataforma::DeCp1252(valor), Qt::EditRole);
+  }
+
+  TControlaForm* barra_ = nullptr;
+};
+
+// The texts of every page, in drawing order.
+std::vector<std::vector<std::string>> Textos(const std::vector<plataforma::informe::PaginaInforme>& paginas) {
+  std::vector<std::vector<std::string>> textos;
+  for (const auto& p : paginas) {
+    textos.emplace_back();
+    for (const auto& pieza : p.piezas)
+      if (pieza.clase == plataforma::informe::Pieza::Clase::Texto) textos.back().push_back(pieza.texto);
+  }
+  return textos;
+}
+
+}  // namespace
+
+TEST_F(VentanasGrupos, RecorridoDePasos) {
+  DialogosGuion guion;
+  LlenarIntercambio();
+  barra_->show();
+  EXPECT_EQ(barra_->Paso, 0);
+
+  // "Anterior" on the start screen: step 5 refused without a data folder, so step 1; the data
+  // dialog imports a folder and the controller goes on to step 2.
+  guion.ResponderMensaje(RespuestaOK);
+  guion.ResponderTexto("Curso");
+  guion.ResponderMensaje(RespuestaOK);
+  AlAbrirse([](QDialog* d) {
+    auto* datos = qobject_cast<TDatosForm*>(d);
+    ASSERT_NE(datos, nullptr);
+    datos->BImportar->click();
+  });
+  barra_->BAnterior->click();
+  ASSERT_GE(guion.Preguntas().size(), 2u);
+  EXPECT_EQ(guion.Preguntas()[0].texto, "Antes de continuar debe importar o seleccionar una carpeta de datos");
+  EXPECT_EQ(guion.Preguntas().back().texto, "Proceso terminado");
+  EXPECT_EQ(barra_->Paso, 2);
+  EXPECT_EQ(DatosForm, nullptr);
+  EXPECT_EQ(barra_->height(), 61);
+  EXPECT_FALSE(barra_->LabTemporix->isVisible());
+  ASSERT_NE(CursosForm, nullptr);
+  EXPECT_EQ(barra_->CarpetaActual, estado_.CarpetaPrograma + "Curso\\");
+  std::vector<std::string> indices;
+  for (const auto& d : plataforma::LeerIndices(AliasGrupos, "alum")) indices.push_back(d.nombre);
+  EXPECT_EQ(indices.size(), 6u);  // GRUPO and OPCION added by step 1
+
+  // Closing the course window on a row chooses that course.
+  ASSERT_TRUE(CursosForm->TCursos.Locate("TNC", {"MESO1"}));
+  barra_->BSiguiente->click();
+  EXPECT_EQ(barra_->Paso, 3);
+  EXPECT_EQ(CursosForm, nullptr);
+  EXPECT_EQ(barra_->TNCActual, "MESO1");
+  EXPECT_EQ(barra_->TurnoActual, "M");
+  ASSERT_NE(AlumForm, nullptr);
+  EXPECT_EQ(AlumForm->TAlum.RecordCount(), 30);
+
+  // The export, cancelled, goes back to the students (step 6).
+  AlAbrirse([](QDialog* d) {
+    auto* exportar = qobject_cast<TExportarForm*>(d);
+    ASSERT_NE(exportar, nullptr);
+    exportar->BCancelar->click();
+  });
+  barra_->MIExportar->trigger();
+  EXPECT_EQ(barra_->Paso, 6);
+  EXPECT_EQ(ExportarForm, nullptr);
+  EXPECT_NE(AlumForm, nullptr);
+
+  // A side step, then "Siguiente" goes to step 5 (the workbench is not installed here).
+  barra_->Grupos1->trigger();
+  EXPECT_EQ(barra_->Paso, 22);
+  EXPECT_EQ(AlumForm, nullptr);
+  ASSERT_NE(GrupForm, nullptr);
+  barra_->BSiguiente->click();
+  EXPECT_EQ(barra_->Paso, 5);
+  EXPECT_EQ(GrupForm, nullptr);
+
+  // Without a course the students are refused and the course window opens.
+  barra_->TNCActual.clear();
+  guion.ResponderMensaje(RespuestaOK);
+  barra_->MIAlumnos->trigger();
+  EXPECT_EQ(guion.Preguntas().back().texto, "Antes de continuar debe seleccionar un Curso");
+  EXPECT_EQ(barra_->Paso, 2);
+  EXPECT_NE(CursosForm, nullptr);
+
+  // The data dialog again from the menu; closed, the controller goes on to step 2.
+  AlAbrirse([](QDialog* d) { d->reject(); });
+  barra_->MIDatos->trigger();
+  EXPECT_EQ(barra_->Paso, 2);
+  EXPECT_EQ(DatosForm, nullptr);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+TEST_F(VentanasGrupos, CursosEscribenEnSuTablaYEligenCurso) {
+  CarpetaEnBarra("D");
+  AgregarFilas(AliasGrupos, "cursos", {{{"N", 4}, {"ABREV", "E2"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "2"}},
+                                       {{"N", 9}, {"ABREV", "E1"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}}});
+  CursosForm = new TCursosForm(barra_);
+  EXPECT_EQ(Columna(AliasGrupos, "cursos", "N"), (std::vector<std::string>{"2", "1"}));
+  ASSERT_TRUE(Escribir(CursosForm->DBGridCursos, 0, "TURNO", "T"));  // row 0 in N order: E1
+  EXPECT_EQ(Columna(AliasGrupos, "cursos", "TNC"), (std::vector<std::string>{"", "TESO1"}));
+  EXPECT_FALSE(Escribir(CursosForm->DBGridCursos, 0, "N", "7"));  // the number is read-only
+  CursosForm->close();
+  EXPECT_EQ(barra_->TNCActual, "TESO1");
+  EXPECT_EQ(barra_->CursoActual, "1");
+  delete CursosForm;
+  CursosForm = nullptr;
+}
+
+TEST_F(VentanasGrupos, AsignaturasDelCursoBloquesYCapacidades) {
+  CarpetaEnBarra("D");
+  barra_->TNCActual = "C1";
+  AgregarFilas(AliasGrupos, "cursos", {{{"N", 1}, {"TNC", "C1"}, {"NGRUP", 2}}});
+  AgregarFilas(AliasGrupos, "asigcur",
+               {{{"N", 1}, {"TNC", "C1"}, {"ASIG", "A"}, {"BLOPT", 2}, {"CUENTA", true}},
+                {{"N", 2}, {"TNC", "C1"}, {"ASIG", "B"}, {"BLOPT", 2}, {"CUENTA", true}},
+                {{"N", 3}, {"TNC", "C1"}, {"ASIG", "C"}, {"BLOPT", 0}, {"CUENTA", true}},
+                {{"N", 4}, {"TNC", "C1"}, {"ASIG", "D"}}});
+  AgregarFilas(AliasGrupos, "alum", {Alumno(1, "X", "C1", {"A", "C", "D"}), Alumno(2, "Y", "C1", {"B", "D"})});
+  AsigCurForm = new TAsigCurForm(barra_);
+  AsigCurForm->FormActivate();
+  EXPECT_EQ(AsigCurForm->TAsigCurOpt.RecordCount(), 3);
+  EXPECT_EQ(AsigCurForm->TAsigCurCom.RecordCount(), 1);  // D, held by both
+  auto oculta = [](int k) {
+    return AsigCurForm->DBGridAsigCurOpt->isColumnHidden(AsigCurForm->DBGridAsigCurOpt->ColumnaDeCampo(Campo("NMAXAL", k)));
+  };
+  EXPECT_FALSE(oculta(2));
+  EXPECT_TRUE(oculta(3));
+
+  ASSERT_TRUE(Escribir(AsigCurForm->DBGridAsigCurOpt, 0, "CUENTA", "F"));  // A, block 2
+  EXPECT_EQ(Columna(AliasGrupos, "asigcur", "CUENTA"), (std::vector<std::string>{"False", "False", "True", ""}));
+  // A row added in the grid numbers after every N the course had.
+  AsigCurForm->TAsigCurOpt.Append();
+  AsigCurForm->TAsigCurOpt.FieldByName("ASIG").SetAsString("NUE");
+  AsigCurForm->TAsigCurOpt.Post();
+  EXPECT_EQ(Columna(AliasGrupos, "asigcur", "N").back(), "5");
+
+  AsigCurForm->close();
+  EXPECT_EQ(Columna(AliasGrupos, "asigcur", "NDIV"), (std::vector<std::string>{"", "", "", "2", ""}));
+  EXPECT_EQ(Columna(AliasGrupos, "asigcur", "NPROF")[3], "2");
+  delete AsigCurForm;
+  AsigCurForm = nullptr;
+}
+
+TEST_F(VentanasGrupos, MenuDeLineasSuprimeYRecupera) {
+  CarpetaEnBarra("D");
+  AgregarFilas(AliasGrupos, "nomasg", {{{"N", 1}, {"ABREV", "AA"}, {"NOMBRE", "Uno"}}, {{"N", 2}, {"ABREV", "BB"}},
+                                       {{"N", 3}, {"ABREV", "CC"}}});
+  NomAsgForm = new TNomAsgForm(barra_);
+  barra_->TablaActual = &NomAsgForm->TablaLista;
+  NomAsgForm->TablaLista.First();
+  barra_->Suprime->trigger();
+  EXPECT_TRUE(barra_->Recupera->isEnabled());
+  EXPECT_EQ(Columna(AliasGrupos, "nomasg", "ABREV", "N"), (std::vector<std::string>{"BB", "CC"}));
+  NomAsgForm->TablaLista.Last();
+  barra_->Recupera->trigger();
+  EXPECT_EQ(Columna(AliasGrupos, "nomasg", "ABREV"), (std::vector<std::string>{"BB", "CC", "AA"}));
+  EXPECT_EQ(Columna(AliasGrupos, "nomasg", "N"), (std::vector<std::string>{"2", "3", "3"}));
+  barra_->Inserta->trigger();
+  EXPECT_EQ(NomAsgForm->TablaLista.State(), plataforma::EstadoTabla::Insercion);
+  EXPECT_EQ(NomAsgForm->TablaLista.FieldByName("N").AsInteger(), barra_->NLinea);
+  NomAsgForm->TablaLista.Cancel();
+  delete NomAsgForm;
+  NomAsgForm = nullptr;
+  EXPECT_EQ(barra_->TablaActual, nullptr);
+}
+
+TEST_F(VentanasGrupos, ExportarDesdeElDialogo) {
+  CarpetaEnBarra("D");
+  AgregarFilas(AliasGrupos, "cursos", {{{"N", 1}, {"ABREV", "E1"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"},
+                                        {"TNC", "MESO1"}}});
+  AgregarFilas(AliasGrupos, "tipgrup", {{{"N", 1}, {"TNC", "MESO1"}, {"TNCG", "MESO1A"}, {"GRUPO", "A"}}});
+  CrearTablaIntercambio(TablasIntercambio::GruposT(TConvertidor::Seneca));
+  TExportarForm exportar(barra_);
+  exportar.BOK->click();
+  EXPECT_EQ(exportar.result(), QDialog::Accepted);
+  EXPECT_EQ(Columna(CarpetaIntercambio, "GRUPOST", "ABREV"), std::vector<std::string>{"E1A"});
+  EXPECT_TRUE(fs::exists(TTemp("TIPGRUP.DBF")));
+}
+
+class Listados : public VentanasGrupos {
+ protected:
+  void SetUp() override {
+    VentanasGrupos::SetUp();
+    CarpetaEnBarra("D");
+    barra_->TNCActual = "C1";
+    AgregarFilas(AliasGrupos, "alum",
+                 {Alumno(1, "Zoe", "C1", {"MAT:2"}, false, "B"), Alumno(2, "Ana", "C1", {"", "MAT:1", "FRA"}, true, "A"),
+                  Alumno(3, "Luis", "C1", {"MAT:2"}, false, "A"), Alumno(4, "Otro", "C2", {"MAT:2"}, false, "A")});
+    SelecListadosForm = new TSelecListadosForm(barra_);
+  }
+  void TearDown() override {
+    delete SelecListadosForm;
+    SelecListadosForm = nullptr;
+    VentanasGrupos::TearDown();
+  }
+};
+
+TEST_F(Listados, UnaListaPorGrupoEnPaginasPropias) {
+  TListadosbForm listado(barra_);
+  const auto textos = Textos(listado.QR.Maquetar());
+  ASSERT_EQ(textos.size(), 2u);
+  EXPECT_EQ(textos[0], (std::vector<std::string>{"Listado de alumnos de C1", "Grupo:", "A", "Nº", "Nombre", "Asignaturas",
+                                                 "1", "Ana", "MAT, FRA", "2", "Luis", "MAT"}));
+  EXPECT_EQ(textos[1], (std::vector<std::string>{"Grupo:", "B", "Nº", "Nombre", "Asignaturas", "3", "Zoe", "MAT"}));
+  EXPECT_EQ(Textos(listado.QR.Maquetar()), textos);  // a second run (the preview's) gives the same
+}
+
+TEST_F(Listados, FiltrosYSinAsignaturas) {
+  SelecListadosForm->EditAsig->setText(QStringLiteral("MAT"));
+  SelecListadosForm->EditDiv->setText(QStringLiteral("2"));
+  SelecListadosForm->CBMostrarAsig->setChecked(false);
+  SelecListadosForm->CBSepararGrupos->setChecked(false);
+  TListadosForm listado(barra_);
+  EXPECT_EQ(listado.LabelTitulo->Texto, "Listado de alumnos de C1 con la asignatura MAT división 2");
+  const auto textos = Textos(listado.QR.Maquetar());
+  ASSERT_EQ(textos.size(), 1u);
+  EXPECT_EQ(textos[0], (std::vector<std::string>{listado.LabelTitulo->Texto, "Nº", "Grupo", "Nombre", "Asignaturas", "1",
+                                                 "A", "Luis", "", "2", "B", "Zoe", ""}));
+
+  SelecListadosForm->EditGrup->setText(QStringLiteral("Q"));
+  SelecListadosForm->CBSepararGrupos->setChecked(true);
+  TListadosbForm vacio(barra_);
+  EXPECT_TRUE(vacio.QR.Maquetar().empty());  // no student of group Q: no page
+}
