@@ -251,7 +251,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
         bool igual = false;
         RecorrerCadena(x, [&](int k) {
           const TSesion& o = Sesiones[k];
-          igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoEfectivo(o) == grupo &&
+          igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
                   !(m.Tipo == 'G' && o.Tipo == 'G');
           return !igual;
         });

@@ -41,11 +41,11 @@ void LimpiarCeldasAula(std::int32_t* celdas, F&& esMiembro) {
 
 template <typename F>
 void LimpiarEntidades(const TSesion& sesion, F&& esMiembro) {
-  const int g = GrupoEfectivo(sesion);
+  const int g = GrupoParaQuitar(sesion);
   if (g != kNinguno) LimpiarCeldas(CeldasGrupos[g], esMiembro);
-  const int p = ProfesorEfectivo(sesion);
+  const int p = ProfesorParaQuitar(sesion);
   if (p != kNinguno) LimpiarCeldas(CeldasProfesores[p], esMiembro);
-  const int a = AulaEfectivo(sesion);
+  const int a = AulaParaQuitar(sesion);
   if (a != kNinguno) LimpiarCeldasAula(CeldasAulas[a], esMiembro);
 }
 
@@ -111,9 +111,9 @@ int CompararEntidad(int a, int b, int ta, int tb, const TEntidad* fichas, int e,
   auto incluir = [&](const TSesion& m) { return Involucra(m, fichas, e); };
   if (!MiembrosEn(a, ta, ma, incluir) || !MiembrosEn(b, tb, mb, incluir)) return 0;
   return Emparejados(ma, mb, [conAula](const TSesion& x, const TSesion& y) {
-    return x.Asignatura == y.Asignatura && GrupoEfectivo(x) == GrupoEfectivo(y) &&
-           ProfesorEfectivo(x) == ProfesorEfectivo(y) &&
-           (!conAula || AulaEfectivo(x) == AulaEfectivo(y));
+    return x.Asignatura == y.Asignatura && GrupoParaQuitar(x) == GrupoParaQuitar(y) &&
+           ProfesorParaQuitar(x) == ProfesorParaQuitar(y) &&
+           (!conAula || AulaParaQuitar(x) == AulaParaQuitar(y));
   });
 }
 

@@ -120,6 +120,13 @@ int Efectivo(int capacidad, std::initializer_list<int> candidatos) {
   return kNinguno;
 }
 
+// The first candidate below 29998; -1 when none or when it lies outside the array.
+int Mostrado(int capacidad, std::initializer_list<int> candidatos) {
+  for (int c : candidatos)
+    if (c < kVarios) return (c >= 0 && c < capacidad) ? c : -1;
+  return -1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -334,12 +341,20 @@ int ProfesorParaColocar(const TSesion& s) {
 int AulaParaColocar(const TSesion& s) {
   return ParaColocar(FichasAulas, CapAulas, {s.AulaReasignada, s.Aula, s.AulaElegida});
 }
-int GrupoEfectivo(const TSesion& s) { return Efectivo(CapGrupos, {s.GrupoReasignado, s.Grupo}); }
-int ProfesorEfectivo(const TSesion& s) {
+int GrupoParaQuitar(const TSesion& s) { return Efectivo(CapGrupos, {s.GrupoReasignado, s.Grupo}); }
+int ProfesorParaQuitar(const TSesion& s) {
   return Efectivo(CapProfesores, {s.ProfesorReasignado, s.Profesor, s.ProfesorElegido});
 }
-int AulaEfectivo(const TSesion& s) {
+int AulaParaQuitar(const TSesion& s) {
   return Efectivo(CapAulas, {s.AulaReasignada, s.Aula, s.AulaElegida});
+}
+int GrupoEfectivo(const TSesion& s) { return Mostrado(CapGrupos, {s.GrupoReasignado, s.Grupo}); }
+int ProfesorEfectivo(const TSesion& s) {
+  return Mostrado(CapProfesores,
+                  {s.ProfesorReasignado, s.Profesor, s.Profesor == kVarios ? s.ProfesorElegido : kNinguno});
+}
+int AulaEfectiva(const TSesion& s) {
+  return Mostrado(CapAulas, {s.AulaReasignada, s.Aula, s.Aula == kVarios ? s.AulaElegida : kNinguno});
 }
 
 bool CadenaIntacta(int s) {

@@ -387,9 +387,15 @@ int ProfesorParaColocar(const TSesion& s);
 int AulaParaColocar(const TSesion& s);
 // The same for removal and comparisons: the first candidate below 29998 (and inside the
 // array), without looking at the record; 29999 when none.
+int GrupoParaQuitar(const TSesion& s);
+int ProfesorParaQuitar(const TSesion& s);
+int AulaParaQuitar(const TSesion& s);
+// The effective entities that painting, printing, the move checks and the reports show:
+// reassigned, else own, else (teacher and room) the one chosen when the own one is
+// several; values of 29998 or more are skipped; -1 when none.
 int GrupoEfectivo(const TSesion& s);
 int ProfesorEfectivo(const TSesion& s);
-int AulaEfectivo(const TSesion& s);
+int AulaEfectiva(const TSesion& s);
 
 // The real members of a chain are those whose asignatura is below CapAsignaturas.
 inline bool EsMiembroReal(const TSesion& s) {

@@ -30,6 +30,7 @@
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/solution/dibujo.h"
 #include "timetable/solution/rejilla_dibujo.h"
+#include "timetable/solution/rejillas_informes.h"
 #include "timetable/solution/resumen.h"
 
 using plataforma::DeCp1252;
@@ -79,6 +80,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {
   TextoClave.clear();
   RellenandoInformes = 0;
   CrearComponentes();
+  EnlazarInformes(this);
   FormCreate();
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
     const bool dentro = ahora && isAncestorOf(ahora);
@@ -569,12 +571,14 @@ void TMarcoSoluc::DrawGridMouseDown(TDrawGrid* rejilla, QMouseEvent* evento) {
   }
   if (rejilla != RejillaVista || evento->button() != Qt::LeftButton) return;
   const QPoint p = evento->position().toPoint();
-  if (!SeleccionarCeldaRaton(this, rejilla, Estado.ConfCeldaVista, p.x(), p.y())) return;
+  if (!SeleccionarCeldaRaton(this, rejilla, Estado.ConfCeldaVista, p.x(), p.y())) {
+    EstadoArrastre = 0;
+    return;
+  }
   TomarSeleccion(rejilla, false);
   rejilla->viewport()->update();
+  EmpezarArrastreMarco();
 }
-
-void TMarcoSoluc::DrawGridMouseUp(TDrawGrid*, QMouseEvent*) {}
 
 void TMarcoSoluc::DrawGridDblClick(TDrawGrid*) {
   MEditarClick();

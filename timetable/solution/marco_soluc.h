@@ -46,6 +46,12 @@ struct TServiciosMarco {
   std::function<void(TMarcoSoluc*, int sesion, int texto)> ActualizarPanelInfo;
   std::function<bool(TMarcoSoluc*, int conf)> EditarConfCelda;  // the cell layout dialog
   std::function<void(TMarcoSoluc*)> ColumnasInformes;
+  // The session editor over a cell (day, slot of the day, entity of the frame's view).
+  std::function<void(TMarcoSoluc*, int dia, int franja, int entidad)> EditarSesion;
+  // The information panel: created with the main window as owner (into FormInfoSesion),
+  // and filled for a session and free text (-1 none) of a frame's cell or list row.
+  std::function<QWidget*()> CrearInfoSesion;
+  std::function<void(QWidget* panel, TMarcoSoluc*, int sesion, int texto)> MostrarInfoSesion;
 };
 extern TServiciosMarco ServiciosMarco;
 
@@ -115,6 +121,8 @@ class TMarcoSoluc : public QWidget {
   void DrawGridDrawCell(TDrawGrid* rejilla, QPainter& lienzo, int c, int r, const QRect& rect);
   void DrawGridMouseDown(TDrawGrid* rejilla, QMouseEvent* evento);
   void DrawGridMouseUp(TDrawGrid* rejilla, QMouseEvent* evento);
+  // The drag origin at the selected cell, as a mouse press leaves it.
+  void EmpezarArrastreMarco();
   void DrawGridKeyDown(TDrawGrid* rejilla, int tecla, int& fila);
   void DrawGridKeyUp(TDrawGrid* rejilla, int tecla);
   void DrawGridDblClick(TDrawGrid* rejilla);
@@ -128,17 +136,17 @@ class TMarcoSoluc : public QWidget {
   void MAsistentePonerGenerarClick(QAction* Sender);
   void MAsistenteMoverGenerarClick(QAction* Sender);
   // The commands of the editing, moving and report parts of the workspace: call points.
-  void MCopiarClick() {}
-  void MQuitarClick() {}
-  void MPonerClick() {}
-  void MEditarClick() {}
-  void MFijarClick() {}
-  void MFijarTodoClick() {}
-  void MFijarHorarioClick() {}
-  void MMarcarClick() {}
-  void MMarcarTodoClick() {}
-  void MPermutarClick() {}
-  void MIntercambiarClick() {}
+  void MCopiarClick();
+  void MQuitarClick();
+  void MPonerClick();
+  void MEditarClick();
+  void MFijarClick();
+  void MFijarTodoClick();
+  void MFijarHorarioClick();
+  void MMarcarClick();
+  void MMarcarTodoClick();
+  void MPermutarClick();
+  void MIntercambiarClick();
   void MMoverGenerarClick() {}
   void MPonerGenerarClick() {}
 

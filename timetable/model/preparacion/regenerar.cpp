@@ -341,7 +341,7 @@ bool AulaDesbordada(int aula, int casilla, int duracion, int hasta) {
   int usos = 0;
   for (int r = 0; r <= hasta && r <= UltimaSesion;) {
     const TSesion& s = Sesiones[r];
-    if (s.Casilla == casilla && AulaEfectivo(s) == aula) ++usos;
+    if (s.Casilla == casilla && AulaParaQuitar(s) == aula) ++usos;
     r = s.Enlace > r ? s.Enlace + 1 : r + 1;
   }
   return capacidad < usos;
@@ -356,10 +356,10 @@ bool ChoqueEntreCadenas(int d, int e, int& cChoque, int& fChoque) {
     RecorrerCadena(e, [&](int f) {
       const TSesion& sf = Sesiones[f];
       if (sf.Casilla != sc.Casilla) return true;
-      const int aula = AulaEfectivo(sc);
-      choque = MismaEntidad(GrupoEfectivo(sc), GrupoEfectivo(sf)) ||
-               MismaEntidad(ProfesorEfectivo(sc), ProfesorEfectivo(sf)) ||
-               (MismaEntidad(aula, AulaEfectivo(sf)) && AulaDesbordada(aula, sc.Casilla, sc.Duracion, e));
+      const int aula = AulaParaQuitar(sc);
+      choque = MismaEntidad(GrupoParaQuitar(sc), GrupoParaQuitar(sf)) ||
+               MismaEntidad(ProfesorParaQuitar(sc), ProfesorParaQuitar(sf)) ||
+               (MismaEntidad(aula, AulaParaQuitar(sf)) && AulaDesbordada(aula, sc.Casilla, sc.Duracion, e));
       if (choque) fChoque = f;
       return !choque;
     });
@@ -404,8 +404,8 @@ void QuitarChoquesGrupoProfesor() {
       const TSesion& sd = Sesiones[d];
       const TSesion& se = Sesiones[e];
       if (se.Casilla != sd.Casilla || MismaCadena(d, e)) continue;
-      if (!MismaEntidad(GrupoEfectivo(sd), GrupoEfectivo(se)) &&
-          !MismaEntidad(ProfesorEfectivo(sd), ProfesorEfectivo(se)))
+      if (!MismaEntidad(GrupoParaQuitar(sd), GrupoParaQuitar(se)) &&
+          !MismaEntidad(ProfesorParaQuitar(sd), ProfesorParaQuitar(se)))
         continue;
       QuitarCadena(DeConexionNormal(se) && !DeConexionNormal(sd) ? d : e);
     }

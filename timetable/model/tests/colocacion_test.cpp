@@ -195,8 +195,8 @@ TEST_F(ColocacionTest, EntidadesEfectivas) {
   ColocarCadena(s, 2);
   EXPECT_EQ(Sesiones[s].Casilla, 2);
   EsperarOcupacion({{2, s}, {3, s}}, {}, {}, {}, {});
-  EXPECT_EQ(GrupoEfectivo(Sesiones[s]), g3);
-  EXPECT_EQ(ProfesorEfectivo(Sesiones[s]), kNinguno);
+  EXPECT_EQ(GrupoParaQuitar(Sesiones[s]), g3);
+  EXPECT_EQ(ProfesorParaQuitar(Sesiones[s]), kNinguno);
 }
 
 TEST_F(ColocacionTest, UnaCadenaRotaNoCuelgaNiSeColoca) {

@@ -38,9 +38,14 @@
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/datos.h"
 #include "timetable/shell/globales.h"
+#include "timetable/generation/gui/asistente_generar.h"
+#include "timetable/generation/gui/cambios.h"
+#include "timetable/generation/gui/generar.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/tables/creartablas.h"
+#include "timetable/solution/edicion.h"
+#include "timetable/solution/marco_soluc.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::ACp1252;
@@ -160,6 +165,7 @@ void TMainForm::FormDestroy() {
 
 void TMainForm::CrearComponentes() {
   CrearMenus();
+  InstalarGeneracion();
 
   auto* cliente = new QWidget(this);
   auto* vertical = new QVBoxLayout(cliente);
@@ -369,21 +375,22 @@ void TMainForm::CrearMenus() {
   al(item(m, "MMarcoDatos", "&Datos", "Marco de datos"), &TMainForm::MMarcoDatosClick);
 
   m = submenu(MenuDatos, "MGenerar", "&Generar");
-  pendiente(item(m, "MAsistenteGenerar", "Asistente"));
+  QAction* asistenteGenerar = item(m, "MAsistenteGenerar", "Asistente");
+  connect(asistenteGenerar, &QAction::triggered, this, [this, asistenteGenerar] { MAsistenteGenerarClick(asistenteGenerar); });
   m->addSeparator();
   QMenu* poner = submenu(m, "MPoner", "&Poner");
   poner->menuAction()->setStatusTip(T("Poner sesiones no colocadas"));
-  pendiente(item(poner, "MPonerTodas", "&Todas las sesiones", "Construye una solución desde el principio"));
-  pendiente(item(poner, "MPonerNoColocadas", "Sesiones &no colocadas", "Construye solución respetando sesiones colocadas"));
-  pendiente(item(poner, "MPonerEditada", "Sesión &editada", "Coloca la sesión editada"));
-  pendiente(item(poner, "MPonerActual", "Sesión &actual (de lista de no colocadas)",
-                 "Pone la sesión actual de la lista de no colocadas"));
+  item(poner, "MPonerTodas", "&Todas las sesiones", "Construye una solución desde el principio");
+  item(poner, "MPonerNoColocadas", "Sesiones &no colocadas", "Construye solución respetando sesiones colocadas");
+  item(poner, "MPonerEditada", "Sesión &editada", "Coloca la sesión editada");
+  item(poner, "MPonerActual", "Sesión &actual (de lista de no colocadas)",
+       "Pone la sesión actual de la lista de no colocadas");
   QMenu* mover = submenu(m, "MMover", "&Mover");
   mover->menuAction()->setStatusTip(T("Mover sesiones ya colocadas"));
-  pendiente(item(mover, "MMoverNoCondic", "Sesiones que no cumplen las &condiciones", "Mueve sesiones que no cumplen condiciones"));
-  pendiente(item(mover, "MMoverMarcadas", "Sesiones &marcadas", "Mueve las sesiones marcadas"));
-  pendiente(item(mover, "MMoverEditada", "Sesión &editada", "Mueve la sesión editada"));
-  pendiente(item(mover, "MMoverActual", "Sesión &actual", "Mueve sesión actual"));
+  item(mover, "MMoverNoCondic", "Sesiones que no cumplen las &condiciones", "Mueve sesiones que no cumplen condiciones");
+  item(mover, "MMoverMarcadas", "Sesiones &marcadas", "Mueve las sesiones marcadas");
+  item(mover, "MMoverEditada", "Sesión &editada", "Mueve la sesión editada");
+  item(mover, "MMoverActual", "Sesión &actual", "Mueve sesión actual");
   m->addSeparator();
   al(item(m, "MReorganizarSistema", "&Reorganizar sistema", "Reconstruye la solución sin incompatibilidades"),
      &TMainForm::MReorganizarSistemaClick);
@@ -413,6 +420,75 @@ void TMainForm::CrearMenus() {
       connect(h, &QAction::triggered, this, [this, h] { MHistClick(h); });
     }
   }
+}
+
+// Generation: the mode items run their action, the "actual" items go through the current
+// solution frame, and the windows of generation reach the main window through hooks.
+void TMainForm::InstalarGeneracion() {
+  static const std::pair<const char*, const char*> modos[] = {
+      {"MPonerTodas", "PonerTodas"},       {"MPonerNoColocadas", "PonerNoColocadas"},
+      {"MPonerEditada", "PonerEditada"},   {"MMoverNoCondic", "MoverNoCondic"},
+      {"MMoverMarcadas", "MoverMarcadas"}, {"MMoverEditada", "MoverEditada"}};
+  for (const auto& [nombre, modo] : modos)
+    if (QAction* a = Item(nombre)) connect(a, &QAction::triggered, this, [m = std::string(modo)] { EjecutarGeneracion(m); });
+  if (QAction* a = Item("MPonerActual"))
+    connect(a, &QAction::triggered, this, [] {
+      if (auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc)) marco->MPonerGenerarClick();
+    });
+  if (QAction* a = Item("MMoverActual"))
+    connect(a, &QAction::triggered, this, [] {
+      if (auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc)) marco->MMoverGenerarClick();
+    });
+
+  TServiciosGeneracion& g = ServiciosGeneracion;
+  g.principal = this;
+  g.AsistenteGenerarActivo = [this] { return AsistenteGenerarActivo != 0; };
+  g.HayMarcoSoluc = [] {
+    for (QWidget* marco : ListaMarcoSoluc)
+      if (marco) return true;
+    return false;
+  };
+  g.MostrarMarcoSoluciones = [this] { MostrarMarcoSoluciones(); };
+  g.MostrarMarcoDatos = [this](int modo) { MostrarMarcoDatos(modo); };
+  g.ResumenHorario = [] {
+    if (MarcoSoluc) ResumenHorario(MarcoSoluc);
+  };
+  g.SalvarDatos = [this] { MSalvarDatosClick(); };
+  g.SalvarEstado = [this] { MSalvarestadoactualClick(); };
+  g.ActualizarTitulo = [this] { ActualizarTitulo(); };
+  ServiciosMarco.AsistenteGenerar = [this](QAction* item) { MAsistenteGenerarClick(item); };
+
+  // The moves made by hand: explained in the change viewer, displaced chains generated.
+  TServiciosEdicion& e = ServiciosEdicion;
+  e.CrearVisorCambios = [this] {
+    delete FormVerCambios;
+    FormVerCambios = new TFormVerCambios(this);
+  };
+  e.ExplicarMovimiento = [](int casilla, int& imposible, int& aviso, int* desplazar) {
+    ExplicarMovimiento(FormVerCambios, casilla, imposible, aviso, desplazar);
+  };
+  e.AnadirLineaCambios = [](const std::string& linea) { AnadirLineaCambios(FormVerCambios, linea); };
+  e.MostrarCambios = [] { return MostrarCambios(1); };
+  e.LiberarVisorCambios = [] {
+    delete FormVerCambios;
+    FormVerCambios = nullptr;
+  };
+  e.EjecutarGeneracion = [](const std::string& modo) { EjecutarGeneracion(modo); };
+}
+
+void TMainForm::MAsistenteGenerarClick(QObject* Sender) {
+  auto* asistente = new TFormAsistenteGenerar(this);
+  const QString nombre = Sender ? Sender->objectName() : QString();
+  if (nombre == QStringLiteral("MAsistentePonerGenerar")) asistente->Tag = 2;
+  if (nombre == QStringLiteral("MAsistenteMoverGenerar") || nombre == QStringLiteral("MAsistenteMoverGenerar2"))
+    asistente->Tag = 3;
+  FormAsistenteGenerar = asistente;
+  TraducirFormulario(asistente);
+  AsistenteGenerarActivo = 1;
+  asistente->exec();
+  delete asistente;
+  FormAsistenteGenerar = nullptr;
+  AsistenteGenerarActivo = 0;
 }
 
 void TMainForm::CrearBarra() {

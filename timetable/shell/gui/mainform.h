@@ -131,6 +131,8 @@ class TMainForm : public QMainWindow {
   void HelpAbout();
   void MCopiaSeguridadClick();
   void MCambioIdiomaClick();
+  // Generation: the wizard (Sender: the clicked item, whose name gives the wizard's Tag).
+  void MAsistenteGenerarClick(QObject* Sender);
 
   // Layout and fonts.
   void LayoutClick(QObject* Sender);
@@ -154,6 +156,7 @@ class TMainForm : public QMainWindow {
   void CrearComponentes();
   void CrearMenus();
   void CrearBarra();
+  void InstalarGeneracion();  // the generation menu items and what generation uses of the window
   void FormCreate();
   void FormClose(AccionCierre& accion);
   void FormDestroy();

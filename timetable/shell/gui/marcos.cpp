@@ -2,11 +2,16 @@
 // the main window. Each subsystem replaces its call points here when it is built.
 #include "timetable/shell/gui/marcos.h"
 
+#include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/paragen.h"
+#include "timetable/dataentry/transferencia/transferencia.h"
+#include "timetable/generation/gui/generar.h"
+#include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/numerar.h"
 #include "timetable/model/preparacion/trabajo.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
+#include "timetable/solution/edicion_gui.h"
 #include "timetable/solution/marco_soluc.h"
 
 QWidget* MarcoDatos = nullptr;
@@ -17,14 +22,81 @@ QWidget* FormPref = nullptr;
 QWidget* FormInfoSesion = nullptr;
 QWidget* FormColorNomAsg = nullptr;
 QWidget* FormDistriConex = nullptr;
-QWidget* FormGenerar = nullptr;
 
-// Data entry: the data frame is not built yet.
-QWidget* CrearMarcoDatos(TMainForm*) { return nullptr; }
-void OcultarVentanaBuscar(QWidget*) {}
-int ValidarDatos(QWidget*) { return 1; }
-void FuenteMarcoDatos(QWidget*) {}
-void TraducirMarcoDatos(QWidget*) {}
+// Data entry: the data frame, and what it uses of the main window.
+namespace {
+
+QWidget*& PunteroVentanaLateral(const char* nombre) {
+  static QWidget* ninguna = nullptr;
+  const std::string n = nombre;
+  if (n == "FormBuscar") return FormBuscar;
+  if (n == "FormPref") return FormPref;
+  if (n == "FormInfoSesion") return FormInfoSesion;
+  if (n == "FormColorNomAsg") return FormColorNomAsg;
+  if (n == "FormDistriConex") return FormDistriConex;
+  ninguna = nullptr;
+  return ninguna;
+}
+
+void InstalarServiciosMarcoDatos(TMainForm* ventana) {
+  TServiciosMarcoDatos& s = ServiciosMarcoDatos;
+  s.principal = ventana;
+  s.PrincipalViva = [] { return MainForm != nullptr; };
+  s.Direccion = [] { return MainForm ? MainForm->Tag : 0; };
+  s.SolucionSeparada = [] {
+    for (int i = 1; MainForm && i < kMarcosSoluc; ++i)
+      if (MainForm->MarcoSolucEnUso[i]) return true;
+    return false;
+  };
+  s.ColocarMarcos = [] {
+    if (MainForm) MainForm->ColocarMarcos();
+  };
+  s.ActualizarTitulo = [] {
+    if (MainForm) MainForm->ActualizarTitulo();
+  };
+  s.SincronizarMarcos = [] {
+    if (MainForm) MainForm->SincronizarMarcos();
+  };
+  s.Traducir = [](QWidget* formulario) { ::TraducirFormulario(formulario); };
+  s.VaciarErrores = [] { ::VaciarErrores(); };
+  s.VentanaLateral = [](const char* nombre) { return PunteroVentanaLateral(nombre); };
+  EnlaceTransferencia.TablasMarcosSoluc = [](int tipo) {
+    std::vector<plataforma::Tabla*> tablas;
+    for (int i = 0; MainForm && i < kMarcosSoluc; ++i) {
+      auto* m = qobject_cast<TMarcoSoluc*>(ListaMarcoSoluc[i]);
+      if (!m || !MainForm->MarcoSolucEnUso[i]) continue;
+      tablas.push_back(tipo == 1 ? &m->TablaGrup : tipo == 2 ? &m->TablaProf : &m->TablaAula);
+    }
+    return tablas;
+  };
+  s.LiberarVentanasLaterales = [] {
+    for (const char* nombre : {"FormBuscar", "FormPref", "FormColorNomAsg", "FormDistriConex", "FormInfoSesion"}) {
+      QWidget*& w = PunteroVentanaLateral(nombre);
+      delete w;
+      w = nullptr;
+    }
+  };
+}
+
+}  // namespace
+
+QWidget* CrearMarcoDatos(TMainForm* duenio) {
+  InstalarServiciosMarcoDatos(duenio);
+  return new TMarcoDatos(duenio);
+}
+void OcultarVentanaBuscar(QWidget* marco) {
+  if (auto* m = qobject_cast<TMarcoDatos*>(marco)) m->OcultarVentanaBuscar();
+}
+int ValidarDatos(QWidget* marco) {
+  auto* m = qobject_cast<TMarcoDatos*>(marco);
+  return m ? m->ValidarDatos() : 1;
+}
+void FuenteMarcoDatos(QWidget* marco) {
+  if (auto* m = qobject_cast<TMarcoDatos*>(marco)) m->AplicarFuenteGeneral();
+}
+void TraducirMarcoDatos(QWidget* marco) {
+  if (auto* m = qobject_cast<TMarcoDatos*>(marco)) m->TraducirMarcoDatos();
+}
 int MostrarParametrosGenerales(TMainForm* ventana) { return EjecutarParametrosGenerales(ventana); }
 
 // Solution workspace: the solution frames, and what they use of the main window.
@@ -68,6 +140,7 @@ void InstalarServiciosMarco(TMainForm* ventana) {
 
 QWidget* CrearMarcoSoluc(TMainForm* duenio) {
   InstalarServiciosMarco(duenio);
+  InstalarEdicionGui();
   return new TMarcoSoluc(duenio);
 }
 void ResumenHorario(QWidget* marco) {
@@ -81,8 +154,30 @@ void ColumnasInformes(QWidget* marco) {
   auto* m = qobject_cast<TMarcoSoluc*>(marco);
   if (m && ServiciosMarco.ColumnasInformes) ServiciosMarco.ColumnasInformes(m);
 }
-// Following the data frame comes with the data frame.
-void SincronizarVista(QWidget*, QWidget*) {}
+// The solution frame's table of the kind both frames show moves to the data frame's row.
+void SincronizarVista(QWidget* marcoDatos, QWidget* marcoSoluc) {
+  auto* datos = qobject_cast<TMarcoDatos*>(marcoDatos);
+  auto* soluc = qobject_cast<TMarcoSoluc*>(marcoSoluc);
+  if (!datos || !soluc || !DataMod || !soluc->PageControl) return;
+  const struct {
+    QWidget* pestanaDatos;
+    QWidget* pestanaSoluc;
+    TwwTable& propia;
+    TwwTable& comun;
+  } pares[] = {{datos->TabProfes, soluc->TabProfe, soluc->TablaProf, DataMod->TablaProf},
+               {datos->TabGrupos, soluc->TabGrupo, soluc->TablaGrup, DataMod->TablaGrup},
+               {datos->TabAulas, soluc->TabAula, soluc->TablaAula, DataMod->TablaAula}};
+  for (const auto& p : pares) {
+    if (datos->PageControl->currentWidget() != p.pestanaDatos || soluc->PageControl->currentWidget() != p.pestanaSoluc)
+      continue;
+    if (!p.propia.Active() || !p.comun.Active() || p.comun.IsEmpty()) return;
+    DataMod->Sincronizando = 1;
+    p.propia.SetIndexName("ABREV");
+    p.propia.FindKey({p.comun.FieldByName("ABREV").AsString()});
+    DataMod->Sincronizando = 0;
+    return;
+  }
+}
 
 // Preparation of sessions for a new solution: no warnings are offered for it.
 int NumerarSesiones() {
@@ -91,5 +186,5 @@ int NumerarSesiones() {
 }
 int ApilarSesiones() { return Apila(); }
 
-// Generation: not built yet.
-int ComprobarSolucionActual() { return 0; }
+// Generation (FormGenerar is defined with the generation window).
+int ComprobarSolucionActual() { return ComprobarSolucion(); }

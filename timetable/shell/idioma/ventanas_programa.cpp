@@ -3,9 +3,19 @@
 #include <algorithm>
 
 #include "platform/texto.h"
+#include "timetable/dataentry/color.h"
+#include "timetable/dataentry/colornomasg.h"
+#include "timetable/dataentry/districonex.h"
+#include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/paragen.h"
+#include "timetable/dataentry/pref.h"
+#include "timetable/generation/gui/asistente_generar.h"
+#include "timetable/generation/gui/cambios.h"
 #include "timetable/generation/gui/confgen2.h"
+#include "timetable/generation/gui/generar.h"
 #include "timetable/generation/gui/inciden.h"
+#include "timetable/printing/gui/confimp.h"
+#include "timetable/printing/gui/selecimp.h"
 #include "timetable/shell/gui/acercade.h"
 #include "timetable/shell/gui/asistente_fusion.h"
 #include "timetable/shell/gui/cambioidioma2.h"
@@ -14,6 +24,7 @@
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/shell/ventanas/cambioidioma.h"
 #include "timetable/shell/ventanas/modifestruct.h"
+#include "timetable/solution/edicion_gui.h"
 #include "timetable/solution/marco_soluc.h"
 
 std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principal) {
@@ -26,9 +37,22 @@ std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principa
   ventanas.emplace_back(new TFormAcercade(principal));
   ventanas.emplace_back(new TFormRespaldo(principal));
   ventanas.emplace_back(new TFormCambioIdioma2(principal));
+  ventanas.emplace_back(new TMarcoDatos(principal));  // before the solution frame, which holds the entity tables
   ventanas.emplace_back(new TMarcoSoluc(principal));
+  ventanas.emplace_back(new TFormSelecAula(principal));
+  ventanas.emplace_back(new TFormPermutar(principal));
+  ventanas.emplace_back(new TFormIntercambiar(principal));
   ventanas.emplace_back(new TFormConfGenAv2(principal));
   ventanas.emplace_back(new TFormIncidencias(principal));
+  ventanas.emplace_back(new TFormPref(principal));
+  ventanas.emplace_back(new TFormColorNomAsg(principal));
+  ventanas.emplace_back(new TFormDistriConex(principal));
+  ventanas.emplace_back(new TFormColor(principal));
+  ventanas.emplace_back(new TFormGenerar(principal));
+  ventanas.emplace_back(new TFormAsistenteGenerar(principal));
+  ventanas.emplace_back(new TFormVerCambios(principal));
+  ventanas.emplace_back(new TFormSelecImprimir(principal, kVistaProfesor));
+  ventanas.emplace_back(new TFormConfImp(principal));
   return ventanas;
 }
 

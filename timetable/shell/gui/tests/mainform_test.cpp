@@ -156,7 +156,7 @@ TEST_F(VentanaPrincipal, LosMenusTienenSusTitulosPistasYAtajos) {
       {"MInsertar", "&Inserta línea", "Insertar línea", QKeySequence(Qt::Key_Insert), false},
       {"MRecuperarLinea", "&Recuperar línea", "", QKeySequence(Qt::CTRL | Qt::Key_R), false},
       {"MBuscar", "B&uscar", "Buscar y/o reemplazar", QKeySequence(Qt::CTRL | Qt::Key_U), false},
-      {"MPonerTodas", "&Todas las sesiones", "Construye una solución desde el principio", {}, false},
+      {"MPonerTodas", "&Todas las sesiones", "Construye una solución desde el principio", {}, true},
       {"MMarcoSoluciones", "Nuevo marco de &Soluciones", "Marco de soluciones", {}, false},
       {"MFuente0", "&Fuente", "Cambia fuentes de letra", {}, true},
       {"MComoUsarAyuda0", "Como usar la ayuda", "Como usar la ayuda del sistema", {}, true},

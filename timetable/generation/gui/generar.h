@@ -1,0 +1,181 @@
+// The generation window TFormGenerar and EjecutarGeneracion, the one way into generation:
+// the run control (buttons, timer, clocks, progress texts, the squares of groups × slots),
+// the walks over the session chains of each mode, the two re-passes after a full run and
+// the reports of failure and end.
+//
+// The run executes inside BGenerarClick on the GUI thread; the engine's MostrarMemoria
+// hook lets pending events run, so Parar, Saltar Sesión and Timer1 act in mid-search.
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+#include "timetable/generation/criterios.h"
+
+class QCheckBox;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+namespace plataforma {
+class EditorCampo;
+class NavegadorDatos;
+}  // namespace plataforma
+
+// The generation window while one exists (declared for the shell in marcos.h too).
+extern QWidget* FormGenerar;
+
+// What generation needs of the main window and of the data frame; each hook may be empty
+// (nothing is done, or the answer is "no"), as in the tests of the window alone.
+struct TServiciosGeneracion {
+  QPointer<QWidget> principal;              // owner of the generation windows
+  std::function<void()> GuardarDatosEnMemoria;  // every tab of the data frame into the model
+  std::function<void()> MostrarTabNomAsg;   // the data frame shows its subject-names tab
+  std::function<bool()> AsistenteGenerarActivo;
+  std::function<bool()> HayMarcoSoluc;      // a solution frame in one of the ten slots
+  std::function<void()> MostrarMarcoSoluciones;
+  std::function<void(int modo)> MostrarMarcoDatos;
+  std::function<void()> ResumenHorario;     // of the current solution frame
+  std::function<void()> SalvarDatos;        // the main window's MSalvarDatosClick
+  std::function<void()> SalvarEstado;       // the main window's MSalvarestadoactualClick
+  std::function<void()> ActualizarTitulo;
+};
+extern TServiciosGeneracion ServiciosGeneracion;
+
+// Runs one generation action: "PonerTodas", "PonerNoColocadas", "PonerEditada",
+// "PonerDesplazadas", "MoverNoCondic", "MoverMarcadas" or "MoverEditada".
+void EjecutarGeneracion(const std::string& modo);
+
+// Rebuilds the sessions from the current data before an action that keeps the solution.
+// 1 go on, 0 abandon (a message said why).
+int ComprobarSolucion();
+
+// A clock of the window: runs, stops, reads in days (the class library's time values).
+class TRelojGeneracion : public QLabel {
+ public:
+  explicit TRelojGeneracion(QWidget* padre = nullptr);
+  void Iniciar();    // from zero, running
+  void Parar();      // keeps its reading
+  double Lectura() const;  // days
+  void Mostrar();    // the reading as h:mm:ss
+
+ private:
+  QElapsedTimer reloj_;
+  qint64 acumulado_ = 0;  // nanoseconds before the last start
+  bool enMarcha_ = false;
+};
+
+// The squares of groups × slots: 3 × 3 pixels a cell, the colour of the subject placed.
+class TCuadritos : public QWidget {
+ public:
+  explicit TCuadritos(QWidget* padre = nullptr);
+  int ColCount = 0, RowCount = 0;
+  void Dimensionar(int columnas, int filas);
+
+ protected:
+  void paintEvent(QPaintEvent* evento) override;
+};
+
+class TFormGenerar : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormGenerar(QWidget* owner = nullptr);
+  ~TFormGenerar() override;
+
+  // The creation handler: settings into the controls, the run state, clocks and squares.
+  void FormCreate();
+  // The wizard's choices into the controls (AsistenteGenerarActivo).
+  void AplicarAsistente(const TEleccionAsistente& eleccion);
+
+  // Components.
+  QPushButton *BGenerar = nullptr, *BParar = nullptr, *BSigSes = nullptr, *BSalir = nullptr;
+  QLabel* labTextoGen = nullptr;
+  QLabel *LTotSes = nullptr, *LActSes = nullptr, *LSinColSes = nullptr, *LMemDisp = nullptr;
+  QLabel *labTotSes = nullptr, *labActSes = nullptr, *labSinColSes = nullptr, *labMemDisp = nullptr;
+  QLabel *labPond = nullptr, *labAlter = nullptr, *labContig = nullptr, *labPrefer = nullptr,
+         *labProhib = nullptr, *labPot = nullptr;
+  QLabel *LCombEncontradas = nullptr, *labCombEncontradas = nullptr;
+  QLabel *LTiempoTotal = nullptr, *LTiempoSesion = nullptr;
+  TRelojGeneracion *OvcClockTotal = nullptr, *OvcClockSesion = nullptr;
+  QTimer* Timer1 = nullptr;
+  QLabel *LPotencia = nullptr, *LTiempoMaxSesion = nullptr, *LTiempoParada = nullptr;
+  QSlider* TrackBarPotencia = nullptr;
+  QSpinBox *EdTiempoMaxSesion = nullptr, *EdTiempoParada = nullptr;
+  QTreeWidget* TreeCondiciones = nullptr;
+  QCheckBox* CBGenAvanzada = nullptr;
+  QPushButton* BConfGenAv = nullptr;
+  plataforma::EditorCampo* wwDBEditConfGen = nullptr;
+  plataforma::NavegadorDatos* wwDBNavigatorConfGen = nullptr;
+  TCuadritos* DGCuadritos = nullptr;
+
+  // The criteria as the rules read and set them (copied to and from the widgets).
+  TControlesCondiciones Controles;
+
+ public slots:
+  void BGenerarClick();
+  void BPararClick();
+  void BSigSesClick();
+  void BSalirClick();
+  void Timer1Timer();
+  void CBGenAvanzadaClick();
+  void BConfGenAvClick();
+
+ public:
+  // Report routines of the run (also the engine's hooks).
+  void MostrarProgresoGen(int s);
+  void MostrarMemoria();
+  void NoPuedoColocar(int s);
+  void TerminarGeneracion();
+  void RefrescarCuadritos();
+  void EstadoBotones(bool enMarcha);
+  // Controls -> settings (and the controls as the rules leave them).
+  void LeerCondicionesVentana();
+
+ protected:
+  void closeEvent(QCloseEvent* evento) override;
+  void done(int resultado) override;
+
+ private:
+  void CrearComponentes();
+  void InstalarInformes();
+  void FormClose();
+  // Controls <-> widgets.
+  void TomarControles();
+  void MostrarControles();
+  void TreeCondicionesToggleCheckbox(QTreeWidgetItem* item);
+
+  // The walks.
+  void GenerarTodas();
+  bool RecorrerPoner();
+  void RecorrerCadenas();
+  void RecorrerNoColocadas();
+  void PonerSesionesDesplazadas();
+  void MoverNoCondicionadas();
+  void MoverSesionesMarcadas();
+  void MoverCadena(int s);
+  void PonerSesionEditada(int s);
+  void MoverSesionEditada(int s);
+  void TerminarSesionEditada(int s);
+  void AvisoSesionEditada(const char* clave, const char* defecto);
+  void ReintentarNoColocadas();
+  // What the Poner walks do after GenerarCadena outside a re-pass; true: the walk returns.
+  bool TrasCadena();
+  // The same in a re-pass, and after a chain of a Mover walk (outside a re-pass).
+  bool TrasRepaso();
+  bool TrasMover(int s);
+  bool PasarPorEquivalente() const;
+
+  QElapsedTimer ultimoPaso_;  // the last turn of the event queue in MostrarMemoria
+  bool cerrado_ = false;
+  bool enMarcha_ = false;         // a run is on the call stack
+  bool salirPendiente_ = false;   // the window closes when the run returns
+  bool mostrandoControles_ = false;
+};

@@ -1,0 +1,469 @@
+// The generation window and its actions, the wizard and the change viewer, on small schools
+// with working tables in a temporary start folder.
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QThread>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "platform/tests/dialogo_modal.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "timetable/generation/ajustes.h"
+#include "timetable/generation/gui/asistente_generar.h"
+#include "timetable/generation/gui/cambios.h"
+#include "timetable/generation/gui/generar.h"
+#include "timetable/generation/informes.h"
+#include "timetable/generation/valoracion.h"
+#include "timetable/model/preparacion/tests/colegio.h"
+#include "timetable/shell/configuracion.h"
+#include "timetable/tables/esquemas.h"
+
+namespace {
+
+using plataforma::pruebas::AlAbrirse;
+
+class Generar : public Colegio {
+ protected:
+  void SetUp() override {
+    Colegio::SetUp();
+    const TEsquemaTabla confgen = EsquemaConfGen();
+    plataforma::CrearTabla(plataforma::RutaPrograma(raiz_ / "inicio"), confgen.nombre, confgen.campos, confgen.indices);
+    AjustesGeneracionIniciales();
+    InformesGeneracion = {};
+    ServiciosGeneracion = {};
+    SesionEditada = SesionActual = SesionPegar = -1;
+    SolucionModificada = 0;
+    HaySolucion = 1;
+    std::strcpy(NombreRespaldo, "RESPALDO");
+  }
+  void TearDown() override {
+    InformesGeneracion = {};
+    ServiciosGeneracion = {};
+    Colegio::TearDown();
+  }
+
+  // Every entity free the whole week, teachers with room for the day's hours.
+  static void Libres() {
+    for (int g = 0; g < NumGrupos; ++g) std::memset(FichasGrupos[g].CuadroHorario, '.', kCasillas);
+    for (int p = 0; p < NumProfesores; ++p) {
+      std::memset(FichasProfesores[p].CuadroHorario, '.', kCasillas);
+      FichasProfesores[p].MAXHDIA = 10;
+    }
+    for (int a = 0; a < NumAulas; ++a) std::memset(FichasAulas[a].CuadroHorario, '.', kCasillas);
+  }
+  // The teacher's week prohibited but for the first hour of the first day.
+  static void SoloPrimeraHora(int p) {
+    std::memset(FichasProfesores[p].CuadroHorario, 'x', kCasillas);
+    FichasProfesores[p].CuadroHorario[0] = FichasProfesores[p].CuadroHorario[1] = '.';
+  }
+  int Lineas(const char* asig, const char* grup, const char* prof, const char* horas, const char* sesi) {
+    const int i = Linea(asig, grup, prof, horas, sesi);
+    std::strcpy(Asignaturas[i].AULA[0], "A1");
+    return i;
+  }
+
+  static int Colocadas() {
+    int n = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) n += EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla >= 0;
+    return n;
+  }
+  static int Reales() {
+    int n = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) n += EsMiembroReal(Sesiones[s]);
+    return n;
+  }
+  static std::string TextoGen(TFormGenerar* f) { return plataforma::ACp1252(f->labTextoGen->text()); }
+
+  // Runs the action; the window, once shown modally, is handed to accion, then left.
+  void Ejecutar(const std::string& modo, std::function<void(TFormGenerar*)> accion) {
+    AlAbrirse([accion](QDialog* d) {
+      auto* f = qobject_cast<TFormGenerar*>(d);
+      ASSERT_NE(f, nullptr);
+      SembrarAleatorio(7);
+      accion(f);
+      if (f->isVisible()) f->BSalirClick();
+    });
+    if (modo == "PonerTodas") dialogos_.ResponderMensaje(plataforma::RespuestaNo);  // no checks offered
+    EjecutarGeneracion(modo);
+  }
+};
+
+TEST_F(Generar, PonerTodasColocaLaEscuelaYGuardaLaCopia) {
+  NombreAsig("MAT");
+  NombreAsig("LEN");
+  Grupo("1A");
+  Profesor("P1");
+  Profesor("P2");
+  Aula("A1");
+  Lineas("MAT", "1A", "P1", "3", "111");
+  Lineas("LEN", "1A", "P2", "2", "11");
+  Libres();
+  std::string fin;
+  bool salirVisible = false, generarVisible = true;
+  Ejecutar("PonerTodas", [&](TFormGenerar* f) {
+    EXPECT_EQ(FormGenerar, f);
+    EXPECT_TRUE(f->BParar->isHidden());
+    f->BGenerarClick();
+    fin = TextoGen(f);
+    salirVisible = !f->BSalir->isHidden();
+    generarVisible = !f->BGenerar->isHidden();
+  });
+  EXPECT_EQ(FormGenerar, nullptr);
+  EXPECT_NE(fin.find("F I N"), std::string::npos) << fin;
+  EXPECT_TRUE(salirVisible);
+  EXPECT_FALSE(generarVisible);
+  EXPECT_EQ(Reales(), 5);
+  EXPECT_EQ(Colocadas(), 5);
+  // Three MAT sessions on three days (alternation of the line is not asked): the group
+  // holds five different slots.
+  std::set<int> casillas;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (EsMiembroReal(Sesiones[s])) casillas.insert(Sesiones[s].Casilla);
+  EXPECT_EQ(casillas.size(), 5u);
+  EXPECT_TRUE(std::filesystem::exists(raiz_ / "inicio" / "RESPALDO.DAT"));
+  EXPECT_EQ(SolucionModificada, 1);  // the copy is not the user's file
+  for (const auto& q : dialogos_.Inesperadas()) ADD_FAILURE() << plataforma::Utf8DeCp1252(q.texto);
+}
+
+// Two teachers free only at the first hour, both for the same group: one of the two chains
+// cannot go anywhere. The timer restarts the run past it; with at most a tenth of the
+// sessions left unplaced the re-passes follow.
+struct CasoFallo {
+  bool grande;       // ten more sessions in another group
+  bool conRepaso;
+};
+
+class FalloYRepaso : public Generar, public ::testing::WithParamInterface<CasoFallo> {};
+
+TEST_P(FalloYRepaso, NoPuedoColocarReanudaYRepasaSegunLasNoColocadas) {
+  NumDias = 5;
+  NumHoras = 2;
+  ReconstruirBandas();
+  NombreAsig("MAT");
+  NombreAsig("LEN");
+  Grupo("1A");
+  Grupo("1B");
+  const int p1 = Profesor("P1"), p2 = Profesor("P2");
+  Aula("A1");
+  Aula("A2");
+  Lineas("MAT", "1A", "P1", "1", "1");
+  Lineas("LEN", "1A", "P2", "1", "1");
+  // Ten easy one-hour lines of another group, each with a teacher of its own.
+  if (GetParam().grande)
+    for (int i = 0; i < 10; ++i) {
+      const std::string q = "Q" + std::to_string(i);
+      NombreAsig(q.c_str());
+      Profesor(q.c_str());
+      std::strcpy(Asignaturas[Linea(q.c_str(), "1B", q.c_str(), "1", "1")].AULA[0], "A2");
+    }
+  Libres();
+  SoloPrimeraHora(p1);
+  SoloPrimeraHora(p2);
+
+  std::vector<std::string> textos;
+  std::string fallo, fin;
+  Ejecutar("PonerTodas", [&](TFormGenerar* f) {
+    f->EdTiempoParada->setValue(0);
+    auto progreso = InformesGeneracion.MostrarProgresoGen;
+    InformesGeneracion.MostrarProgresoGen = [&, progreso](int s) {
+      progreso(s);
+      textos.push_back(TextoGen(f));
+    };
+    f->BGenerarClick();
+    fallo = TextoGen(f);
+    EXPECT_FALSE(f->BGenerar->isHidden());
+    EXPECT_NE(HoraFallo, 0);
+    EXPECT_EQ(ParadaGeneracion, 1);
+    // The restart is queued by the timer and runs when events are processed.
+    f->Timer1Timer();
+    EXPECT_EQ(HoraFallo, 0);
+    QApplication::processEvents();
+    fin = TextoGen(f);
+  });
+  EXPECT_NE(fallo.find("NO PUEDO COLOCAR"), std::string::npos) << fallo;
+  EXPECT_NE(fin.find("F I N"), std::string::npos) << fin;
+  EXPECT_EQ(Colocadas(), Reales() - 1);
+  bool repaso = false;
+  for (const std::string& t : textos) repaso = repaso || t.find("R E P A S A N D O   1") != std::string::npos;
+  EXPECT_EQ(repaso, GetParam().conRepaso);
+  EXPECT_EQ(ModoGeneracion, "PonerTodas");  // restored after re-pass 2
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FalloYRepaso,
+                         ::testing::Values(CasoFallo{false, false},  // 1 of 2 unplaced
+                                           CasoFallo{true, true}));  // 1 of 12 unplaced
+
+TEST_F(Generar, PararEnMitadDeLaBusquedaYSaltarCambianElEstado) {
+  NombreAsig("MAT");
+  Grupo("1A");
+  Profesor("P1");
+  Aula("A1");
+  Lineas("MAT", "1A", "P1", "3", "111");
+  Libres();
+  Ejecutar("PonerTodas", [&](TFormGenerar* f) {
+    // A click queued while the first chain is searched is handled by the event pump.
+    bool pulsado = false;
+    auto progreso = InformesGeneracion.MostrarProgresoGen;
+    InformesGeneracion.MostrarProgresoGen = [&, progreso](int s) {
+      progreso(s);
+      if (pulsado) return;
+      pulsado = true;
+      EXPECT_FALSE(f->BParar->isHidden());
+      QMetaObject::invokeMethod(f->BParar, "click", Qt::QueuedConnection);
+      QThread::msleep(40);  // past the interval at which the search lets events run
+    };
+    f->BGenerarClick();
+    EXPECT_EQ(ParadaUsuario, 1);
+    EXPECT_FALSE(f->BGenerar->isHidden());
+    EXPECT_TRUE(f->BParar->isHidden());
+    EXPECT_LT(Colocadas(), 3);
+    // Parar holds back the automatic restart.
+    f->Timer1Timer();
+    QApplication::processEvents();
+    EXPECT_LT(Colocadas(), 3);
+    // Generar resumes (the stopped chain is passed over while it stays unplaced).
+    InformesGeneracion.MostrarProgresoGen = progreso;
+    f->BGenerarClick();
+    EXPECT_EQ(ParadaUsuario, 0);
+
+    f->EstadoBotones(true);
+    f->BSigSesClick();
+    EXPECT_EQ(ParadaGeneracion, 2);
+    EXPECT_FALSE(f->BGenerar->isHidden());
+    EXPECT_TRUE(f->BSigSes->isHidden());
+    f->EstadoBotones(true);
+    f->BPararClick();
+    EXPECT_EQ(ParadaGeneracion, 1);
+    EXPECT_EQ(HoraFallo, 0);
+    EXPECT_TRUE(f->BParar->isHidden());
+    EXPECT_FALSE(f->BSalir->isHidden());
+  });
+}
+
+TEST_F(Generar, LaSesionEditadaColocadaSinOtraDeSuLineaLoDice) {
+  NombreAsig("MAT");
+  Grupo("1A");
+  Profesor("P1");
+  Aula("A1");
+  Lineas("MAT", "1A", "P1", "1", "1");
+  Libres();
+  Ejecutar("PonerTodas", [](TFormGenerar* f) { f->BGenerarClick(); });
+  ASSERT_EQ(Colocadas(), 1);
+  SesionEditada = 0;
+  dialogos_.ResponderMensaje(plataforma::RespuestaOK);
+  Ejecutar("PonerEditada", [](TFormGenerar* f) {
+    f->BGenerarClick();
+    EXPECT_FALSE(f->BGenerar->isHidden());
+  });
+  ASSERT_FALSE(dialogos_.Preguntas().empty());
+  EXPECT_EQ(dialogos_.Preguntas().back().texto, "La sesión editada ya está colocada");
+}
+
+// ---------------------------------------------------------------------------------------
+// The wizard
+
+class Asistente : public Generar {
+ protected:
+  // Session 0 placed, session 1 unplaced and marked; the current one unplaced, the edited
+  // one placed.
+  void SetUp() override {
+    Generar::SetUp();
+    NombreAsig("MAT");
+    Grupo("1A");
+    Profesor("P1");
+    Aula("A1");
+    Lineas("MAT", "1A", "P1", "2", "11");
+    Libres();
+    UltimaSesion = 1;
+    for (int s = 0; s < 2; ++s) {
+      Sesiones[s] = {};
+      Sesiones[s].Asignatura = 0;
+      Sesiones[s].NombreAsig = 0;
+      Sesiones[s].Grupo = 0;
+      Sesiones[s].Profesor = 0;
+      Sesiones[s].Aula = 0;
+      Sesiones[s].Enlace = s;
+      Sesiones[s].Duracion = 2;
+      Sesiones[s].Unidades = 1;
+    }
+    Sesiones[0].Casilla = 0;
+    Sesiones[1].Casilla = -1;
+    Sesiones[1].Marcas = kMarcaMarcada;
+    SesionActual = 1;
+    SesionEditada = 0;
+  }
+};
+
+TEST_F(Asistente, LaPrimeraPaginaOfreceLoQueHayYNoRepiteLasCuentas) {
+  TFormAsistenteGenerar w;
+  w.Tag = 2;
+  w.FormActivate();
+  EXPECT_TRUE(w.RBPonerActual->isChecked());
+  EXPECT_FALSE(w.Draw3D1->isHidden());
+  EXPECT_EQ(w.RBPonerNoColocadas->text(), QStringLiteral("Poner las sesiones no colocadas. (1)"));
+  EXPECT_TRUE(w.RBPonerActual->isEnabled());
+  EXPECT_TRUE(w.RBPonerActual->text().startsWith(QStringLiteral("Poner sesión actual (de lista de no colocadas) (MAT")));
+  EXPECT_FALSE(w.RBPonerEditada->isEnabled());
+  EXPECT_TRUE(w.RBMoverEditada->isEnabled());
+  EXPECT_FALSE(w.RBMoverActual->isEnabled());
+  EXPECT_EQ(w.RBMoverMarcadas->text(), QStringLiteral("Mover las sesiones marcadas. (1)"));
+  w.BSiguienteClick();
+  EXPECT_TRUE(w.Draw3D1->isHidden());
+  EXPECT_FALSE(w.Draw3D2->isHidden());
+  EXPECT_FALSE(w.RBPrueba->isEnabled());  // only with "Poner todas"
+  w.BAnteriorClick();
+  EXPECT_EQ(w.RBPonerNoColocadas->text(), QStringLiteral("Poner las sesiones no colocadas. (1)"));
+  w.BAnteriorClick();
+  EXPECT_EQ(w.Paso, 1);
+}
+
+TEST_F(Asistente, SinSesionesColocadasAbreEnLaSegundaPaginaConPonerTodas) {
+  Sesiones[0].Casilla = -1;
+  TFormAsistenteGenerar w;
+  w.Tag = 3;
+  w.FormActivate();
+  EXPECT_EQ(w.Paso, 2);
+  EXPECT_TRUE(w.RBPonerTodas->isChecked());
+  EXPECT_TRUE(w.Draw3D1->isHidden());
+  EXPECT_TRUE(w.RBPrueba->isEnabled());
+}
+
+TEST_F(Asistente, CadaOpcionEjecutaSuModoConLosAjustesDelAsistente) {
+  struct Caso {
+    QRadioButton* TFormAsistenteGenerar::*opcion;
+    const char* modo;
+    int editada;  // SesionEditada when the action runs
+  };
+  const Caso casos[] = {{&TFormAsistenteGenerar::RBPonerTodas, "PonerTodas", 0},
+                        {&TFormAsistenteGenerar::RBPonerNoColocadas, "PonerNoColocadas", 0},
+                        {&TFormAsistenteGenerar::RBPonerActual, "PonerEditada", 1},
+                        {&TFormAsistenteGenerar::RBMoverNoCondic, "MoverNoCondic", 0},
+                        {&TFormAsistenteGenerar::RBMoverMarcadas, "MoverMarcadas", 0},
+                        {&TFormAsistenteGenerar::RBMoverEditada, "MoverEditada", 0}};
+  ServiciosGeneracion.AsistenteGenerarActivo = [] { return true; };
+  for (const Caso& c : casos) {
+    SesionEditada = 0;
+    TFormAsistenteGenerar w;
+    FormAsistenteGenerar = &w;
+    w.show();
+    (w.*c.opcion)->setChecked(true);
+    w.RBAlta->setChecked(true);
+    w.BSiguienteClick();
+    std::string modo;
+    int potencia = 0, editada = -2;
+    bool asistenteOculto = false;
+    AlAbrirse([&](QDialog* d) {
+      auto* f = qobject_cast<TFormGenerar*>(d);
+      ASSERT_NE(f, nullptr);
+      modo = ModoGeneracion;
+      potencia = f->TrackBarPotencia->value();
+      editada = SesionEditadaGen;
+      asistenteOculto = w.isHidden();
+    });
+    w.BSiguienteClick();
+    FormAsistenteGenerar = nullptr;
+    EXPECT_EQ(modo, c.modo);
+    EXPECT_EQ(potencia, 6) << c.modo;
+    EXPECT_EQ(editada, c.editada) << c.modo;
+    EXPECT_TRUE(asistenteOculto);
+    EXPECT_EQ(w.result(), 1);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The change viewer
+
+TEST_F(Generar, ElVisorDevuelveLaCombinacionElegidaOAltoONoPoner) {
+  ReservarCombinaciones();
+  LimpiarCombinaciones(0);
+  NumCombinaciones = 5;
+  for (int c = 0; c < 5; ++c) {
+    Combinaciones[c].Movimientos[0].Sesion = -1;
+    Combinaciones[c].Valor = static_cast<float>(c);
+  }
+  struct Caso {
+    std::function<void(TFormVerCambios*)> accion;
+    int resultado;
+  };
+  const Caso casos[] = {
+      {[](TFormVerCambios* v) {
+         v->BUltimaClick();
+         v->BSiguienteClick();  // at the last one: no change
+         v->BAnteriorClick();
+         EXPECT_EQ(v->LActual->text(), QStringLiteral("Actual:  4"));
+         EXPECT_EQ(v->labValor->text(), QStringLiteral("3.0"));
+         v->BPoner->click();
+       },
+       -3},
+      {[](TFormVerCambios* v) {
+         v->BAnteriorClick();  // at the first one: no change
+         v->BPoner->click();
+       },
+       0},
+      {[](TFormVerCambios* v) { v->BAlto->click(); }, 3},
+      {[](TFormVerCambios* v) { v->BNoPoner->click(); }, 2},
+      {[](TFormVerCambios* v) { v->reject(); }, 2},
+  };
+  for (const Caso& c : casos) {
+    FormVerCambios = new TFormVerCambios();
+    AlAbrirse([&c](QDialog* d) {
+      auto* v = qobject_cast<TFormVerCambios*>(d);
+      ASSERT_NE(v, nullptr);
+      EXPECT_FALSE(v->BAlto->isHidden());
+      EXPECT_TRUE(v->BPonerDesplazadas->isHidden());
+      EXPECT_EQ(v->LCombinaciones->text(), QStringLiteral("Combinaciones:  5"));
+      EXPECT_EQ(v->StringGridCambios->item(0, 9)->text(), QStringLiteral("Destino"));
+      c.accion(v);
+    });
+    EXPECT_EQ(MostrarCambios(2), c.resultado);
+    EXPECT_EQ(FormVerCambios, nullptr);
+  }
+}
+
+TEST_F(Generar, ExplicarUnaSesionYaColocadaLaBloqueaYOcultaPoner) {
+  NombreAsig("MAT");
+  Grupo("1A");
+  Profesor("P1");
+  Aula("A1");
+  Lineas("MAT", "1A", "P1", "1", "1");
+  Libres();
+  Ejecutar("PonerTodas", [](TFormGenerar* f) { f->BGenerarClick(); });
+  ASSERT_EQ(Colocadas(), 1);
+  SesionPegar = 0;
+  LimpiarCombinaciones(1);
+  FormVerCambios = new TFormVerCambios();
+  int bloqueo = 0, aviso = 0;
+  int desplazar[20];
+  std::fill(std::begin(desplazar), std::end(desplazar), -1);
+  ExplicarMovimiento(FormVerCambios, 2, bloqueo, aviso, desplazar);
+  EXPECT_EQ(bloqueo, 1);
+  EXPECT_EQ(FormVerCambios->Lineas(), (std::vector<std::string>{"Sesión ya colocada."}));
+  AlAbrirse([](QDialog* d) {
+    auto* v = qobject_cast<TFormVerCambios*>(d);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->BPoner->isHidden());
+    EXPECT_TRUE(v->BPonerDesplazadas->isHidden());
+    EXPECT_TRUE(v->BAlto->isHidden());
+    EXPECT_EQ(v->ListBox->count(), 1);
+  });
+  EXPECT_EQ(MostrarCambios(1), 2);
+  EXPECT_EQ(CombinacionMostrada, 200);
+}
+
+TEST_F(Generar, LasLineasDeLaExplicacionSeCortanYSeLimitan) {
+  TFormVerCambios v;
+  for (int i = 0; i < 120; ++i) AnadirLineaCambios(&v, std::string(150, 'a'));
+  EXPECT_EQ(v.Lineas().size(), 100u);
+  EXPECT_EQ(v.Lineas().front().size(), 99u);
+}
+
+}  // namespace
