@@ -2,10 +2,12 @@
 // and ends with the summary of the timetable.
 #include <QCursor>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 #include <cstring>
 
 #include "platform/dialogos.h"
+#include "timetable/generation/gui/generar.h"
 #include "timetable/generation/valoracion.h"
 #include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
@@ -15,6 +17,7 @@
 #include "timetable/solution/marco_soluc.h"
 #include "timetable/solution/movimientos.h"
 #include "timetable/solution/rejilla_dibujo.h"
+#include "timetable/solution/rejillas_informes.h"
 
 namespace {
 
@@ -171,4 +174,33 @@ void TMarcoSoluc::DrawGridMouseUp(TDrawGrid* rejilla, QMouseEvent* evento) {
       !CeldaSeleccionada(this, dia, franja, entidad))
     return;
   if (SoltarArrastre(Estado.FichasVista, entidad, dia, franja) >= 0) ResumenHorario(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// Placing or moving one session with the generator
+
+void TMarcoSoluc::MPonerGenerarClick() {
+  if (!PageControl || PageControl->currentWidget() != TabSinColocar) return;
+  const int s = SesionInformeActual(this);
+  if (s < 0) return;
+  SesionEditada = s;
+  DescribirSesion(s);
+  EjecutarGeneracion("PonerEditada");
+}
+
+void TMarcoSoluc::MMoverGenerarClick() {
+  int s = -1;
+  if (VistaActiva() != 0) {
+    // On a timetable view: the session in the selected cell.
+    int dia = 0, franja = 0, entidad = 0;
+    if (!CeldaSeleccionada(this, dia, franja, entidad)) return;
+    s = SesionEn(Estado.FichasVista, entidad, dia, franja);
+  } else if (PageControl && PageControl->currentWidget() != TabSinColocar && ListaDePagina(this)) {
+    // The unplaced list is never a source of a move.
+    s = SesionInformeActual(this);
+  }
+  if (s < 0) return;
+  SesionEditada = s;
+  DescribirSesion(s);
+  EjecutarGeneracion("MoverEditada");
 }

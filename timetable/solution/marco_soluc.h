@@ -147,8 +147,8 @@ class TMarcoSoluc : public QWidget {
   void MMarcarTodoClick();
   void MPermutarClick();
   void MIntercambiarClick();
-  void MMoverGenerarClick() {}
-  void MPonerGenerarClick() {}
+  void MMoverGenerarClick();
+  void MPonerGenerarClick();
 
   // The general font onto the report grids.
   void AplicarFuenteGeneral();

@@ -41,6 +41,12 @@
 #include "timetable/generation/gui/asistente_generar.h"
 #include "timetable/generation/gui/cambios.h"
 #include "timetable/generation/gui/generar.h"
+#include "timetable/generation/gui/inciden.h"
+#include "timetable/dataentry/marco_datos.h"
+#include "timetable/printing/gui/imprimir.h"
+#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/rejillas_informes.h"
+#include "timetable/solution/selecclip.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/tables/creartablas.h"
@@ -322,7 +328,7 @@ void TMainForm::CrearMenus() {
   pendiente(item(asistentes, "MAsistenteEntrarDatos1", "Entrada de datos"));
   al(item(asistentes, "MAsistenteCombinarHorarios1", "Combinar horarios"), &TMainForm::MAsistenteCombinarHorarios1Click);
   m->addSeparator();
-  pendiente(item(m, "MImprimir0", "&Imprimir", "Imprime contenido de ventana actual."));
+  al(item(m, "MImprimir0", "&Imprimir", "Imprime contenido de ventana actual."), &TMainForm::FilePrint);
   pendiente(item(m, "MImportarDatos0", "Importar Datos"));
   m->addSeparator();
   al(item(m, "MSalir", "Sal&ir", "Salir del programa"), &TMainForm::FileExit);
@@ -349,7 +355,7 @@ void TMainForm::CrearMenus() {
   al(item(m, "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores"),
      &TMainForm::MRecuperarEstadosAnterioresClick);
   m->addSeparator();
-  pendiente(item(m, "MImprimir", "&Imprimir", "Imprime contenido de ventana actual."));
+  al(item(m, "MImprimir", "&Imprimir", "Imprime contenido de ventana actual."), &TMainForm::FilePrint);
   pendiente(item(m, "MImportarDatos", "Importar Datos"));
   m->addSeparator();
   al(item(m, "MSalir1", "Sal&ir", "Salir del programa"), &TMainForm::FileExit);
@@ -456,6 +462,16 @@ void TMainForm::InstalarGeneracion() {
   g.SalvarDatos = [this] { MSalvarDatosClick(); };
   g.SalvarEstado = [this] { MSalvarestadoactualClick(); };
   g.ActualizarTitulo = [this] { ActualizarTitulo(); };
+  g.GuardarDatosEnMemoria = [] {
+    if (auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos)) marco->GuardarDatosEnMemoria();
+  };
+  g.MostrarTabNomAsg = [] {
+    auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos);
+    if (marco && marco->PageControl && marco->TabNomAsg) marco->PageControl->setCurrentWidget(marco->TabNomAsg);
+  };
+  ImpresionPrincipal = [] {
+    if (MainForm) MainForm->FilePrint();
+  };
   ServiciosMarco.AsistenteGenerar = [this](QAction* item) { MAsistenteGenerarClick(item); };
 
   // The moves made by hand: explained in the change viewer, displaced chains generated.
@@ -536,7 +552,7 @@ void TMainForm::CrearBarra() {
      &TMainForm::MSalvarDatosClick);
   QToolButton* nuevaSol = boton(PanelSBGuardar, "SpeedButton5", "Solución nueva", QStyle::SP_FileDialogNewFolder);
   al(nuevaSol, &TMainForm::NuevaSolucClick);
-  boton(PanelSBGuardar, "SpeedButton9", "Imprimir")->setEnabled(false);
+  connect(boton(PanelSBGuardar, "SpeedButton9", "Imprimir"), &QToolButton::clicked, this, &TMainForm::FilePrint);
   const char* disposiciones[3][2] = {{"SBLayout1", "Ver Datos y Solución"},
                                      {"SBLayout2", "Ver solo Datos"},
                                      {"SBLayout3", "Ver solo Solución"}};
@@ -579,7 +595,10 @@ void TMainForm::CrearBarra() {
       {"SpeedButtonMarcar", "Marcar sesión"}, {"SpeedButtonMarcartodo", "Marcar todo"},
       {"SpeedButtonPermutar", "Permutar"}, {"SpeedButtonIntercambiar", "Intercambiar"},
       {"SpeedButtonCopiaClip", "Copiar horarios en el prortapapeles de Windows"}};
-  for (auto& b : soluc) boton(PanelSBSoluc, b[0], b[1])->setEnabled(false);
+  for (auto& b : soluc) {
+    QToolButton* t = boton(PanelSBSoluc, b[0], b[1]);
+    connect(t, &QToolButton::clicked, this, [this, nombre = std::string(b[0])] { BotonSolucionClick(nombre); });
+  }
   PanelSBSoluc->hide();
   barra->addStretch(1);
 }
@@ -740,5 +759,48 @@ void TMainForm::ActualizarMenusHistoria() {
       menu[siguiente]->setVisible(true);
     }
     ++siguiente;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Printing and the solution frame's buttons
+
+void TMainForm::FilePrint() {
+  TMarcoSoluc* soluc = nullptr;
+  if (!(PanelSBDatos && PanelSBDatos->isVisible()) && PanelSBSoluc && PanelSBSoluc->isVisible())
+    soluc = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
+  ::FilePrint(this, soluc);
+}
+
+void TMainForm::BotonSolucionClick(const std::string& nombre) {
+  auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
+  if (!marco) return;
+  const bool horario = marco->VistaActiva() != 0;
+  struct Orden {
+    const char* boton;
+    void (TMarcoSoluc::*orden)();
+  };
+  static const Orden kOrdenes[] = {
+      {"SpeedButtonQuitar", &TMarcoSoluc::MQuitarClick},         {"SpeedButtonPoner", &TMarcoSoluc::MPonerClick},
+      {"SpeedButtonFijar", &TMarcoSoluc::MFijarClick},           {"SpeedButtonfijartodo", &TMarcoSoluc::MFijarTodoClick},
+      {"SpeedButtonFijarhorario", &TMarcoSoluc::MFijarHorarioClick}, {"SpeedButtonMarcar", &TMarcoSoluc::MMarcarClick},
+      {"SpeedButtonMarcartodo", &TMarcoSoluc::MMarcarTodoClick}, {"SpeedButtonPermutar", &TMarcoSoluc::MPermutarClick},
+      {"SpeedButtonIntercambiar", &TMarcoSoluc::MIntercambiarClick}};
+  for (const Orden& o : kOrdenes)
+    if (nombre == o.boton) return (marco->*o.orden)();
+  if (nombre == "SpeedButtonEditar") {
+    // The list tabs edit through the session editor, which is not built yet.
+    if (horario) marco->MEditarClick();
+  } else if (nombre == "SpeedButtonCopiar") {
+    if (horario) marco->MCopiarClick();
+    else MCopiar1Click(marco);
+  } else if (nombre == "SpeedButtonCopiaClip") {
+    const int vista = marco->VistaActiva();
+    if (vista >= 1 && vista <= 3) CopiarHorariosPortapapeles(marco);
+    else if (vista >= 4 && vista <= 6) CopiarVistaPortapapeles(marco);
+  } else if (nombre == "SpeedButtonConfCelda") {
+    ConfigurarCelda(marco);
+    AplicarFuente();
+    SalvarConfiguracion(2);
   }
 }

@@ -129,6 +129,9 @@ class TMainForm : public QMainWindow {
   void HelpContents();
   void HelpHowToUse();
   void HelpAbout();
+  void FilePrint();
+  // A button of the solution frame's panel: the current frame's command of the same role.
+  void BotonSolucionClick(const std::string& nombre);
   void MCopiaSeguridadClick();
   void MCambioIdiomaClick();
   // Generation: the wizard (Sender: the clicked item, whose name gives the wizard's Tag).

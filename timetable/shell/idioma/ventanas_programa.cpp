@@ -24,6 +24,7 @@
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/shell/ventanas/cambioidioma.h"
 #include "timetable/shell/ventanas/modifestruct.h"
+#include "timetable/solution/selecclip.h"
 #include "timetable/solution/edicion_gui.h"
 #include "timetable/solution/marco_soluc.h"
 
@@ -52,6 +53,7 @@ std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principa
   ventanas.emplace_back(new TFormAsistenteGenerar(principal));
   ventanas.emplace_back(new TFormVerCambios(principal));
   ventanas.emplace_back(new TFormSelecImprimir(principal, kVistaProfesor));
+  ventanas.emplace_back(new TFormSelecClip(principal));
   ventanas.emplace_back(new TFormConfImp(principal));
   return ventanas;
 }
