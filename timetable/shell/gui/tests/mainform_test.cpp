@@ -370,7 +370,10 @@ TEST_F(VentanaPrincipal, ElRespaldoSeEscribeTrasElIntervaloYNoConVentanaDeGenera
   EXPECT_EQ(DatosModificados, 1);  // the copy is not the data file
 
   fs::remove(respaldo);
-  reloj->UltimoRespaldo = 0;  // overdue, but this second was already seen
+  // Overdue, but this second was already seen (taken again here: the save above may have
+  // run into the next second).
+  reloj->UltimoRespaldo = 0;
+  reloj->UltimoSegundo = std::time(nullptr);
   ventana->ComprobarRespaldo(reloj);
   EXPECT_FALSE(fs::exists(respaldo));
   EXPECT_TRUE(guion.Inesperadas().empty());
