@@ -29,6 +29,9 @@
 #include "platform/gui/rejilla.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "timetable/dataentry/detalles.h"
+#include "timetable/dataentry/buscar.h"
+#include "timetable/dataentry/cruce.h"
 #include "timetable/dataentry/pref.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
@@ -81,6 +84,9 @@ TMarcoDatos::TMarcoDatos(QWidget* owner) : QWidget(owner) {
   setObjectName(QStringLiteral("MarcoDatos"));
   setWindowTitle(DeCp1252("Datos"));
   CrearComponentes();
+  InstalarCuadroPGA(this);
+  InstalarBuscar();
+  ConectarDetalles(*this);
   FormCreate();
   PrimeraActivacionHecha = 0;
   connect(qApp, &QApplication::focusChanged, this, &TMarcoDatos::FocoCambiado);
@@ -387,6 +393,7 @@ void TMarcoDatos::CrearComponentes() {
   (new QVBoxLayout(TabAsigProf))->addWidget(DBGridAsigDeProf);
   DBGridAsigDepart = CrearRejilla(TabDepart, "DBGridAsigDepart", &D().TablaAsigDepart);
   (new QVBoxLayout(TabDepart))->addWidget(DBGridAsigDepart);
+  Llamar(ServiciosMarcoDatos.CrearPestanaDepart, this);
 
   auto* coment = new QVBoxLayout(TabComent);
   coment->addWidget(Componente<QLabel>(TabComent, "LComentarios", "Comentarios generales privados a este archivo de datos"));
@@ -672,7 +679,8 @@ void TMarcoDatos::FormCreate() {
   for (TwwTable* t : {&d.TablaProf, &d.TablaGrup, &d.TablaAula, &d.TablaConex}) {
     const int id = t->Subscribe([this, t](plataforma::Aviso aviso) {
       if (aviso != plataforma::Aviso::Fila || TablaEntidadActual != t || D().CargandoTablas || D().Validando) return;
-      FiltrarLineasEntidad();
+      if (t == &D().TablaConex) DataSourceConexDataChange(*this);
+      else DataSourceEntidadDataChange(*this, *t, false);
     });
     suscripciones_.emplace_back(t, id);
   }
@@ -704,6 +712,7 @@ void TMarcoDatos::FormDestroy() {
   for (auto* e : findChildren<plataforma::EditorCampo*>()) e->Vincular(nullptr, {});
   for (auto* n : findChildren<plataforma::NavegadorDatos*>()) n->Vincular(nullptr);
   if (EnlaceTransferencia.TablaActual == TablaActual) EnlaceTransferencia.TablaActual = nullptr;
+  DesconectarDetalles(*this);
   for (auto [t, id] : suscripciones_) t->Unsubscribe(id);
   suscripciones_.clear();
   if (DataMod && D().TablaNomAsg.Active()) D().TablaNomAsg.FieldByName("ACTIV").OnChange = nullptr;

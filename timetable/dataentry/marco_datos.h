@@ -50,6 +50,7 @@ struct TServiciosMarcoDatos {
   // FormInfoSesion) freed and their pointers cleared.
   std::function<void()> LiberarVentanasLaterales;
   std::function<QWidget*(const char* nombre)> VentanaLateral;  // one of them, or null
+  std::function<QWidget**(const char* nombre)> PunteroVentanaLateral;  // where it is kept
 
   // Side windows and detail panels (preferences, colours, distributions, find window).
   std::function<void(TMarcoDatos*)> MostrarPreferencias;
@@ -65,6 +66,7 @@ struct TServiciosMarcoDatos {
   std::function<void(TMarcoDatos*)> TabPGAShow, TabResPrefShow;
   // Department planning.
   std::function<void(TMarcoDatos*)> TabDepartShow, EnviarDepart;
+  std::function<void(TMarcoDatos*)> CrearPestanaDepart;  // the tab's panel above its grid
   std::function<void()> EscribirTablaAsigDepart, LeerTablaAsigDepart;
   std::function<void(int id)> LeerFilaAsigDepart;
   // The cross table: the line in a cell (29999 none), a line put into a cell, another
@@ -157,6 +159,8 @@ class TMarcoDatos : public QWidget {
   int ValidarDatos();
   void GuardarDatosEnMemoria();
   void OcultarVentanaBuscar();
+  // The find window's caption: "Buscar" and the title of the current grid column.
+  void ActualizarTituloBuscar();
   void AplicarFuenteGeneral();
   void TraducirMarcoDatos();
   // Shows a tab as a program does: its show handler runs, the tab events do not.

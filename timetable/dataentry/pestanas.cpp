@@ -369,7 +369,15 @@ void TMarcoDatos::TabNomAsgShow() {
     HabilitarComando("MInsertar", true);
   }
   transferencia::Abrir(d.TablaNomAsg);
-  if (NumNombresAsig == 0 && d.TablaNomAsg.IsEmpty()) d.TablaNomAsg.Append();
+  if (NumNombresAsig == 0 && d.TablaNomAsg.IsEmpty()) {
+    // The table's new-row event refuses the row when new names are not allowed; the tab
+    // then shows the empty table.
+    try {
+      d.TablaNomAsg.Append();
+    } catch (const plataforma::AbortoSilencioso&) {
+      if (d.TablaNomAsg.State() != plataforma::EstadoTabla::Navegacion) d.TablaNomAsg.Cancel();
+    }
+  }
   Llamar(ServiciosMarcoDatos.DataSourceNomAsgDataChange, this);
   if (d.TablaNomAsg.State() == plataforma::EstadoTabla::Navegacion) {
     d.TablaNomAsg.SetIndexName(OrdenNomAsg);

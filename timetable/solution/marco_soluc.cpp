@@ -183,10 +183,10 @@ void TMarcoSoluc::CrearComponentes() {
   al(MConfigurarcelda, &TMarcoSoluc::MConfCeldaClick);
   al(MMoverGenerar, &TMarcoSoluc::MMoverGenerarClick);
   al(MCopiar1, &TMarcoSoluc::MCopiarClick);
-  al(MEditar2, &TMarcoSoluc::MEditarClick);
+  al(MEditar2, &TMarcoSoluc::MEditar2Click);
   al(MPonerGenerar, &TMarcoSoluc::MPonerGenerarClick);
   al(MCopiar2, &TMarcoSoluc::MCopiarClick);
-  al(MEditar1, &TMarcoSoluc::MEditarClick);
+  al(MEditar1, &TMarcoSoluc::MEditar2Click);
   al(MMoverGenerar1, &TMarcoSoluc::MMoverGenerarClick);
   connect(MAsistenteMoverGenerar2, &QAction::triggered, this, [this] { MAsistenteMoverGenerarClick(MAsistenteMoverGenerar2); });
   connect(MAsistenteMoverGenerar, &QAction::triggered, this, [this] { MAsistenteMoverGenerarClick(MAsistenteMoverGenerar); });
@@ -226,6 +226,7 @@ void TMarcoSoluc::CrearComponentes() {
       menu->popup(g->viewport()->mapToGlobal(p));
     });
     g->addActions(menu->actions());
+    connect(g, &QAbstractItemView::doubleClicked, this, [this] { MEditar2Click(); });
     return g;
   };
   DBGridSinColocar = informe(TabSinColocar, "DBGridSinColocar", PopupMenuSinColocar, &TMarcoSoluc::PopupMenuSinColocarPopup);

@@ -52,6 +52,8 @@ struct TServiciosMarco {
   // and filled for a session and free text (-1 none) of a frame's cell or list row.
   std::function<QWidget*()> CrearInfoSesion;
   std::function<void(QWidget* panel, TMarcoSoluc*, int sesion, int texto)> MostrarInfoSesion;
+  // The current solution frame (MarcoSoluc), or null.
+  std::function<TMarcoSoluc*()> MarcoActual;
 };
 extern TServiciosMarco ServiciosMarco;
 
@@ -140,6 +142,7 @@ class TMarcoSoluc : public QWidget {
   void MQuitarClick();
   void MPonerClick();
   void MEditarClick();
+  void MEditar2Click();  // the session editor on the selected row of a session list
   void MFijarClick();
   void MFijarTodoClick();
   void MFijarHorarioClick();

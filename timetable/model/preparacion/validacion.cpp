@@ -391,6 +391,12 @@ void CompletarAsigProf() {
 
 void RenumerarTabla(plataforma::Tabla& tabla) {
   plataforma::Ocupado ocupado;
+  // Suspended controls: the posts of the renumbering are no edits for the observers.
+  struct Suspension {
+    plataforma::Tabla& t;
+    explicit Suspension(plataforma::Tabla& tabla) : t(tabla) { t.DisableControls(); }
+    ~Suspension() { t.EnableControls(); }
+  } suspension(tabla);
   // The rows are collected first: writing N2 may move a row when the order is N2.
   std::vector<plataforma::Marca> filas;
   for (tabla.First(); !tabla.Eof(); tabla.Next()) filas.push_back(tabla.GetBookmark());

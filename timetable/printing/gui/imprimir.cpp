@@ -15,19 +15,24 @@
 #include "timetable/solution/marco_soluc.h"
 #include "timetable/tables/modulo.h"
 
+bool PedirEleccionHorario(QWidget* principal, int vista, TEleccionHorario& eleccion) {
+  {
+    TFormSelecImprimir dialogo(principal, vista);
+    TraducirVentana(&dialogo);
+    if (dialogo.exec() != QDialog::Accepted) return false;
+    eleccion = dialogo.Eleccion(VistaDeProfesores(vista));
+  }
+  QApplication::processEvents();
+  return true;
+}
+
 void ImprimirHorario(QWidget* principal, int vista, const std::string& abrevActual) {
   if (vista != kVistaProfesor && vista != kVistaGrupo && vista != kVistaAula) return;
   const int conf = ConfDeVista(vista);
   const std::uint8_t color = ConfCeldas[conf].Opciones[kCBColor];
 
   TEleccionHorario eleccion;
-  {
-    TFormSelecImprimir dialogo(principal, vista);
-    TraducirVentana(&dialogo);
-    if (dialogo.exec() != QDialog::Accepted) return;
-    eleccion = dialogo.Eleccion(vista == kVistaProfesor);
-  }
-  QApplication::processEvents();
+  if (!PedirEleccionHorario(principal, vista, eleccion)) return;
   eleccion.AbrevActual = abrevActual;
 
   // The kind's table in the order its data tab uses.
@@ -71,8 +76,4 @@ void ImprimirHorario(QWidget* principal, TMarcoSoluc* marco) {
   ImprimirHorario(principal, vista, actual);
 }
 
-void FilePrint(QWidget* principal, TMarcoSoluc* marcoSoluc) {
-  if (!marcoSoluc) return;
-  const int vista = marcoSoluc->VistaActiva();
-  if (vista == kVistaProfesor || vista == kVistaGrupo || vista == kVistaAula) ImprimirHorario(principal, marcoSoluc);
-}
+// FilePrint and the other reports it reaches: despacho.cpp.

@@ -1,10 +1,16 @@
 // The print command of the main window and the individual timetable print.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class QWidget;
 class TMarcoSoluc;
+struct TEleccionHorario;
+
+// The print selection dialog of a timetable view, translated and modal; false when it is
+// not confirmed, else the choices it leaves.
+bool PedirEleccionHorario(QWidget* principal, int vista, TEleccionHorario& eleccion);
 
 // The timetables of a single view (kVistaProfesor, kVistaGrupo or kVistaAula): the print
 // selection dialog, then the report of the chosen records of the kind's working table in
@@ -14,7 +20,25 @@ void ImprimirHorario(QWidget* principal, int vista, const std::string& abrevActu
 // The same for the single view a solution frame shows.
 void ImprimirHorario(QWidget* principal, TMarcoSoluc* marco);
 
-// The main window's print command: the report of the frame shown. marcoSoluc is the
-// current solution frame while the solution panel is visible (and the data frame is not),
-// else null. Reports of other frames and tabs are not available yet and print nothing.
+// The timetables of an all-timetables view (kVistaProfesores, kVistaGrupos or
+// kVistaAulas) in one report, entity after entity in the row order of the views: the
+// print selection dialog, then the modal preview. A page without room for a slot column
+// is told and prints nothing.
+void ImprimirHorarios(QWidget* principal, int vista);
+
+// The main window's print command: the report of the frame shown and its tab. The data
+// frame counts when the main window's data panel is visible; marcoSoluc is the current
+// solution frame while the solution panel is visible (and the data frame is not), else
+// null. The incidences window, when it is the active window, prints its list first.
 void FilePrint(QWidget* principal, TMarcoSoluc* marcoSoluc);
+
+// The reports FilePrint hands over to and that come with other parts of printing; an
+// empty one is not available (the teachers', groups' and rooms' tabs then print their
+// list without asking).
+struct TInformesExternos {
+  std::function<void(QWidget* principal)> EstructPr;   // structure report of the entity tabs
+  std::function<void(QWidget* principal)> ConexPrint;  // connection list
+  std::function<void(QWidget* principal)> Listasc;     // cross table
+  std::function<void(QWidget* principal)> ListasE;     // teacher reports of the solution frame
+};
+extern TInformesExternos InformesExternos;

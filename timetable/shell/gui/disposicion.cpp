@@ -89,7 +89,7 @@ void TMainForm::MostrarMarcoSoluciones() {
   if (!MarcoDatos) MostrarMarcoDatos(0);
   findChild<QMenu*>(QStringLiteral("MSoluciones"))->menuAction()->setEnabled(true);
   Item("MMarcoSoluciones")->setEnabled(true);
-  // MExportar stays disabled until the interchange is built.
+  Item("MExportar")->setEnabled(true);
   int i = 0;
   while (i < kMarcosSoluc && MarcoSolucEnUso[i]) ++i;
   if (i == kMarcosSoluc) return;

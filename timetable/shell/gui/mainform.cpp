@@ -44,6 +44,7 @@
 #include "timetable/generation/gui/inciden.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/printing/gui/imprimir.h"
+#include "timetable/interchange/gui/importar.h"
 #include "timetable/solution/marco_soluc.h"
 #include "timetable/solution/rejillas_informes.h"
 #include "timetable/solution/selecclip.h"
@@ -329,7 +330,8 @@ void TMainForm::CrearMenus() {
   al(item(asistentes, "MAsistenteCombinarHorarios1", "Combinar horarios"), &TMainForm::MAsistenteCombinarHorarios1Click);
   m->addSeparator();
   al(item(m, "MImprimir0", "&Imprimir", "Imprime contenido de ventana actual."), &TMainForm::FilePrint);
-  pendiente(item(m, "MImportarDatos0", "Importar Datos"));
+  QAction* importar0 = item(m, "MImportarDatos0", "Importar Datos");
+  connect(importar0, &QAction::triggered, this, [this, importar0] { MImportardatosClick(this, importar0); });
   m->addSeparator();
   al(item(m, "MSalir", "Sal&ir", "Salir del programa"), &TMainForm::FileExit);
   utilidadesYAyuda(MenuInicio, 0);
@@ -356,7 +358,8 @@ void TMainForm::CrearMenus() {
      &TMainForm::MRecuperarEstadosAnterioresClick);
   m->addSeparator();
   al(item(m, "MImprimir", "&Imprimir", "Imprime contenido de ventana actual."), &TMainForm::FilePrint);
-  pendiente(item(m, "MImportarDatos", "Importar Datos"));
+  QAction* importar = item(m, "MImportarDatos", "Importar Datos");
+  connect(importar, &QAction::triggered, this, [this, importar] { MImportardatosClick(this, importar); });
   m->addSeparator();
   al(item(m, "MSalir1", "Sal&ir", "Salir del programa"), &TMainForm::FileExit);
 
@@ -409,7 +412,8 @@ void TMainForm::CrearMenus() {
   QAction* marcoSoluc = item(m, "MMarcoSoluciones", "Nuevo marco de &Soluciones", "Marco de soluciones");
   al(marcoSoluc, &TMainForm::MMarcoSolucionesClick);
   marcoSoluc->setEnabled(false);
-  pendiente(item(m, "MExportar", "&Exportar", "Exporta datos y soluciones a archivos dbase"));
+  QAction* exportar = item(m, "MExportar", "&Exportar", "Exporta datos y soluciones a archivos dbase");
+  connect(exportar, &QAction::triggered, this, [this, exportar] { MExportarClick(this, exportar); });
   pendiente(item(m, "MHorarioAsignat", "Horario por asignatura"));
 
   utilidadesYAyuda(MenuDatos, 1);

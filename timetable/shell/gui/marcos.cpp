@@ -5,6 +5,7 @@
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/paragen.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
+#include "timetable/departments/gui/pestana_depart.h"
 #include "timetable/generation/gui/generar.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/numerar.h"
@@ -12,6 +13,8 @@
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/solution/edicion_gui.h"
+#include "timetable/solution/editor_sesion.h"
+#include "timetable/solution/info_sesion.h"
 #include "timetable/solution/marco_soluc.h"
 
 QWidget* MarcoDatos = nullptr;
@@ -60,6 +63,8 @@ void InstalarServiciosMarcoDatos(TMainForm* ventana) {
   s.Traducir = [](QWidget* formulario) { ::TraducirFormulario(formulario); };
   s.VaciarErrores = [] { ::VaciarErrores(); };
   s.VentanaLateral = [](const char* nombre) { return PunteroVentanaLateral(nombre); };
+  InstalarDepartamentos();
+  s.PunteroVentanaLateral = [](const char* nombre) { return &PunteroVentanaLateral(nombre); };
   EnlaceTransferencia.TablasMarcosSoluc = [](int tipo) {
     std::vector<plataforma::Tabla*> tablas;
     for (int i = 0; MainForm && i < kMarcosSoluc; ++i) {
@@ -134,6 +139,7 @@ void InstalarServiciosMarco(TMainForm* ventana) {
   };
   s.Traducir = [](QWidget* formulario) { ::TraducirFormulario(formulario); };
   s.InfoSesion = [] { return FormInfoSesion; };
+  s.MarcoActual = [] { return qobject_cast<TMarcoSoluc*>(MarcoSoluc); };
 }
 
 }  // namespace
@@ -141,6 +147,8 @@ void InstalarServiciosMarco(TMainForm* ventana) {
 QWidget* CrearMarcoSoluc(TMainForm* duenio) {
   InstalarServiciosMarco(duenio);
   InstalarEdicionGui();
+  InstalarEditorSesion();
+  InstalarInfoSesion(FormInfoSesion);
   return new TMarcoSoluc(duenio);
 }
 void ResumenHorario(QWidget* marco) {
@@ -171,9 +179,13 @@ void SincronizarVista(QWidget* marcoDatos, QWidget* marcoSoluc) {
     if (datos->PageControl->currentWidget() != p.pestanaDatos || soluc->PageControl->currentWidget() != p.pestanaSoluc)
       continue;
     if (!p.propia.Active() || !p.comun.Active() || p.comun.IsEmpty()) return;
+    // Floating solution frames are not followed, nor the pseudo-row "*" of teachers and rooms.
+    if (ServiciosMarcoDatos.SolucionSeparada && ServiciosMarcoDatos.SolucionSeparada()) return;
+    const std::string abrev = p.comun.FieldByName("ABREV").AsString();
+    if (abrev == "*" && &p.comun != &DataMod->TablaGrup) return;
     DataMod->Sincronizando = 1;
     p.propia.SetIndexName("ABREV");
-    p.propia.FindKey({p.comun.FieldByName("ABREV").AsString()});
+    p.propia.FindKey({abrev});
     DataMod->Sincronizando = 0;
     return;
   }

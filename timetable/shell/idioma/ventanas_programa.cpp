@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/texto.h"
+#include "timetable/dataentry/buscar.h"
 #include "timetable/dataentry/color.h"
+#include "timetable/departments/gui/pestana_depart.h"
 #include "timetable/dataentry/colornomasg.h"
 #include "timetable/dataentry/districonex.h"
 #include "timetable/dataentry/marco_datos.h"
@@ -14,7 +16,9 @@
 #include "timetable/generation/gui/confgen2.h"
 #include "timetable/generation/gui/generar.h"
 #include "timetable/generation/gui/inciden.h"
+#include "timetable/interchange/gui/asistentes.h"
 #include "timetable/printing/gui/confimp.h"
+#include "timetable/printing/gui/selecasig.h"
 #include "timetable/printing/gui/selecimp.h"
 #include "timetable/shell/gui/acercade.h"
 #include "timetable/shell/gui/asistente_fusion.h"
@@ -26,6 +30,9 @@
 #include "timetable/shell/ventanas/modifestruct.h"
 #include "timetable/solution/selecclip.h"
 #include "timetable/solution/edicion_gui.h"
+#include "timetable/solution/editor_sesion.h"
+#include "timetable/solution/buscar_sesion.h"
+#include "timetable/solution/info_sesion.h"
 #include "timetable/solution/marco_soluc.h"
 
 std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principal) {
@@ -38,9 +45,14 @@ std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principa
   ventanas.emplace_back(new TFormAcercade(principal));
   ventanas.emplace_back(new TFormRespaldo(principal));
   ventanas.emplace_back(new TFormCambioIdioma2(principal));
+  InstalarDepartamentos();  // the department tab's panel comes with the data frame
   ventanas.emplace_back(new TMarcoDatos(principal));  // before the solution frame, which holds the entity tables
   ventanas.emplace_back(new TMarcoSoluc(principal));
+  ventanas.emplace_back(new TFormBuscarDepart(principal));
   ventanas.emplace_back(new TFormSelecAula(principal));
+  ventanas.emplace_back(new TFormEditarSesion1(principal));
+  ventanas.emplace_back(new TFormInfoSesion(principal));
+  ventanas.emplace_back(new TFormBuscarSesion(principal));
   ventanas.emplace_back(new TFormPermutar(principal));
   ventanas.emplace_back(new TFormIntercambiar(principal));
   ventanas.emplace_back(new TFormConfGenAv2(principal));
@@ -48,6 +60,7 @@ std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principa
   ventanas.emplace_back(new TFormPref(principal));
   ventanas.emplace_back(new TFormColorNomAsg(principal));
   ventanas.emplace_back(new TFormDistriConex(principal));
+  ventanas.emplace_back(new TFormBuscar(principal));
   ventanas.emplace_back(new TFormColor(principal));
   ventanas.emplace_back(new TFormGenerar(principal));
   ventanas.emplace_back(new TFormAsistenteGenerar(principal));
@@ -55,6 +68,9 @@ std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principa
   ventanas.emplace_back(new TFormSelecImprimir(principal, kVistaProfesor));
   ventanas.emplace_back(new TFormSelecClip(principal));
   ventanas.emplace_back(new TFormConfImp(principal));
+  ventanas.emplace_back(new TFormSelecAsig(principal));
+  ventanas.emplace_back(new TFormAsistenteImportarDatos(principal));
+  ventanas.emplace_back(new TFormAsistenteExportar(principal));
   return ventanas;
 }
 

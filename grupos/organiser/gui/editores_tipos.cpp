@@ -1,0 +1,141 @@
+#include "grupos/organiser/gui/editores_tipos.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gui/componentes.h"
+#include "platform/texto.h"
+
+using plataforma::DeCp1252;
+
+TEdiTiposForm2* EdiTiposForm2 = nullptr;
+TEdiTipGrupForm2* EdiTipGrupForm2 = nullptr;
+
+namespace {
+constexpr const char* kTodos = "Todos";
+}
+
+TEditorTrabajo::TEditorTrabajo(QWidget* dueno, const char* nombre, const char* tabla, const char* campo,
+                               const char* etiqueta, const std::string& inicial)
+    : QDialog(dueno), campo_(campo) {
+  setObjectName(QString::fromLatin1(nombre));
+  Tabla = std::make_unique<TTablaGrupos>(tabla, "N");
+  auto* capa = new QVBoxLayout(this);
+  auto* barra = new QHBoxLayout;
+  barra->addWidget(plataforma::Componente<QLabel>(this, "LabMostrar", etiqueta));
+  CBMostrar = plataforma::Nombrado(new QComboBox(this), "CBMostrar");
+  barra->addWidget(CBMostrar);
+  barra->addStretch();
+  BCerrar = plataforma::Componente<QPushButton>(this, "BCerrar", "&Cerrar edición");
+  barra->addWidget(BCerrar);
+  capa->addLayout(barra);
+  Rejilla = plataforma::Nombrado(new plataforma::RejillaDatos(this), "DBGrid1");
+  capa->addWidget(Rejilla);
+
+  std::vector<std::string> bloques{kTodos};
+  for (Tabla->First(); !Tabla->Eof(); Tabla->Next()) {
+    const std::string v = Tabla->Txt(campo);
+    if (std::find(bloques.begin(), bloques.end(), v) == bloques.end()) bloques.push_back(v);
+  }
+  for (const std::string& b : bloques) CBMostrar->addItem(DeCp1252(b));
+  const int i = CBMostrar->findText(DeCp1252(inicial));
+  CBMostrar->setCurrentIndex(i >= 0 ? i : 0);
+  connect(CBMostrar, &QComboBox::currentIndexChanged, this, [this] { CBMostrarChange(); });
+  connect(BCerrar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TEditorTrabajo::~TEditorTrabajo() { Rejilla->EstablecerTabla(nullptr); }
+
+void TEditorTrabajo::CBMostrarChange() {
+  const std::string elegido = plataforma::ACp1252(CBMostrar->currentText());
+  if (CBMostrar->currentIndex() <= 0) {
+    Tabla->SetFiltered(false);
+  } else {
+    const std::string campo = campo_;
+    Tabla->SetFilter([campo, elegido](plataforma::Tabla& t) { return t.FieldByName(campo).AsString() == elegido; });
+    Tabla->SetFiltered(true);
+  }
+  Tabla->First();
+}
+
+void TEditorTrabajo::done(int resultado) {
+  // The pending change of the current row is stored.
+  if (Tabla->State() == plataforma::EstadoTabla::Edicion || Tabla->State() == plataforma::EstadoTabla::Insercion) {
+    if (Tabla->Modified()) Tabla->Post();
+    else Tabla->Cancel();
+  }
+  QDialog::done(resultado);
+}
+
+TEdiTiposForm2::TEdiTiposForm2(QWidget* dueno, const std::string& tnc, const std::string& asigs)
+    : TEditorTrabajo(dueno, "EdiTiposForm2", "tipos2", "ASIGS", "Mostrar Tipo:", asigs), tnc_(tnc) {
+  setWindowTitle(DeCp1252("Edición de tipos en grupos"));
+  {
+    TTablaGrupos tipos("tipos", "TNC");
+    if (!tipos.IsEmpty()) {
+      tipos.Last();
+      contador_ = tipos.Ent("N");
+    }
+  }
+  std::vector<std::string> campos{"NALUM", "OPCION", "REPITE"};
+  Tabla->FieldByName("NALUM").DisplayLabel = "Alum.";
+  Tabla->FieldByName("OPCION").DisplayLabel = "Op";
+  Tabla->FieldByName("REPITE").DisplayLabel = "Rep";
+  for (int k = 1; k <= 20; ++k) {
+    campos.push_back(Campo("ASIG", k));
+    Tabla->FieldByName(Campo("ASIG", k)).DisplayLabel = "ASIGNATURAS~" + std::to_string(k);
+  }
+  Tabla->OnNewRecord = [this](plataforma::Tabla&) { TTiposNewRecord(); };
+  Tabla->BeforePost = [this](plataforma::Tabla& t) { t.FieldByName("TNC").SetAsString(tnc_); };
+  Rejilla->EstablecerTabla(Tabla.get(), campos);
+  CBMostrarChange();
+  bloque_ = Tabla->IsEmpty() ? std::string() : Tabla->Txt("ASIGS");
+  connect(CBMostrar, &QComboBox::currentIndexChanged, this,
+          [this] { bloque_ = Tabla->IsEmpty() ? std::string() : Tabla->Txt("ASIGS"); });
+  if (QScreen* p = QGuiApplication::primaryScreen()) {
+    const QRect r = p->availableGeometry();
+    setGeometry(20, r.height() / 2, r.width() - 50, r.height() / 2 - 40);
+  }
+}
+
+void TEdiTiposForm2::TTiposNewRecord() {
+  Tabla->Poner("TNC", tnc_);
+  Tabla->Poner("ASIGS", bloque_);
+  Tabla->Poner("N", ++contador_);
+}
+
+TEdiTipGrupForm2::TEdiTipGrupForm2(QWidget* dueno, const std::string& grupo)
+    : TEditorTrabajo(dueno, "EdiTipGrupForm2", "tipgrup2", "GRUPO", "Mostrar grupo:", grupo) {
+  setWindowTitle(DeCp1252("Edición de tipos en grupos"));
+  std::vector<std::string> campos{"NALUM", "GRUPO", "OPCION", "REPITE"};
+  Tabla->FieldByName("NALUM").DisplayLabel = "Alum.";
+  Tabla->FieldByName("GRUPO").DisplayLabel = "Gru";
+  Tabla->FieldByName("OPCION").DisplayLabel = "Op";
+  Tabla->FieldByName("REPITE").DisplayLabel = "Rep";
+  for (int k = 1; k <= 20; ++k) {
+    campos.push_back(Campo("ASIG", k));
+    campos.push_back(Campo("DIV", k));
+    campos.push_back(Campo("CON", k));
+    Tabla->FieldByName(Campo("ASIG", k)).DisplayLabel = "ASIGNATURA - DIVISIÓN - CONEXIÓN~As" + std::to_string(k);
+    Tabla->FieldByName(Campo("DIV", k)).DisplayLabel = "d";
+    Tabla->FieldByName(Campo("CON", k)).DisplayLabel = "c";
+  }
+  Rejilla->EstablecerTabla(Tabla.get(), campos);
+  // Only the divisions and connections are edited; the other cells are painted silver.
+  for (const std::string& c : campos)
+    if (c.rfind("DIV", 0) != 0 && c.rfind("CON", 0) != 0) Rejilla->FijarColumnaSoloLectura(c, true);
+  Rejilla->CalcCellColors = [](const std::string& campo, int, bool, bool, QColor& fondo, QColor&) {
+    if (campo.rfind("AS", 0) == 0) fondo = QColor(192, 192, 192);
+  };
+  CBMostrarChange();
+  if (QScreen* p = QGuiApplication::primaryScreen()) {
+    const QRect r = p->availableGeometry();
+    setGeometry(20, 60, r.width() - 50, r.height() / 2 - 60);
+  }
+}

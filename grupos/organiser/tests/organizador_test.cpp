@@ -1,0 +1,424 @@
+// The types workbench's engine and the automatic organiser, over a small data folder.
+#include <gtest/gtest.h>
+
+#include "grupos/data/tests/entorno_grupos.h"
+#include "grupos/organiser/organizador.h"
+#include "grupos/organiser/tipos.h"
+#include "platform/dialogos.h"
+
+using namespace pruebas_grupos;
+using plataforma::DialogosGuion;
+
+namespace {
+
+const std::string kTNC = "1ESO2";
+
+Fila AsigCur(const std::string& asig, bool cuenta, int tipo, int ndiv = 0, int maxalum = 0, int nprof = 0,
+             int blopt = 0, int nasalum = 0, double horas = 3) {
+  return {{"TNC", kTNC}, {"ASIG", asig}, {"CUENTA", cuenta}, {"TIPO", tipo}, {"NDIV", ndiv},
+          {"MAXALUM", maxalum}, {"NPROF", nprof}, {"BLOPT", blopt}, {"NASALUM", nasalum}, {"HORAS", horas}};
+}
+
+Fila Curso(int ngrup, int maxalum) {
+  return {{"N", 1}, {"ABREV", "E1"}, {"TURNO", "1"}, {"NIVEL", "ESO"}, {"CURSO", "2"},
+          {"TNC", kTNC}, {"NGRUP", ngrup}, {"MAXALUM", maxalum}};
+}
+
+Fila ConOpcion(Fila f, const std::string& opcion, bool repite = false) {
+  f.push_back({"OPCION", opcion});
+  f.push_back({"REPITE", repite});
+  return f;
+}
+
+class Tipos : public EntornoGrupos {
+ protected:
+  void SetUp() override {
+    EntornoGrupos::SetUp();
+    NuevaCarpeta("Datos");
+  }
+  // One column of a table's rows in N order.
+  static std::vector<std::string> PorN(const char* tabla, const char* campo) {
+    return Columna(AliasGrupos, tabla, campo, "N");
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Types, lists and texts
+
+TEST_F(Tipos, CalcularTiposListasYTextos) {
+  AgregarFilas(AliasGrupos, "asigcur",
+               {AsigCur("MAT", false, 2), AsigCur("FIS", false, 1), AsigCur("ING", true, 1), AsigCur("LAT", true, 1)});
+  AgregarFilas(AliasGrupos, "alum",
+               {ConOpcion(Alumno(1, "Ana", kTNC, {"MAT", "FIS", "ING"}), "A"),
+                ConOpcion(Alumno(2, "Blas", kTNC, {"ING", "MAT", "FIS"}), "A"),  // same type, other order
+                ConOpcion(Alumno(3, "Carla", kTNC, {"MAT"}), "A"),
+                ConOpcion(Alumno(4, "Dani", kTNC, {"MAT", "fis", "ING"}), "a"),  // the option's case counts
+                ConOpcion(Alumno(5, "Eva", kTNC, {"MAT", "LAT"}, true), "A"),   // annulled: no type
+                ConOpcion(Alumno(6, "Otro", "2BACH", {"MAT"}), "A")});
+  TTiposTrabajo w(kTNC);
+  w.TenerOpcion = w.TenerRepite = true;
+  ASSERT_TRUE(w.CalcularTipos());
+  w.ComponerTextosTipos();
+
+  EXPECT_EQ(PorN("tipos2", "N"), (std::vector<std::string>{"10000", "10001", "10002"}));
+  EXPECT_EQ(PorN("tipos2", "NALUM"), (std::vector<std::string>{"2", "1", "1"}));
+  EXPECT_EQ(w.AsigsAlumnos, (std::vector<std::string>{"MAT", "FIS", "ING", "fis"}));
+  EXPECT_EQ(w.AsigsTodas, (std::vector<std::string>{"MAT", "FIS", "ING", "fis", "LAT"}));
+  EXPECT_EQ(w.AsigsComunes, std::vector<std::string>{"MAT"});
+  EXPECT_EQ(w.AsigsComunesTodas, std::vector<std::string>{"MAT"});  // the annulled student has MAT too
+  EXPECT_EQ(w.AsigsCuenta, std::vector<std::string>{"ING"});  // LAT is in no type: CONTADOR 0
+  EXPECT_EQ(w.AsigsCuentaOptativas, std::vector<std::string>{"ING"});
+
+  // The first type: common MAT hidden, FIS and ING shown, only ING counted.
+  EXPECT_EQ(PorN("tipos2", "ASIGS")[0], "SubTp: Op:A Rep:NO--FIS  ING");
+  EXPECT_EQ(PorN("tipos2", "ASIGSCU")[0], "Op:A Rep:NO--ING");
+  EXPECT_EQ(PorN("tipos2", "ASIGSCOL")[0], "SubTp: Op:A Rep:NO--FIS  ING");
+  EXPECT_EQ(PorN("tipos2", "ASIGSCUCOL")[0], "Op:A Rep:NO--     ING");
+  EXPECT_EQ(PorN("tipos2", "ASIGS")[1], "SubTp: Op:A Rep:NO--");
+  w.TenerRepite = false;
+  w.ComponerTextosTipos();
+  EXPECT_EQ(PorN("tipos2", "ASIGSCU")[0], "Op:A       --ING");
+
+  // Answering No counts the students again on top, under numbers of their own.
+  DialogosGuion guion;
+  guion.ResponderMensaje(plataforma::RespuestaNo);
+  ASSERT_TRUE(w.CalcularTipos());
+  EXPECT_EQ(PorN("tipos2", "NALUM"), (std::vector<std::string>{"4", "2", "2"}));
+  guion.ResponderMensaje(plataforma::RespuestaCancelar);
+  EXPECT_FALSE(w.CalcularTipos());
+  EXPECT_EQ(guion.Preguntas().back().texto, "Borrar tipos?");
+  guion.ResponderMensaje(plataforma::RespuestaNo);
+  AgregarFilas(AliasGrupos, "alum", {ConOpcion(Alumno(7, "Fede", kTNC, {"LAT"}), "B")});
+  ASSERT_TRUE(w.CalcularTipos());
+  EXPECT_EQ(PorN("tipos2", "N").back(), "10003");
+}
+
+TEST_F(Tipos, CargarYGuardarRenumeranSinPerderFilas) {
+  AgregarFilas(AliasGrupos, "tipos",
+               {{{"N", 7}, {"NALUM", 2}, {"TNC", "0OTRO"}},
+                {{"N", 3}, {"NALUM", 4}, {"TNC", kTNC}, {"ASIG1", "FRA"}},
+                {{"N", 9}, {"NALUM", 1}, {"TNC", kTNC}, {"ASIG1", "ALE"}}});
+  AgregarFilas(AliasGrupos, "tipgrup", {{{"N", 1}, {"NALUM", 5}, {"TNC", kTNC}, {"GRUPO", "A"}, {"TNCG", kTNC + "A"}}});
+  TTiposTrabajo w(kTNC);
+  w.CargarTiposTrabajo();
+  EXPECT_EQ(Columna(AliasGrupos, "tipos", "N", "TNC"), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(PorN("tipos2", "N"), (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(PorN("tipgrup2", "N"), std::vector<std::string>{"4"});
+  // The counters stay above every number in use, so a move never reuses one.
+  EXPECT_GE(w.ContadorTipos, 3);
+  EXPECT_GE(w.ContadorTipGrup, 4);
+
+  ASSERT_TRUE(w.TrasladarSubtipo(2, 4, "B"));  // FRA to group B: a new row of tipgrup2
+  ASSERT_TRUE(w.TrasladarTipoEnGrupo(4, 5));  // the whole A row back: a new type
+  w.GuardarTiposTrabajo();
+  TTiposTrabajo otra(kTNC);
+  otra.CargarTiposTrabajo();
+  EXPECT_EQ(Columna(AliasGrupos, "tipos", "NALUM", "TNC"), (std::vector<std::string>{"2", "0", "1", "5"}));
+  EXPECT_EQ(Columna(AliasGrupos, "tipgrup2", "GRUPO", "N"), std::vector<std::string>{"B"});
+  EXPECT_EQ(Columna(AliasGrupos, "tipgrup2", "NALUM", "N"), std::vector<std::string>{"4"});
+}
+
+// ---------------------------------------------------------------------------------------
+// Moves and write-back
+
+TEST_F(Tipos, TrasladosEscribenAlumnosYConex) {
+  AgregarFilas(AliasGrupos, "asigcur",
+               {AsigCur("MAT", false, 2, 0, 0, 0, 0, 0, 4), AsigCur("FRA", false, 1, 0, 0, 0, 0, 0, 2),
+                AsigCur("ALE", false, 1, 0, 0, 0, 0, 0, 3)});
+  std::vector<Fila> alumnos;
+  int n = 1;
+  auto alumnosDe = [&](int cuantos, std::vector<std::string> asigs, bool anulado = false) {
+    for (int i = 0; i < cuantos; ++i, ++n)
+      alumnos.push_back(ConOpcion(Alumno(n, "Al" + std::to_string(n), kTNC, asigs, anulado), "A"));
+  };
+  alumnosDe(5, {"MAT", "FRA"});
+  alumnosDe(1, {"MAT", "FRA"}, true);  // annulled, before the last students of its type
+  alumnosDe(3, {"MAT", "ALE"});
+  alumnosDe(4, {"MAT", "FRA", "ALE"});
+  alumnosDe(1, {"MAT", "FRA"});
+  AgregarFilas(AliasGrupos, "alum", alumnos);
+  TTiposTrabajo w(kTNC);
+  w.CalcularTipos();
+  w.ComponerTextosTipos();
+  // No subject counts for the type: the three subtypes (6, 3, 4 students) form one type.
+  EXPECT_EQ(PorN("tipos2", "NALUM"), (std::vector<std::string>{"6", "3", "4"}));
+  EXPECT_EQ(w.AlumnosDeTipo(10001), 13);
+
+  // Seven students of the type: 6 from the first subtype, 1 from the second, in N order.
+  ASSERT_TRUE(w.TrasladarTipo(10001, 7, "A"));
+  EXPECT_EQ(PorN("tipos2", "NALUM"), (std::vector<std::string>{"0", "2", "4"}));
+  EXPECT_EQ(PorN("tipgrup2", "NALUM"), (std::vector<std::string>{"6", "1"}));
+  EXPECT_EQ(PorN("tipgrup2", "ASIG2"), (std::vector<std::string>{"FRA", "ALE"}));
+  ASSERT_TRUE(w.TrasladarSubtipo(10001, 1, "B"));
+  EXPECT_FALSE(w.TrasladarSubtipo(555, 1, "B"));
+
+  // Divisions and a connection set by hand reach conex and the students.
+  {
+    TTablaGrupos t("tipgrup2", "N");
+    t.First();
+    t.Edit();
+    t.Poner("DIV2", "a");
+    t.Poner("CON2", " x ");
+    t.Post();
+  }
+  w.RehacerConexiones();
+  w.ComponerTextosTipos();
+  w.AsignarGruposAlumnos(true);
+  EXPECT_EQ(Columna(AliasGrupos, "conex", "ASIGDIV"), std::vector<std::string>{"FRA .a"});
+  EXPECT_EQ(Columna(AliasGrupos, "conex", "TNCCON"), std::vector<std::string>{kTNC + "x"});
+  EXPECT_EQ(PorN("tipgrup2", "CON2")[0], "x");
+  EXPECT_EQ(PorN("tipgrup2", "ASIGSDCM")[0], "Op:A Rep:NO--FRA .a:x");
+  // The six places of the FRA row go to the six students who are not annulled.
+  const std::vector<std::string> grupos = PorN("alum", "GRUPO");
+  EXPECT_EQ(grupos, (std::vector<std::string>{"A", "A", "A", "A", "A", "", "A", "B", "", "", "", "", "", "A"}));
+  EXPECT_EQ(PorN("alum", "DIV2")[0], "a");
+  EXPECT_EQ(w.AlumnosGrupo(0, "A", true).size(), 7u);
+
+  // Group hours: MAT 4 + FRA 2 + ALE 3.
+  const std::vector<TFilaRejilla> g = w.RellenarRejillaGrupos("A");
+  ASSERT_EQ(g.size(), 3u);
+  EXPECT_EQ(g[0].alumnos, 7);
+  EXPECT_EQ(g[0].horas, 5);  // MAT is common and not shown: FRA 2 + ALE 3
+
+  // The whole group A back: its rows go, the students return to their types.
+  ASSERT_TRUE(w.TrasladarGrupo(std::stoi(PorN("tipgrup2", "N")[0]), 7));
+  EXPECT_EQ(PorN("tipgrup2", "GRUPO"), std::vector<std::string>{"B"});
+  EXPECT_EQ(PorN("tipos2", "NALUM"), (std::vector<std::string>{"6", "2", "4"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// The organiser
+
+namespace {
+
+class Organizador : public Tipos {
+ protected:
+  // 8 students of French and 4 of German in two groups of 6.
+  static void FrancesYAleman() {
+    AgregarFilas(AliasGrupos, "cursos", {Curso(2, 6)});
+    AgregarFilas(AliasGrupos, "nomasg", {{{"N", 1}, {"ABREV", "FRA"}}, {{"N", 2}, {"ABREV", "ALE"}}});
+    AgregarFilas(AliasGrupos, "asigcur",
+                 {AsigCur("MAT", false, 2), AsigCur("FRA", true, 1, 2, 6, 2, 1, 1), AsigCur("ALE", true, 1, 1, 6, 1, 1, 1)});
+    std::vector<Fila> alumnos;
+    for (int i = 1; i <= 12; ++i) alumnos.push_back(Alumno(i, "Al" + std::to_string(i), kTNC, {"MAT", i <= 8 ? "FRA" : "ALE"}));
+    AgregarFilas(AliasGrupos, "alum", alumnos);
+  }
+  void TearDown() override {
+    MostrarFormOrganizar = nullptr;
+    LiberarClaves();
+    LiberarMemoFija();
+    SepararOpcionesOrg = 0;
+    SinOptimos = 1;
+    Tipos::TearDown();
+  }
+  // Types from the students and the organiser's hand-over from the workbench.
+  void Preparar(TTiposTrabajo& w) {
+    w.CalcularTipos();
+    w.ComponerTextosTipos();
+    TNCOrg = kTNC;
+    AsigsNoComunesOrg = w.AsigsNoComunes;
+    AsigsCuentaOrg = w.AsigsCuentaOptativas;
+  }
+  // A course of two groups of four with types told apart by their option letter (no option
+  // test applies to K, L, M), loaded with its keys.
+  void TiposPorOpcion(const std::vector<std::pair<const char*, int>>& tipos) {
+    AgregarFilas(AliasGrupos, "cursos", {Curso(2, 4)});
+    std::vector<Fila> alumnos;
+    int n = 1;
+    for (auto [opcion, cuantos] : tipos)
+      for (int i = 0; i < cuantos; ++i, ++n) alumnos.push_back(ConOpcion(Alumno(n, "Al", kTNC, {"MAT"}), opcion));
+    AgregarFilas(AliasGrupos, "alum", alumnos);
+    TTiposTrabajo w(kTNC);
+    Preparar(w);
+    CargarClaves();
+  }
+  // The arrays and the keys of a run, without the window.
+  void CargarClaves() {
+    CargarDatosOrganizador();
+    ConstruirTipos();
+    NumTiposOrg = ContarTipos();
+    ASSERT_EQ(AsignaClavGrupos(), 1);
+    AlumnoActual = 0;
+    EstadoOrg = 0;
+  }
+};
+
+// A block of n students of the type of the record at i, placed in group g by hand.
+std::unique_ptr<TNivelArbol> Bloque(int i, int n, int g = -1) {
+  std::unique_ptr<TNivelArbol> nivel = CreaArbol(2);
+  TNodoArbol& nodo = (*nivel)[0];
+  const TColocacion& r = ColocacionesOrg[static_cast<std::size_t>(i)];
+  nodo.tipo = r.tipo;
+  nodo.cuenta = n;
+  nodo.curso = r.curso;
+  nodo.opcion = r.opcion;
+  nodo.repite = r.repite;
+  nodo.grupoNuevo = g;
+  return nivel;
+}
+
+int PrimerRegistro(char opcion) {
+  for (int i = 0; i < NumColocaciones; ++i)
+    if (ColocacionesOrg[static_cast<std::size_t>(i)].opcion == opcion) return i;
+  return -1;
+}
+
+std::vector<int> GruposDe(char opcion) {
+  std::vector<int> g;
+  for (int i = 0; i < NumColocaciones; ++i)
+    if (ColocacionesOrg[static_cast<std::size_t>(i)].opcion == opcion) g.push_back(ColocacionesOrg[static_cast<std::size_t>(i)].grupo);
+  return g;
+}
+
+}  // namespace
+
+TEST(ReglasOrganizador, OrdenesDeBloqueYLetras) {
+  std::vector<int> o;
+  const std::vector<std::vector<int>> esperadas{{2, 1, 0}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {1, 0, 2}, {0, 1, 2}};
+  for (int p = 0; p < 6; ++p) {
+    PermutarBloque(3, p, o);
+    EXPECT_EQ(o, esperadas[static_cast<std::size_t>(p)]) << p;
+  }
+  EXPECT_EQ(Letra(AlfabetoN, 0), "1");
+  EXPECT_EQ(Letra(AlfabetoN, 9), "0");
+  EXPECT_EQ(Letra(AlfabetoN, 10), "a");
+  EXPECT_EQ(Letra(AlfabetoA, 62), "");
+  EXPECT_EQ(Letra(AlfabetoA, -1), "");
+  for (int v = 0; v <= 61; ++v) EXPECT_EQ(ValorLetra(AlfabetoL, Letra(AlfabetoL, v)), v);
+  EXPECT_EQ(ValorLetra(AlfabetoA, ""), -1);
+  EXPECT_EQ(ValorLetra(AlfabetoA, "-"), -1);
+}
+
+TEST_F(Organizador, EntradaRechazaSinAbrirLaVentana) {
+  bool abierta = false;
+  MostrarFormOrganizar = [&] { abierta = true; };
+  DialogosGuion guion;
+  TTiposTrabajo w(kTNC);
+  AgregarFilas(AliasGrupos, "cursos", {Curso(0, 30)});
+  AgregarFilas(AliasGrupos, "asigcur", {AsigCur("FRA", true, 1, 2, 10, 2, 1, 0)});  // NASALUM 0
+  Preparar(w);
+  EXPECT_EQ(OrganizarAutomatico(), 0);  // no students, no types
+  AgregarFilas(AliasGrupos, "alum",
+               {Alumno(1, "A", kTNC, {"MAT", "FRA"}), Alumno(2, "B", kTNC, {"MAT"})});
+  Preparar(w);
+  EXPECT_EQ(OrganizarAutomatico(), 0);  // zero groups
+  {
+    TTablaGrupos t("cursos");
+    t.First();
+    t.Edit();
+    t.Poner("NGRUP", 2);
+    t.Post();
+  }
+  EXPECT_EQ(OrganizarAutomatico(), 0);  // an optional subject with an empty column
+  ASSERT_EQ(guion.Preguntas().size(), 3u);
+  EXPECT_EQ(guion.Preguntas()[0].texto, "Imposible generar. No hay tipos.");
+  EXPECT_EQ(guion.Preguntas()[1].texto, "El curso tiene cero grupos. Imposible generar.");
+  EXPECT_EQ(guion.Preguntas()[2].texto,
+            "Para utilizar el organizador automático, deben rellenarse todas las columnas de las asignaturas "
+            "optativas en ASIGNATURAS POR CURSO.");
+  EXPECT_EQ(guion.Preguntas()[2].icono, plataforma::Icono::Aviso);
+  EXPECT_FALSE(abierta);
+}
+
+// 8 students of French and 4 of German (one option block, one band) in two groups of 6.
+TEST_F(Organizador, ColocaTodosConLasReglasYGuardaElResultado) {
+  FrancesYAleman();
+
+  auto organizar = [&] {
+    TTiposTrabajo w(kTNC);
+    w.CargarTiposTrabajo();
+    Preparar(w);
+    MostrarFormOrganizar = [] {
+      ModoOrg = "todos";
+      OrganizarTodos();
+    };
+    EXPECT_EQ(OrganizarAutomatico(), 1);
+    w.CargarTiposTrabajo();
+    w.ComponerTextosTipos();
+    w.AsignarGruposAlumnos(true);
+    w.RehacerConexiones();
+    w.GuardarTiposTrabajo();
+  };
+  organizar();
+  // Largest type first: six French students fill group A, the rest share group B, and the
+  // band of group B (French and German taught together) gets one connection.
+  EXPECT_EQ(PorN("tipgrup2", "GRUPO"), (std::vector<std::string>{"B", "A", "B"}));
+  EXPECT_EQ(PorN("tipgrup2", "NALUM"), (std::vector<std::string>{"4", "6", "2"}));
+  EXPECT_EQ(PorN("tipgrup2", "ASIG1"), (std::vector<std::string>{"ALE", "FRA", "FRA"}));
+  EXPECT_EQ(PorN("tipgrup2", "ASIG2"), (std::vector<std::string>{"MAT", "MAT", "MAT"}));
+  EXPECT_EQ(PorN("tipgrup2", "CON1"), (std::vector<std::string>{"a", "", "a"}));
+  EXPECT_EQ(PorN("tipgrup2", "DIV1"), (std::vector<std::string>{"", "", ""}));  // no division tells anything
+  EXPECT_EQ(PorN("tipos2", "NALUM"), (std::vector<std::string>{"0", "0", "0"}));
+  const std::vector<std::string> grupos = PorN("alum", "GRUPO");
+  EXPECT_EQ(grupos, (std::vector<std::string>{"A", "A", "A", "A", "A", "A", "B", "B", "B", "B", "B", "B"}));
+  EXPECT_EQ(Columna(AliasGrupos, "conex", "GRUPO"), (std::vector<std::string>{"B", "B"}));
+
+  // Back to the types and organised again: the same result.
+  {
+    TTiposTrabajo w(kTNC);
+    w.CargarTiposTrabajo();
+    DialogosGuion guion;
+    guion.ResponderMensaje(plataforma::RespuestaSi);
+    w.CalcularTipos();
+    w.GuardarTiposTrabajo();
+  }
+  organizar();
+  EXPECT_EQ(PorN("tipgrup2", "NALUM"), (std::vector<std::string>{"4", "6", "2"}));
+  EXPECT_EQ(PorN("alum", "GRUPO"), grupos);
+}
+
+TEST_F(Organizador, DesplazamientoLiberaUnaPlaza) {
+  TiposPorOpcion({{"K", 2}, {"L", 2}, {"M", 3}});
+
+  ColocarNodo((*Bloque(PrimerRegistro('K'), 2, 0))[0]);
+  ColocarNodo((*Bloque(PrimerRegistro('L'), 2, 1))[0]);
+  EXPECT_EQ(ClavesCurso[0].alu, (std::vector<int>{2, 2}));
+
+  // Three more students fit in no group directly; moving K out of group 0 to group 1 makes room.
+  std::unique_ptr<TNivelArbol> m = Bloque(PrimerRegistro('M'), 3);
+  EXPECT_EQ(BuscarColocacion(*m, 0, 0, 1, 0), 0);
+  EXPECT_EQ(ClavesCurso[0].alu, (std::vector<int>{2, 2}));
+  m = Bloque(PrimerRegistro('M'), 3);
+  EXPECT_EQ(BuscarColocacion(*m, 0, 0, 1, 1), 1);
+  EXPECT_EQ(GruposDe('M'), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(GruposDe('K'), (std::vector<int>{1, 1}));
+  EXPECT_EQ(GruposDe('L'), (std::vector<int>{1, 1}));
+  EXPECT_EQ(ClavesCurso[0].alu, (std::vector<int>{3, 4}));
+}
+
+TEST_F(Organizador, DesplazamientoImposibleLoDeshaceTodo) {
+  TiposPorOpcion({{"K", 3}, {"L", 3}, {"M", 3}});
+  ColocarNodo((*Bloque(PrimerRegistro('K'), 3, 0))[0]);
+  ColocarNodo((*Bloque(PrimerRegistro('L'), 3, 1))[0]);
+
+  // Every alternative displaces a block that then finds no place: all of them are undone.
+  std::unique_ptr<TNivelArbol> m = Bloque(PrimerRegistro('M'), 3);
+  EXPECT_EQ(BuscarColocacion(*m, 1, 1, 1, 1), 0);
+  EXPECT_EQ(GruposDe('K'), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(GruposDe('L'), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(GruposDe('M'), (std::vector<int>{-1, -1, -1}));
+  EXPECT_EQ(ClavesCurso[0].alu, (std::vector<int>{3, 3}));
+}
+
+// The cells of one band (French and German of group B) share one number; a cell alone gets none.
+TEST_F(Organizador, RenumeracionDaUnNumeroPorBanda) {
+  FrancesYAleman();
+  TTiposTrabajo w(kTNC);
+  Preparar(w);
+  CargarClaves();
+  OrganizarTipos("E1");
+  const int fra = BuscarAsignaturaCurso("E1", "FRA"), ale = BuscarAsignaturaCurso("E1", "ALE");
+  ASSERT_GE(fra, 0);
+  ASSERT_GE(ale, 0);
+  EXPECT_EQ(AlumnosSinGrupo(), 0);
+  RenumerarConexiones();
+  const TMatrizOrg& cf = ClavesAsig[static_cast<std::size_t>(fra)].con;
+  const TMatrizOrg& ca = ClavesAsig[static_cast<std::size_t>(ale)].con;
+  EXPECT_EQ(cf[0][0], -1);   // French in A: alone in its band
+  EXPECT_EQ(cf[1][1], 0);    // French in B ...
+  EXPECT_EQ(ca[0][1], 0);    // ... with German in B
+  CalcularMaxConexion();
+  EXPECT_EQ(ComprobarProfesores("E1"), 1);
+}

@@ -1,0 +1,41 @@
+// What the data frame does when the current row of one of its tables changes or a row is
+// edited: edited rows read back into the model, renamed codes carried into the lines,
+// the lines of the current teacher, group, room or connection filtered and numbered below
+// it, the solution frame following it, and the docked tool windows (preferences, subject
+// colours, connection distribution) shown for the active tab and fed with its record.
+// Also the lines' filter dialog.
+#pragma once
+
+#include <string>
+
+#include "timetable/tables/modulo.h"
+
+class TFormPref;
+class TMarcoDatos;
+
+// The lines-grid column the preference feed last used (1 N, 2 ASIG, 3 GRUP, 4 PROF,
+// 5..9 AULA0..AULA4).
+extern int ColumnaPref;
+// Record numbers of prof.dbf, grup.DBF and aula.DBF last shown in the detail controls.
+extern int UltimoRegProf, UltimoRegGrup, UltimoRegAula;
+
+// Installs the frame's hooks for these services and the table events they follow;
+// DesconectarDetalles takes the table events away again.
+void ConectarDetalles(TMarcoDatos& m);
+void DesconectarDetalles(TMarcoDatos& m);
+
+// The row of TablaProf, TablaGrup or TablaAula changed (modificada: it was just edited).
+void DataSourceEntidadDataChange(TMarcoDatos& m, TwwTable& tabla, bool modificada);
+void DataSourceNomAsgDataChange(TMarcoDatos& m, bool modificada);
+void DataSourceConexDataChange(TMarcoDatos& m);
+
+void MostrarPreferencias(TMarcoDatos& m);
+void MostrarColoresNomAsg(TMarcoDatos& m);
+void MostrarDistriConex(TMarcoDatos& m);
+void RefrescarPreferencias(TMarcoDatos& m);
+void AlimentarPreferencias(TMarcoDatos& m, TFormPref& pref);
+void MostrarAsigProfesor(TMarcoDatos& m);
+void FiltrarAsignaturas(TMarcoDatos& m);
+
+// The default session lengths of a line with those weekly hours ("" above 28 hours).
+std::string SesionesPorDefecto(const std::string& nhoras);

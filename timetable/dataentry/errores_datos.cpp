@@ -1,0 +1,159 @@
+// The errors grid, the reordering of teachers, rooms and groups, and the update handler.
+#include "timetable/dataentry/errores_datos.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "platform/gui/controles_datos.h"
+#include "platform/gui/rejilla.h"
+#include "timetable/dataentry/detalles.h"
+#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/transferencia/campos.h"
+#include "timetable/dataentry/transferencia/transferencia.h"
+#include "timetable/model/preparacion/errores.h"
+#include "timetable/model/preparacion/validacion.h"
+#include "timetable/shell/globales.h"
+
+using plataforma::Tabla;
+
+namespace {
+
+TDataMod& D() { return *DataMod; }
+
+std::string Recortado(const std::string& texto) {
+  const auto a = texto.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return texto.substr(a, texto.find_last_not_of(' ') - a + 1);
+}
+
+void VaciarProblemas() {
+  if (ServiciosMarcoDatos.VaciarErrores) ServiciosMarcoDatos.VaciarErrores();
+  else ::VaciarErrores();
+}
+
+}  // namespace
+
+void gridErroresDblClick(TMarcoDatos& m) {
+  TDataMod& d = D();
+  TwwTable& errores = d.TablaErrores;
+  if (!errores.Active() || errores.IsEmpty()) return MostrarPreferencias(m);
+  const std::string tabla = Recortado(errores.FieldByName("TABLA").AsString());
+  const int linea = errores.FieldByName("LINEA").AsInteger();
+  const int item = errores.FieldByName("ITEM").AsInteger();
+  struct Destino {
+    const char* tabla;
+    QWidget* pestana;
+    TwwTable* datos;
+    plataforma::RejillaDatos* rejilla;
+  };
+  const Destino destinos[] = {{"NOMASG", m.TabNomAsg, &d.TablaNomAsg, m.DBGridNomAsg},
+                              {"ASIG", m.TabAsig, &d.TablaAsig, m.DBGridAsig},
+                              {"ASIGPROF", m.TabAsigProf, &d.TablaAsigProf, m.DBGridAsigDeProf},
+                              {"GRUPOS", m.TabGrupos, &d.TablaGrup, nullptr},
+                              {"PROFES", m.TabProfes, &d.TablaProf, nullptr},
+                              {"AULAS", m.TabAulas, &d.TablaAula, nullptr},
+                              {"DEPART", m.TabDepart, &d.TablaAsigDepart, m.DBGridAsigDepart}};
+  for (const Destino& e : destinos) {
+    if (tabla != e.tabla) continue;
+    // The lines in a known order first: no filter, numbered in the lines' sort order.
+    if (e.datos == &d.TablaAsig && m.PestanaActiva() != m.TabAsig) {
+      m.CriteriosFiltroAsig.clear();
+      transferencia::Abrir(d.TablaAsig);
+      d.TablaAsig.SetFiltered(false);
+      TwwTable* antes = m.TablaActual;
+      m.TablaActual = &d.TablaAsig;
+      d.TablaAsig.SetIndexName(OrdenAsig);
+      RenumerarTabla(d.TablaAsig);
+      m.TablaActual = antes;
+    }
+    m.PageControl->setTabVisible(m.PageControl->indexOf(e.pestana), true);
+    m.ActivarPestana(e.pestana);
+    TwwTable& t = *e.datos;
+    transferencia::Abrir(t);
+    t.First();
+    if (linea > 0) t.MoveBy(linea);
+    if (e.rejilla && item >= 0 && item + 1 < t.FieldCount()) {
+      if (e.datos == &d.TablaAsig) e.rejilla->IrACampo("EDIFICIO");
+      e.rejilla->IrACampo(t.Fields(item + 1).FieldName());
+    }
+    break;
+  }
+  MostrarPreferencias(m);
+}
+
+void gridErroresEnter(TMarcoDatos& m) {
+  TwwTable& errores = D().TablaErrores;
+  const bool hay = errores.Active() && errores.RecordCount() >= 2 && HayErrores != 0;
+  m.gridErrores->setEnabled(hay);
+}
+
+void OrdenarEntidades(TMarcoDatos& m, int tipo, int tag) {
+  TDataMod& d = D();
+  static const char* const kIndices[3][4] = {{"N", "ABREV", "NOMBRE", "DEPART"},
+                                             {"N", "NOMBRE", "ABREV", "EDIFICIO"},
+                                             {"N", "ABREV", "TNCG", nullptr}};
+  if (tipo < 0 || tipo > 2 || tag < 1 || tag > 4 || !kIndices[tipo][tag - 1]) return;
+  const char* indice = kIndices[tipo][tag - 1];
+  std::vector<Tabla*> tablas = tipo == 0   ? std::vector<Tabla*>{&d.TablaProf, &d.TablaProfList, &d.TablaProfTemp}
+                               : tipo == 1 ? std::vector<Tabla*>{&d.TablaAula, &d.TablaAulaList, &d.TablaAulaTemp}
+                                           : std::vector<Tabla*>{&d.TablaGrup, &d.TablaGrupList, &d.TablaGrupTemp};
+  // The solution frames in use show the same order (kinds: 1 groups, 2 teachers, 3 rooms).
+  if (EnlaceTransferencia.TablasMarcosSoluc)
+    for (Tabla* t : EnlaceTransferencia.TablasMarcosSoluc(tipo == 0 ? 2 : tipo == 1 ? 3 : 1)) tablas.push_back(t);
+  for (Tabla* t : tablas) {
+    try {
+      t->SetIndexName(indice);
+    } catch (const plataforma::ErrorDbase&) {
+      // A table without that tag keeps its order.
+    }
+  }
+  VaciarProblemas();
+  if (tipo == 0) LeerTablaProf();
+  else if (tipo == 1) LeerTablaAula();
+  else LeerTablaGrup();
+  if (ServiciosMarcoDatos.ColocarMarcos) ServiciosMarcoDatos.ColocarMarcos();
+  MostrarPreferencias(m);
+  TwwTable& propia = tipo == 0 ? d.TablaProf : tipo == 1 ? d.TablaAula : d.TablaGrup;
+  Tabla* pref = m.TablaEntidadActual ? m.TablaEntidadActual : &propia;
+  const bool indeterminado =
+      pref->Active() && !pref->IsEmpty() && pref->FindField("ABREV") && pref->FieldByName("ABREV").AsString() == "*";
+  if (tipo == 0) (indeterminado ? m.wwDBEditAbrevProf : m.wwDBEditNumProf)->setFocus();
+  else if (tipo == 1 && !indeterminado) m.wwDBEditNumAula->setFocus();
+  else if (tipo == 2) m.wwDBEditNumGrup->setFocus();
+}
+
+void DataSourcesUpdateData(TMarcoDatos& m, Tabla& t) {
+  TDataMod& d = D();
+  if (d.CargandoTablas || t.ControlsDisabled()) return;
+  if (m.TablaActual && m.TablaActual->Active() && m.TablaActual->Modified()) DatosModificados = DatosSinValidar = 1;
+  if (t.Modified()) DatosModificados = DatosSinValidar = 1;
+  if (&t != &d.TablaProf || m.PestanaActiva() != m.TabProfes) return;
+  // Every department a teacher uses is listed in Depart.dbf; an empty one becomes "-".
+  const std::string escrito = Recortado(t.FieldByName("DEPART").AsString());
+  const std::string dep = escrito.empty() ? std::string(1, '-') : escrito;
+  if (escrito.empty()) t.FieldByName("DEPART").SetAsString(dep);
+  TwwTable& depart = d.TablaDepart;
+  transferencia::Abrir(depart);
+  depart.SetIndexName("DEP");
+  if (depart.FindKey({dep})) return;
+  depart.Append();
+  depart.FieldByName("DEP").SetAsString(dep);
+  depart.Post();
+}
+
+void ConectarErrores(TMarcoDatos& m) {
+  QObject::connect(m.gridErrores, &QAbstractItemView::doubleClicked, &m, [&m] { gridErroresDblClick(m); });
+  struct Boton {
+    QPushButton* boton;
+    int tipo;
+  };
+  const Boton botones[] = {{m.BNumProf, 0},  {m.BAbrevProf, 0}, {m.BNombreProf, 0}, {m.BDepartProf, 0},
+                           {m.BNumAula, 1},  {m.BNomAula, 1},   {m.BAbrevAula, 1},  {m.BEdifAula, 1},
+                           {m.BNumGrup, 2},  {m.BAbrevGrup, 2}, {m.BGrupGrup, 2}};
+  for (const Boton& b : botones) {
+    QPushButton* boton = b.boton;
+    const int tipo = b.tipo;
+    QObject::connect(boton, &QPushButton::clicked, &m,
+                     [&m, boton, tipo] { OrdenarEntidades(m, tipo, boton->property("Tag").toInt()); });
+  }
+}

@@ -1,0 +1,19 @@
+// The data frame's errors grid (a double click moves to the row and column a message
+// names), the "Ordenar por:" buttons of the teachers, rooms and groups tabs, and the
+// shared handler of rows about to be posted.
+#pragma once
+
+#include "timetable/tables/modulo.h"
+
+class TMarcoDatos;
+
+// Connects the errors grid and the sort buttons of the frame.
+void ConectarErrores(TMarcoDatos& m);
+
+void gridErroresDblClick(TMarcoDatos& m);
+// Disables the errors grid while it holds nothing to jump to.
+void gridErroresEnter(TMarcoDatos& m);
+// tipo 0 teachers, 1 rooms, 2 groups; tag the button's Tag (1..4).
+void OrdenarEntidades(TMarcoDatos& m, int tipo, int tag);
+// A row of one of the frame's tables is about to be posted.
+void DataSourcesUpdateData(TMarcoDatos& m, plataforma::Tabla& tabla);

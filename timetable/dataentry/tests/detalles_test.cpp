@@ -1,0 +1,253 @@
+// The data frame following its tables: a renamed teacher carried into the lines, the
+// preference window fed and docked, the jump from a problem row, the reordering of
+// teachers, the default sessions of a line and the translation of the field titles.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <algorithm>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/gui/rejilla.h"
+#include "timetable/dataentry/detalles.h"
+#include "timetable/dataentry/errores_datos.h"
+#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/transferencia/campos.h"
+#include "timetable/dataentry/transferencia/transferencia.h"
+#include "timetable/model/modelo.h"
+#include "timetable/model/preparacion/errores.h"
+#include "timetable/model/preparacion/validacion.h"
+#include "timetable/shell/configuracion.h"
+#include "timetable/shell/globales.h"
+#include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/tests/ventana_prueba.h"
+
+namespace {
+
+using Vs = std::vector<std::string>;
+
+class Detalles : public VentanaDePrueba {
+ protected:
+  void SetUp() override {
+    VentanaDePrueba::SetUp();
+    InstalarTransferencia();
+    UsarProfIndet = UsarAulaIndet = UsarConexFlex = UsarPrGrAs = ImpedirNombresNuevos = 0;
+    HayErrores = ErroresEnAsignaturas = 0;
+    OrdenAsig = "ASIG";
+    OrdenProfes = OrdenGrupos = OrdenAulas = OrdenConex = OrdenAsigProf = "ASIG";
+    // Teachers P1 "Zoe" and P2 "Ana", group G1, room A1, and three lines.
+    Ficha(FichasProfesores, NumProfesores, "P1", "Zoe");
+    Ficha(FichasProfesores, NumProfesores, "P2", "Ana");
+    Ficha(FichasGrupos, NumGrupos, "G1", "");
+    Ficha(FichasAulas, NumAulas, "A1", "");
+    for (const char* n : {"MAT", "LEN"}) {
+      TNombreAsig& a = NombresAsig[NumNombresAsig];
+      a.Indice = NumNombresAsig++;
+      std::strcpy(a.ABREV, n);
+      std::strcpy(a.NOMBRE, n);
+      a.POND = 1;
+    }
+    Linea("MAT", "P1");
+    Linea("LEN", "P1");
+    Linea("MAT", "P2");
+    ventana->MostrarMarcoDatos(0);
+    ASSERT_NE(M(), nullptr);
+  }
+
+  static void Ficha(TEntidad* fichas, int& cuenta, const char* abrev, const char* nombre) {
+    TEntidad& e = fichas[cuenta];
+    e.Indice = cuenta;
+    e.N = cuenta + 1;
+    transferencia::Copiar(e.ABREV, abrev);
+    if (fichas != FichasGrupos) transferencia::Copiar(e.NOMBRE, nombre);
+    std::memset(e.CuadroHorario, '.', kCasillas);
+    ++cuenta;
+  }
+  static void Linea(const char* asig, const char* prof) {
+    TAsignatura& a = Asignaturas[NumAsignaturas];
+    std::memset(&a, 0, sizeof a);
+    a.Indice = NumAsignaturas++;
+    transferencia::Copiar(a.ASIG, asig);
+    transferencia::Copiar(a.GRUP, "G1");
+    transferencia::Copiar(a.PROF, prof);
+    transferencia::Copiar(a.AULA[0], "A1");
+    std::strcpy(a.NHORAS, "2");
+    std::strcpy(a.SESI, "11");
+    a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
+  }
+
+  TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
+  TDataMod& D() const { return *DataMod; }
+
+  static Vs Columna(const char* tabla, const char* campo) {
+    plataforma::Tabla t("Tempox", tabla);
+    t.Open();
+    Vs valores;
+    for (t.First(); !t.Eof(); t.Next()) valores.push_back(t.FieldByName(campo).AsString());
+    return valores;
+  }
+  static Vs Columna(plataforma::Tabla& t, const char* campo) {
+    Vs valores;
+    for (t.First(); !t.Eof(); t.Next()) valores.push_back(t.FieldByName(campo).AsString());
+    return valores;
+  }
+  static void IrA(TwwTable& t, const std::string& abrev) {
+    for (t.First(); !t.Eof() && t.FieldByName("ABREV").AsString() != abrev;) t.Next();
+    ASSERT_FALSE(t.Eof()) << abrev;
+  }
+  void Problema(const char* tabla, int linea, int item) {
+    TwwTable& e = D().TablaErrores;
+    if (!e.Active()) e.Open();
+    e.Append();
+    e.FieldByName("TEXTO").SetAsString("problema");
+    e.FieldByName("TABLA").SetAsString(tabla);
+    e.FieldByName("LINEA").SetAsInteger(linea);
+    e.FieldByName("ITEM").SetAsInteger(item);
+    e.Post();
+  }
+};
+
+TEST_F(Detalles, UnProfesorRenombradoLlegaALasLineasYAlModelo) {
+  TMarcoDatos& m = *M();
+  m.ActivarPestana(m.TabProfes);
+  TwwTable& prof = D().TablaProf;
+  IrA(prof, "P1");
+  prof.Edit();
+  prof.FieldByName("ABREV").SetAsString("PX");
+  prof.Post();
+
+  EXPECT_STREQ(FichasProfesores[0].ABREV, "PX");
+  EXPECT_EQ(transferencia::Texto(Asignaturas[0].PROF), "PX");
+  EXPECT_EQ(transferencia::Texto(Asignaturas[1].PROF), "PX");
+  EXPECT_EQ(transferencia::Texto(Asignaturas[2].PROF), "P2");
+  Vs escritos = Columna("asig.dbf", "PROF");
+  std::sort(escritos.begin(), escritos.end());
+  EXPECT_EQ(escritos, (Vs{"P2", "PX", "PX"}));
+  // The tab still shows the renamed teacher's lines, numbered from 1.
+  EXPECT_EQ(Columna(D().TablaAsigEstruct, "PROF"), (Vs{"PX", "PX"}));
+  EXPECT_EQ(Columna(D().TablaAsigEstruct, "N"), (Vs{"1", "2"}));
+  EXPECT_EQ(DatosSinValidar, 1);
+}
+
+TEST_F(Detalles, LaVentanaDePreferenciasSeAcoplaConElProfesorActualYSeLiberaConElMarco) {
+  TMarcoDatos& m = *M();
+  m.ActivarPestana(m.TabProfes);
+  MostrarPreferencias(m);
+  auto* pref = qobject_cast<TFormPref*>(FormPref);
+  ASSERT_NE(pref, nullptr);
+  EXPECT_EQ(pref->parentWidget(), ventana->PanelInfo);
+  EXPECT_FALSE(pref->isHidden());
+  EXPECT_EQ(pref->TipoPref, 'p');
+
+  IrA(D().TablaProf, "P2");
+  EXPECT_EQ(std::string(pref->CodigoPref, strnlen(pref->CodigoPref, 5)), "P2");
+  EXPECT_EQ(pref->CuadroPref[0], '.');
+
+  // Another tab without preferences hides it; the frame's end frees it.
+  m.ActivarPestana(m.TabComent);
+  MostrarPreferencias(m);
+  EXPECT_TRUE(pref->isHidden());
+  ventana->CerrarMarcos();
+  EXPECT_EQ(FormPref, nullptr);
+}
+
+TEST_F(Detalles, UnDobleClicEnUnProblemaLlevaASuPestanaFilaYColumna) {
+  TMarcoDatos& m = *M();
+  struct Caso {
+    const char* tabla;
+    int linea, item;
+    QWidget* TMarcoDatos::*pestana;
+    TwwTable TDataMod::*datos;
+    std::string abrev;  // field ABREV (or ASIG) of the row reached
+  };
+  const Caso casos[] = {
+      {"PROFES", 1, -1, &TMarcoDatos::TabProfes, &TDataMod::TablaProf, "P2"},
+      {"PROFES", -1, -1, &TMarcoDatos::TabProfes, &TDataMod::TablaProf, "P1"},  // heading row
+      {"ASIG", 2, 2, &TMarcoDatos::TabAsig, &TDataMod::TablaAsig, "MAT"},
+      {"PROFES", 99, -1, &TMarcoDatos::TabProfes, &TDataMod::TablaProf, "P2"},  // past the end: the last
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.tabla) + " " + std::to_string(c.linea));
+    m.ActivarPestana(m.TabComent);
+    D().TablaErrores.Close();
+    VaciarTabla(D().TablaErrores);
+    Problema(c.tabla, c.linea, c.item);
+    D().TablaErrores.First();
+    gridErroresDblClick(m);
+    EXPECT_EQ(m.PageControl->currentWidget(), m.*c.pestana);
+    TwwTable& t = D().*c.datos;
+    EXPECT_EQ(t.FieldByName(&t == &D().TablaAsig ? "ASIG" : "ABREV").AsString(), c.abrev);
+    if (&t == &D().TablaAsig) {
+      EXPECT_EQ(t.FieldByName("N").AsInteger(), 3);  // renumbered in the lines' order first
+      EXPECT_EQ(m.DBGridAsig->CampoDeColumna(m.DBGridAsig->currentIndex().column()), t.Fields(3).FieldName());
+    }
+  }
+}
+
+TEST_F(Detalles, OrdenarProfesoresPorNombreOrdenaSusTablasYElModelo) {
+  TMarcoDatos& m = *M();
+  m.ActivarPestana(m.TabProfes);
+  m.BNombreProf->click();
+  for (TwwTable* t : {&D().TablaProf, &D().TablaProfList, &D().TablaProfTemp}) EXPECT_EQ(t->IndexName(), "NOMBRE");
+  EXPECT_EQ(Columna(D().TablaProf, "ABREV"), (Vs{"P2", "P1"}));
+  m.BNumProf->click();
+  EXPECT_EQ(D().TablaProf.IndexName(), "N");
+  EXPECT_EQ(Columna(D().TablaProf, "ABREV"), (Vs{"P1", "P2"}));
+}
+
+TEST_F(Detalles, UnaLineaGrabadaSinSesionesRecibeLasDeSusHorasYElPuntoEsGuion) {
+  EXPECT_EQ(SesionesPorDefecto("4"), "1111");
+  EXPECT_EQ(SesionesPorDefecto("5½"), "11111½");
+  EXPECT_EQ(SesionesPorDefecto("14½"), "2222222½");
+  EXPECT_EQ(SesionesPorDefecto("15½"), "22222221½");
+  EXPECT_EQ(SesionesPorDefecto("28"), std::string(14, '2'));
+  EXPECT_EQ(SesionesPorDefecto("28½"), "");
+  EXPECT_EQ(SesionesPorDefecto("16"), std::string(8, '2'));
+
+  TMarcoDatos& m = *M();
+  m.ActivarPestana(m.TabAsig);
+  TwwTable& t = D().TablaAsig;
+  t.First();
+  const int id = t.FieldByName("ID").AsInteger();
+  t.Edit();
+  t.FieldByName("ASIG").SetAsString(".");
+  t.FieldByName("NHORAS").SetAsString("3");
+  t.FieldByName("SESI").SetAsString("");
+  t.Post();
+  EXPECT_EQ(t.FieldByName("ASIG").AsString(), "-");
+  EXPECT_EQ(t.FieldByName("SESI").AsString(), "111");
+  EXPECT_EQ(transferencia::Texto(Asignaturas[id].ASIG), "-");  // read back into the model
+  EXPECT_STREQ(Asignaturas[id].SESI, "111");
+}
+
+TEST_F(Detalles, ElCambioDeIdiomaRetitulaLasColumnasDeLasLineas) {
+  std::ofstream(inicio_ / "ingles.IDI") << "[Otros]\nSNalum=Num~Pupils\nSFlex=Flx\nSAula=Room\n";
+  char antes[sizeof NombreIdioma];
+  std::memcpy(antes, NombreIdioma, sizeof antes);
+  std::strcpy(NombreIdioma, "ingles");
+  ventana->AbrirArchivoIdioma();
+  for (int indet : {0, 1}) {
+    SCOPED_TRACE(indet);
+    UsarAulaIndet = indet;
+    TraducirMarcoDatos(MarcoDatos);
+    TwwTable& t = D().TablaAsig;
+    EXPECT_EQ(t.FieldByName("NALUM").DisplayLabel, "Num~Pupils");
+    EXPECT_EQ(t.FieldByName("NCONFLEX").DisplayLabel, "Conex~Flx");
+    EXPECT_EQ(t.FieldByName("NIVELCON").DisplayLabel, "Nivel~ConFlx");
+    EXPECT_EQ(t.FieldByName("AULA0").DisplayLabel, indet ? "Room1" : "Room");
+    EXPECT_EQ(D().TablaAsigEstruct.FieldByName("AULA4").DisplayLabel, "Room5");
+    EXPECT_FALSE(t.FieldByName("AULA4").Visible);  // once hidden, not shown again
+  }
+  UsarPrGrAs = 1;
+  TraducirMarcoDatos(MarcoDatos);
+  EXPECT_TRUE(M()->PageControl->isTabVisible(M()->PageControl->indexOf(M()->TabPGA)));
+  std::memcpy(NombreIdioma, antes, sizeof antes);
+}
+
+}  // namespace

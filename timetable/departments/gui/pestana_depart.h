@@ -1,0 +1,77 @@
+// The department planning tab "Depart." of the data frame: the heading with the department
+// shown, its teacher count and total hours, the navigator over the departments, the
+// command buttons and the department's teachers above the frame's planning grid.
+//
+// The tab's behaviour reaches the frame through ServiciosMarcoDatos (InstalarDepartamentos).
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TMarcoDatos;
+namespace plataforma {
+class NavegadorDatos;
+class RejillaDatos;
+}
+
+class TPanelDepart : public QWidget {
+  Q_OBJECT
+
+ public:
+  TPanelDepart(TMarcoDatos* marco, QWidget* padre);
+  ~TPanelDepart() override;
+
+  void TabDepartShow();
+  void DataSourceDepartDataChange();
+  void DataSourceAsigDepartDataChange();
+  void DBGridAsigDepartCellChanged();
+  void BMarcarDepartClick();
+  void BDesmarcarDepartClick();
+  void BExportarDepartClick();
+  void BImportarDepartClick();
+  void BCrearAsignaturasClick();
+  void BReconstruirDepartClick();
+  void MEnviaraDepartClick();
+  void wwSearchDialogDepartClick();  // the navigator's search button
+  void CalcularTotalesDepart();
+
+  QLabel *LDepartDepart2 = nullptr, *LNumProfDepart2 = nullptr, *LTotalHorasDepart2 = nullptr;
+  plataforma::NavegadorDatos* wwDBNavigator4 = nullptr;
+  QPushButton *BMarcarDepart = nullptr, *BDesmarcarDepart = nullptr, *BExportarDepart = nullptr,
+              *BImportarDepart = nullptr, *BCrearAsignaturas = nullptr, *BReconstruirDepart = nullptr,
+              *BBuscarDepart = nullptr;
+  plataforma::RejillaDatos* DBGridProfesDepart = nullptr;
+
+ private:
+  bool Mostrado() const;
+  std::string Departamento() const;
+  void MostrarDepartamento();
+  void EscucharCampos();
+
+  TMarcoDatos* marco_;
+  bool filaEditada_ = false;
+  int suscripcion_ = 0;
+};
+
+// "Buscar departamento": the departments of Depart.dbf, one chosen with OK.
+class TFormBuscarDepart : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormBuscarDepart(QWidget* owner = nullptr);
+  std::string Elegido() const;  // DEP of the chosen row, empty when none
+
+  QLineEdit* EBuscar = nullptr;
+  QListWidget* LBDepart = nullptr;
+  QPushButton *BOK = nullptr, *BCancelar = nullptr;
+};
+
+// The department hooks of the data frame and the column settings of its planning grid.
+// Call before the frame is created.
+void InstalarDepartamentos();

@@ -1,0 +1,167 @@
+#include "timetable/interchange/gui/importar.h"
+
+#include <QMenuBar>
+#include <QWidget>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+#include "platform/dialogos.h"
+#include "platform/estado.h"
+#include "platform/rutas.h"
+#include "timetable/interchange/exportacion.h"
+#include "timetable/interchange/gui/asistentes.h"
+#include "timetable/interchange/importacion.h"
+#include "timetable/model/idioma.h"
+#include "timetable/model/modelo.h"
+#include "timetable/model/preparacion/errores.h"
+#include "timetable/model/preparacion/trabajo.h"
+#include "timetable/model/profindet.h"
+#include "timetable/shell/comandos_datos.h"
+#include "timetable/shell/configuracion.h"
+#include "timetable/shell/datos.h"
+#include "timetable/shell/globales.h"
+#include "timetable/shell/gui/mainform.h"
+#include "timetable/shell/gui/marcos.h"
+#include "timetable/tables/modulo.h"
+
+namespace {
+
+// The wizard's items whose routine is ImportardatosGestion without a converter's report.
+bool ImportaSinConversor(int tag) { return tag == 0 || tag == 3 || tag == 6 || tag == 20; }
+
+void TextoEstado(const char* texto) { plataforma::Estado().Texto(0, texto); }
+
+// No data set is loaded: the start menu, as before the first one.
+void VolverAlInicio(TMainForm* principal) {
+  HayDatos = 0;
+  for (QWidget* panel : {principal->PanelSBGuardar, principal->PanelSBDatos, principal->PanelSBSoluc})
+    if (panel) panel->hide();
+  principal->MenuDatos->hide();
+  principal->MenuInicio->show();
+}
+
+// The steps every import starts with: an empty model, the general parameters of the new
+// data set, the flags of a loaded set, and "Importando" in the status line.
+void ComenzarImportacion(TMainForm* principal) {
+  HayErrores = 0;
+  VaciarModelo();
+  VaciarSolucion(1);
+  UsarMediasHoras = 0;
+  MostrarParametrosGenerales(principal);
+  HayDatos = 1;
+  HaySolucion = SolucionModificada = SesionesActualizadas = SesionesAlDia = DatosModificados = 0;
+  ClavesPendientes = 1;
+  principal->ActualizarTitulo();
+  char texto[kLongitudMensaje];
+  TextoIdioma("SImportando", "Importando", texto);
+  TextoEstado(texto);
+}
+
+// Runs the copies of an import under the busy cursor. An error of the table layer is shown;
+// the tables are closed and the rows copied so far stay. 1 done, 0 refused.
+int Importar(TMainForm* principal, const std::function<void()>& copias) {
+  ComenzarImportacion(principal);
+  int resultado = 1;
+  {
+    plataforma::Ocupado ocupado;
+    try {
+      copias();
+    } catch (const std::exception& e) {
+      plataforma::MostrarMensaje(e.what(), TituloAtencion, plataforma::Icono::Error);
+      resultado = 0;
+    }
+  }
+  TextoEstado("");
+  return resultado;
+}
+
+}  // namespace
+
+int ImportardatosGestion(TMainForm* principal, QObject*) {
+  return Importar(principal, [] {
+    ImportarTablasIntercambio();
+    ImportarAsignaturasIntercambio();
+    ImportarDiasHoras();
+  });
+}
+
+int ImportarDatosGestionQ10(TMainForm* principal, QObject*) { return Importar(principal, ImportarCarpetaAntigua); }
+
+int ImportarDatosGrupos(TMainForm* principal, QObject*) {
+  return Importar(principal, [] {
+    ImportarTablasIntercambio();
+    ImportarLineasGrupos();
+  });
+}
+
+void MImportardatosClick(TMainForm* principal, QObject* Sender) {
+  if (DatosModificados) principal->PreguntarSalvar(false);
+  std::snprintf(FirmaDatos, sizeof FirmaDatos, "%s", kFirmaDatos);
+  VersionDatos = FirmaDatos[8];
+  principal->ReconstruirTablas();
+  CarpetaDatos = LeerCarpetaDatosIni(CarpetaInicio);
+  ArchivoDatos = plataforma::UnirRuta(CarpetaDatos, "anonimo.dat");
+  HayErrores = 0;
+  VaciarModelo();
+
+  FormAsistenteImportarDatos = new TFormAsistenteImportarDatos(principal);
+  principal->TraducirFormulario(FormAsistenteImportarDatos);
+  FormAsistenteImportarDatos->exec();
+  const int tag = FormAsistenteImportarDatos->Tag;
+  delete FormAsistenteImportarDatos;
+  FormAsistenteImportarDatos = nullptr;
+  if (tag < 0) {
+    VolverAlInicio(principal);
+    return;
+  }
+
+  ImpedirNombresNuevos = 1;
+  int hecho = 0;
+  if (tag == 1) hecho = ImportarDatosGestionQ10(principal, Sender);
+  else if (tag == 2) hecho = ImportarDatosGrupos(principal, Sender);
+  else if (ImportaSinConversor(tag) || LeerTransformadoInicio() >= 1) hecho = ImportardatosGestion(principal, Sender);
+  else {
+    // The converter did not finish (0) or found no XML file (-1): nothing to import.
+    VolverAlInicio(principal);
+    return;
+  }
+  if (!hecho) return;
+
+  VaciarSolucion(1);
+  HayDatos = HaySolucion = 1;
+  SolucionModificada = SesionesActualizadas = SesionesAlDia = 0;
+  DatosModificados = 0;
+  ClavesPendientes = 1;
+  principal->MostrarMarcoDatos(1);
+  DatosModificados = 1;
+  principal->ActualizarTitulo();
+
+  AnchoPanelInfo = principal->width() - 700;
+  principal->FijarAnchoPanelInfo(AnchoPanelInfo);
+  AltoPanelSol = AltoPanelSolNormal = (principal->height() - principal->PanelSBAbrir->height()) / 2;
+  principal->FijarAltoPanelSol(AltoPanelSol);
+  if (MarcoDatos) MarcoDatos->setFocus();
+
+  PreguntarComprobaciones = 0;
+  VaciarSolucion(0);
+  const bool sesiones = NumerarSesiones() && ApilarSesiones();
+  PreguntarComprobaciones = 1;
+  if (sesiones) principal->MostrarMarcoSoluciones();
+}
+
+void MExportarClick(TMainForm* principal, QObject*) {
+  try {
+    Exportar();
+    Exportar2();
+  } catch (const std::exception& e) {
+    plataforma::MostrarMensaje(e.what(), TituloAtencion, plataforma::Icono::Error);
+    return;
+  }
+  FormAsistenteExportar = new TFormAsistenteExportar(principal);
+  principal->TraducirFormulario(FormAsistenteExportar);
+  FormAsistenteExportar->exec();
+  delete FormAsistenteExportar;
+  FormAsistenteExportar = nullptr;
+}

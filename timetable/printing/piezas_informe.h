@@ -1,0 +1,35 @@
+// Small pieces the list and timetable reports share: fixed-size model texts, the Arial
+// fonts of the page headers and the common page header of the list reports.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "platform/dialogos.h"
+#include "platform/informe/informe.h"
+
+// A fixed-size text field of the model, up to its terminator.
+template <std::size_t N>
+std::string TextoCampo(const char (&campo)[N]) {
+  return std::string(campo, strnlen(campo, N));
+}
+
+inline plataforma::Fuente FuenteArial(int tamano, bool negrita = false) {
+  plataforma::Fuente f;
+  f.tamano = tamano;
+  f.negrita = negrita;
+  return f;
+}
+
+// The page header of a list report: a 75-pixel band ruled along its bottom with the
+// title (bold), the school's name, the date and time and the product label, all Arial
+// 8 pt; the detail band 20 pixels high. The report takes the list font.
+struct TCabeceraListado {
+  plataforma::informe::Banda* BandaTitulo = nullptr;
+  plataforma::informe::Banda* BandaDetalle = nullptr;
+  plataforma::informe::Etiqueta* LabelTitulo = nullptr;
+  plataforma::informe::Etiqueta* LabelCentro = nullptr;
+  plataforma::informe::DatoSistema* QRSysData1 = nullptr;
+  plataforma::informe::Etiqueta* QRLabel7 = nullptr;
+};
+TCabeceraListado CrearCabeceraListado(plataforma::informe::Informe& QR, double topeTitulo);
