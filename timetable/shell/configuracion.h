@@ -159,7 +159,7 @@ void LeerConfiguracion(int modo, std::string_view carpetaInicio = {});
 // Writes the file of the mode; a file that cannot be written is left as it was.
 void SalvarConfiguracion(int modo, std::string_view carpetaInicio = {});
 
-// Part 0 sets the cell and page-header parts of view vista, 1 the cell part, 2 the header.
+// parte 0 sets the cell and page-header parts of view vista, 1 the cell part, 2 the header.
 void PlantillaPorDefecto(int vista, int parte);
 
 // A backup name reduced to a plain file name (no folder, no drive, no "." or ".."); the

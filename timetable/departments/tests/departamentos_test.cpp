@@ -185,7 +185,7 @@ class LineasDesdePlan : public Departamentos {
     t1_ = Profesor("T1");
     t2_ = Profesor("T2");
   }
-  // The spec's row: PR1 T1 takes C by name, PR2 T2 two groups by number.
+  // The worked example: PR1 T1 takes C by name, PR2 T2 two groups by number.
   TAsigDepart& Fila() {
     TAsigDepart& r = Plan(0, "MATES", "MAT", "ESO", "1", "4", "211", 3);
     Slot(r, 0, "T1", 1, "C");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dialogos.h"
+#include "platform/gui/aplicacion.h"
 #include "platform/gui/dialogos_qt.h"
 #include "platform/gui/estado_qt.h"
 #include "platform/texto.h"
@@ -30,26 +31,11 @@ void Abandonar(const char* texto) {
   ArchivoIdioma = nullptr;
 }
 
-// An exception that reaches the event loop is shown, and the program goes on.
-class TApplication : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* receptor, QEvent* evento) override {
-    try {
-      return QApplication::notify(receptor, evento);
-    } catch (const std::exception& e) {
-      MostrarExcepcion(e.what());
-    } catch (...) {
-      MostrarExcepcion("Error");
-    }
-    return false;
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  TApplication aplicacion(argc, argv);
+  plataforma::AplicacionProtegida aplicacion(argc, argv, "Tempox");
   QApplication::setApplicationName(plataforma::DeCp1252("Temporix. Generador de horarios "));
   plataforma::DialogosQt& dialogos = plataforma::EstablecerDialogosQt();
   plataforma::EstablecerEstadoQt();
