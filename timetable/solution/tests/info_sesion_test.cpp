@@ -19,6 +19,7 @@
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/solution/tests/fila_entidad.h"
 #include "timetable/solution/buscar_sesion.h"
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/edicion.h"
@@ -31,18 +32,6 @@
 using plataforma::DeCp1252;
 
 namespace {
-
-void Fila(TwwTable& t, int id, const char* abrev) {
-  DataMod->CargandoTablas = 1;
-  t.Open();
-  t.Append();
-  t.FieldByName("ID").SetAsInteger(id);
-  t.FieldByName("N").SetAsInteger(id + 1);
-  t.FieldByName("ABREV").SetAsString(abrev);
-  t.Post();
-  t.Close();
-  DataMod->CargandoTablas = 0;
-}
 
 void Entidad(TEntidad* fichas, int& cuenta, TwwTable& tabla, int i, const char* abrev, char patron) {
   fichas[i].Indice = i;

@@ -23,23 +23,12 @@
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/solution/tests/fila_entidad.h"
 #include "timetable/solution/marco_soluc.h"
 #include "timetable/solution/rejillas_informes.h"
 #include "timetable/solution/selecclip.h"
 
 namespace {
-
-void Fila(TwwTable& t, int id, const char* abrev) {
-  DataMod->CargandoTablas = 1;
-  t.Open();
-  t.Append();
-  t.FieldByName("ID").SetAsInteger(id);
-  t.FieldByName("N").SetAsInteger(id + 1);
-  t.FieldByName("ABREV").SetAsString(abrev);
-  t.Post();
-  t.Close();
-  DataMod->CargandoTablas = 0;
-}
 
 int Sesion(int casilla) {
   const int i = UltimaSesion = HaySolucion ? UltimaSesion + 1 : 0;
