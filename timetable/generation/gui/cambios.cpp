@@ -37,7 +37,6 @@ using plataforma::Nombrado;
 
 TFormVerCambios* FormVerCambios = nullptr;
 int CombinacionMostrada = 0;
-int SesionesDesplazadas[kSesionesDesplazadas] = {};
 
 namespace {
 

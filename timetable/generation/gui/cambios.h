@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "timetable/generation/motor.h"
 #include "timetable/model/modelo.h"
 
 class QLabel;
@@ -22,16 +23,12 @@ class QTabWidget;
 class QTableWidget;
 class TFormVerCambios;
 
-constexpr int kSesionesDesplazadas = 205;
-constexpr int kDesplazadasGeneradas = 200;  // the entries "PonerDesplazadas" looks at
 constexpr int kCadenaTextoLibre = 20000;    // a change-list move of a free text
 constexpr int kMaxLineasCambios = 100;
 constexpr int kMaxHorariosCambios = 100;    // timetables shown of each kind
 
 extern TFormVerCambios* FormVerCambios;
 extern int CombinacionMostrada;
-// The chains the last accepted move by hand leaves unplaced (-1 empty).
-extern int SesionesDesplazadas[kSesionesDesplazadas];
 
 // A timetable of the viewer: Tag 1000 + teacher, 2000 + group, 3000 + room.
 class TRejillaCambios : public QWidget {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -14,35 +15,26 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <vector>
 
 #include "platform/dbase/dbase.h"
 #include "platform/dialogos.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/controles_datos.h"
-#include "platform/rutas.h"
 #include "platform/texto.h"
 #include "timetable/generation/ajustes.h"
-#include "timetable/generation/busqueda.h"
 #include "timetable/generation/gui/asistente_generar.h"
 #include "timetable/generation/gui/cambios.h"
 #include "timetable/generation/gui/confgen2.h"
 #include "timetable/generation/gui/inciden.h"
 #include "timetable/generation/informes.h"
 #include "timetable/generation/pruebas_cadena.h"
-#include "timetable/model/claves.h"
-#include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/errores.h"
-#include "timetable/model/preparacion/numerar.h"
-#include "timetable/model/preparacion/regenerar.h"
 #include "timetable/model/preparacion/trabajo.h"
 #include "timetable/shell/configuracion.h"
-#include "timetable/shell/datos.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/solution/vista.h"
 #include "timetable/tables/modulo.h"
@@ -67,52 +59,6 @@ constexpr qint64 kMsEntrePasos = 30;
 template <typename F, typename... A>
 void Llamar(const F& gancho, A&&... args) {
   if (gancho) gancho(std::forward<A>(args)...);
-}
-
-std::string Texto(const char* clave, const char* defecto) {
-  char buffer[kLongitudMensaje];
-  TextoIdioma(clave, defecto, buffer);
-  return buffer;
-}
-
-int Mensaje(const char* clave, const char* defecto, const char* titulo, plataforma::Icono icono,
-            plataforma::Botones botones = plataforma::Botones::OK) {
-  return plataforma::MostrarMensaje(Texto(clave, defecto), titulo, icono, botones);
-}
-
-bool Real(int s) { return SesionValida(s) && EsMiembroReal(Sesiones[s]); }
-
-int SinColocar(int desde) {
-  int n = 0;
-  for (int s = std::max(desde, 0); s <= UltimaSesion && s < CapSesiones; ++s)
-    if (EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla == -1) ++n;
-  return n;
-}
-
-// Steps SesionGeneracion down past filler sessions; false when no real session is left.
-bool SaltarRellenos() {
-  while (SesionGeneracion >= 0 && !Real(SesionGeneracion)) --SesionGeneracion;
-  return SesionGeneracion >= 0;
-}
-
-// Whether the placed session s meets the criteria at its slot and stays where it is.
-bool CumpleCondiciones(int s) {
-  const TSesion& m = Sesiones[s];
-  const int t = CasillaBase(s);
-  if (ComprobarPreferencias(s, t, NivelPreferIni) == 2) return true;
-  if (GeneracionAvanzada) return false;
-  return ComprobarPonderacion(s, t, NivelPonderIni) && ComprobarAlternancia(m, m.Casilla, NivelAlterFin) >= NivelAlterFin &&
-         ComprobarContiguidad(s, t, 100) && ComprobarPreferencias(s, t, NivelPreferIni) &&
-         ComprobarMinimoSesiones(-1, s, t, MinimoSesionesProf);
-}
-
-// The autosave copy of the data set; the user's file is still unsaved afterwards.
-void SalvarCopiaRespaldo() {
-  const std::string destino = plataforma::UnirRuta(plataforma::CarpetaActual(), std::string(NombreRespaldo) + ".DAT");
-  const int datos = DatosModificados;
-  SalvarDatos(destino.c_str());
-  DatosModificados = datos;
-  SolucionModificada = 1;
 }
 
 }  // namespace
@@ -328,10 +274,7 @@ void TFormGenerar::CrearComponentes() {
 void TFormGenerar::InstalarInformes() {
   TInformesGeneracion& i = InformesGeneracion;
   i = {};
-  i.MostrarMemoria = [this] { MostrarMemoria(); };
   i.RefrescarCuadritos = [this] { RefrescarCuadritos(); };
-  i.MostrarProgresoGen = [this](int s) { MostrarProgresoGen(s); };
-  i.NoPuedoColocar = [this](int s) { NoPuedoColocar(s); };
   i.Etiqueta = [this](const char* nombre, const std::string& texto) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(nombre))) l->setText(DeCp1252(texto));
   };
@@ -379,16 +322,10 @@ void TFormGenerar::FormCreate() {
   BParar->hide();
   BSigSes->hide();
 
-  ParadaGeneracion = 0;
-  MemoriaBusqueda = 0;
-  Repaso = 0;
-  SesionGeneracion = SesionReanudacion = UltimaSesion;
-  SesionEditadaGen = SesionEditada;
-  SesionActualGen = SesionActual;
-
   InstalarInformes();
+  motor_ = std::make_unique<TMotorGeneracion>(GanchosMotor());
+  motor_->Iniciar();
   Timer1->start();
-  MostrarMemoria();
   OvcClockTotal->Iniciar();
   OvcClockSesion->Iniciar();
 
@@ -520,42 +457,25 @@ void TFormGenerar::EstadoBotones(bool enMarcha) {
 }
 
 void TFormGenerar::BGenerarClick() {
-  if (enMarcha_ || cerrado_) return;
-  enMarcha_ = true;
-  HoraFallo = 0;
-  ParadaUsuario = 0;
-  EstadoBotones(true);
-  SesionGeneracion = SesionReanudacion;
-  RefrescarCuadritos();
-  LeerCondicionesVentana();
-
-  const bool nuevo = ParadaGeneracion == 0;
-  if (nuevo) SesionGeneracion = UltimaSesion;
-  if (ModoGeneracion == "PonerTodas") {
-    if (nuevo) GenerarTodas();
-    else RecorrerCadenas();
-  } else if (nuevo && !ComprobarSolucion()) {
-    salirPendiente_ = true;
-  } else {
-    // The rebuilt sessions may be fewer than before.
-    if (nuevo) SesionGeneracion = SesionReanudacion = UltimaSesion;
-    if (ModoGeneracion == "PonerNoColocadas") RecorrerNoColocadas();
-    else if (ModoGeneracion == "PonerEditada") PonerSesionEditada(SesionEditadaGen);
-    else if (ModoGeneracion == "PonerDesplazadas") PonerSesionesDesplazadas();
-    else if (ModoGeneracion == "MoverNoCondic") MoverNoCondicionadas();
-    else if (ModoGeneracion == "MoverMarcadas") MoverSesionesMarcadas();
-    else if (ModoGeneracion == "MoverEditada") MoverSesionEditada(SesionEditadaGen);
+  if (enPausa_) {
+    reanudar_ = true;
+    if (esperaPausa_) esperaPausa_->quit();
+    return;
   }
+  if (enMarcha_ || cerrado_ || !motor_) return;
+  enMarcha_ = true;
+  motor_->Generar();
   enMarcha_ = false;
-  RefrescarCuadritos();
   if (salirPendiente_) done(2);
 }
 
-void TFormGenerar::BPararClick() { PararComoBoton(); }
+void TFormGenerar::BPararClick() {
+  PararComoBoton();
+  if (esperaPausa_) esperaPausa_->quit();
+}
 
 void TFormGenerar::BSigSesClick() {
-  EstadoBotones(false);
-  ParadaGeneracion = 2;
+  if (motor_) motor_->SaltarSesion();
 }
 
 void TFormGenerar::BSalirClick() {
@@ -563,24 +483,17 @@ void TFormGenerar::BSalirClick() {
   done(2);
 }
 
+// The clocks; the limit per chain and the restart after a failure are the driver's.
 void TFormGenerar::Timer1Timer() {
   OvcClockTotal->Mostrar();
   OvcClockSesion->Mostrar();
-  const int retardo = ModoPoner == 0 ? 1 : TiempoParada;  // seconds
-  // The limit per chain counts while a chain is being searched.
-  if (enMarcha_ && TiempoMaxSesion > 0 && OvcClockSesion->Lectura() > TiempoMaxSesion / 1440.0) BSigSesClick();
-  if (!ParadaUsuario && HoraFallo != 0 && OvcClockTotal->Lectura() - HoraFallo > retardo / 86400.0) {
-    HoraFallo = 0;
-    ParadaGeneracion = 1;
-    // Not from inside the timer's own call, so the timer keeps ticking during the run.
-    QMetaObject::invokeMethod(this, &TFormGenerar::BGenerarClick, Qt::QueuedConnection);
-  }
 }
 
 void TFormGenerar::done(int resultado) {
   // The window closes only between runs; a close asked for meanwhile waits for the run.
   if (enMarcha_) {
     salirPendiente_ = true;
+    if (esperaPausa_) esperaPausa_->quit();
     return;
   }
   if (!cerrado_) {
@@ -612,412 +525,65 @@ void TFormGenerar::FormClose() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Reports
+// What the driver shows and asks
 
-void TFormGenerar::MostrarProgresoGen(int s) {
-  const int mostrada = s == -111 ? 0 : s;
-  labTotSes->setNum(UltimaSesion);
-  labActSes->setNum(mostrada + 1);
-  labCombEncontradas->setText(QStringLiteral("0"));
-  const int sinColocar = ModoGeneracion == "PonerTodas" ? mostrada + SinColocar(mostrada + 1) : SinColocar(0);
-  labSinColSes->setNum(sinColocar);
-
-  std::string texto;
-  if (Repaso == 1) texto = Texto("SRepasando1", "*\n * *   R E P A S A N D O   1  * *\n");
-  else if (Repaso == 2) texto = Texto("SRepasando2", "*\n * *   R E P A S A N D O   2  * *\n");
-  else if (Regenerando == 1) texto = Texto("SRegenerando", "*\n * *   R E G E N E R A N D O   * *\n");
-  else texto = Texto("Sgenerando", "*\n * *     G E N E R A N D O     * *\n");
-  char descripcion[kLongDescripcion];
-  DescripcionSesion(mostrada, descripcion);
-  texto += std::string("* ") + descripcion + "  *\n*";
-  labTextoGen->setText(DeCp1252(texto));
+TGanchosMotor TFormGenerar::GanchosMotor() {
+  TGanchosMotor g;
+  g.Texto = [this](const std::string& texto) { labTextoGen->setText(DeCp1252(texto)); };
+  g.Cuentas = [this](int total, int actual, int sinColocar) {
+    labTotSes->setNum(total);
+    labActSes->setNum(actual);
+    labSinColSes->setNum(sinColocar);
+  };
+  g.Memoria = [this](int valor) { labMemDisp->setNum(valor); };
+  g.Bombear = [this] { Bombear(); };
+  g.BotonesRepaso = [this] {
+    BParar->show();
+    BSigSes->hide();
+    BGenerar->hide();
+    BSalir->hide();
+  };
+  g.BotonesFin = [this] {
+    BParar->hide();
+    BSigSes->hide();
+    BGenerar->hide();
+    BSalir->show();
+  };
+  g.Pausa = [this](int segundos) { return Pausa(segundos); };
+  g.SalvarDatos = [] { Llamar(ServiciosGeneracion.SalvarDatos); };
+  g.ActualizarTitulo = [] { Llamar(ServiciosGeneracion.ActualizarTitulo); };
+  g.MostrarMarcoDatos = [](int modo) { Llamar(ServiciosGeneracion.MostrarMarcoDatos, modo); };
+  g.Cerrar = [this] { salirPendiente_ = true; };
+  return g;
 }
 
-void TFormGenerar::MostrarMemoria() {
-  labMemDisp->setNum(MemoriaBusqueda * 100);
+void TFormGenerar::Bombear() {
   if (ultimoPaso_.isValid() && ultimoPaso_.elapsed() < kMsEntrePasos) return;
   ultimoPaso_.start();
   QApplication::processEvents();
+}
+
+// The window waits idle, its clocks running; Generar cuts the wait short, Parar and Salir
+// end the run.
+bool TFormGenerar::Pausa(int segundos) {
+  if (segundos <= 0) return true;
+  QEventLoop espera;
+  enPausa_ = true;
+  reanudar_ = false;
+  esperaPausa_ = &espera;
+  QTimer::singleShot(segundos * 1000, &espera, &QEventLoop::quit);
+  espera.exec();
+  esperaPausa_ = nullptr;
+  enPausa_ = false;
+  return !ParadaUsuario && !salirPendiente_ && !cerrado_;
 }
 
 void TFormGenerar::RefrescarCuadritos() {
   if (DGCuadritos->isVisible()) DGCuadritos->update();
 }
 
-// The sound nopuedo.wav is not played: the program has no sound output.
-void TFormGenerar::NoPuedoColocar(int s) {
-  if (s < 0 || Repaso) return;
-  HoraFallo = OvcClockTotal->Lectura();
-  std::string texto = ModoPoner == 0 ? Texto("SNoPuedoMover", "*\n* NO PUEDO MOVER *\n* ")
-                                     : Texto("SNoPuedoColoc", "*\n* NO PUEDO COLOCAR *\n* ");
-  char descripcion[kLongDescripcion];
-  DescripcionSesion(s, descripcion);
-  texto += std::string(" ") + descripcion + " *\n*";
-  labTextoGen->setText(DeCp1252(texto));
-  EstadoBotones(false);
-}
-
-// The sound eureka.wav is not played: the program has no sound output.
-void TFormGenerar::TerminarGeneracion() {
-  labActSes->setText(QStringLiteral("0"));
-  labMemDisp->setNum(0x100000);
-  int sinColocar = 0;
-  for (int s = 0; s <= UltimaSesion && s < CapSesiones; ++s) {
-    TSesion& m = Sesiones[s];
-    if (!EsMiembroReal(m) || m.Casilla != -1) continue;
-    if (m.Aula == kVarios) m.AulaElegida = kNinguno;
-    if (m.Profesor == kVarios) m.ProfesorElegido = kNinguno;
-    ++sinColocar;
-  }
-  labSinColSes->setNum(sinColocar);
-  labTextoGen->setText(DeCp1252(" \n* * *   F I N   * * * "));
-  HoraFallo = 0;
-  HaySolucion = 1;
-  SolucionModificada = 1;
-  SalvarCopiaRespaldo();
-  BParar->hide();
-  BSigSes->hide();
-  BGenerar->hide();
-  BSalir->show();
-}
-
-// ---------------------------------------------------------------------------------------
-// The walks (their reports go through the engine's hooks, like the search's own)
-
-void TFormGenerar::GenerarTodas() {
-  if (SolucionModificada) {
-    const int r = Mensaje("SSolucActModif", "Solución actual han sido modificada. ¿Salvar?", TituloAdvertencia,
-                          plataforma::Icono::Aviso, plataforma::Botones::SiNoCancelar);
-    if (r == plataforma::RespuestaSi) {
-      Llamar(ServiciosGeneracion.SalvarDatos);
-    } else if (r != plataforma::RespuestaNo) {
-      EstadoBotones(false);
-      return;
-    }
-  }
-  Regenerando = 0;
-  Repaso = 0;
-  HaySolucion = 1;
-  Llamar(ServiciosGeneracion.ActualizarTitulo);
-  ClavesPendientes = 1;
-  VaciarSolucion(1);
-  if (!AsignaClav()) return;
-  ClavesPendientes = 0;
-  if (!Numerar()) {
-    salirPendiente_ = true;
-    Llamar(ServiciosGeneracion.MostrarMarcoDatos, 0);
-    return;
-  }
-  if (!Apila()) {
-    salirPendiente_ = true;
-    return;
-  }
-  SesionesActualizadas = 1;
-  SesionGeneracion = UltimaSesion;
-  RecorrerCadenas();
-  ClavesPendientes = 1;
-}
-
-bool TFormGenerar::PasarPorEquivalente() const {
-  return UltimaCadenaIntentada >= 0 && CadenasEquivalentes(UltimaCadenaIntentada, SesionGeneracion) &&
-         SesionValida(UltimaCadenaIntentada) && Sesiones[UltimaCadenaIntentada].Casilla < 0;
-}
-
-bool TFormGenerar::TrasCadena() {
-  if (ParadaGeneracion == 1) {
-    NoPuedoColocar(UltimaCadenaIntentada);
-    SesionGeneracion = CadenaSiguiente(UltimaCadenaIntentada);
-    EstadoBotones(false);
-    return true;
-  }
-  if (ParadaGeneracion == 2 && SesionGeneracion >= 1) {
-    SesionGeneracion = CadenaSiguiente(SesionGeneracion);
-    ParadaGeneracion = 0;
-    return false;
-  }
-  if (ParadaGeneracion == 3) {
-    SesionGeneracion = CadenaSiguiente(UltimaCadenaIntentada);
-    return true;
-  }
-  SesionGeneracion = CadenaSiguiente(SesionGeneracion);
-  return false;
-}
-
-bool TFormGenerar::TrasRepaso() {
-  if (ParadaUsuario) {
-    ParadaUsuario = 0;
-    return true;
-  }
-  SesionGeneracion = CadenaSiguiente(SesionReanudacion);
-  ParadaGeneracion = 0;
-  return false;
-}
-
-bool TFormGenerar::TrasMover(int s) {
-  if (ParadaGeneracion == 1 || ParadaGeneracion == 2) {
-    // A resumed run starts below the chain that failed or was skipped.
-    SesionReanudacion = SesionGeneracion = CadenaSiguiente(s);
-    if (ParadaGeneracion == 1) {
-      NoPuedoColocar(s);
-      return true;
-    }
-    ParadaGeneracion = 0;
-    EstadoBotones(true);
-    return false;
-  }
-  SesionGeneracion = CadenaSiguiente(s);
-  return ParadaGeneracion == 3;
-}
-
-// The Poner walk over the unplaced, unfixed chains; false when it returned before the end.
-bool TFormGenerar::RecorrerPoner() {
-  ParadaGeneracion = 0;
-  ModoPoner = 1;
-  while (SesionGeneracion >= 0) {
-    if (!SaltarRellenos()) break;
-    SesionReanudacion = SesionGeneracion;
-    const TSesion& m = Sesiones[SesionGeneracion];
-    if ((m.Marcas & kMarcaFija) || m.Casilla >= 0 || PasarPorEquivalente()) {
-      SesionGeneracion = CadenaSiguiente(SesionGeneracion);
-      continue;
-    }
-    UltimaCadenaIntentada = SesionGeneracion;
-    ::MostrarProgresoGen(SesionGeneracion);
-    GenerarCadena(SesionGeneracion, -1);
-    if (Repaso) {
-      if (TrasRepaso()) return false;
-      continue;
-    }
-    if (TrasCadena()) return false;
-  }
-  return true;
-}
-
-void TFormGenerar::RecorrerCadenas() {
-  if (!RecorrerPoner()) return;
-  ReintentarNoColocadas();
-  TerminarGeneracion();
-}
-
-void TFormGenerar::RecorrerNoColocadas() {
-  if (RecorrerPoner() && !Repaso) TerminarGeneracion();
-}
-
-void TFormGenerar::PonerSesionesDesplazadas() {
-  ParadaGeneracion = 0;
-  ModoPoner = 1;
-  if (SesionesDesplazadas[0] == -1 || SesionesDesplazadas[0] == SesionGeneracion) return;
-  // A listed chain may be named by any of its members.
-  auto listada = [](int s) {
-    for (int i = 0; i < kDesplazadasGeneradas; ++i)
-      if (SesionesDesplazadas[i] >= 0 && MismaCadena(SesionesDesplazadas[i], s)) return true;
-    return false;
-  };
-  while (SesionGeneracion >= 0) {
-    if (!SaltarRellenos()) break;
-    SesionReanudacion = SesionGeneracion;
-    if (Sesiones[SesionGeneracion].Casilla >= 0) {
-      --SesionGeneracion;
-      continue;
-    }
-    if (!listada(SesionGeneracion) || PasarPorEquivalente()) {
-      SesionGeneracion = CadenaSiguiente(SesionGeneracion);
-      continue;
-    }
-    UltimaCadenaIntentada = SesionGeneracion;
-    ::MostrarProgresoGen(SesionGeneracion);
-    GenerarCadena(SesionGeneracion, -1);
-    if (TrasCadena()) return;
-  }
-  TerminarGeneracion();
-}
-
-void TFormGenerar::MoverCadena(int s) {
-  ::MostrarProgresoGen(s);
-  const int inicio = CasillaBase(s);
-  struct Eleccion {
-    int sesion, aula, profesor;
-  };
-  std::vector<Eleccion> elecciones;
-  RecorrerCadena(s, [&](int j) {
-    elecciones.push_back({j, Sesiones[j].AulaElegida, Sesiones[j].ProfesorElegido});
-    return true;
-  });
-  QuitarCadena(s);
-  RefrescarCuadritos();
-  GenerarCadena(s, inicio);
-  if (Sesiones[CabezaCadena(s)].Casilla < 0 && inicio >= 0) {
-    for (const Eleccion& e : elecciones) {
-      Sesiones[e.sesion].AulaElegida = e.aula;
-      Sesiones[e.sesion].ProfesorElegido = e.profesor;
-    }
-    ColocarCadena(s, inicio);
-    RefrescarCuadritos();
-  }
-}
-
-void TFormGenerar::MoverNoCondicionadas() {
-  ParadaGeneracion = 0;
-  ModoPoner = 0;
-  while (SesionGeneracion >= 0) {
-    if (!SaltarRellenos()) break;
-    SesionReanudacion = SesionGeneracion;
-    const int s = SesionGeneracion;
-    const TSesion& m = Sesiones[s];
-    if (m.Casilla < 0 || (m.Marcas & kMarcaFija) || CumpleCondiciones(s)) {
-      --SesionGeneracion;
-      continue;
-    }
-    UltimaCadenaIntentada = s;
-    MoverCadena(s);
-    if (Repaso) {
-      if (TrasRepaso()) return;
-      continue;
-    }
-    if (TrasMover(s)) return;
-  }
-  if (!Repaso) TerminarGeneracion();
-}
-
-void TFormGenerar::MoverSesionesMarcadas() {
-  ParadaGeneracion = 0;
-  ModoPoner = 0;
-  while (SesionGeneracion >= 0) {
-    if (!SaltarRellenos()) break;
-    SesionReanudacion = SesionGeneracion;
-    const int s = SesionGeneracion;
-    if (!(Sesiones[s].Marcas & kMarcaMarcada)) {
-      --SesionGeneracion;
-      continue;
-    }
-    UltimaCadenaIntentada = s;
-    if (Sesiones[s].Casilla < 0) {
-      ::MostrarProgresoGen(s);
-      GenerarCadena(s, -1);
-    } else {
-      MoverCadena(s);
-    }
-    if (TrasMover(s)) return;
-  }
-  TerminarGeneracion();
-}
-
-// A single-session action ends, or fails without the automatic restart.
-void TFormGenerar::TerminarSesionEditada(int s) {
-  if (ParadaGeneracion != 1) {
-    TerminarGeneracion();
-  } else {
-    ParadaUsuario = 1;
-    NoPuedoColocar(s);
-  }
-}
-
-void TFormGenerar::AvisoSesionEditada(const char* clave, const char* defecto) {
-  Mensaje(clave, defecto, TituloAtencion, plataforma::Icono::Aviso);
-  BPararClick();
-}
-
-void TFormGenerar::PonerSesionEditada(int s) {
-  ModoPoner = 1;
-  if (!SesionValida(s)) {
-    AvisoSesionEditada("SNoSesEdit", "No hay sesión editada");
-    return;
-  }
-  if (Sesiones[s].Casilla >= 0) {
-    const int linea = Sesiones[s].Asignatura;
-    for (int i = 0; i <= UltimaSesion && i < CapSesiones; ++i)
-      if (Sesiones[i].Asignatura == linea && Sesiones[i].Casilla == -1) {
-        s = i;
-        break;
-      }
-  }
-  if (Sesiones[s].Casilla >= 0) {
-    AvisoSesionEditada("SSesEditColoc", "La sesión editada ya está colocada");
-    return;
-  }
-  UltimaCadenaIntentada = s;
-  ::MostrarProgresoGen(s);
-  GenerarCadena(s, -1);
-  TerminarSesionEditada(s);
-}
-
-void TFormGenerar::MoverSesionEditada(int s) {
-  ModoPoner = 0;
-  if (!SesionValida(s)) {
-    AvisoSesionEditada("SNoSesEdit", "No hay sesión editada");
-    return;
-  }
-  if (Sesiones[s].Casilla < 0) {
-    AvisoSesionEditada("SSesEditnoColoc", "La sesión editada no está colocada");
-    return;
-  }
-  UltimaCadenaIntentada = s;
-  MoverCadena(s);
-  TerminarSesionEditada(s);
-}
-
-void TFormGenerar::ReintentarNoColocadas() {
-  if (SinColocar(0) > UltimaSesion / 10) return;
-  auto soloParar = [this] {
-    BParar->show();
-    BSigSes->hide();
-    BGenerar->hide();
-    BSalir->hide();
-  };
-  soloParar();
-  SesionGeneracion = UltimaSesion;
-  Repaso = 1;
-  RecorrerNoColocadas();
-  Repaso = 0;
-
-  soloParar();
-  const unsigned char avanzada = GeneracionAvanzada;
-  const signed char contigIni = NivelContigIni, contigFin = NivelContigFin;
-  const std::string modo = ModoGeneracion;
-  SesionGeneracion = UltimaSesion;
-  Repaso = 2;
-  ModoGeneracion = "MoverNoCondic";
-  MoverNoCondicionadas();
-  Repaso = 0;
-  GeneracionAvanzada = avanzada;
-  NivelContigIni = contigIni;
-  NivelContigFin = contigFin;
-  ModoGeneracion = modo;
-}
-
 // ---------------------------------------------------------------------------------------
 // The actions
-
-int ComprobarSolucion() {
-  Regenerando = 1;
-  if (!HaySolucion) {
-    Mensaje("SNoHaySoluc", "No hay solución en memoria.", TituloAtencion, plataforma::Icono::Aviso);
-    return 0;
-  }
-  if (NumAsignaturas < 1) {
-    Mensaje("SNoHayAsig", "No hay asignaturas para colocar.", TituloAtencion, plataforma::Icono::Error);
-    return 0;
-  }
-  if (ModoGeneracion == "PonerNoColocadas" || ModoGeneracion == "PonerTodas") {
-    bool conTextos = false;
-    for (int i = 0; i < CapTextosLibres && !conTextos; ++i) conTextos = TextosLibres[i].Casilla >= 0;
-    if (conTextos) {
-      const int r = Mensaje("SHayTextosLibres", "Esta solución contiene textos libres. ¿Conservarlos?",
-                            TituloAdvertencia, plataforma::Icono::Pregunta, plataforma::Botones::SiNoCancelar);
-      if (r != plataforma::RespuestaSi && r != plataforma::RespuestaNo) return 0;
-      if (r == plataforma::RespuestaNo)
-        for (int i = 0; i < CapTextosLibres; ++i) {
-          std::memset(&TextosLibres[i], 0, sizeof TextosLibres[i]);
-          TextosLibres[i].Casilla = -1;
-        }
-    }
-  }
-  const int automatica = ReorganizacionAutomatica;
-  ReorganizacionAutomatica = 0;
-  const int r = Regenerar();
-  ReorganizacionAutomatica = automatica;
-  return r ? 1 : 0;
-}
 
 void EjecutarGeneracion(const std::string& modo) {
   if (FormGenerar) return;  // one action at a time

@@ -1,10 +1,9 @@
 // The generation window TFormGenerar and EjecutarGeneracion, the one way into generation:
-// the run control (buttons, timer, clocks, progress texts, the squares of groups × slots),
-// the walks over the session chains of each mode, the two re-passes after a full run and
-// the reports of failure and end.
+// the run control (buttons, timer, clocks, progress texts, the squares of groups × slots)
+// over the run driver TMotorGeneracion, which walks the chains and reports through hooks.
 //
-// The run executes inside BGenerarClick on the GUI thread; the engine's MostrarMemoria
-// hook lets pending events run, so Parar, Saltar Sesión and Timer1 act in mid-search.
+// The run executes inside BGenerarClick on the GUI thread; the driver's Bombear hook lets
+// pending events run, so Parar, Saltar Sesión and Timer1 act in mid-search.
 #pragma once
 
 #include <QDialog>
@@ -13,11 +12,14 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "timetable/generation/criterios.h"
+#include "timetable/generation/motor.h"
 
 class QCheckBox;
+class QEventLoop;
 class QPushButton;
 class QSlider;
 class QSpinBox;
@@ -52,10 +54,6 @@ extern TServiciosGeneracion ServiciosGeneracion;
 // Runs one generation action: "PonerTodas", "PonerNoColocadas", "PonerEditada",
 // "PonerDesplazadas", "MoverNoCondic", "MoverMarcadas" or "MoverEditada".
 void EjecutarGeneracion(const std::string& modo);
-
-// Rebuilds the sessions from the current data before an action that keeps the solution.
-// 1 go on, 0 abandon (a message said why).
-int ComprobarSolucion();
 
 // A clock of the window: runs, stops, reads in days (the class library's time values).
 class TRelojGeneracion : public QLabel {
@@ -118,6 +116,8 @@ class TFormGenerar : public QDialog {
 
   // The criteria as the rules read and set them (copied to and from the widgets).
   TControlesCondiciones Controles;
+  // The run driver of the action.
+  TMotorGeneracion& Motor() { return *motor_; }
 
  public slots:
   void BGenerarClick();
@@ -129,11 +129,6 @@ class TFormGenerar : public QDialog {
   void BConfGenAvClick();
 
  public:
-  // Report routines of the run (also the engine's hooks).
-  void MostrarProgresoGen(int s);
-  void MostrarMemoria();
-  void NoPuedoColocar(int s);
-  void TerminarGeneracion();
   void RefrescarCuadritos();
   void EstadoBotones(bool enMarcha);
   // Controls -> settings (and the controls as the rules leave them).
@@ -152,30 +147,18 @@ class TFormGenerar : public QDialog {
   void MostrarControles();
   void TreeCondicionesToggleCheckbox(QTreeWidgetItem* item);
 
-  // The walks.
-  void GenerarTodas();
-  bool RecorrerPoner();
-  void RecorrerCadenas();
-  void RecorrerNoColocadas();
-  void PonerSesionesDesplazadas();
-  void MoverNoCondicionadas();
-  void MoverSesionesMarcadas();
-  void MoverCadena(int s);
-  void PonerSesionEditada(int s);
-  void MoverSesionEditada(int s);
-  void TerminarSesionEditada(int s);
-  void AvisoSesionEditada(const char* clave, const char* defecto);
-  void ReintentarNoColocadas();
-  // What the Poner walks do after GenerarCadena outside a re-pass; true: the walk returns.
-  bool TrasCadena();
-  // The same in a re-pass, and after a chain of a Mover walk (outside a re-pass).
-  bool TrasRepaso();
-  bool TrasMover(int s);
-  bool PasarPorEquivalente() const;
+  // The driver's hooks: what it shows, the turn of the event queue, the pause.
+  TGanchosMotor GanchosMotor();
+  void Bombear();
+  bool Pausa(int segundos);
 
+  std::unique_ptr<TMotorGeneracion> motor_;
   QElapsedTimer ultimoPaso_;  // the last turn of the event queue in MostrarMemoria
   bool cerrado_ = false;
   bool enMarcha_ = false;         // a run is on the call stack
   bool salirPendiente_ = false;   // the window closes when the run returns
   bool mostrandoControles_ = false;
+  bool enPausa_ = false;          // waiting after a failure
+  bool reanudar_ = false;         // Generar pressed during the pause
+  QEventLoop* esperaPausa_ = nullptr;
 };

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -23,7 +25,7 @@
 #include "timetable/generation/gui/generar.h"
 #include "timetable/generation/informes.h"
 #include "timetable/generation/valoracion.h"
-#include "timetable/model/preparacion/tests/colegio.h"
+#include "timetable/generation/tests/colegio_generacion.h"
 #include "timetable/shell/configuracion.h"
 #include "timetable/tables/esquemas.h"
 
@@ -31,56 +33,19 @@ namespace {
 
 using plataforma::pruebas::AlAbrirse;
 
-class Generar : public Colegio {
+class Generar : public ColegioGeneracion {
  protected:
   void SetUp() override {
-    Colegio::SetUp();
+    ColegioGeneracion::SetUp();
     const TEsquemaTabla confgen = EsquemaConfGen();
     plataforma::CrearTabla(plataforma::RutaPrograma(raiz_ / "inicio"), confgen.nombre, confgen.campos, confgen.indices);
-    AjustesGeneracionIniciales();
-    InformesGeneracion = {};
     ServiciosGeneracion = {};
-    SesionEditada = SesionActual = SesionPegar = -1;
-    SolucionModificada = 0;
-    HaySolucion = 1;
-    std::strcpy(NombreRespaldo, "RESPALDO");
   }
   void TearDown() override {
-    InformesGeneracion = {};
     ServiciosGeneracion = {};
-    Colegio::TearDown();
+    ColegioGeneracion::TearDown();
   }
 
-  // Every entity free the whole week, teachers with room for the day's hours.
-  static void Libres() {
-    for (int g = 0; g < NumGrupos; ++g) std::memset(FichasGrupos[g].CuadroHorario, '.', kCasillas);
-    for (int p = 0; p < NumProfesores; ++p) {
-      std::memset(FichasProfesores[p].CuadroHorario, '.', kCasillas);
-      FichasProfesores[p].MAXHDIA = 10;
-    }
-    for (int a = 0; a < NumAulas; ++a) std::memset(FichasAulas[a].CuadroHorario, '.', kCasillas);
-  }
-  // The teacher's week prohibited but for the first hour of the first day.
-  static void SoloPrimeraHora(int p) {
-    std::memset(FichasProfesores[p].CuadroHorario, 'x', kCasillas);
-    FichasProfesores[p].CuadroHorario[0] = FichasProfesores[p].CuadroHorario[1] = '.';
-  }
-  int Lineas(const char* asig, const char* grup, const char* prof, const char* horas, const char* sesi) {
-    const int i = Linea(asig, grup, prof, horas, sesi);
-    std::strcpy(Asignaturas[i].AULA[0], "A1");
-    return i;
-  }
-
-  static int Colocadas() {
-    int n = 0;
-    for (int s = 0; s <= UltimaSesion; ++s) n += EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla >= 0;
-    return n;
-  }
-  static int Reales() {
-    int n = 0;
-    for (int s = 0; s <= UltimaSesion; ++s) n += EsMiembroReal(Sesiones[s]);
-    return n;
-  }
   static std::string TextoGen(TFormGenerar* f) { return plataforma::ACp1252(f->labTextoGen->text()); }
 
   // Runs the action; the window, once shown modally, is handed to accion, then left.
@@ -145,32 +110,11 @@ struct CasoFallo {
 class FalloYRepaso : public Generar, public ::testing::WithParamInterface<CasoFallo> {};
 
 TEST_P(FalloYRepaso, NoPuedoColocarReanudaYRepasaSegunLasNoColocadas) {
-  NumDias = 5;
-  NumHoras = 2;
-  ReconstruirBandas();
-  NombreAsig("MAT");
-  NombreAsig("LEN");
-  Grupo("1A");
-  Grupo("1B");
-  const int p1 = Profesor("P1"), p2 = Profesor("P2");
-  Aula("A1");
-  Aula("A2");
-  Lineas("MAT", "1A", "P1", "1", "1");
-  Lineas("LEN", "1A", "P2", "1", "1");
-  // Ten easy one-hour lines of another group, each with a teacher of its own.
-  if (GetParam().grande)
-    for (int i = 0; i < 10; ++i) {
-      const std::string q = "Q" + std::to_string(i);
-      NombreAsig(q.c_str());
-      Profesor(q.c_str());
-      std::strcpy(Asignaturas[Linea(q.c_str(), "1B", q.c_str(), "1", "1")].AULA[0], "A2");
-    }
-  Libres();
-  SoloPrimeraHora(p1);
-  SoloPrimeraHora(p2);
+  EscuelaConFallo(GetParam().grande);
 
   std::vector<std::string> textos;
-  std::string fallo, fin;
+  std::string fin;
+  int fallos = 0;
   Ejecutar("PonerTodas", [&](TFormGenerar* f) {
     f->EdTiempoParada->setValue(0);
     auto progreso = InformesGeneracion.MostrarProgresoGen;
@@ -178,19 +122,15 @@ TEST_P(FalloYRepaso, NoPuedoColocarReanudaYRepasaSegunLasNoColocadas) {
       progreso(s);
       textos.push_back(TextoGen(f));
     };
+    // With no pause the run restarts at once past the chain that failed.
     f->BGenerarClick();
-    fallo = TextoGen(f);
-    EXPECT_FALSE(f->BGenerar->isHidden());
-    EXPECT_NE(HoraFallo, 0);
-    EXPECT_EQ(ParadaGeneracion, 1);
-    // The restart is queued by the timer and runs when events are processed.
-    f->Timer1Timer();
-    EXPECT_EQ(HoraFallo, 0);
-    QApplication::processEvents();
     fin = TextoGen(f);
+    fallos = f->Motor().Cifras().Fallos;
+    EXPECT_EQ(HoraFallo, 0);
   });
-  EXPECT_NE(fallo.find("NO PUEDO COLOCAR"), std::string::npos) << fallo;
+  EXPECT_EQ(fallos, 1);
   EXPECT_NE(fin.find("F I N"), std::string::npos) << fin;
+  EXPECT_NE(fin.find("1 sesiones sin colocar"), std::string::npos) << fin;
   EXPECT_EQ(Colocadas(), Reales() - 1);
   bool repaso = false;
   for (const std::string& t : textos) repaso = repaso || t.find("R E P A S A N D O   1") != std::string::npos;
@@ -201,6 +141,32 @@ TEST_P(FalloYRepaso, NoPuedoColocarReanudaYRepasaSegunLasNoColocadas) {
 INSTANTIATE_TEST_SUITE_P(Casos, FalloYRepaso,
                          ::testing::Values(CasoFallo{false, false},  // 1 of 2 unplaced
                                            CasoFallo{true, true}));  // 1 of 12 unplaced
+
+// During the pause after a failure the window waits idle with the failure shown; Generar
+// cuts the wait short and the run goes on to its end.
+TEST_F(Generar, GenerarDuranteLaPausaReanudaSinEsperar) {
+  EscuelaConFallo();
+  std::string enPausa, fin;
+  bool generarVisible = false;
+  qint64 ms = 0;
+  Ejecutar("PonerTodas", [&](TFormGenerar* f) {
+    f->EdTiempoParada->setValue(30);
+    QTimer::singleShot(200, f, [&, f] {
+      enPausa = TextoGen(f);
+      generarVisible = !f->BGenerar->isHidden();
+      f->BGenerarClick();
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    f->BGenerarClick();
+    ms = reloj.elapsed();
+    fin = TextoGen(f);
+  });
+  EXPECT_NE(enPausa.find("NO PUEDO COLOCAR"), std::string::npos) << enPausa;
+  EXPECT_TRUE(generarVisible);
+  EXPECT_NE(fin.find("F I N"), std::string::npos) << fin;
+  EXPECT_LT(ms, 20000);
+}
 
 TEST_F(Generar, PararEnMitadDeLaBusquedaYSaltarCambianElEstado) {
   NombreAsig("MAT");
@@ -225,10 +191,7 @@ TEST_F(Generar, PararEnMitadDeLaBusquedaYSaltarCambianElEstado) {
     EXPECT_EQ(ParadaUsuario, 1);
     EXPECT_FALSE(f->BGenerar->isHidden());
     EXPECT_TRUE(f->BParar->isHidden());
-    EXPECT_LT(Colocadas(), 3);
-    // Parar holds back the automatic restart.
-    f->Timer1Timer();
-    QApplication::processEvents();
+    // Parar holds back the automatic restart: the run returned with the chains unplaced.
     EXPECT_LT(Colocadas(), 3);
     // Generar resumes (the stopped chain is passed over while it stays unplaced).
     InformesGeneracion.MostrarProgresoGen = progreso;

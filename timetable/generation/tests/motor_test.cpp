@@ -1,0 +1,178 @@
+// The run driver without a window: the actions, the stop, the restart after a failure with
+// its pause, and the end report, on small schools with working tables in a temporary
+// start folder.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "timetable/generation/motor.h"
+#include "timetable/generation/tests/colegio_generacion.h"
+#include "timetable/model/colocacion.h"
+
+namespace {
+
+class Motor : public ColegioGeneracion {
+ protected:
+  void SetUp() override {
+    ColegioGeneracion::SetUp();
+    SembrarAleatorio(7);
+    ganchos_.Texto = [this](const std::string& t) { textos_.push_back(t); };
+    ganchos_.Sonido = [this](const char* archivo, int veces) {
+      for (int i = 0; i < veces; ++i) sonidos_.push_back(archivo);
+    };
+    ganchos_.Pausa = [this](int segundos) {
+      pausas_.push_back(segundos);
+      return seguirTrasPausa_;
+    };
+  }
+
+  bool AlgunTexto(const char* trozo) const {
+    for (const std::string& t : textos_)
+      if (t.find(trozo) != std::string::npos) return true;
+    return false;
+  }
+
+  TGanchosMotor ganchos_;
+  std::vector<std::string> textos_, sonidos_;
+  std::vector<int> pausas_;
+  bool seguirTrasPausa_ = true;
+};
+
+TEST_F(Motor, GenerarTodoColocaLaEscuelaYLoDiceAlFinal) {
+  EscuelaFacil();
+  ModoGeneracion = "PonerTodas";
+  TMotorGeneracion motor(ganchos_);
+  motor.Iniciar();
+  motor.Generar();
+  EXPECT_TRUE(motor.Terminado());
+  EXPECT_FALSE(motor.EnMarcha());
+  const TCifrasMotor c = motor.Cifras();
+  EXPECT_EQ(c.PorColocar, 5);
+  EXPECT_EQ(c.Colocadas, 5);
+  EXPECT_EQ(c.CadenasSinColocar, 0);
+  EXPECT_EQ(c.Fallos, 0);
+  EXPECT_EQ(c.SegundosPausa, 0);
+  EXPECT_GT(c.SegundosReloj, 0);
+  ASSERT_FALSE(textos_.empty());
+  EXPECT_EQ(textos_.back(), TMotorGeneracion::TextoFin(0));
+  EXPECT_TRUE(AlgunTexto("G E N E R A N D O"));
+  EXPECT_EQ(sonidos_, (std::vector<std::string>{"eureka.wav", "eureka.wav"}));
+  EXPECT_TRUE(std::filesystem::exists(raiz_ / "inicio" / "RESPALDO.DAT"));
+}
+
+// A failure outside Parar waits the pause of the settings and restarts past the chain that
+// failed; the end report says how many sessions stayed unplaced.
+TEST_F(Motor, TrasUnFalloEsperaLaPausaYSigue) {
+  EscuelaConFallo();
+  TiempoParada = 10;
+  ModoGeneracion = "PonerTodas";
+  TMotorGeneracion motor(ganchos_);
+  motor.Iniciar();
+  motor.Generar();
+  EXPECT_TRUE(motor.Terminado());
+  EXPECT_EQ(pausas_, std::vector<int>{10});
+  const TCifrasMotor c = motor.Cifras();
+  EXPECT_EQ(c.Fallos, 1);
+  EXPECT_EQ(c.Colocadas, 1);
+  EXPECT_EQ(c.CadenasSinColocar, 1);
+  EXPECT_EQ(c.SegundosPausa, 10);
+  EXPECT_TRUE(AlgunTexto("NO PUEDO COLOCAR"));
+  const std::string fin = textos_.back();
+  EXPECT_NE(fin.find("F I N"), std::string::npos) << fin;
+  EXPECT_NE(fin.find("1 sesiones sin colocar"), std::string::npos) << fin;
+  EXPECT_NE(fin.find("Poner no colocadas"), std::string::npos) << fin;
+  EXPECT_EQ(sonidos_, (std::vector<std::string>{"nopuedo.wav", "eureka.wav", "eureka.wav"}));
+}
+
+// The user stopped during the pause: the run stays idle after the failure; Generar resumes
+// past the chain that failed and ends.
+TEST_F(Motor, UnaPausaCortadaDejaLaGeneracionEnEsperaHastaGenerar) {
+  EscuelaConFallo();
+  ModoGeneracion = "PonerTodas";
+  seguirTrasPausa_ = false;
+  TMotorGeneracion motor(ganchos_);
+  motor.Iniciar();
+  motor.Generar();
+  EXPECT_FALSE(motor.Terminado());
+  EXPECT_EQ(ParadaGeneracion, 1);
+  EXPECT_EQ(pausas_.size(), 1u);
+  seguirTrasPausa_ = true;
+  motor.Generar();
+  EXPECT_TRUE(motor.Terminado());
+  EXPECT_EQ(motor.Cifras().Fallos, 1);
+  EXPECT_EQ(motor.Cifras().Colocadas, 1);
+}
+
+// Parar in mid-search (from the event pump, as the button does): no pause, no restart.
+TEST_F(Motor, PararEnMitadDeLaBusquedaNoReanudaPorSiSolo) {
+  EscuelaFacil();
+  ModoGeneracion = "PonerTodas";
+  TMotorGeneracion* enCurso = nullptr;
+  ganchos_.Bombear = [&] {
+    if (enCurso && !ParadaUsuario) enCurso->Parar();
+  };
+  TMotorGeneracion motor(ganchos_);
+  enCurso = &motor;
+  motor.Iniciar();
+  motor.Generar();
+  EXPECT_EQ(ParadaUsuario, 1);
+  EXPECT_FALSE(motor.Terminado());
+  EXPECT_TRUE(pausas_.empty());
+  EXPECT_LT(motor.Cifras().Colocadas, 5);
+  enCurso = nullptr;
+  motor.Generar();
+  EXPECT_TRUE(motor.Terminado());
+}
+
+// The actions that keep the solution, run on a complete one.
+struct CasoAccion {
+  const char* modo;
+  int marcadas;        // sessions given the marked flag first
+  int quitadas;        // sessions taken out of the timetable first
+  const char* aviso;   // the message expected, or null
+};
+
+class Acciones : public Motor, public ::testing::WithParamInterface<CasoAccion> {};
+
+TEST_P(Acciones, CadaAccionTerminaConLaEscuelaColocada) {
+  const CasoAccion& caso = GetParam();
+  EscuelaFacil();
+  ModoGeneracion = "PonerTodas";
+  {
+    TMotorGeneracion motor;
+    motor.Iniciar();
+    motor.Generar();
+    ASSERT_EQ(Colocadas(), 5);
+  }
+  for (int s = 0, n = 0; s <= UltimaSesion && n < caso.marcadas; ++s)
+    if (EsMiembroReal(Sesiones[s])) Sesiones[s].Marcas |= kMarcaMarcada, ++n;
+  for (int s = 0, n = 0; s <= UltimaSesion && n < caso.quitadas; ++s)
+    if (EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla >= 0) QuitarCadena(s), ++n;
+  SesionEditada = -1;
+  if (caso.aviso) dialogos_.ResponderMensaje(plataforma::RespuestaOK);
+
+  ModoGeneracion = caso.modo;
+  TMotorGeneracion motor(ganchos_);
+  motor.Iniciar();
+  motor.Generar();
+  if (caso.aviso) {
+    ASSERT_FALSE(dialogos_.Preguntas().empty());
+    EXPECT_EQ(dialogos_.Preguntas().back().texto, caso.aviso);
+    EXPECT_FALSE(motor.Terminado());
+    EXPECT_EQ(ParadaUsuario, 1);
+  } else {
+    EXPECT_TRUE(motor.Terminado()) << caso.modo;
+    EXPECT_EQ(Colocadas(), 5) << caso.modo;
+    EXPECT_TRUE(AlgunTexto(caso.quitadas ? "R E G E N E R A N D O" : "F I N")) << caso.modo;
+  }
+  EXPECT_EQ(ModoGeneracion, caso.modo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, Acciones,
+                         ::testing::Values(CasoAccion{"PonerNoColocadas", 0, 2, nullptr},
+                                           CasoAccion{"MoverNoCondic", 0, 0, nullptr},
+                                           CasoAccion{"MoverMarcadas", 2, 0, nullptr},
+                                           CasoAccion{"PonerEditada", 0, 0, "No hay sesión editada"},
+                                           CasoAccion{"MoverEditada", 0, 0, "No hay sesión editada"}));
+
+}  // namespace
