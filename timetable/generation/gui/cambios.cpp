@@ -19,6 +19,7 @@
 
 #include "platform/estado.h"
 #include "platform/gui/componentes.h"
+#include "platform/sonido.h"
 #include "platform/texto.h"
 #include "timetable/generation/gui/generar.h"
 #include "timetable/generation/informes.h"
@@ -564,7 +565,7 @@ int MostrarCambios(int modo) {
   CombinacionMostrada = 0;
   plataforma::Estado().Texto(0, Texto("STrabajando", " - Trabajando . . ."));
   plataforma::Estado().Ocupado(true);
-  // The sound eureka.wav is not played: the program has no sound output.
+  if (modo == 2) plataforma::ReproducirSonido("eureka.wav", 2);
   f->Tag = modo;
   TraducirVentana(f);
   if (modo == 2) {

@@ -22,6 +22,7 @@
 #include "platform/dialogos.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/controles_datos.h"
+#include "platform/sonido.h"
 #include "platform/texto.h"
 #include "timetable/generation/ajustes.h"
 #include "timetable/generation/gui/asistente_generar.h"
@@ -550,6 +551,7 @@ TGanchosMotor TFormGenerar::GanchosMotor() {
     BSalir->show();
   };
   g.Pausa = [this](int segundos) { return Pausa(segundos); };
+  g.Sonido = [](const char* archivo, int veces) { plataforma::ReproducirSonido(archivo, veces); };
   g.SalvarDatos = [] { Llamar(ServiciosGeneracion.SalvarDatos); };
   g.ActualizarTitulo = [] { Llamar(ServiciosGeneracion.ActualizarTitulo); };
   g.MostrarMarcoDatos = [](int modo) { Llamar(ServiciosGeneracion.MostrarMarcoDatos, modo); };
