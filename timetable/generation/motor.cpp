@@ -240,7 +240,7 @@ void TMotorGeneracion::NoPuedoColocar(int s) {
   if (s < 0) return;
   Llamar(g_.Sonido, "nopuedo.wav", 1);
   if (Repaso) return;
-  ++fallos_;
+  if (!ParadaUsuario) ++fallos_;  // a stop asked for is no failure
   // Any reading that is not 0 marks the failure: the restart waits for the pause.
   HoraFallo = 1.0 / 86400.0;
   std::string texto = ModoPoner == 0 ? Texto("SNoPuedoMover", "*\n* NO PUEDO MOVER *\n* ")

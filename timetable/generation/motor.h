@@ -55,7 +55,7 @@ struct TCifrasMotor {
   int Colocadas = 0;          // real sessions placed
   int PorColocar = 0;         // real sessions of the action
   int CadenasSinColocar = 0;  // unplaced chains that hold a real session
-  int Fallos = 0;             // chains that stopped the run ("NO PUEDO ...")
+  int Fallos = 0;             // chains that stopped the run ("NO PUEDO ..."), Parar aside
   double SegundosCpu = 0;     // process CPU inside Generar, pauses excluded
   double SegundosReloj = 0;   // wall time inside Generar, pauses excluded
   double SegundosPausa = 0;   // the pauses asked for after failures

@@ -119,6 +119,7 @@ TEST_F(Motor, PararEnMitadDeLaBusquedaNoReanudaPorSiSolo) {
   EXPECT_FALSE(motor.Terminado());
   EXPECT_TRUE(pausas_.empty());
   EXPECT_LT(motor.Cifras().Colocadas, 5);
+  EXPECT_EQ(motor.Cifras().Fallos, 0);
   enCurso = nullptr;
   motor.Generar();
   EXPECT_TRUE(motor.Terminado());
