@@ -101,6 +101,7 @@ int CasillaBase(int s) {
 bool CadenasEquivalentes(int a, int b) {
   if (a < 0 || b < 0) return false;
   if (a == b) return true;
+  if (const int incluidas = LineasIncluidas(a, b); incluidas >= 0) return incluidas == 1;
   bool todos = true;
   RecorrerCadena(a, [&](int i) {
     const TSesion& x = Sesiones[i];
@@ -121,8 +122,56 @@ int IndiceReanudacion(int i) {
   return j;
 }
 
+namespace {
+
+// CadenaEnArbol with the chain of cadena in the index as id: a member of a closed chain
+// shares its chain with exactly the sessions of the same id.
+bool CadenaIndexadaEnArbol(const TNodoBusqueda* nodo, int cadena, int id) {
+  if (!nodo) return false;
+  for (const TEntradaNodo& e : nodo->Entradas) {
+    if (e.Cadena < 0) continue;
+    if (e.Cadena == cadena || CadenaIndexada(e.Cadena) == id || CadenaIndexadaEnArbol(e.Hijo, cadena, id))
+      return true;
+  }
+  return false;
+}
+
+// Whether one of the first ten blockers has its chain in the search tree: the tree is
+// walked once for the blockers in the index.
+bool BloqueanteEnArbol(const int* bloqueantes) {
+  int ids[kBloqueantesPosibles], cabezas[kBloqueantesPosibles];
+  int n = 0;
+  for (int b = 0; b < kBloqueantesPosibles; ++b) {
+    const int x = bloqueantes[b];
+    if (x < 0) continue;
+    const int id = CadenaIndexada(x);
+    if (id < 0) {
+      if (CadenaEnArbol(RaizBusqueda, x)) return true;
+      continue;
+    }
+    ids[n] = id;
+    cabezas[n++] = x;
+  }
+  if (n == 0) return false;
+  auto buscar = [&](auto&& self, const TNodoBusqueda* nodo) -> bool {
+    if (!nodo) return false;
+    for (const TEntradaNodo& e : nodo->Entradas) {
+      if (e.Cadena < 0) continue;
+      const int id = CadenaIndexada(e.Cadena);
+      for (int k = 0; k < n; ++k)
+        if (e.Cadena == cabezas[k] || id == ids[k]) return true;
+      if (self(self, e.Hijo)) return true;
+    }
+    return false;
+  };
+  return buscar(buscar, RaizBusqueda);
+}
+
+}  // namespace
+
 bool CadenaEnArbol(const TNodoBusqueda* nodo, int cadena) {
   if (!nodo) return false;
+  if (const int id = CadenaIndexada(cadena); id >= 0) return CadenaIndexadaEnArbol(nodo, cadena, id);
   for (const TEntradaNodo& e : nodo->Entradas) {
     if (e.Cadena < 0) continue;
     if (MismaCadena(e.Cadena, cadena) || CadenaEnArbol(e.Hijo, cadena)) return true;
@@ -199,11 +248,8 @@ void ListaCandidatos(int s, int* lista) {
   if (!SesionValida(s)) return;
   const TSesion& sesion = Sesiones[s];
   char patron[kCasillas];
-  std::memset(patron, '.', kCasillas);
-  if (const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura)) {
-    PatronAsignatura(*linea, patron, 0);
-    PatronAsignatura(*linea, patron, 1);
-  }
+  char reserva[kCasillas];
+  std::memcpy(patron, PatronCandidatosLinea(sesion.Asignatura, reserva), kCasillas);
 
   int inicio = DiaInicioCandidatos(s);
   const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
@@ -271,9 +317,9 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       const int t = lista[k];
       if (t < 0) continue;
       int r = ProbarCadena(cabeza, t, ponder, alter, contig, prefer, bloqueantes);
-      if (r >= 1 && r <= kBloqueantesPosibles)
-        for (int b = 0; b < kBloqueantesPosibles; ++b)
-          if (bloqueantes[b] >= 0 && CadenaEnArbol(RaizBusqueda, bloqueantes[b])) r = kImposible;
+      // At depth 0 a slot with blockers is passed over whatever the tree holds.
+      if (r >= 1 && r <= kBloqueantesPosibles && profundidad > 0 && BloqueanteEnArbol(bloqueantes))
+        r = kImposible;
       if (r >= kBloqueantesPosibles) continue;
       if (r > 0 && profundidad == 0) continue;
       if (GeneracionAvanzada && NumCombinaciones >= kMaxCombinaciones) continue;
@@ -501,8 +547,11 @@ int ProbarOtraDistribucion(int s) {
       }
     if (!valida) {
       std::copy(copia.begin(), copia.end(), Sesiones + primera);
+      ActualizarIndiceCadenas();
       continue;
     }
+    // The columns are chains of their own now.
+    ActualizarIndiceCadenas();
     const std::vector<Huella> despues = huella();
     const bool igual = std::equal(antes.begin(), antes.end(), despues.begin(), despues.end(),
                                   [](const Huella& x, const Huella& y) {

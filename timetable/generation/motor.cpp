@@ -167,13 +167,18 @@ void TMotorGeneracion::Recorrer() {
   const bool nuevo = ParadaGeneracion == 0;
   if (nuevo) SesionGeneracion = UltimaSesion;
   if (ModoGeneracion == "PonerTodas") {
-    if (nuevo) GenerarTodas();
-    else RecorrerCadenas();
+    if (nuevo) {
+      GenerarTodas();
+    } else {
+      IndexarCadenas();
+      RecorrerCadenas();
+    }
   } else if (nuevo && !ComprobarSolucion()) {
     cerrar_ = true;
   } else {
     // The rebuilt sessions may be fewer than before.
     if (nuevo) SesionGeneracion = SesionReanudacion = UltimaSesion;
+    IndexarCadenas();
     if (ModoGeneracion == "PonerNoColocadas") RecorrerNoColocadas();
     else if (ModoGeneracion == "PonerEditada") PonerSesionEditada(SesionEditadaGen);
     else if (ModoGeneracion == "PonerDesplazadas") PonerSesionesDesplazadas();
@@ -181,6 +186,8 @@ void TMotorGeneracion::Recorrer() {
     else if (ModoGeneracion == "MoverMarcadas") MoverSesionesMarcadas();
     else if (ModoGeneracion == "MoverEditada") MoverSesionEditada(SesionEditadaGen);
   }
+  // The sessions may change between runs (the window is idle): the index lives for one.
+  OlvidarIndiceCadenas();
   RefrescarCuadritos();
 }
 
@@ -315,6 +322,7 @@ void TMotorGeneracion::GenerarTodas() {
   }
   SesionesActualizadas = 1;
   SesionGeneracion = UltimaSesion;
+  IndexarCadenas();
   RecorrerCadenas();
   ClavesPendientes = 1;
 }

@@ -30,6 +30,49 @@ std::int32_t* AlumnosDe(int p) {
 
 bool Determinado(int i) { return i >= 0 && i < kVarios; }
 
+// A work array every chain test clears (the rooms' teacher marks, the teachers' students).
+// During a run only the entries written since the last clearing are cleared again: the
+// others still hold the cleared value while the array, its length and the run's chain
+// index stay the same. Outside a run, or after too many writes, every entry is cleared.
+class TBorrado {
+ public:
+  template <typename F>
+  void Borrar(const void* arreglo, int cuenta, F&& borrar) {
+    const bool parcial = IndiceCadenasActivo() && arreglo == arreglo_ && cuenta == cuenta_ &&
+                         version_ == VersionIndiceCadenas() && !desbordado_;
+    if (parcial) {
+      for (int i : escritos_)
+        if (i < cuenta) borrar(i);
+    } else {
+      for (int i = 0; i < cuenta; ++i) borrar(i);
+    }
+    arreglo_ = arreglo;
+    cuenta_ = cuenta;
+    version_ = VersionIndiceCadenas();
+    desbordado_ = false;
+    escritos_.clear();
+  }
+  void Escrito(int i) {
+    if (escritos_.size() < 64) escritos_.push_back(i);
+    else desbordado_ = true;
+  }
+
+ private:
+  std::vector<int> escritos_;
+  const void* arreglo_ = nullptr;
+  int cuenta_ = -1;
+  unsigned version_ = 0;
+  bool desbordado_ = true;
+};
+TBorrado borradoMarcas, borradoAlumnos;
+
+// The teacher mark of a room in UsoAulas.
+void MarcarAula(int a, int profesor) {
+  if (!TrabajoAulasGen || a < 0 || a >= NumAulas + 5) return;
+  TrabajoAulasGen[a].Valores[0] = profesor < 0 ? kNinguno : profesor;
+  borradoMarcas.Escrito(a);
+}
+
 // Assigned, else chosen teacher (-1 none).
 int ProfesorAsignadoOElegido(const TSesion& m) {
   if (Determinado(m.Profesor)) return m.Profesor;
@@ -44,9 +87,15 @@ int NumBloqueantes(const int* bloqueantes) {
                                         [](int b) { return b >= 0; }));
 }
 
-// The limits of the bands of a day, in slots: 0, the breaks in order, the day's end.
-std::vector<int> LimitesDia() {
-  std::vector<int> limites{0};
+// The limits of the bands of a day, in slots: 0, the breaks in order, the day's end. Kept
+// until the breaks or the day's length change.
+const std::vector<int>& LimitesDia() {
+  static std::vector<int> limites;
+  static int clave[7] = {-1, -1, -1, -1, -1, -1, -1};
+  const int actual[7] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6, CasillasDia()};
+  if (std::equal(std::begin(actual), std::end(actual), std::begin(clave))) return limites;
+  std::copy(std::begin(actual), std::end(actual), std::begin(clave));
+  limites.assign(1, 0);
   for (int c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
     if (c > 0 && 2 * c < CasillasDia()) limites.push_back(2 * c);
   std::sort(limites.begin(), limites.end());
@@ -57,7 +106,7 @@ std::vector<int> LimitesDia() {
 
 // The band [desde, hasta) of a day that holds position p.
 void BandaDe(int p, int& desde, int& hasta) {
-  const std::vector<int> limites = LimitesDia();
+  const std::vector<int>& limites = LimitesDia();
   for (std::size_t k = 0; k + 1 < limites.size(); ++k)
     if (p >= limites[k] && p < limites[k + 1]) {
       desde = limites[k];
@@ -66,14 +115,6 @@ void BandaDe(int p, int& desde, int& hasta) {
     }
   desde = 0;
   hasta = CasillasDia();
-}
-
-// An entity's pattern with its condition codes written in; '.' everywhere for none.
-void PatronEntidad(const TEntidad* fichas, int i, char* patron) {
-  std::memset(patron, '.', kCasillas);
-  if (i < 0) return;
-  std::memcpy(patron, fichas[i].CuadroHorario, kCasillas);
-  EscribirCodigos(patron, fichas[i].CodigosPref, 1);
 }
 
 const char* CodigosLinea(const TSesion& m) {
@@ -97,7 +138,7 @@ int Bloquear(int* bloqueantes, int x, bool* nuevo = nullptr) {
 // Gaps of one teacher over every band of the week; ocupada tells whether a cell is taken.
 template <typename F>
 int HuecosSemana(F&& ocupada) {
-  const std::vector<int> limites = LimitesDia();
+  const std::vector<int>& limites = LimitesDia();
   int huecos = 0;
   for (int d = 0; d < NumDias; ++d)
     for (std::size_t k = 0; k + 1 < limites.size(); ++k) {
@@ -135,8 +176,8 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
                  signed char prefer, int* bloqueantes) {
   if (t < 0 || t >= CasillasSemana() || !SesionValida(s)) return kImposible;
   std::fill(bloqueantes, bloqueantes + kMaxBloqueantes, -1);
-  for (int a = 0; a < NumAulas; ++a)
-    if (TTrabajoAula* uso = UsoAula(a)) uso->Valores[0] = kNinguno;
+  if (TrabajoAulasGen)
+    borradoMarcas.Borrar(TrabajoAulasGen, NumAulas, [](int a) { TrabajoAulasGen[a].Valores[0] = kNinguno; });
   MostrarMemoria();
 
   if (ModoPoner == 1) {
@@ -144,7 +185,7 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
       const TSesion& m = Sesiones[j];
       if (!EsMiembroReal(m) || !Determinado(m.Aula)) return true;
       const int profesor = ProfesorAsignadoOElegido(m);
-      if (TTrabajoAula* uso = UsoAula(m.Aula)) uso->Valores[0] = profesor < 0 ? kNinguno : profesor;
+      MarcarAula(m.Aula, profesor);
       RecorrerCadena(s, [&](int k) {
         TSesion& otro = Sesiones[k];
         if (EsMiembroReal(otro) && otro.Aula == kVarios && ProfesorAsignadoOElegido(otro) == profesor)
@@ -153,11 +194,16 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
       });
       return true;
     });
-    if (TrabajoProfesGen) std::fill(TrabajoProfesGen, TrabajoProfesGen + NumProfesores, 0);
+    if (TrabajoProfesGen)
+      borradoAlumnos.Borrar(TrabajoProfesGen, NumProfesores, [](int p) { TrabajoProfesGen[p] = 0; });
     RecorrerCadena(s, [&](int j) {
       const TSesion& m = Sesiones[j];
-      if (EsMiembroReal(m))
-        if (std::int32_t* alumnos = AlumnosDe(ProfesorAsignadoOElegido(m))) *alumnos += m.Alumnos;
+      if (!EsMiembroReal(m)) return true;
+      const int profesor = ProfesorAsignadoOElegido(m);
+      if (std::int32_t* alumnos = AlumnosDe(profesor)) {
+        *alumnos += m.Alumnos;
+        borradoAlumnos.Escrito(profesor);
+      }
       return true;
     });
   }
@@ -216,7 +262,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   if (!dentro) return kOcupaDia;
   const int pos = u % porDia;
   if (pos + dur > porDia || u / porDia > dia) return kOcupaDia;
-  const std::vector<int> limites = LimitesDia();
+  const std::vector<int>& limites = LimitesDia();
   int bandaMayor = 0;
   for (std::size_t k = 0; k + 1 < limites.size(); ++k)
     bandaMayor = std::max(bandaMayor, limites[k + 1] - limites[k]);
@@ -245,8 +291,11 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
     bool hallada = false;
     for (int grupo : {m.GrupoReasignado, m.Grupo}) {
       if (hallada || !Determinado(grupo) || grupo >= CapGrupos) continue;
+      int anterior = -1;  // the chain of the cell before, already looked at
       for (int h = 0; h < porDia && !hallada; ++h) {
         const int x = CeldasGrupos[grupo][dia * porDia + h];
+        if (x == anterior) continue;
+        anterior = x;
         if (!SesionValida(x) || MismaCadena(x, miembro)) continue;
         bool igual = false;
         RecorrerCadena(x, [&](int k) {
@@ -266,6 +315,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   int liberadas = 0;
   const bool profesorVarios = m.Profesor == kVarios && !Determinado(m.ProfesorReasignado);
   const bool aulaVarias = m.Aula == kVarios && !Determinado(m.AulaReasignada);
+  const int capasAula = a >= 0 ? std::min(CapacidadAula(FichasAulas[a].CuadroHorario, u, dur), kCapasAula) : 0;
   for (int c = u; c < u + dur && c < CasillasSemana(); ++c) {
     if (c / porDia > dia) break;
     const bool ultima = c == u + dur - 1;
@@ -286,7 +336,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       return kOcupaSinProfesor;
     }
     if (a >= 0) {
-      const int capas = std::min(CapacidadAula(FichasAulas[a].CuadroHorario, u, dur), kCapasAula);
+      const int capas = capasAula;
       // Among the movable layers, the one whose chain has fewest members (10 each); the
       // first movable layer when every one weighs 100 or more. A fixed or moving chain is
       // never chosen to make room.
@@ -300,8 +350,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
           continue;
         }
         if (primeraMovible < 0) primeraMovible = capa;
-        int miembros = 0;
-        RecorrerCadena(x, [&](int) { return ++miembros, true; });
+        const int miembros = MiembrosCadena(x);
         if (10 * miembros < menor) {
           menor = 10 * miembros;
           elegida = capa;
@@ -448,7 +497,7 @@ int ElegirAulaVarias(int miembro, int u, int dur, signed char prefer) {
   }
   if (elegida < 0) return -1;
   const int profesor = ProfesorAsignadoOElegido(m);
-  if (TTrabajoAula* uso = UsoAula(elegida)) uso->Valores[0] = profesor < 0 ? kNinguno : profesor;
+  MarcarAula(elegida, profesor);
   m.AulaElegida = elegida;
   RecorrerCadena(miembro, [&](int j) {
     TSesion& o = Sesiones[j];
@@ -465,12 +514,11 @@ int ComprobarPreferencias(int miembro, int t, signed char nivel) {
   const int dur = DuracionMiembro(m);
   const char* codigos = CodigosLinea(m);
   const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
-  char propio[kCasillas], patrones[3][kCasillas];
-  std::memset(propio, '.', kCasillas);
-  EscribirCodigos(propio, codigos, 1);
-  PatronEntidad(FichasGrupos, g, patrones[0]);
-  PatronEntidad(FichasProfesores, p, patrones[1]);
-  PatronEntidad(FichasAulas, a, patrones[2]);
+  char reservas[4][kCasillas];
+  const char* propio = PatronPropioLinea(m.Asignatura, reservas[3]);
+  const char* patrones[3] = {PatronCondicionesEntidad(FichasGrupos, g, reservas[0]),
+                             PatronCondicionesEntidad(FichasProfesores, p, reservas[1]),
+                             PatronCondicionesEntidad(FichasAulas, a, reservas[2])};
   const struct {
     const std::int32_t* celdas;
     const char* codigos;

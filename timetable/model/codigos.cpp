@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/texto.h"
 #include "timetable/model/busquedas.h"
@@ -297,4 +298,78 @@ int CapacidadAula(const char* patron, int primera, int longitud) {
     else if (c != '\0' && std::strchr(".pxado1", c)) capacidad = std::min(capacidad, 1);
   }
   return capacidad;
+}
+
+namespace {
+
+// One kind of cached pattern: a slot per index, filled on first use.
+struct TCachePatrones {
+  std::vector<char> patrones;
+  std::vector<std::uint8_t> hechos;
+  template <typename F>
+  const char* Dar(int i, int capacidad, char* reserva, F&& calcular) {
+    if (cachePatronesActiva && hechos.empty() && capacidad > 0) {
+      patrones.assign(static_cast<std::size_t>(capacidad) * kCasillas, '.');
+      hechos.assign(capacidad, 0);
+    }
+    if (!cachePatronesActiva || i < 0 || i >= capacidad || i >= static_cast<int>(hechos.size())) {
+      calcular(reserva);
+      return reserva;
+    }
+    char* patron = &patrones[static_cast<std::size_t>(i) * kCasillas];
+    if (!hechos[i]) {
+      calcular(patron);
+      hechos[i] = 1;
+    }
+    return patron;
+  }
+  static inline bool cachePatronesActiva = false;
+};
+
+TCachePatrones cacheEntidades[3], cachePropios, cacheCandidatos;
+
+}  // namespace
+
+void ActivarCachePatrones(bool activa) {
+  for (TCachePatrones* c : {&cacheEntidades[0], &cacheEntidades[1], &cacheEntidades[2], &cachePropios,
+                            &cacheCandidatos})
+    *c = TCachePatrones{};
+  TCachePatrones::cachePatronesActiva = activa;
+}
+
+const char* PatronCondicionesEntidad(const TEntidad* fichas, int i, char* reserva) {
+  const int tipo = !fichas                     ? 0
+                   : fichas == FichasGrupos     ? 1
+                   : fichas == FichasProfesores ? 2
+                   : fichas == FichasAulas      ? 3
+                                                : 0;
+  const int capacidad = tipo == 1 ? CapGrupos : tipo == 2 ? CapProfesores : tipo == 3 ? CapAulas : 0;
+  auto calcular = [&](char* patron) {
+    std::memset(patron, '.', kCasillas);
+    if (i < 0 || i >= capacidad) return;
+    std::memcpy(patron, fichas[i].CuadroHorario, kCasillas);
+    EscribirCodigos(patron, fichas[i].CodigosPref, 1);
+  };
+  if (tipo == 0) {
+    calcular(reserva);
+    return reserva;
+  }
+  const int usadas = tipo == 1 ? NumGrupos : tipo == 2 ? NumProfesores : NumAulas;
+  return cacheEntidades[tipo - 1].Dar(i, std::min(capacidad, usadas), reserva, calcular);
+}
+
+const char* PatronPropioLinea(int i, char* reserva) {
+  return cachePropios.Dar(i, std::min(NumAsignaturas, CapAsignaturas), reserva, [i](char* patron) {
+    std::memset(patron, '.', kCasillas);
+    if (i >= 0 && i < CapAsignaturas && Asignaturas) EscribirCodigos(patron, Asignaturas[i].CodigosPref, 1);
+  });
+}
+
+const char* PatronCandidatosLinea(int i, char* reserva) {
+  return cacheCandidatos.Dar(i, std::min(NumAsignaturas, CapAsignaturas), reserva, [i](char* patron) {
+    std::memset(patron, '.', kCasillas);
+    if (i < 0 || i >= CapAsignaturas || !Asignaturas) return;
+    PatronAsignatura(Asignaturas[i], patron, 0);
+    PatronAsignatura(Asignaturas[i], patron, 1);
+  });
 }

@@ -35,5 +35,18 @@ void CombinarCodigos(char* patron, const char* codigos, int modo);
 // Merges into patron everything that conditions the subject line (the caller fills it).
 void PatronAsignatura(const TAsignatura& asignatura, char* patron, int modo);
 
+// The patterns the chain tests read, each computed once per entity or subject line while
+// the run's caches are on (ActivarCachePatrones(true) empties and starts them, false stops
+// them): the data they come from do not change during a generation run. With the caches
+// off each call computes the pattern into reserva (kCasillas bytes) and gives reserva.
+void ActivarCachePatrones(bool activa);
+// The entity's CuadroHorario with its condition codes written in (mode 1); '.' everywhere
+// for an index outside the array.
+const char* PatronCondicionesEntidad(const TEntidad* fichas, int i, char* reserva);
+// A week of '.' with the codes of subject line i written in (mode 1); '.' for no line.
+const char* PatronPropioLinea(int i, char* reserva);
+// A week of '.' merged with PatronAsignatura of subject line i in mode 0 and then mode 1.
+const char* PatronCandidatosLinea(int i, char* reserva);
+
 // How many sessions a room holds at once over longitud slots from primera: 0..9.
 int CapacidadAula(const char* patron, int primera, int longitud);

@@ -14,20 +14,33 @@ namespace {
 // A cell the chain of i may take: free or holding one of its members.
 bool CeldaDisponible(int celda, int i) { return celda == -1 || MismaCadena(i, celda); }
 
-// Clears, in the first slots of the week of one occupancy layer, every cell for which
-// esMiembro holds.
+// The slots a removal looks at: every slot of the week, or only those listed.
+struct TCasillasQuitar {
+  const int* lista = nullptr;  // null: the whole week
+  int cuenta = 0;
+  template <typename F>
+  void ParaCada(F&& hacer) const {
+    if (!lista) {
+      const int n = CasillasSemana();
+      for (int c = 0; c < n; ++c) hacer(c);
+    } else {
+      for (int k = 0; k < cuenta; ++k) hacer(lista[k]);
+    }
+  }
+};
+
+// Clears, in the given slots of one occupancy layer, every cell for which esMiembro holds.
 template <typename F>
-void LimpiarCeldas(std::int32_t* celdas, F&& esMiembro) {
-  const int n = CasillasSemana();
-  for (int c = 0; c < n; ++c)
+void LimpiarCeldas(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& esMiembro) {
+  casillas.ParaCada([&](int c) {
     if (celdas[c] != -1 && esMiembro(celdas[c])) celdas[c] = -1;
+  });
 }
 
 // The same over a room's layers: a removed cell lets the layers above it move down.
 template <typename F>
-void LimpiarCeldasAula(std::int32_t* celdas, F&& esMiembro) {
-  const int n = CasillasSemana();
-  for (int c = 0; c < n; ++c) {
+void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& esMiembro) {
+  casillas.ParaCada([&](int c) {
     for (int capa = 0; capa < kCapasAula; ++capa) {
       // Repeat on the same layer: what moved down into it may be a member too.
       while (celdas[capa * kCasillas + c] != -1 && esMiembro(celdas[capa * kCasillas + c])) {
@@ -36,17 +49,31 @@ void LimpiarCeldasAula(std::int32_t* celdas, F&& esMiembro) {
         celdas[(kCapasAula - 1) * kCasillas + c] = -1;
       }
     }
-  }
+  });
+}
+
+template <typename F>
+void LimpiarEntidades(const TSesion& sesion, const TCasillasQuitar& casillas, F&& esMiembro) {
+  const int g = GrupoParaQuitar(sesion);
+  if (g != kNinguno) LimpiarCeldas(CeldasGrupos[g], casillas, esMiembro);
+  const int p = ProfesorParaQuitar(sesion);
+  if (p != kNinguno) LimpiarCeldas(CeldasProfesores[p], casillas, esMiembro);
+  const int a = AulaParaQuitar(sesion);
+  if (a != kNinguno) LimpiarCeldasAula(CeldasAulas[a], casillas, esMiembro);
 }
 
 template <typename F>
 void LimpiarEntidades(const TSesion& sesion, F&& esMiembro) {
-  const int g = GrupoParaQuitar(sesion);
-  if (g != kNinguno) LimpiarCeldas(CeldasGrupos[g], esMiembro);
-  const int p = ProfesorParaQuitar(sesion);
-  if (p != kNinguno) LimpiarCeldas(CeldasProfesores[p], esMiembro);
-  const int a = AulaParaQuitar(sesion);
-  if (a != kNinguno) LimpiarCeldasAula(CeldasAulas[a], esMiembro);
+  LimpiarEntidades(sesion, TCasillasQuitar{}, esMiembro);
+}
+
+// Clears the unit's entities of the members of the chain of s in the given slots.
+int QuitarUnaSesionEn(TSesion& sesion, int s, int conservar, const TCasillasQuitar& casillas) {
+  if (conservar == -1) conservar = sesion.Casilla;
+  sesion.Casilla = -1;
+  LimpiarEntidades(sesion, casillas,
+                   [s](int celda) { return celda == s || MismaCadena(s, celda); });
+  return conservar;
 }
 
 // A broken chain is removed one session at a time: only the cells holding s.
@@ -128,9 +155,162 @@ const std::int32_t* OcupacionAlternancia(const TSesion& s) {
   return nullptr;
 }
 
+// The chain index (see IndexarCadenas). Built for one session count: a model whose count
+// changed since is walked as if no index were active.
+struct TIndiceCadenas {
+  bool activo = false;
+  int ultima = -1;
+  std::vector<std::int32_t> cadena;     // chain number of each session; -1 on no closed chain
+  std::vector<std::int32_t> cabeza;     // CabezaCadena from each session
+  std::vector<std::int32_t> miembros;   // members of each chain
+  std::vector<std::int32_t> firmaDesde; // of each chain, into firmas (one more entry)
+  std::vector<std::int64_t> firmas;     // each chain's (line, unit length) pairs, sorted
+  std::vector<std::uint64_t> huellas;   // of each chain, one bit per pair (a quick refusal)
+};
+TIndiceCadenas indice;
+
 }  // namespace
 
-int MismaCadena(int a, int b) {
+namespace detalle_indice {
+const std::int32_t* Cadenas = nullptr;
+const std::int32_t* Cabezas = nullptr;
+int Cuenta = 0;
+}  // namespace detalle_indice
+
+namespace {
+
+bool Indexada(int s) { return CadenaIndexada(s) >= 0; }
+
+// Publishes the index for CadenaIndexada.
+unsigned versionIndice = 0;
+
+void Publicar() {
+  const bool hay = indice.activo && !indice.cadena.empty();
+  detalle_indice::Cadenas = hay ? indice.cadena.data() : nullptr;
+  detalle_indice::Cabezas = hay ? indice.cabeza.data() : nullptr;
+  detalle_indice::Cuenta = static_cast<int>(indice.cadena.size());
+  ++versionIndice;
+}
+
+std::int64_t Firma(const TSesion& m) {
+  return (static_cast<std::int64_t>(m.Asignatura) << 8) | m.Duracion;
+}
+
+std::uint64_t BitFirma(std::int64_t firma) {
+  const std::uint64_t h = static_cast<std::uint64_t>(firma) * 0x9E3779B97F4A7C15ull;
+  return std::uint64_t{1} << (h >> 58);
+}
+
+// Indexes the closed chain whose members are ciclo, in link order.
+void IndexarCiclo(const std::vector<int>& ciclo) {
+  const int numero = static_cast<int>(indice.miembros.size());
+  const int n = static_cast<int>(ciclo.size());
+  indice.miembros.push_back(n);
+  // The head from each member: the first real member met from it with the least offset +
+  // unit position (below 1000); the member itself when none has one.
+  int menor = 1000;
+  for (int j : ciclo) {
+    const TSesion& m = Sesiones[j];
+    if (EsMiembroReal(m)) menor = std::min(menor, m.Desplazamiento + m.PosicionUnidad);
+  }
+  int siguiente = -1;
+  for (int k = 2 * n - 1; k >= 0; --k) {
+    const int j = ciclo[k % n];
+    const TSesion& m = Sesiones[j];
+    if (EsMiembroReal(m) && m.Desplazamiento + m.PosicionUnidad == menor) siguiente = j;
+    if (k < n) indice.cabeza[j] = siguiente >= 0 ? siguiente : j;
+  }
+  const std::size_t desde = indice.firmas.size();
+  std::uint64_t huella = 0;
+  for (int j : ciclo) {
+    indice.cadena[j] = numero;
+    indice.firmas.push_back(Firma(Sesiones[j]));
+    huella |= BitFirma(Firma(Sesiones[j]));
+  }
+  indice.huellas.push_back(huella);
+  std::sort(indice.firmas.begin() + static_cast<std::ptrdiff_t>(desde), indice.firmas.end());
+  indice.firmas.erase(std::unique(indice.firmas.begin() + static_cast<std::ptrdiff_t>(desde),
+                                  indice.firmas.end()),
+                      indice.firmas.end());
+  indice.firmaDesde.push_back(static_cast<std::int32_t>(indice.firmas.size()));
+}
+
+void ConstruirIndice() {
+  const int n = Sesiones ? std::clamp(UltimaSesion + 1, 0, CapSesiones) : 0;
+  indice.ultima = UltimaSesion;
+  indice.cadena.assign(n, -1);
+  indice.cabeza.assign(n, -1);
+  indice.miembros.clear();
+  indice.firmas.clear();
+  indice.huellas.clear();
+  indice.firmaDesde.assign(1, 0);
+  // 0 not seen, 1 on the walk in hand, 2 done. Each session is walked over once.
+  std::vector<std::uint8_t> estado(n, 0);
+  std::vector<int> camino, ciclo;
+  for (int i = 0; i < n; ++i) {
+    if (estado[i] != 0) continue;
+    camino.clear();
+    int j = i;
+    while (SesionValida(j) && estado[j] == 0) {
+      estado[j] = 1;
+      camino.push_back(j);
+      j = Sesiones[j].Enlace;
+    }
+    if (SesionValida(j) && estado[j] == 1) {
+      const auto inicio = std::find(camino.begin(), camino.end(), j);
+      ciclo.assign(inicio, camino.end());
+      IndexarCiclo(ciclo);
+    }
+    for (int k : camino) estado[k] = 2;
+  }
+}
+
+}  // namespace
+
+void IndexarCadenas() {
+  indice.activo = true;
+  ConstruirIndice();
+  Publicar();
+  ActivarCachePatrones(true);
+}
+
+void OlvidarIndiceCadenas() {
+  indice = TIndiceCadenas{};
+  Publicar();
+  ActivarCachePatrones(false);
+}
+
+bool IndiceCadenasActivo() { return indice.activo && indice.ultima == UltimaSesion; }
+
+void ActualizarIndiceCadenas() {
+  if (!indice.activo) return;
+  ConstruirIndice();
+  Publicar();
+}
+
+unsigned VersionIndiceCadenas() { return versionIndice; }
+
+int MiembrosCadena(int s) {
+  if (Indexada(s)) return indice.miembros[indice.cadena[s]];
+  int miembros = 0;
+  RecorrerCadena(s, [&](int) { return ++miembros, true; });
+  return miembros;
+}
+
+int LineasIncluidas(int a, int b) {
+  if (!Indexada(a) || !Indexada(b)) return -1;
+  const int ca = indice.cadena[a], cb = indice.cadena[b];
+  if (ca == cb) return 1;
+  if ((indice.huellas[ca] & ~indice.huellas[cb]) != 0) return 0;
+  const auto& f = indice.firmas;
+  const auto& d = indice.firmaDesde;
+  return std::includes(f.begin() + d[cb], f.begin() + d[cb + 1], f.begin() + d[ca],
+                       f.begin() + d[ca + 1])
+             ? 1
+             : 0;
+}
+
+int MismaCadenaRecorrida(int a, int b) {
   if (a < 0 || b < 0) return 0;
   if (a == b) return 1;
   if (!SesionValida(a) || !SesionValida(b)) return 0;
@@ -195,6 +375,27 @@ int QuitarCadena(int s) {
   int casilla = -1;
   if (!CadenaIntacta(s)) {
     casilla = QuitarSesionSola(s);
+  } else if (Indexada(s)) {
+    // During a run a placed member holds cells only inside its span (ColocarUnaSesion writes
+    // no other), so only the slots of the members' spans are looked at.
+    int lista[kCasillas];
+    bool vista[kCasillas] = {};
+    int cuenta = 0;
+    const int semana = std::min(CasillasSemana(), kCasillas);
+    RecorrerCadena(s, [&](int j) {
+      const TSesion& m = Sesiones[j];
+      for (int k = 0; m.Casilla >= 0 && k < m.Duracion && m.Casilla + k < semana; ++k)
+        if (!vista[m.Casilla + k]) {
+          vista[m.Casilla + k] = true;
+          lista[cuenta++] = m.Casilla + k;
+        }
+      return true;
+    });
+    const TCasillasQuitar casillas{lista, cuenta};
+    RecorrerCadena(s, [&](int j) {
+      if (EsMiembroReal(Sesiones[j])) casilla = QuitarUnaSesionEn(Sesiones[j], s, casilla, casillas);
+      return true;
+    });
   } else {
     RecorrerCadena(s, [&](int j) {
       if (EsMiembroReal(Sesiones[j])) casilla = QuitarUnaSesion(Sesiones[j], s, casilla);
@@ -206,10 +407,7 @@ int QuitarCadena(int s) {
 }
 
 int QuitarUnaSesion(TSesion& sesion, int s, int conservar) {
-  if (conservar == -1) conservar = sesion.Casilla;
-  sesion.Casilla = -1;
-  LimpiarEntidades(sesion, [s](int celda) { return celda == s || MismaCadena(s, celda); });
-  return conservar;
+  return QuitarUnaSesionEn(sesion, s, conservar, TCasillasQuitar{});
 }
 
 void AplicarCombinacion(int c) {
@@ -351,5 +549,6 @@ void DisgregarSesion(int s) {
     for (int columna = 0; columna < 256; ++columna)
       if (primero[columna] >= 0) Sesiones[primero[columna]].Enlace = ultimo[columna];
   }
+  ActualizarIndiceCadenas();
   SolucionModificada = 1;
 }

@@ -40,8 +40,53 @@ static_assert(sizeof(TCombinacion) == 2436);
 extern TCombinacion* Combinaciones;
 extern int CapCombinaciones;
 
-// 1 when a and b belong to one chain (a == b always does), else 0.
-int MismaCadena(int a, int b);
+
+// The chain index of a generation run: each session knows its chain, its chain's member
+// count, the head CabezaCadena gives from it and the subject lines of its chain, so that the
+// search tells chains apart without walking them. IndexarCadenas builds it from the links as
+// they stand (call it once the sessions are built or rebuilt, before the search runs) and
+// starts the run's pattern caches; OlvidarIndiceCadenas drops both when the run returns.
+// While no index is active every chain routine walks the links, as the manual edits need.
+// A session on no closed chain (a broken one) is left out of the index and walked as ever.
+void IndexarCadenas();
+void OlvidarIndiceCadenas();
+bool IndiceCadenasActivo();
+// Builds the index again after links were changed during a run; nothing while inactive.
+void ActualizarIndiceCadenas();
+// The chain of s in the index (one id per closed chain); -1 when s is outside the index
+// or no index is active.
+namespace detalle_indice {
+extern const std::int32_t* Cadenas;  // null while no index is active
+extern const std::int32_t* Cabezas;
+extern int Cuenta;                   // entries: the session count it was built for
+}  // namespace detalle_indice
+inline int CadenaIndexada(int s) {
+  using namespace detalle_indice;
+  return (Cadenas && Cuenta == UltimaSesion + 1 && s >= 0 && s < Cuenta) ? Cadenas[s] : -1;
+}
+// Changes whenever an index is built, rebuilt or dropped: work values kept beside a run's
+// index are valid while it stays the same.
+unsigned VersionIndiceCadenas();
+// 1 when a and b belong to one chain (a == b always does), else 0. A member of a closed
+// chain in the index shares its chain with exactly the sessions of the same id; any other
+// session walks the links.
+int MismaCadenaRecorrida(int a, int b);
+inline int MismaCadena(int a, int b) {
+  if (a < 0 || b < 0) return 0;
+  if (a == b) return 1;
+  if (const int cadena = CadenaIndexada(a); cadena >= 0) return cadena == CadenaIndexada(b) ? 1 : 0;
+  return MismaCadenaRecorrida(a, b);
+}
+
+// The members (fillers too) the walk from s visits.
+int MiembrosCadena(int s);
+// Through the index: 1 when every member of the chain of a has one in the chain of b with
+// the same subject line and unit length, 0 when not; -1 when either is outside the index.
+int LineasIncluidas(int a, int b);
+// CabezaCadena through the index; -1 when s is outside it.
+inline int CabezaIndexada(int s) {
+  return CadenaIndexada(s) >= 0 ? detalle_indice::Cabezas[s] : -1;
+}
 
 // Places the chain of s from slot t, or leaves it wholly unplaced when its head collides.
 void ColocarCadena(int s, int t);

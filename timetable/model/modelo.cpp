@@ -358,10 +358,12 @@ int AulaEfectiva(const TSesion& s) {
 }
 
 bool CadenaIntacta(int s) {
+  if (CadenaIndexada(s) >= 0) return true;
   return RecorrerCadena(s, [](int) { return true; });
 }
 
 int CabezaCadena(int s) {
+  if (const int indexada = CabezaIndexada(s); indexada >= 0) return indexada;
   int cabeza = s;
   int menor = 1000;
   bool intacta = RecorrerCadena(s, [&](int j) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "timetable/generation/tests/generacion.h"
+#include "timetable/model/claves.h"
+#include "timetable/model/codigos.h"
+#include "timetable/model/preparacion/numerar.h"
 
 namespace {
 
@@ -251,6 +255,97 @@ TEST_F(ProfesorVarios, SinProfesorPosibleNoSeColoca) {
   EXPECT_EQ(GenerarCadena(b, -1), 0);
   EXPECT_LT(Sesiones[b].Casilla, 0);
   EXPECT_EQ(relojes, 2);  // started and stopped
+}
+
+
+// The chain questions with the index of a run, and without one, for every session.
+std::vector<int> PreguntasDeCadena() {
+  std::vector<int> r;
+  for (int a = 0; a <= UltimaSesion; ++a) {
+    r.push_back(CabezaCadena(a));
+    r.push_back(CadenaIntacta(a));
+    r.push_back(MiembrosCadena(a));
+    for (int b = 0; b <= UltimaSesion; ++b) {
+      r.push_back(MismaCadena(a, b));
+      r.push_back(CadenasEquivalentes(a, b));
+    }
+  }
+  return r;
+}
+
+// A flexible connection whose columns are linked again under another distribution: the
+// index follows the new links.
+TEST_F(Busqueda, OtraDistribucionRehaceElIndiceDeCadenas) {
+  constexpr int c = 3;
+  const int nombre = NombreAsig("MAT"), grupo = G("1A");
+  for (const char* prof : {"P1", "P2", "P3", "P1", "P5", "P6"}) {
+    int profesor = -1;
+    for (int i = 0; i < NumProfesores; ++i)
+      if (std::strcmp(FichasProfesores[i].ABREV, prof) == 0) profesor = i;
+    const int i = Linea(nombre, grupo, profesor >= 0 ? profesor : P(prof), kNinguno);
+    TAsignatura& a = Asignaturas[i];
+    // The lines of the second level have a session of their own besides.
+    std::strcpy(a.SESI, i < 3 ? "1" : "11");
+    std::strcpy(a.SESICON, "1");
+    a.NCON = kNinguno;
+    a.NCONFLEX = c;
+    a.NIVELCON = static_cast<std::uint16_t>(i < 3 ? 1 : 2);
+  }
+  ClavesPendientes = 1;
+  ASSERT_EQ(AsignaClav(), 1);
+  ASSERT_EQ(Numerar(), 1);
+  ASSERT_EQ(Apila(), 1);
+  ClavesPendientes = 0;
+  int s = -1;
+  for (int j = 0; j <= UltimaSesion; ++j)
+    if (Sesiones[j].ConexionFlex == c && Sesiones[j].FilaMatriz == Conexiones[c].Filas - 1) s = j;
+  ASSERT_GE(s, 0);
+  IndexarCadenas();
+  const std::vector<int> antes = PreguntasDeCadena();
+  ASSERT_EQ(ProbarOtraDistribucion(s), 1);
+  const std::vector<int> conIndice = PreguntasDeCadena();
+  EXPECT_NE(conIndice, antes);
+  OlvidarIndiceCadenas();
+  EXPECT_EQ(PreguntasDeCadena(), conIndice);
+}
+
+// A small school generated with the run's chain index and pattern caches ends with the
+// placements it gets without them.
+TEST_F(Busqueda, LaGeneracionColocaLoMismoConElIndiceDeCadenas) {
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN"), ing = NombreAsig("ING");
+  const int p[3] = {P("P0", 3), P("P1"), P("P2")};
+  const int lab = AulaCon("LAB", '2');
+  char texto[] = "Lx(0,4) Vp(6,12)";
+  TextoACodigos(FichasProfesores[p[1]].CodigosPref, texto);
+  std::vector<int> ingles;
+  for (const char* nombre : {"1A", "1B", "1C"}) {
+    const int g = G(nombre);
+    const int lMat = L(mat, g, p[0], lab), lLen = L(len, g, p[1], kNinguno);
+    for (int k = 0; k < 3; ++k) S(lMat);
+    Bloque(lLen);
+    S(lLen);
+    ingles.push_back(S(L(ing, g, P(nombre), kNinguno)));
+  }
+  // The ING sessions of the groups go together, with a filler.
+  Encadenar({ingles[0], Sesion(kNinguno, kNinguno, kNinguno, kNinguno), ingles[1], ingles[2]});
+  auto generar = [] {
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Casilla >= 0) QuitarCadena(s);
+    SembrarAleatorio(5);
+    Potencia = 3;
+    for (int s = UltimaSesion; s >= 0; s = CadenaSiguiente(s)) {
+      ParadaGeneracion = 0;
+      SesionGeneracion = 0;
+      if (Sesiones[s].Casilla < 0 && EsMiembroReal(Sesiones[s])) GenerarCadena(s, -1);
+    }
+    return Foto();
+  };
+  const std::vector<std::int32_t> sinIndice = generar();
+  IndexarCadenas();
+  EXPECT_EQ(generar(), sinIndice);
+  int colocadas = 0;
+  for (int s = 0; s <= UltimaSesion; ++s) colocadas += Sesiones[s].Casilla >= 0;
+  EXPECT_GT(colocadas, 15);
 }
 
 }  // namespace

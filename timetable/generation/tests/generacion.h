@@ -41,6 +41,7 @@ class Generacion : public Escuela {
     std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
   }
   void TearDown() override {
+    OlvidarIndiceCadenas();
     delete[] TrabajoAulasGen;
     delete[] TrabajoProfesGen;
     delete[] HorasClaseDeProfesores;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "timetable/generation/tests/generacion.h"
+#include "timetable/model/codigos.h"
 #include "timetable/model/medidas.h"
 
 namespace {
@@ -356,6 +358,69 @@ TEST_F(PruebasCadena, DescripcionSesion) {
   Sesiones[s].Asignatura = kNinguno;
   DescripcionSesion(s, texto);
   EXPECT_EQ(std::string(texto), "");
+}
+
+
+// The chain tests give the same answers with the run's chain index and pattern caches as
+// without them: every slot of the week for one-unit chains, a block, a connection chain
+// with a filler, chains sharing the layers of a room, under patterns and condition codes.
+TEST_F(PruebasCadena, LasPruebasDanLoMismoConElIndiceDeCadenas) {
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN"), ing = NombreAsig("ING");
+  const int g1 = G("1A"), g2 = G("1B"), g3 = G("1C");
+  const int p1 = P("P1", 3), p2 = P("P2"), p3 = P("P3");
+  const int lab = AulaCon("LAB", '2'), a1 = A("A1");
+  std::memset(FichasProfesores[p1].CuadroHorario + Casilla(1, 0), 'x', 6);
+  std::memset(FichasGrupos[g2].CuadroHorario + Casilla(2, 3), 'p', 6);
+  std::memset(FichasAulas[a1].CuadroHorario + Casilla(3, 0), 'o', 4);
+  char texto[] = "Lx(1,3) Mp(0,2)";  // condition codes of a teacher
+  TextoACodigos(FichasProfesores[p2].CodigosPref, texto);
+  char propio[] = "Xx(4,6)";  // and of a line
+  const int lMat = L(mat, g1, p1, lab), lLen = L(len, g2, p2, a1), lIng = L(ing, g3, p3, lab);
+  TextoACodigos(Asignaturas[lLen].CodigosPref, propio);
+  const int sola = S(lMat), otra = S(lMat), bloque = Bloque(lLen);
+  const int c0 = S(lIng), relleno = Sesion(kNinguno, kNinguno, kNinguno, kNinguno), c1 = S(L(ing, g2, p3, lab));
+  Encadenar({c0, relleno, c1});
+  const int enLab = S(L(len, g3, p2, lab));
+  ColocarCadena(otra, Casilla(0, 1));
+  ColocarCadena(enLab, Casilla(0, 2));
+  ColocarCadena(S(lLen), Casilla(1, 1));
+  Sesiones[S(lIng)].Marcas = kMarcaFija;
+  ColocarCadena(UltimaSesion, Casilla(4, 0));
+
+  auto respuestas = [&] {
+    std::vector<int> r;
+    for (int s : {sola, bloque, c0, relleno, c1}) {
+      for (int t = 0; t < CasillasSemana(); ++t) {
+        int lista[kMaxBloqueantes];
+        for (signed char nivel : {0, 1}) {
+          r.push_back(ProbarCadena(s, t, nivel, nivel, nivel, nivel, lista));
+          r.insert(r.end(), lista, lista + kMaxBloqueantes);
+        }
+        RecorrerCadena(s, [&](int j) {
+          if (!EsMiembroReal(Sesiones[j])) return true;
+          std::fill(std::begin(lista), std::end(lista), -1);
+          r.push_back(ComprobarOcupacion(j, t, lista, 0));
+          r.insert(r.end(), lista, lista + kMaxBloqueantes);
+          for (signed char nivel : {0, 1}) r.push_back(ComprobarPreferencias(j, t, nivel));
+          return true;
+        });
+      }
+      for (int o = 0; o <= UltimaSesion; ++o) r.push_back(CadenasEquivalentes(s, o));
+      std::vector<int> lista(CasillasSemana());
+      SembrarAleatorio(3);
+      ListaCandidatos(s, lista.data());
+      r.insert(r.end(), lista.begin(), lista.end());
+    }
+    return r;
+  };
+  const std::vector<int> sinIndice = respuestas();
+  const std::vector<std::int32_t> foto = Foto();
+  IndexarCadenas();
+  EXPECT_EQ(respuestas(), sinIndice);
+  EXPECT_EQ(respuestas(), sinIndice);  // from the caches filled by the first pass
+  EXPECT_EQ(Foto(), foto);
+  OlvidarIndiceCadenas();
+  EXPECT_EQ(respuestas(), sinIndice);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "timetable/model/colocacion.h"
 #include "timetable/model/tests/escuela.h"
@@ -400,6 +401,155 @@ TEST_F(ColocacionTest, DisgregarUnaConexionLaEnlazaPorColumnas) {
   DisgregarSesion(flexible);  // a flexible connection only: unchanged
   EXPECT_EQ(Sesiones[flexible].Unidades, 2);
   EXPECT_EQ(Sesiones[flexible].Disgregada, 0);
+}
+
+
+// The chain index of a run gives the answers the walks give: a one-unit chain, a block, a
+// connection chain with a filler whose members tie for the head, two chains sharing the two
+// layers of a room, and a broken chain beside a closed one.
+class IndiceCadenasTest : public ColocacionTest {
+ protected:
+  void SetUp() override {
+    ColocacionTest::SetUp();
+    sola = Sesion(g1, p1, a1, linea);
+    bloque0 = Sesion(g1, p1, a1, linea);
+    bloque1 = Sesion(g1, p1, a1, linea);
+    for (int k : {bloque0, bloque1}) {
+      Sesiones[k].Unidades = 2;
+      Sesiones[k].IdSesion = static_cast<std::uint16_t>(bloque0);
+    }
+    Sesiones[bloque1].PosicionUnidad = 1;
+    Encadenar({bloque1, bloque0});
+    conex0 = Sesion(g1, p1, a2, linea);
+    relleno = Sesion(kNinguno, kNinguno, kNinguno, kNinguno);
+    conex1 = Sesion(g2, p2, a2, linea);
+    Encadenar({conex0, relleno, conex1});
+    otraAula = Sesion(kNinguno, kNinguno, a2, linea);
+    rota = Sesion(g2, p2, kNinguno, linea);
+    bucle = Sesion(g2, p2, kNinguno, linea);
+    Encadenar({bucle, Sesion(kNinguno, kNinguno, kNinguno, kNinguno)});
+    Sesiones[rota].Enlace = bucle;  // bucle's chain is closed; rota never comes back
+    ColocarCadena(sola, 0);
+    ColocarCadena(bloque0, 14);
+    ColocarCadena(otraAula, 28);  // layer 0 of A2
+    ColocarCadena(conex1, 28);    // layer 1 of A2, taken by each member in turn
+    ColocarCadena(bucle, 40);
+    CeldasGrupos[g2][50] = rota;  // the broken chain stands on the grid
+    Sesiones[rota].Casilla = 50;
+  }
+  void TearDown() override { OlvidarIndiceCadenas(); }
+
+  struct Respuestas {
+    std::vector<int> valores;
+    bool operator==(const Respuestas&) const = default;
+  };
+  // Every chain question for every session (and -1 and one past the last).
+  static Respuestas Preguntar() {
+    Respuestas r;
+    for (int a = -1; a <= UltimaSesion + 1; ++a) {
+      r.valores.push_back(CabezaCadena(a));
+      r.valores.push_back(CadenaIntacta(a));
+      if (SesionValida(a)) r.valores.push_back(MiembrosCadena(a));
+      for (int b = -1; b <= UltimaSesion + 1; ++b) r.valores.push_back(MismaCadena(a, b));
+    }
+    return r;
+  }
+  // The cells of every entity and every session record.
+  struct Estado {
+    std::vector<std::int32_t> celdas;
+    std::vector<TSesion> sesiones;
+  };
+  static Estado Guardar() {
+    Estado e;
+    for (int g = 0; g < NumGrupos; ++g) e.celdas.insert(e.celdas.end(), CeldasGrupos[g], CeldasGrupos[g] + kCasillas);
+    for (int p = 0; p < NumProfesores; ++p)
+      e.celdas.insert(e.celdas.end(), CeldasProfesores[p], CeldasProfesores[p] + kCasillas);
+    for (int a = 0; a < NumAulas; ++a) e.celdas.insert(e.celdas.end(), CeldasAulas[a], CeldasAulas[a] + kCeldasAula);
+    e.sesiones.assign(Sesiones, Sesiones + UltimaSesion + 1);
+    return e;
+  }
+  static void Restaurar(const Estado& e) {
+    const std::int32_t* c = e.celdas.data();
+    for (int g = 0; g < NumGrupos; ++g, c += kCasillas) std::copy(c, c + kCasillas, CeldasGrupos[g]);
+    for (int p = 0; p < NumProfesores; ++p, c += kCasillas) std::copy(c, c + kCasillas, CeldasProfesores[p]);
+    for (int a = 0; a < NumAulas; ++a, c += kCeldasAula) std::copy(c, c + kCeldasAula, CeldasAulas[a]);
+    std::copy(e.sesiones.begin(), e.sesiones.end(), Sesiones);
+  }
+  static bool Iguales(const Estado& x, const Estado& y) {
+    return x.celdas == y.celdas && std::equal(x.sesiones.begin(), x.sesiones.end(), y.sesiones.begin(),
+                                              [](const TSesion& a, const TSesion& b) {
+                                                return std::memcmp(&a, &b, sizeof a) == 0;
+                                              });
+  }
+
+  int sola, bloque0, bloque1, conex0, relleno, conex1, otraAula, rota, bucle;
+};
+
+TEST_F(IndiceCadenasTest, LasPreguntasDeCadenaDanLoMismoConYSinIndice) {
+  ASSERT_EQ(CeldasAulas[a2][28], otraAula);
+  ASSERT_EQ(CeldasAulas[a2][kCasillas + 28], conex0);
+  const Respuestas sinIndice = Preguntar();
+  IndexarCadenas();
+  EXPECT_TRUE(IndiceCadenasActivo());
+  EXPECT_TRUE(Preguntar() == sinIndice);
+  // The head depends on where the walk starts when members tie.
+  EXPECT_EQ(CabezaCadena(conex0), conex0);
+  EXPECT_EQ(CabezaCadena(conex1), conex1);
+  EXPECT_EQ(CabezaCadena(relleno), conex1);
+  EXPECT_EQ(CabezaCadena(bloque1), bloque0);
+  EXPECT_EQ(MiembrosCadena(relleno), 3);
+  EXPECT_EQ(CadenaIndexada(rota), -1);
+  EXPECT_EQ(MismaCadena(rota, bucle), 1);  // walked: bucle is reached from rota
+  EXPECT_EQ(MismaCadena(bucle, rota), 0);
+
+  OlvidarIndiceCadenas();
+  EXPECT_FALSE(IndiceCadenasActivo());
+  EXPECT_EQ(CadenaIndexada(sola), -1);
+  EXPECT_TRUE(Preguntar() == sinIndice);
+
+  // An index built for another session count is not used.
+  IndexarCadenas();
+  Encadenar({sola, bucle});
+  const int nueva = Sesion(g1, p1, a1, linea);
+  EXPECT_FALSE(IndiceCadenasActivo());
+  EXPECT_EQ(CadenaIndexada(nueva), -1);
+  EXPECT_EQ(MismaCadena(sola, bucle), 1);
+}
+
+TEST_F(IndiceCadenasTest, QuitarCadenaDejaLaMismaOcupacionConYSinIndice) {
+  const Estado inicial = Guardar();
+  for (int s : {sola, bloque1, bloque0, conex0, relleno, conex1, otraAula, rota, bucle}) {
+    Restaurar(inicial);
+    const int sinIndice = QuitarCadena(s);
+    const Estado esperado = Guardar();
+    Restaurar(inicial);
+    IndexarCadenas();
+    EXPECT_EQ(QuitarCadena(s), sinIndice) << s;
+    OlvidarIndiceCadenas();
+    EXPECT_TRUE(Iguales(Guardar(), esperado)) << s;
+  }
+  // Removing the chain of layer 0 of A2 lets layer 1 move down; removing the other empties it.
+  Restaurar(inicial);
+  IndexarCadenas();
+  QuitarCadena(otraAula);
+  EXPECT_EQ(CeldasAulas[a2][28], conex0);
+  EXPECT_EQ(CeldasAulas[a2][kCasillas + 28], -1);
+  QuitarCadena(relleno);
+  EsperarOcupacion({{0, sola}, {1, sola}, {14, bloque0}, {15, bloque0}, {16, bloque1}, {17, bloque1}},
+                   {{40, bucle}, {41, bucle}, {50, rota}},
+                   {{0, sola}, {1, sola}, {14, bloque0}, {15, bloque0}, {16, bloque1}, {17, bloque1}},
+                   {{40, bucle}, {41, bucle}},
+                   {{0, sola}, {1, sola}, {14, bloque0}, {15, bloque0}, {16, bloque1}, {17, bloque1}});
+}
+
+TEST_F(IndiceCadenasTest, DisgregarConElIndiceActivoLoRehace) {
+  IndexarCadenas();
+  DisgregarSesion(bloque0);
+  EXPECT_EQ(MismaCadena(bloque0, bloque1), 0);
+  EXPECT_EQ(CabezaCadena(bloque1), bloque1);
+  const Respuestas conIndice = Preguntar();
+  OlvidarIndiceCadenas();
+  EXPECT_TRUE(Preguntar() == conIndice);
 }
 
 }  // namespace
