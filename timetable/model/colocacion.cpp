@@ -357,7 +357,14 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
     if (g >= 0 && !tomar(CeldasGrupos[g][c])) choque = true;
     if (p >= 0 && !tomar(CeldasProfesores[p][c])) choque = true;
     if (a >= 0) {
+      // A free layer (or the unit's own) first: a layer held by another member of the chain
+      // is taken only when there is none, so two members sharing a room of several places
+      // never write over each other.
       bool puesta = false;
+      for (int capa = 0; capa < capacidad && !puesta; ++capa) {
+        std::int32_t& celda = CeldasAulas[a][capa * kCasillas + c];
+        if (celda == -1 || celda == i) celda = i, puesta = true;
+      }
       for (int capa = 0; capa < capacidad && !puesta; ++capa)
         puesta = tomar(CeldasAulas[a][capa * kCasillas + c]);
       if (!puesta) choque = true;

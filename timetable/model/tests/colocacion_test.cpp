@@ -159,9 +159,23 @@ TEST_F(ColocacionTest, LosMiembrosDeUnaCadenaCompartenSuCeldaDeAula) {
   const int z = Sesion(kNinguno, kNinguno, a2, linea);
   ColocarCadena(x, 0);
   ColocarCadena(z, 0);
-  // y finds its own chain in layer 0 and takes that cell; z goes to layer 1.
+  // y takes the free layer 1 beside its chain's x, not x's cell; z the last place.
+  EsperarCeldas(CeldasAulas[a2], {{0, x}, {1, x}}, "A2");
+  EsperarCeldas(CeldasAulas[a2] + kCasillas, {{0, y}, {1, y}}, "A2 capa 1");
+  EsperarCeldas(CeldasAulas[a2] + 2 * kCasillas, {{0, z}, {1, z}}, "A2 capa 2");
+  // The room is full: a fourth head collides instead of overbooking it.
+  const int w = Sesion(kNinguno, kNinguno, a2, linea);
+  ColocarCadena(w, 0);
+  EXPECT_EQ(Sesiones[w].Casilla, -1);
+  // With one place left for both members, y still takes its chain's cell, as before.
+  QuitarCadena(z);
+  QuitarCadena(x);
+  std::memset(FichasAulas[a2].CuadroHorario, '.', kCasillas);
+  ColocarCadena(x, 0);
   EsperarOcupacion({{0, x}, {1, x}}, {{0, y}, {1, y}}, {{0, x}, {1, x}}, {{0, y}, {1, y}}, {},
-                   {{0, y}, {1, y}}, {{0, z}, {1, z}});
+                   {{0, y}, {1, y}});
+  std::memset(FichasAulas[a2].CuadroHorario, '3', kCasillas);
+  ColocarCadena(z, 0);
   QuitarCadena(x);
   EsperarOcupacion({}, {}, {}, {}, {}, {{0, z}, {1, z}});
 
