@@ -264,7 +264,7 @@ std::string TMotorGeneracion::TextoFin(int sinColocar) {
   if (sinColocar > 0)
     texto += "\n" + std::to_string(sinColocar) + " " +
              Texto("SFinSinColocar",
-                   "sesiones sin colocar: una potencia mayor o \"Poner no colocadas\" pueden colocarlas.");
+                   "sesiones sin colocar:\nuna potencia mayor o\n\"Poner no colocadas\"\npueden colocarlas.");
   return texto;
 }
 

@@ -158,7 +158,7 @@ void TFormGenerar::CrearComponentes() {
   };
   labTextoGen = valor("labTextoGen");
   labTextoGen->setAlignment(Qt::AlignCenter);
-  labTextoGen->setMinimumHeight(70);
+  labTextoGen->setMinimumHeight(100);  // the end report may take six lines
   labTextoGen->setFrameShape(QFrame::Panel);
   labTextoGen->setStyleSheet(QStringLiteral("font-family: monospace;"));
   LTotSes = Componente<QLabel>(this, "LTotSes", "Total:");
