@@ -63,15 +63,7 @@ class Generar : public ColegioGeneracion {
 };
 
 TEST_F(Generar, PonerTodasColocaLaEscuelaYGuardaLaCopia) {
-  NombreAsig("MAT");
-  NombreAsig("LEN");
-  Grupo("1A");
-  Profesor("P1");
-  Profesor("P2");
-  Aula("A1");
-  Lineas("MAT", "1A", "P1", "3", "111");
-  Lineas("LEN", "1A", "P2", "2", "11");
-  Libres();
+  EscuelaFacil();
   std::string fin;
   bool salirVisible = false, generarVisible = true;
   Ejecutar("PonerTodas", [&](TFormGenerar* f) {
