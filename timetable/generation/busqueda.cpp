@@ -70,15 +70,34 @@ void ReponerQuitadas(TNodoBusqueda* nodo) {
   }
 }
 
+// The sessions MarcarMovida marked since the last round began. While the run's chain index
+// stays the same no other code marks a session moved and nothing writes a stale negative
+// into a room's cells, so a round after the first clears only these.
+struct TMarcadasRonda {
+  std::vector<int> sesiones;
+  unsigned version = 0;
+  bool completa = false;  // a full clearing was done under this version
+} marcadasRonda;
+
 }  // namespace
 
 void PrepararRonda() {
+  TMarcadasRonda& m = marcadasRonda;
+  if (IndiceCadenasActivo() && m.completa && m.version == VersionIndiceCadenas()) {
+    for (int j : m.sesiones)
+      if (j <= UltimaSesion && j < CapSesiones) Sesiones[j].Marcas &= ~kMarcaMovida;
+    m.sesiones.clear();
+    return;
+  }
   for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) Sesiones[j].Marcas &= ~kMarcaMovida;
   for (int a = 0; a < NumAulas && a < CapAulas; ++a) {
     if (FichasAulas[a].Indice == kNinguno) continue;
     for (int c = 0; c < kCasillas; ++c)
       if (CeldasAulas[a][c] < -1) CeldasAulas[a][c] = -1;
   }
+  m.sesiones.clear();
+  m.version = VersionIndiceCadenas();
+  m.completa = IndiceCadenasActivo();
 }
 
 TNodoBusqueda* NuevoNodo() {
@@ -194,7 +213,12 @@ void LiberarArbol(TNodoBusqueda* nodo) {
 }
 
 void MarcarMovida(int s) {
-  RecorrerCadena(s, [](int j) { return Sesiones[j].Marcas |= kMarcaMovida, true; });
+  RecorrerCadena(s, [](int j) {
+    Sesiones[j].Marcas |= kMarcaMovida;
+    if (marcadasRonda.sesiones.size() < 65536) marcadasRonda.sesiones.push_back(j);
+    else marcadasRonda.completa = false;  // too many to keep: the next round clears all
+    return true;
+  });
 }
 
 void DesmarcarMovida(int s) {

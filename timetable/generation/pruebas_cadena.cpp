@@ -368,12 +368,18 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
 
   // The teacher's daily maximum.
   if (m.Tipo != 'G' && p >= 0) {
-    int ocupadas = 0;
-    for (int h = 0; h < porDia; ++h) {
-      const int x = CeldasProfesores[p][dia * porDia + h];
-      if (SesionValida(x) && Sesiones[x].Tipo != 'G') ++ocupadas;
+    // Every taken cell first: when even that count keeps within the maximum, the sessions
+    // of kind 'G' among them need not be looked up.
+    const std::int32_t* dias = CeldasProfesores[p] + dia * porDia;
+    const int limite = 2 * FichasProfesores[p].MAXHDIA - dur + liberadas;
+    int tomadas = 0;
+    for (int h = 0; h < porDia; ++h) tomadas += SesionValida(dias[h]);
+    if (tomadas > limite) {
+      int ocupadas = 0;
+      for (int h = 0; h < porDia; ++h)
+        if (SesionValida(dias[h]) && Sesiones[dias[h]].Tipo != 'G') ++ocupadas;
+      if (ocupadas > limite) return kOcupaMaximo;
     }
-    if (2 * FichasProfesores[p].MAXHDIA < ocupadas + dur - liberadas) return kOcupaMaximo;
   }
   return NumBloqueantes(bloqueantes);
 }
