@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
@@ -213,7 +214,7 @@ void TFormEditarSesion1::CrearPestanaSesion() {
   BOtraSesion = boton("BOtraSesion", "&Otra Sesión", &TFormEditarSesion1::BOtraSesionClick);
   BLimpiar = boton("BLimpiar", "&Limpiar Sesión", &TFormEditarSesion1::BLimpiarClick);
   BBuscaSesion = boton("BBuscaSesion", "&Buscar Sesión", &TFormEditarSesion1::BOtraAsigClick);
-  BDisgregar = boton("BDisgregar", "&Disgregar Sesiónes", &TFormEditarSesion1::BDisgregarClick);
+  BDisgregar = boton("BDisgregar", "&Disgregar Sesiones", &TFormEditarSesion1::BDisgregarClick);
   BCerrar = boton("BCerrar", "&Cerrar", nullptr);
   connect(BCerrar, &QPushButton::clicked, this, [this] {
     BCerrarClick();
@@ -526,7 +527,7 @@ void TFormEditarSesion1::BCerrarClick() {
 }
 
 // The program has no help files yet.
-void TFormEditarSesion1::BAyudaClick() {}
+void TFormEditarSesion1::BAyudaClick() { plataforma::AbrirAyuda(ArchivoAyuda()); }
 
 void TFormEditarSesion1::BOKTextosClick() {
   if (ServiciosEditorSesion.PonerTextos) ServiciosEditorSesion.PonerTextos(this);

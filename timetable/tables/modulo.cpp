@@ -3,6 +3,8 @@
 #include "platform/rutas.h"
 
 std::string CarpetaInicio;
+
+std::string ArchivoAyuda() { return plataforma::UnirRuta(CarpetaInicio, "temporixq11.chm"); }
 int TablaModificada = 0;
 int DatosSinValidar = 0;
 TDataMod* DataMod = nullptr;

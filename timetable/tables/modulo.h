@@ -14,6 +14,8 @@
 
 // The start folder: the folder current when the data module was created.
 extern std::string CarpetaInicio;
+// Tempox's help file, in the start folder.
+std::string ArchivoAyuda();
 
 // Flags of the data frame that the table events set: a table of the frame was edited since
 // its tab was entered, and data were edited since the last clean validation.

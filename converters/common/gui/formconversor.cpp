@@ -2,18 +2,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QTimer>
-#include <QUrl>
 
 #include <exception>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/estado.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/dialogos_qt.h"
 #include "platform/gui/estado_qt.h"
 #include "platform/rutas.h"
+#include "platform/gui/traduccion_qt.h"
 #include "platform/texto.h"
 
 using plataforma::Componente;
@@ -123,10 +123,7 @@ void TFormConversor::FormClose() {
 }
 
 void TFormConversor::Button1Click() {
-  std::string ayuda = linea_.carpetaPrograma + datos_.archivoAyuda;
-  if (plataforma::ExisteArchivo(ayuda))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(
-        plataforma::RutaLocal(ayuda).string())));
+  plataforma::AbrirAyuda(linea_.carpetaPrograma + datos_.archivoAyuda);
 }
 
 void TFormConversor::Aviso(const std::string& texto) const {
@@ -181,6 +178,7 @@ int EjecutarConversor(int argc, char** argv, const std::string& tituloAplicacion
   QApplication::setApplicationName(DeCp1252(tituloAplicacion));
   plataforma::DialogosQt& dialogos = plataforma::EstablecerDialogosQt();
   plataforma::EstablecerEstadoQt();
+  plataforma::TraducirTextosQt("Castellano");
   // Parameter 0 is the program's own path, so its folder is found wherever it was started.
   std::vector<std::string> parametros{plataforma::ACp1252(QCoreApplication::applicationFilePath())};
   for (int i = 1; i < argc; ++i) parametros.push_back(plataforma::Cp1252DeUtf8(argv[i]));

@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QEvent>
-#include <QUrl>
 
 #include <type_traits>
 
@@ -14,6 +12,7 @@
 #include "grupos/data/gui/exportar_form.h"
 #include "grupos/data/gui/listados_form.h"
 #include "grupos/data/tablas.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -73,9 +72,7 @@ QAction* Accion(QMenu* menu, const char* nombre, const char* titulo) {
 
 void AbrirAyudaGrupos() {
   if (!ControlaForm) return;
-  const std::string archivo = plataforma::UnirRuta(ControlaForm->CarpetaPrograma, "temporixq8.chm");
-  if (!plataforma::ExisteArchivo(archivo)) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(plataforma::RutaLocal(archivo).string())));
+  plataforma::AbrirAyuda(plataforma::UnirRuta(ControlaForm->CarpetaPrograma, "temporixq8.chm"));
 }
 
 TControlaForm::TControlaForm(QWidget* padre) : QWidget(padre, Qt::Window | Qt::WindowStaysOnTopHint) {

@@ -8,6 +8,7 @@
 #include "platform/gui/aplicacion.h"
 #include "platform/gui/dialogos_qt.h"
 #include "platform/gui/estado_qt.h"
+#include "platform/gui/traduccion_qt.h"
 #include "platform/texto.h"
 
 namespace {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(plataforma::DeCp1252("Organizador de grupos"));
   plataforma::DialogosQt& dialogos = plataforma::EstablecerDialogosQt();
   plataforma::EstablecerEstadoQt();
+  plataforma::TraducirTextosQt("Castellano");
   try {
     auto* controla = new TControlaForm();
     dialogos.EstablecerPadre(controla);

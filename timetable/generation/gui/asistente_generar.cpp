@@ -8,11 +8,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/generation/gui/generar.h"
 #include "timetable/generation/informes.h"
 #include "timetable/model/modelo.h"
+#include "timetable/tables/modulo.h"
 
 using plataforma::Componente;
 using plataforma::DeCp1252;
@@ -51,7 +53,7 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* owner) : QDialog(owner) {
   RBMoverActual = Componente<QRadioButton>(Draw3D1, "RBMoverActual", "Mover sesión actual.");
   RBPonerNoColocadas->setChecked(true);
   RBPrueba = Componente<QRadioButton>(Draw3D2, "RBPrueba",
-                                      "Hacer un generación rápida para comprobar incompatibilidades.");
+                                      "Hacer una generación rápida para comprobar incompatibilidades.");
   RBMedia1 = Componente<QRadioButton>(Draw3D2, "RBMedia1", "Generar a potencia media y condiciones normales.");
   RBMedia2 = Componente<QRadioButton>(Draw3D2, "RBMedia2", "Generar a potencia media y condiciones fuertes.");
   RBAlta = Componente<QRadioButton>(Draw3D2, "RBAlta", "Generar a potencia alta y condiciones fuertes.");
@@ -105,6 +107,10 @@ TEleccionAsistente TFormAsistenteGenerar::Eleccion() const {
                                      : P::RBMedia1;
   e.CBMostrarCambios = CBMostrarCambios->isChecked();
   return e;
+}
+
+void TFormAsistenteGenerar::BAyudaClick() {
+  plataforma::AbrirAyuda(ArchivoAyuda());
 }
 
 void TFormAsistenteGenerar::showEvent(QShowEvent* evento) {

@@ -42,7 +42,7 @@ class TFormAsistenteGenerar : public QDialog {
   void BAnteriorClick();
   void BSiguienteClick();
   void BCerrarClick();
-  void BAyudaClick() {}
+  void BAyudaClick();
 
  protected:
   void showEvent(QShowEvent* evento) override;

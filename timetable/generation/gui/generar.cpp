@@ -79,6 +79,12 @@ void TRelojGeneracion::Iniciar() {
   enMarcha_ = true;
 }
 
+void TRelojGeneracion::Continuar() {
+  if (enMarcha_) return;
+  reloj_.start();
+  enMarcha_ = true;
+}
+
 void TRelojGeneracion::Parar() {
   if (!enMarcha_) return;
   acumulado_ += reloj_.nsecsElapsed();
@@ -326,9 +332,7 @@ void TFormGenerar::FormCreate() {
   InstalarInformes();
   motor_ = std::make_unique<TMotorGeneracion>(GanchosMotor());
   motor_->Iniciar();
-  Timer1->start();
-  OvcClockTotal->Iniciar();
-  OvcClockSesion->Iniciar();
+  Timer1->start();  // the clocks run only while a run is in hand
 
   // The squares follow the order of the groups table.
   for (int& e : OrdenEntidades) e = -1;
@@ -465,7 +469,11 @@ void TFormGenerar::BGenerarClick() {
   }
   if (enMarcha_ || cerrado_ || !motor_) return;
   enMarcha_ = true;
+  OvcClockTotal->Continuar();
   motor_->Generar();
+  OvcClockTotal->Parar();
+  OvcClockSesion->Parar();
+  Timer1Timer();
   enMarcha_ = false;
   if (salirPendiente_) done(2);
 }

@@ -60,6 +60,7 @@ class TRelojGeneracion : public QLabel {
  public:
   explicit TRelojGeneracion(QWidget* padre = nullptr);
   void Iniciar();    // from zero, running
+  void Continuar();  // running again from its reading
   void Parar();      // keeps its reading
   double Lectura() const;  // days
   void Mostrar();    // the reading as h:mm:ss

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "timetable/model/comentarios.h"
+#include "timetable/model/medidas.h"
 #include "timetable/printing/conf_impresion.h"
 #include "timetable/printing/tests/impresion_prueba.h"
 
@@ -187,6 +188,28 @@ TEST_F(Horario, UnaHojaSinSitioParaUnaColumnaSeRechazaYElInformeNoDivideEntreCer
   const std::vector<PaginaInforme> paginas = Maquetar(1, sinColumnas);
   ASSERT_EQ(paginas.size(), 1u);
   EXPECT_EQ(F().AnchoColumnaPagina, static_cast<int>(MmAPixeles(210) - 2 * MmAPixeles(10)));
+}
+
+TEST_F(Horario, ElUltimoTramoSeImprimeConYSinRecreoYConMediasHoras) {
+  // Luis on Friday, sixth hour: the last hour of the day, after a break at the third.
+  SesionDe(lineaLen, 1, 4, 5);
+  struct Caso {
+    int corte, medias;
+  } casos[] = {{0, 0}, {3, 0}, {3, 1}};
+  for (const Caso& c : casos) {
+    Corte1 = c.corte;
+    UsarMediasHoras = c.medias;
+    ReconstruirBandas();
+    TEleccionHorario e;
+    e.AbrevHorarios = ListaAbreviaturas("LUIS");
+    const std::vector<PaginaInforme> paginas = Maquetar(1, e);
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(Textos(paginas[0], " 6").size(), 1u) << c.corte << " " << c.medias;
+    EXPECT_EQ(Textos(paginas[0], "LEN").size(), 2u) << c.corte << " " << c.medias;
+  }
+  Corte1 = 0;
+  UsarMediasHoras = 0;
+  ReconstruirBandas();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "timetable/shell/gui/acercade.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,7 +17,15 @@ TFormAcercade* FormAcercade = nullptr;
 
 TFormAcercade::TFormAcercade(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormAcercade"));
-  setWindowTitle(DeCp1252("Acerca de Temporix Q-10"));
+  setWindowTitle(DeCp1252("Acerca de Temporix Q11"));
+  // The program and its version, as the printed timetables name them.
+  LabPrograma = new QLabel(DeCp1252("Temporix Q11\nGenerador de horarios"), this);
+  LabPrograma->setObjectName(QStringLiteral("LabPrograma"));
+  LabPrograma->setAlignment(Qt::AlignCenter);
+  QFont grande = LabPrograma->font();
+  grande.setPointSize(grande.pointSize() + 4);
+  grande.setBold(true);
+  LabPrograma->setFont(grande);
   OvcLabelNombre = new QLabel(this);
   OvcLabelNombre->setObjectName(QStringLiteral("OvcLabelNombre"));
   MarcarTextoDatos(OvcLabelNombre);  // the school's name
@@ -26,6 +35,7 @@ TFormAcercade::TFormAcercade(QWidget* owner) : QDialog(owner) {
   BOK->setObjectName(QStringLiteral("BOK"));
   BOK->setDefault(true);
   auto* columna = new QVBoxLayout(this);
+  columna->addWidget(LabPrograma);
   columna->addWidget(OvcLabelNombre, 1);
   columna->addWidget(BOK, 0, Qt::AlignCenter);
   connect(BOK, &QPushButton::clicked, this, &QDialog::accept);

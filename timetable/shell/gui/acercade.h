@@ -1,4 +1,4 @@
-// The about box: the program's name in its caption and the school's name.
+// The about box: the program's name and version, and the school's name.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +12,7 @@ class TFormAcercade : public QDialog {
  public:
   explicit TFormAcercade(QWidget* owner = nullptr);
 
+  QLabel* LabPrograma = nullptr;
   QLabel* OvcLabelNombre = nullptr;
   QPushButton* BOK = nullptr;
 

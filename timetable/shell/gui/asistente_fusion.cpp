@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/gui/ayuda.h"
 #include "platform/dialogos.h"
 #include "platform/estado.h"
 #include "platform/rutas.h"
@@ -17,6 +18,7 @@
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
+#include "timetable/tables/modulo.h"
 
 using plataforma::DeCp1252;
 using plataforma::Nombrado;
@@ -49,7 +51,7 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDi
   c1->addWidget(Etiqueta("LTexto12",
                          "Los horarios deben haber sido confeccionados con Temporix Q6 o versiones "
                          "posteriores. Si han sido realizados con alguna versión anterior,  pueden ser "
-                         "cargados y salvados de  nuevo con esta vesión."), 1, 0, 1, 2);
+                         "cargados y salvados de  nuevo con esta versión."), 1, 0, 1, 2);
   BHorario1 = Boton("BHorario1", "&Horario &1");
   BHorario2 = Boton("BHorario2", "&Horario &2");
   LHorario11 = Etiqueta("LHorario11", "");
@@ -109,6 +111,7 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDi
   connect(BSiguiente, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BSiguienteClick);
   connect(BAnterior, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BAnteriorClick);
   connect(BCerrar, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BCerrarClick);
+  connect(BAyuda, &QPushButton::clicked, this, [] { plataforma::AbrirAyuda(ArchivoAyuda()); });
   for (QPushButton* b : {BHorario1, BHorario2})
     connect(b, &QPushButton::clicked, this, [this, b] { BHorario1Click(b); });
   for (QLineEdit* e : {EdCom1, EdCom2})

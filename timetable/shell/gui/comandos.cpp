@@ -1,15 +1,14 @@
 // The commands of the main window that lead to a data set: new data, open, save, save as,
 // the recent files, the solution commands, the reorganisation switch and the help.
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUrl>
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
@@ -262,10 +261,7 @@ void TMainForm::FileExit() { close(); }
 // Help: the help file of the start folder, when it is there, in the system's viewer.
 
 void TMainForm::AbrirAyuda() {
-  const std::string archivo = plataforma::UnirRuta(CarpetaInicio, "temporixq11.chm");
-  if (!plataforma::ExisteArchivo(archivo)) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(
-      QString::fromStdString(plataforma::RutaLocal(archivo).string())));
+  plataforma::AbrirAyuda(ArchivoAyuda());
 }
 
 void TMainForm::HelpContents() { AbrirAyuda(); }

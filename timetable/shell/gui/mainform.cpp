@@ -32,6 +32,7 @@
 #include "platform/gui/estado_qt.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
+#include "platform/gui/traduccion_qt.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
@@ -154,6 +155,7 @@ void TMainForm::AbrirArchivoIdioma() {
   ArchivoIdioma_ = std::make_unique<plataforma::ArchivoIni>(
       plataforma::UnirRuta(CarpetaInicio, std::string(NombreIdioma) + ".IDI"));
   ::ArchivoIdioma = ArchivoIdioma_.get();
+  plataforma::TraducirTextosQt(NombreIdioma);
 }
 
 void TMainForm::FormDestroy() {
@@ -373,7 +375,7 @@ void TMainForm::CrearMenus() {
   pendiente(item(m, "MSuprimirLinea", "&Suprimir línea", "Suprimir línea", QKeySequence(Qt::CTRL | Qt::Key_S)));
   pendiente(item(m, "MRecuperarLinea", "&Recuperar línea", nullptr, QKeySequence(Qt::CTRL | Qt::Key_R)));
   m->addSeparator();
-  pendiente(item(m, "MFiltro", "&Filtro", "Fitrar asignaturas", QKeySequence(Qt::CTRL | Qt::Key_F)));
+  pendiente(item(m, "MFiltro", "&Filtro", "Filtrar asignaturas", QKeySequence(Qt::CTRL | Qt::Key_F)));
   pendiente(item(m, "MBuscar", "B&uscar", "Buscar y/o reemplazar", QKeySequence(Qt::CTRL | Qt::Key_U)));
   m->addSeparator();
   pendiente(item(m, "MEnviaraDepart", "&Enviar selección a Departamentos"));
@@ -571,7 +573,7 @@ void TMainForm::CrearBarra() {
   boton(PanelSBDatos, "SpeedButtonCopia", "Copiar")->setEnabled(false);
   boton(PanelSBDatos, "SpeedButtonPega", "Pegar")->setEnabled(false);
   boton(PanelSBDatos, "SpeedButtonBusca", "Buscar y/o reemplazar")->setEnabled(false);
-  boton(PanelSBDatos, "SpeedButtonFiltro", "Fitrar asignaturas")->setEnabled(false);
+  boton(PanelSBDatos, "SpeedButtonFiltro", "Filtrar asignaturas")->setEnabled(false);
   CBSincro = new QCheckBox(T("Sincro"), PanelSBDatos);
   CBSincro->setObjectName(Nombre("CBSincro"));
   connect(CBSincro, &QCheckBox::clicked, this, &TMainForm::CBSincroClick);

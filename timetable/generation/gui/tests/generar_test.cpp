@@ -141,11 +141,15 @@ TEST_F(Generar, GenerarDuranteLaPausaReanudaSinEsperar) {
   std::string enPausa, fin;
   bool generarVisible = false;
   qint64 ms = 0;
+  double antes = -1, enLaPausa = 0, alAcabar = 0, despues = 0;
   Ejecutar("PonerTodas", [&](TFormGenerar* f) {
     f->EdTiempoParada->setValue(30);
+    QThread::msleep(20);
+    antes = f->OvcClockTotal->Lectura();
     QTimer::singleShot(200, f, [&, f] {
       enPausa = TextoGen(f);
       generarVisible = !f->BGenerar->isHidden();
+      enLaPausa = f->OvcClockTotal->Lectura();
       f->BGenerarClick();
     });
     QElapsedTimer reloj;
@@ -153,7 +157,15 @@ TEST_F(Generar, GenerarDuranteLaPausaReanudaSinEsperar) {
     f->BGenerarClick();
     ms = reloj.elapsed();
     fin = TextoGen(f);
+    alAcabar = f->OvcClockTotal->Lectura();
+    QThread::msleep(20);
+    despues = f->OvcClockTotal->Lectura();
   });
+  // The total clock runs from Generar, through the pause, to the end, and no longer.
+  EXPECT_EQ(antes, 0.0);
+  EXPECT_GT(enLaPausa * 86400.0, 0.15);
+  EXPECT_GE(alAcabar, enLaPausa);
+  EXPECT_EQ(despues, alAcabar);
   EXPECT_NE(enPausa.find("NO PUEDO COLOCAR"), std::string::npos) << enPausa;
   EXPECT_TRUE(generarVisible);
   EXPECT_NE(fin.find("F I N"), std::string::npos) << fin;

@@ -1,4 +1,5 @@
 // The about box and the autosave settings.
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +29,8 @@ TEST_F(AcercadeYRespaldo, ElAcercaDeMuestraElNombreDelCentroDeTemporixIni) {
     EXPECT_EQ(d, FormAcercade);
     EXPECT_EQ(d->parent(), ventana);
     EXPECT_EQ(d->objectName(), QStringLiteral("FormAcercade"));
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("Acerca de Temporix Q-10"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Acerca de Temporix Q11"));
+    EXPECT_EQ(FormAcercade->LabPrograma->text(), QStringLiteral("Temporix Q11\nGenerador de horarios"));
     EXPECT_EQ(FormAcercade->OvcLabelNombre->text(), DeCp1252("IES Ñandú"));
     FormAcercade->BOK->click();
     EXPECT_FALSE(d->isVisible());
@@ -78,4 +80,12 @@ TEST_F(AcercadeYRespaldo, LaCopiaDeSeguridadSoloCambiaConOK) {
     EXPECT_EQ(MinutosRespaldo, c.minutosDespues);
     EXPECT_EQ(std::string(NombreRespaldo), c.nombreDespues);
   }
+}
+
+TEST_F(AcercadeYRespaldo, LaAyudaQueNoEstaInstaladaLoDiceConSuRuta) {
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  ventana->findChild<QAction*>(QStringLiteral("MContenidos"))->trigger();
+  ASSERT_EQ(guion.Preguntas().size(), 1u);
+  EXPECT_NE(guion.Preguntas()[0].texto.find(ArchivoAyuda()), std::string::npos) << guion.Preguntas()[0].texto;
+  EXPECT_NE(guion.Preguntas()[0].texto.find("no est\xE1 instalado"), std::string::npos);
 }

@@ -1,0 +1,41 @@
+#include "platform/gui/traduccion_qt.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
+#include "platform/texto.h"
+
+namespace plataforma {
+
+namespace {
+
+// The code of Qt's translation for a language name; empty for English, Qt's own.
+QString CodigoQt(const std::string& idioma) {
+  const QString nombre = DeCp1252(idioma).trimmed().toLower();
+  for (const char* ingles : {"english", "ingl"})
+    if (nombre.startsWith(QLatin1String(ingles))) return {};
+  for (const char* catalan : {"catal", "valenci"})
+    if (nombre.startsWith(QLatin1String(catalan))) return QStringLiteral("ca");
+  return QStringLiteral("es");
+}
+
+}  // namespace
+
+bool TraducirTextosQt(const std::string& idioma) {
+  static std::unique_ptr<QTranslator> traductor;
+  if (traductor) QCoreApplication::removeTranslator(traductor.get());
+  traductor.reset();
+  const QString codigo = CodigoQt(idioma);
+  if (codigo.isEmpty()) return true;
+  auto nuevo = std::make_unique<QTranslator>();
+  if (!nuevo->load(QStringLiteral("qtbase_") + codigo, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  QCoreApplication::installTranslator(nuevo.get());
+  traductor = std::move(nuevo);
+  return true;
+}
+
+}  // namespace plataforma
