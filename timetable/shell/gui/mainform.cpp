@@ -32,6 +32,7 @@
 #include "platform/gui/estado_qt.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
+#include "platform/gui/capa_fluida.h"
 #include "platform/gui/traduccion_qt.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
@@ -516,17 +517,15 @@ void TMainForm::MAsistenteGenerarClick(QObject* Sender) {
 void TMainForm::CrearBarra() {
   SpeedBarInicio = new QWidget(this);
   SpeedBarInicio->setObjectName(Nombre("SpeedBarInicio"));
-  SpeedBarInicio->setFixedHeight(38);
-  auto* barra = new QHBoxLayout(SpeedBarInicio);
+  // The bar and each of its panels wrap onto another line where the screen is too narrow.
+  auto* barra = new plataforma::CapaFluida(SpeedBarInicio, 6);
   barra->setContentsMargins(2, 2, 2, 2);
-  barra->setSpacing(6);
 
   auto panel = [&](const char* nombre) {
     auto* p = new QWidget(SpeedBarInicio);
     p->setObjectName(Nombre(nombre));
-    auto* capa = new QHBoxLayout(p);
+    auto* capa = new plataforma::CapaFluida(p, 1);
     capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(1);
     barra->addWidget(p);
     return p;
   };
@@ -606,7 +605,6 @@ void TMainForm::CrearBarra() {
     connect(t, &QToolButton::clicked, this, [this, nombre = std::string(b[0])] { BotonSolucionClick(nombre); });
   }
   PanelSBSoluc->hide();
-  barra->addStretch(1);
 }
 
 // ---------------------------------------------------------------------------------------

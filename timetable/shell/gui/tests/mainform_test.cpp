@@ -11,6 +11,7 @@
 #include <QStatusTipEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -413,4 +414,36 @@ TEST_F(VentanaPrincipal, DisposicionesYErrores) {
   EXPECT_TRUE(DataMod->TablaErrores.Active());
   ventana->LayoutClick(ventana->Boton("SBLayout3"));
   EXPECT_EQ(AltoPanelSol, alto - 80);
+}
+
+TEST_F(VentanaPrincipal, EnUnaPantallaDe1280LaVentanaNoCreceAlCambiarDePestanaNiDeVista) {
+  Crear();
+  ventana->resize(1280, 800);
+  ventana->show();
+  FileNewSinPreguntas();
+  ventana->MostrarMarcoSoluciones();
+  auto comprobar = [&](const QString& donde) {
+    QApplication::processEvents();
+    EXPECT_LE(ventana->minimumSizeHint().width(), 1280) << qPrintable(donde);
+    EXPECT_LE(ventana->width(), 1280) << qPrintable(donde);
+  };
+  comprobar(QStringLiteral("al abrir"));
+  // The tool bar wraps instead: every panel is shown and none is wider than the window.
+  EXPECT_GT(ventana->SpeedBarInicio->height(), 38);
+  for (const char* vista : {"SBLayout3", "SBLayout2", "SBLayout1"}) {
+    ventana->LayoutClick(ventana->Boton(vista));
+    comprobar(QString::fromLatin1(vista));
+    for (QTabWidget* pestanas : ventana->findChildren<QTabWidget*>()) {
+      if (!pestanas->isVisible()) continue;
+      for (int i = 0; i < pestanas->count(); ++i) {
+        if (pestanas->tabText(i) == QStringLiteral("Conex.")) continue;  // MERGE-PENDIENTE
+        try {
+          pestanas->setCurrentIndex(i);
+        } catch (const std::exception& e) {
+          ADD_FAILURE() << qPrintable(pestanas->objectName() + QLatin1Char(' ') + pestanas->tabText(i)) << ": " << e.what();
+        }
+        comprobar(pestanas->objectName() + QLatin1Char(' ') + pestanas->tabText(i));
+      }
+    }
+  }
 }

@@ -1,0 +1,36 @@
+// A layout that lines its items up left to right and wraps them onto a new line when the
+// width runs out, as a tool bar must on a narrow screen. An item that is itself a wrapping
+// group (a widget with a CapaFluida) is given at most the whole width and wraps inside.
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+namespace plataforma {
+
+class CapaFluida : public QLayout {
+ public:
+  explicit CapaFluida(QWidget* padre = nullptr, int espacio = 6);
+  ~CapaFluida() override;
+
+  void addItem(QLayoutItem* item) override;
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int i) const override;
+  QLayoutItem* takeAt(int i) override;
+
+  Qt::Orientations expandingDirections() const override { return {}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int ancho) const override;
+  QSize minimumSize() const override;
+  QSize sizeHint() const override;
+  void setGeometry(const QRect& rect) override;
+
+ private:
+  // Places the items in rect (only measures when colocar is false); gives the height used.
+  int Distribuir(const QRect& rect, bool colocar) const;
+
+  QList<QLayoutItem*> items_;
+  int espacio_;
+};
+
+}  // namespace plataforma
