@@ -3,6 +3,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -45,6 +46,12 @@ QStringList FiltrosQt(const std::string& filtro) {
 }
 
 DialogosQt::DialogosQt(QWidget* padre) : padre_(padre) {}
+
+QWidget* DialogosQt::Padre() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* activa = QApplication::activeWindow()) return activa;
+  return padre_;
+}
 DialogosQt::~DialogosQt() = default;
 
 QPrinter& DialogosQt::Impresora() {
@@ -71,7 +78,7 @@ int DialogosQt::Mensaje(const std::string& texto, const std::string& titulo, Ico
       botonesQt = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
       break;
   }
-  QMessageBox caja(iconoQt, DeCp1252(titulo), DeCp1252(texto), botonesQt, padre_);
+  QMessageBox caja(iconoQt, DeCp1252(titulo), DeCp1252(texto), botonesQt, Padre());
   caja.exec();
   switch (caja.standardButton(caja.clickedButton())) {
     case QMessageBox::Ok: return RespuestaOK;
@@ -82,7 +89,7 @@ int DialogosQt::Mensaje(const std::string& texto, const std::string& titulo, Ico
 }
 
 bool DialogosQt::DialogoArchivo(const PeticionArchivo& peticion, bool guardar, std::string& ruta) {
-  QFileDialog dialogo(padre_, DeCp1252(peticion.titulo), Carpeta(peticion.carpetaInicial));
+  QFileDialog dialogo(Padre(), DeCp1252(peticion.titulo), Carpeta(peticion.carpetaInicial));
   dialogo.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialogo.setFileMode(guardar || !peticion.debeExistir ? QFileDialog::AnyFile
                                                        : QFileDialog::ExistingFile);
@@ -110,7 +117,7 @@ bool DialogosQt::GuardarArchivo(const PeticionArchivo& peticion, std::string& ru
 }
 
 bool DialogosQt::ElegirCarpeta(const std::string& titulo, std::string& carpeta) {
-  QString elegida = QFileDialog::getExistingDirectory(padre_, DeCp1252(titulo), Carpeta(carpeta));
+  QString elegida = QFileDialog::getExistingDirectory(Padre(), DeCp1252(titulo), Carpeta(carpeta));
   if (elegida.isEmpty()) return false;
   carpeta = DeRutaQt(elegida);
   return true;
@@ -119,7 +126,7 @@ bool DialogosQt::ElegirCarpeta(const std::string& titulo, std::string& carpeta) 
 bool DialogosQt::PedirTexto(const std::string& titulo, const std::string& etiqueta,
                             std::string& valor) {
   bool aceptado = false;
-  QString texto = QInputDialog::getText(padre_, DeCp1252(titulo), DeCp1252(etiqueta),
+  QString texto = QInputDialog::getText(Padre(), DeCp1252(titulo), DeCp1252(etiqueta),
                                         QLineEdit::Normal, DeCp1252(valor), &aceptado);
   if (!aceptado) return false;
   valor = ACp1252(texto);
@@ -133,7 +140,7 @@ bool DialogosQt::ElegirFuente(Fuente& fuente) {
   inicial.setUnderline(fuente.subrayado);
   inicial.setStrikeOut(fuente.tachado);
   bool aceptado = false;
-  QFont elegida = QFontDialog::getFont(&aceptado, inicial, padre_);
+  QFont elegida = QFontDialog::getFont(&aceptado, inicial, Padre());
   if (!aceptado) return false;
   fuente.nombre = ACp1252(elegida.family());
   if (elegida.pointSize() > 0) fuente.tamano = elegida.pointSize();
@@ -146,7 +153,7 @@ bool DialogosQt::ElegirFuente(Fuente& fuente) {
 
 bool DialogosQt::ElegirColor(std::uint32_t& color) {
   QColor inicial(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-  QColor elegido = QColorDialog::getColor(inicial, padre_);
+  QColor elegido = QColorDialog::getColor(inicial, Padre());
   if (!elegido.isValid()) return false;
   color = static_cast<std::uint32_t>(elegido.red()) |
           static_cast<std::uint32_t>(elegido.green()) << 8 |
@@ -157,7 +164,7 @@ bool DialogosQt::ElegirColor(std::uint32_t& color) {
 bool DialogosQt::Imprimir(PeticionImpresion& peticion) {
   QPrinter& impresora = Impresora();
   impresora.setCopyCount(peticion.copias > 0 ? peticion.copias : 1);
-  QPrintDialog dialogo(&impresora, padre_);
+  QPrintDialog dialogo(&impresora, Padre());
   dialogo.setMinMax(1, 9999);
   if (peticion.desde > 0 && peticion.hasta >= peticion.desde) {
     dialogo.setPrintRange(QAbstractPrintDialog::PageRange);
@@ -173,7 +180,7 @@ bool DialogosQt::Imprimir(PeticionImpresion& peticion) {
 }
 
 bool DialogosQt::ConfigurarImpresora() {
-  QPageSetupDialog dialogo(&Impresora(), padre_);
+  QPageSetupDialog dialogo(&Impresora(), Padre());
   return dialogo.exec() == QDialog::Accepted;
 }
 

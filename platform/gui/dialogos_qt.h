@@ -35,6 +35,10 @@ class DialogosQt : public ServicioDialogos {
   bool ConfigurarImpresora() override;
 
  private:
+  // The window a dialog opens over: the modal window in front (a wizard, a dialog), else the
+  // active window, else the program's main window; so that no dialog opens behind the window
+  // that asked for it.
+  QWidget* Padre() const;
   bool DialogoArchivo(const PeticionArchivo& peticion, bool guardar, std::string& ruta);
 
   QPointer<QWidget> padre_;

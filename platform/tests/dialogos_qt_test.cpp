@@ -4,6 +4,7 @@
 #include "platform/texto.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -76,6 +77,28 @@ TEST(DialogosQt, CajaDeMensajeDevuelveLosValoresDelPrograma) {
     EXPECT_EQ(titulo, QStringLiteral("Advertencia"));
     EXPECT_EQ(texto, QString::fromUtf16(u"Atención: ½ ñÑ"));
   }
+}
+
+// A message asked from a modal window (a wizard over the main window) opens over that window,
+// not behind it over the main window.
+TEST(DialogosQt, UnMensajeSeAbreSobreLaVentanaModalQueLoPide) {
+  QWidget principal;
+  principal.show();
+  DialogosQt servicio(&principal);
+  QDialog asistente(&principal);
+  QWidget* padreDelMensaje = nullptr;
+  QTimer::singleShot(0, &asistente, [&] {
+    QTimer::singleShot(0, [&] {
+      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(caja, nullptr);
+      padreDelMensaje = caja->parentWidget();
+      caja->button(QMessageBox::Ok)->click();
+    });
+    servicio.Mensaje("Hecho", "Exportar", Icono::Informacion, Botones::OK);
+    asistente.accept();
+  });
+  asistente.exec();
+  EXPECT_EQ(padreDelMensaje, &asistente);
 }
 
 TEST(DialogosQt, FiltrosDeArchivo) {

@@ -168,7 +168,10 @@ void MBuscarClick(TMarcoDatos* marco, QWidget*& ventana) {
     if (ServiciosMarcoDatos.Traducir) ServiciosMarcoDatos.Traducir(buscar);
   }
   buscar->Marco = marco;
-  if (!buscar->isVisible()) buscar->show();
+  // Shown again in front, whether it was closed or left behind the main window.
+  buscar->show();
+  buscar->raise();
+  buscar->activateWindow();
   marco->ActualizarTituloBuscar();
 }
 

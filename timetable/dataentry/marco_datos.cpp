@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -94,6 +95,11 @@ TMarcoDatos::TMarcoDatos(QWidget* owner) : QWidget(owner) {
 
 // The frame, its tab control, the lines grids and the panels entered and left.
 void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
+  // Focus that goes to a dialog of its own window (the find window, a message, a side
+  // window) or comes back from one does not leave the frame: its tab and its grid stay
+  // entered, and the commands they enabled stay enabled.
+  auto enDialogo = [this](QWidget* w) { return w && w->window() != window() && qobject_cast<QDialog*>(w->window()); };
+  if (enDialogo(antes) || enDialogo(ahora)) return;
   auto dentro = [](QWidget* zona, QWidget* w) { return w && zona && (w == zona || zona->isAncestorOf(w)); };
   const bool entra = dentro(this, ahora), estaba = dentro(this, antes);
   if (entra && !estaba && !activo_) {

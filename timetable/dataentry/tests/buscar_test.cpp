@@ -174,4 +174,25 @@ TEST_F(BuscarPrueba, CerrarLaVentanaNoReemplazaYLaConserva) {
   EXPECT_FALSE(B()->isVisible());
 }
 
+// Typing in the find window and closing it leaves the lines grid entered: the command that
+// opens the window stays enabled in the frame and the main window, and opens it again.
+TEST_F(BuscarPrueba, TrasUsarYCerrarLaVentanaSeVuelveAAbrir) {
+  Abrir("ASIG");
+  for (QWidget* pestana : {M()->TabAsig, M()->TabNomAsg}) {
+    M()->CambiarPestana(pestana);
+    M()->MBuscar->trigger();
+    // The focus as the window system moves it: from the grid to the find window and back.
+    emit qApp->focusChanged(M()->RejillaActual, B()->TextoBuscar);
+    B()->reject();  // Escape
+    EXPECT_FALSE(B()->isVisible());
+    emit qApp->focusChanged(B()->TextoBuscar, M()->RejillaActual);
+  }
+  QAction* principal = ventana->findChild<QAction*>(QStringLiteral("MBuscar"), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(principal, nullptr);
+  EXPECT_TRUE(principal->isEnabled());
+  EXPECT_TRUE(M()->MBuscar->isEnabled());
+  principal->trigger();
+  EXPECT_TRUE(B()->isVisible());
+}
+
 }  // namespace

@@ -19,7 +19,7 @@ TFormAcercade::TFormAcercade(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormAcercade"));
   setWindowTitle(DeCp1252("Acerca de Temporix Q11"));
   // The program and its version, as the printed timetables name them.
-  LabPrograma = new QLabel(DeCp1252("Temporix Q11\nGenerador de horarios"), this);
+  LabPrograma = new QLabel(DeCp1252("Temporix Q11. Generador de horarios"), this);
   LabPrograma->setObjectName(QStringLiteral("LabPrograma"));
   LabPrograma->setAlignment(Qt::AlignCenter);
   QFont grande = LabPrograma->font();

@@ -107,6 +107,9 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
 }
 
 TMainForm::~TMainForm() {
+  // Hidden first, while the model is there: hiding moves the focus out of the frames, whose
+  // leave handlers still read and post what the grids hold.
+  hide();
   FormDestroy();
   if (MainForm == this) MainForm = nullptr;
 }

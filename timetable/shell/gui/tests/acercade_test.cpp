@@ -30,7 +30,7 @@ TEST_F(AcercadeYRespaldo, ElAcercaDeMuestraElNombreDelCentroDeTemporixIni) {
     EXPECT_EQ(d->parent(), ventana);
     EXPECT_EQ(d->objectName(), QStringLiteral("FormAcercade"));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Acerca de Temporix Q11"));
-    EXPECT_EQ(FormAcercade->LabPrograma->text(), QStringLiteral("Temporix Q11\nGenerador de horarios"));
+    EXPECT_EQ(FormAcercade->LabPrograma->text(), QStringLiteral("Temporix Q11. Generador de horarios"));
     EXPECT_EQ(FormAcercade->OvcLabelNombre->text(), DeCp1252("IES Ñandú"));
     FormAcercade->BOK->click();
     EXPECT_FALSE(d->isVisible());
