@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ class TFormConversor : public QWidget {
   int ModoIncrustado = 0;
   TDocumentoXML DocumentoXML;
   std::string ManejadorPadre;  // the caller's window handle, as text
+  bool Incrustada = false;     // the window lives inside the caller's window
 
   virtual void BExportarClick() = 0;
   virtual void BImportarClick() = 0;
@@ -78,6 +80,10 @@ class TFormConversor : public QWidget {
  protected:
   // The run skeleton: file dialog, missing file, checks, load, steps, result.
   void EjecutarDireccion(const TDireccion& direccion);
+  // Makes the window a child of the caller's window, at its top left and as large as it.
+  void Incrustar(std::uintptr_t manejador);
+  // Places the button band and the visible direction panels over the window's size.
+  void Acomodar();
   void showEvent(QShowEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
 
