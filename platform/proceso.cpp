@@ -37,6 +37,17 @@ bool Proceso::Iniciar(const std::string& programa, const std::vector<std::string
 
 bool Proceso::Vive() const { return proceso_ && proceso_->state() != QProcess::NotRunning; }
 
+bool Proceso::TerminoConError() {
+  if (!proceso_ || proceso_->state() != QProcess::NotRunning) return false;
+  if (proceso_->exitStatus() == QProcess::CrashExit) {
+    error_ = "se ha interrumpido";
+    return true;
+  }
+  if (proceso_->exitCode() == 0) return false;
+  error_ = "código de salida " + std::to_string(proceso_->exitCode());
+  return true;
+}
+
 void Proceso::Terminar() {
   if (!proceso_) return;
   if (proceso_->state() != QProcess::NotRunning) {

@@ -25,6 +25,9 @@ class Proceso {
   bool Iniciar(const std::string& programa, const std::vector<std::string>& argumentos,
                const std::string& carpeta);
   bool Vive() const;
+  // True once the program has ended by a crash or with an exit code other than 0; Error()
+  // then says how it ended.
+  bool TerminoConError();
   // Ends the program: asked first, forced when it does not stop within a moment.
   void Terminar();
   const std::string& Error() const { return error_; }

@@ -59,6 +59,7 @@ TEST(Proceso, ArrancaEnSuCarpetaVigilaYTermina) {
   for (int i = 0; i < 200 && !std::filesystem::exists(carpeta.Ruta() / "argumentos.txt"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(p.Vive());
+  EXPECT_FALSE(p.TerminoConError());
   p.Terminar();
   EXPECT_FALSE(p.Vive());
   std::string argumentos, donde;
@@ -79,5 +80,26 @@ TEST(Proceso, LoQueNoSePuedeArrancarLoDiceEnseguida) {
     EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(2)) << nombre;
     EXPECT_FALSE(p.Error().empty()) << nombre;
     EXPECT_FALSE(p.Vive()) << nombre;
+  }
+}
+
+TEST(Proceso, ComoHaTerminado) {
+  Aplicacion();
+  pruebas::CarpetaTemporal carpeta;
+  struct Caso {
+    const char* orden;
+    bool conError;
+    const char* error;
+  } casos[] = {{"exit 0", false, ""}, {"exit 3", true, "código de salida 3"}, {"kill -9 $$", true, "se ha interrumpido"}};
+  for (const Caso& c : casos) {
+    Proceso p;
+    ASSERT_TRUE(p.Iniciar("/bin/sh", {"-c", c.orden}, carpeta.Ruta().string()));
+    for (int i = 0; i < 200 && p.Vive(); ++i) {
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(p.Vive()) << c.orden;
+    EXPECT_EQ(p.TerminoConError(), c.conError) << c.orden;
+    EXPECT_EQ(p.Error(), c.error) << c.orden;
   }
 }

@@ -123,7 +123,6 @@ void TFormConversor::Incrustar(std::uintptr_t manejador) {
   windowHandle()->setParent(padre);
   setFixedSize(tamano / devicePixelRatio());
   move(0, 0);
-  Incrustada = true;
 }
 
 void TFormConversor::Acomodar() {

@@ -63,7 +63,6 @@ class TFormConversor : public QWidget {
   int ModoIncrustado = 0;
   TDocumentoXML DocumentoXML;
   std::string ManejadorPadre;  // the caller's window handle, as text
-  bool Incrustada = false;     // the window lives inside the caller's window
 
   virtual void BExportarClick() = 0;
   virtual void BImportarClick() = 0;

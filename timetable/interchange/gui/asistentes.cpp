@@ -209,6 +209,16 @@ void TFormAsistenteConversor::Esperar() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (EsperaCancelada) break;
     if (LeerTransformadoInicio() != 0) break;
+    if (ProcesoTransformador && ProcesoTransformador->TerminoConError()) {
+      // A converter that died (no display, a missing library) will never report.
+      const std::string error = ProcesoTransformador->Error();
+      TerminarTransformador();
+      AvisarTransformador("STransformadorFallo", "El programa de transformación %s ha terminado con un error (%s).",
+                          error);
+      Paso = 1;
+      MostrarPaso();
+      return;
+    }
     QThread::msleep(20);
   }
   TerminarTransformador();
@@ -230,6 +240,7 @@ int TFormAsistenteConversor::LanzarTransformador(const std::string& programa, co
   // folder, and its arguments go as a list, without a shell.
   const std::string folderPrograma = plataforma::IgualesSinCaso(carpeta, kCarpetaIES) ? carpeta : CarpetaInicio;
   const std::string ruta = RutaTransformador(programa, folderPrograma);
+  rutaTransformador_ = ruta;
   // The converter makes its window a child of this one.
   const std::string manejador = plataforma::TextoManejador(static_cast<std::uintptr_t>(PanelTransformador->winId()));
   auto* proceso = new plataforma::Proceso();
@@ -237,16 +248,19 @@ int TFormAsistenteConversor::LanzarTransformador(const std::string& programa, co
     const std::string error = proceso->Error();
     delete proceso;
     ProcesoTransformador = nullptr;
-    char formato[kLongitudMensaje];
-    TextoIdioma("SNoArrancaTransformador", "No se puede iniciar el programa de transformación %s (%s).", formato);
-    std::snprintf(TextoMensaje, sizeof TextoMensaje, formato,
-                  plataforma::Cp1252DeUtf8(plataforma::RutaLocal(ruta).string()).c_str(),
-                  error.c_str());
-    plataforma::MostrarMensaje(TextoMensaje, TituloAtencion, plataforma::Icono::Error);
+    AvisarTransformador("SNoArrancaTransformador", "No se puede iniciar el programa de transformación %s (%s).", error);
     return 0;
   }
   ProcesoTransformador = proceso;
   return 1;
+}
+
+void TFormAsistenteConversor::AvisarTransformador(const char* clave, const char* defecto, const std::string& error) {
+  char formato[kLongitudMensaje];
+  TextoIdioma(clave, defecto, formato);
+  std::snprintf(TextoMensaje, sizeof TextoMensaje, formato,
+                plataforma::Cp1252DeUtf8(plataforma::RutaLocal(rutaTransformador_).string()).c_str(), error.c_str());
+  plataforma::MostrarMensaje(TextoMensaje, TituloAtencion, plataforma::Icono::Error);
 }
 
 void TFormAsistenteConversor::TerminarTransformador() {

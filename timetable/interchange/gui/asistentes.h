@@ -76,8 +76,12 @@ class TFormAsistenteConversor : public QDialog {
  private:
   void Esperar();
   void TerminarTransformador();
+  // An error box about the converter last started: the text of clave (default defecto) with
+  // the program's path and the error.
+  void AvisarTransformador(const char* clave, const char* defecto, const std::string& error);
 
   std::string palabra_;
+  std::string rutaTransformador_;
   std::vector<TElemento> elementos_;
   QButtonGroup* botones_ = nullptr;
 };

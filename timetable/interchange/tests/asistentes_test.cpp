@@ -147,11 +147,14 @@ TEST_F(Asistentes, AnteriorTerminaElConversorYVuelveALaListaConLaEleccion) {
 
 TEST_F(Asistentes, UnConversorQueNoArrancaSeDiceEnseguidaConSuRutaYSeVuelveALaLista) {
   std::ofstream(inicio_ / "TransTempoxSeneca") << "#!/bin/sh\n";  // there, but not executable
+  std::ofstream(inicio_ / "TransTempoxP_Ekade") << "#!/bin/sh\nexit 3\n";  // dies at its start
+  std::filesystem::permissions(inicio_ / "TransTempoxP_Ekade", std::filesystem::perms::owner_all);
   struct Caso {
     int indice;
     std::filesystem::path ruta;
   } casos[] = {{14, inicio_ / "TransTempoxYedra"},
                {9, inicio_ / "TransTempoxSeneca"},
+               {16, inicio_ / "TransTempoxP_Ekade"},
                {6, raiz_.Ruta() / "unidad" / "tempoies" / "TempoIES"}};
   for (const Caso& c : casos) {
     TFormAsistenteImportarDatos asistente(ventana);
