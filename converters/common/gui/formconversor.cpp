@@ -49,6 +49,38 @@ QLabel* Direccion(QWidget* panel, const char* nombre, const std::string& texto) 
   return label;
 }
 
+// The caller's top-level window for a handle inside it: the ancestor that the window
+// manager manages (it carries WM_STATE), or without a window manager the one right below
+// the root.
+xcb_window_t VentanaSuperior(xcb_connection_t* conexion, xcb_window_t ventana) {
+  xcb_intern_atom_reply_t* atomo =
+      xcb_intern_atom_reply(conexion, xcb_intern_atom(conexion, 1, 8, "WM_STATE"), nullptr);
+  const xcb_atom_t estado = atomo ? atomo->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  std::free(atomo);
+  for (int nivel = 0; nivel < 32; ++nivel) {  // a window tree is never deeper than this here
+    if (estado != XCB_ATOM_NONE) {
+      xcb_get_property_reply_t* p = xcb_get_property_reply(
+          conexion, xcb_get_property(conexion, 0, ventana, estado, XCB_ATOM_ANY, 0, 0), nullptr);
+      const bool gestionada = p && p->type != XCB_ATOM_NONE;
+      std::free(p);
+      if (gestionada) return ventana;
+    }
+    xcb_query_tree_reply_t* arbol = xcb_query_tree_reply(conexion, xcb_query_tree(conexion, ventana), nullptr);
+    if (!arbol) return ventana;
+    const xcb_window_t padre = arbol->parent, raiz = arbol->root;
+    std::free(arbol);
+    if (padre == raiz || padre == XCB_WINDOW_NONE) return ventana;
+    ventana = padre;
+  }
+  return ventana;
+}
+
+xcb_connection_t* ConexionX() {
+  if (QGuiApplication::platformName() != u"xcb") return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
 }  // namespace
 
 TFormConversor::TFormConversor(TDatosConversor datos, std::vector<std::string> parametros)
@@ -107,9 +139,7 @@ void TFormConversor::FormCreate() {
 void TFormConversor::Incrustar(std::uintptr_t manejador) {
   // Only X11 lets one program's window live inside another's; elsewhere (offscreen,
   // Wayland) the window shows on its own and the run goes on the same.
-  if (QGuiApplication::platformName() != u"xcb") return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* conexion = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* conexion = ConexionX();
   if (!conexion) return;
   // The caller's window must exist; its size is the size this window takes.
   const auto ventana = static_cast<xcb_window_t>(manejador);
@@ -123,6 +153,25 @@ void TFormConversor::Incrustar(std::uintptr_t manejador) {
   windowHandle()->setParent(padre);
   setFixedSize(tamano / devicePixelRatio());
   move(0, 0);
+  llamador_ = VentanaSuperior(conexion, ventana);
+  qApp->installEventFilter(this);
+}
+
+bool TFormConversor::eventFilter(QObject* objeto, QEvent* evento) {
+  // Qt ties a dialog only to a top-level window of its own program: the dialogs of the
+  // embedded window are tied to the caller's window instead, so that they stay above it.
+  auto* w = evento->type() == QEvent::Show ? qobject_cast<QWidget*>(objeto) : nullptr;
+  if (w && w != this && w->isWindow()) QTimer::singleShot(0, w, [this, w] { AtarAlLlamador(w); });
+  return QWidget::eventFilter(objeto, evento);
+}
+
+void TFormConversor::AtarAlLlamador(QWidget* dialogo) const {
+  xcb_connection_t* conexion = ConexionX();
+  if (!conexion || !llamador_) return;
+  const auto dueno = static_cast<xcb_window_t>(llamador_);
+  xcb_change_property(conexion, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(dialogo->winId()),
+                      XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &dueno);
+  xcb_flush(conexion);
 }
 
 void TFormConversor::Acomodar() {

@@ -83,6 +83,7 @@ class TFormConversor : public QWidget {
   void Incrustar(std::uintptr_t manejador);
   // Places the button band and the visible direction panels over the window's size.
   void Acomodar();
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
 
@@ -91,6 +92,9 @@ class TFormConversor : public QWidget {
   std::vector<std::string> parametros_;
   TLineaOrdenes linea_;
   bool mostrada_ = false;
+  // Embedded: the caller's top-level window, which the window's dialogs belong to.
+  std::uintptr_t llamador_ = 0;
+  void AtarAlLlamador(QWidget* dialogo) const;
 };
 
 // The program entry of a converter: the application with its title, the dialog and status

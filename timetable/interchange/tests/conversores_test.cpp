@@ -153,6 +153,30 @@ VentanaHija HijaDe(WId ventana) {
   return hija;
 }
 
+// Whether a window of the screen that is shown belongs to this one (WM_TRANSIENT_FOR), as a
+// dialog belongs to the window it is shown for.
+bool HayDialogoDe(WId dueno) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  bool hay = false;
+  const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  if (xcb_query_tree_reply_t* arbol = xcb_query_tree_reply(c, xcb_query_tree(c, raiz), nullptr)) {
+    const xcb_window_t* hijas = xcb_query_tree_children(arbol);
+    for (int i = 0; i < xcb_query_tree_children_length(arbol) && !hay; ++i) {
+      auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, hijas[i]), nullptr);
+      const bool visible = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+      std::free(a);
+      auto* p = xcb_get_property_reply(
+          c, xcb_get_property(c, 0, hijas[i], XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
+      hay = visible && p && xcb_get_property_value_length(p) == 4 &&
+            *static_cast<xcb_window_t*>(xcb_get_property_value(p)) == dueno;
+      std::free(p);
+    }
+    std::free(arbol);
+  }
+  xcb_disconnect(c);
+  return hay;
+}
+
 class Conversores : public VentanaDePrueba {
  protected:
   void SetUp() override {
@@ -189,8 +213,8 @@ class Conversores : public VentanaDePrueba {
   // Chooses the item in the wizard that opens next and goes on to its second step; a wait
   // that has not ended within seconds is ended with Cerrar, so the test fails instead of
   // hanging.
-  void EnElAsistente(int indice) {
-    AlAbrirse([this, indice](QDialog* d) {
+  static void EnElAsistente(int indice) {
+    AlAbrirse([indice](QDialog* d) {
       auto* asistente = qobject_cast<TFormAsistenteConversor*>(d);
       ASSERT_NE(asistente, nullptr);
       asistente->SetItemIndex(indice);
@@ -198,7 +222,6 @@ class Conversores : public VentanaDePrueba {
         ADD_FAILURE() << "el conversor no ha terminado a tiempo";
         asistente->BCerrar->click();
       });
-      reloj_.start();
       asistente->BSiguiente->click();
     });
   }
@@ -214,7 +237,6 @@ class Conversores : public VentanaDePrueba {
     });
     reloj->start(5);
   }
-  QElapsedTimer reloj_;
 };
 
 TEST_F(Conversores, ImportarYExportarConTransTempoxYedra) {
@@ -229,7 +251,6 @@ TEST_F(Conversores, ImportarYExportarConTransTempoxYedra) {
   CancelarParametros();
   MImportardatosClick(ventana, nullptr);
   ::setenv("QT_QPA_PLATFORM", plataformaX.c_str(), 1);
-  EXPECT_LT(reloj_.elapsed(), 8000);
   EXPECT_EQ(LeerTransformadoInicio(), 1);
   ASSERT_EQ(NumProfesores, 2);
   ASSERT_EQ(NumGrupos, 2);
@@ -241,7 +262,6 @@ TEST_F(Conversores, ImportarYExportarConTransTempoxYedra) {
   Guion({"archivo " + Xml(), "mensaje 1"});
   EnElAsistente(14);
   MExportarClick(ventana, nullptr);
-  EXPECT_LT(reloj_.elapsed(), 8000);
   EXPECT_EQ(LeerTransformadoInicio(), 1);
   EXPECT_EQ(FormAsistenteExportar, nullptr);
   pugi::xml_document resultado;
@@ -284,6 +304,29 @@ TEST_F(Conversores, LaVentanaDelConversorVaDentroDelPanelDelAsistente) {
   EXPECT_EQ(QSize(hija.ancho, hija.alto), panel);
   EXPECT_EQ(asistente.ProcesoTransformador, nullptr);  // Cerrar ended it
   EXPECT_FALSE(HijaDe(asistente.PanelTransformador->winId()).hay);
+}
+
+TEST_F(Conversores, LosDialogosDelConversorIncrustadoSonDelAsistente) {
+  if (QGuiApplication::platformName() != u"xcb") GTEST_SKIP() << "Sin servidor X: " << sinServidorX;
+  Instalar("TransTempoxYedra", {"NIVELCAN.dbf"});
+  // No answers: the converter shows its real file dialog, which must stay above the wizard
+  // (an always-on-top window) under a window manager.
+  TFormAsistenteImportarDatos asistente(ventana);
+  asistente.show();
+  asistente.SetItemIndex(14);
+  bool visto = false;
+  QTimer mirar;
+  QElapsedTimer reloj;
+  reloj.start();
+  QObject::connect(&mirar, &QTimer::timeout, [&] {
+    visto = HayDialogoDe(asistente.winId());
+    if (visto || reloj.elapsed() > 8000) asistente.BCerrar->click();
+  });
+  mirar.start(50);
+  asistente.BSiguienteClick();
+  mirar.stop();
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(asistente.ProcesoTransformador, nullptr);
 }
 
 }  // namespace
