@@ -1,25 +1,14 @@
 #include "converters/common/programa.h"
 
-#include <cctype>
 #include <cstdio>
 #include <exception>
 
 #include "platform/ini.h"
+#include "platform/proceso.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
 namespace {
-
-// As the class library reads "$" + text: 1 to 16 hexadecimal digits. A leading "0x", which
-// "%p" prints on Linux, is accepted too.
-bool EsHexadecimal(std::string texto) {
-  if (texto.size() > 2 && texto[0] == '0' && (texto[1] == 'x' || texto[1] == 'X'))
-    texto.erase(0, 2);
-  if (texto.empty() || texto.size() > 16) return false;
-  for (char c : texto)
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
 
 std::string RutaIni(const std::string& carpeta) { return carpeta + "Temporix.ini"; }
 
@@ -35,7 +24,8 @@ TLineaOrdenes LeerLineaOrdenes(const std::vector<std::string>& parametros) {
   if (!linea.dosParametros) return linea;
   linea.palabra = plataforma::MinusculasCp1252(parametros[1]);
   linea.manejador = parametros[2];
-  linea.manejadorValido = EsHexadecimal(linea.manejador);
+  // As the class library reads "$" + text; the "0x" that "%p" prints on Linux is accepted too.
+  linea.manejadorValido = plataforma::LeerManejador(linea.manejador, linea.valorManejador);
   return linea;
 }
 

@@ -2,6 +2,7 @@
 // which Tempox's wizards start them, and the completion flag they leave for Tempox.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct TLineaOrdenes {
   std::string palabra;         // parameter 1, lower-cased
   std::string manejador;       // parameter 2 as given (the handle is kept as text)
   bool manejadorValido = false;  // parameter 2 reads as a hexadecimal number
+  std::uintptr_t valorManejador = 0;  // and this is its value
   std::string carpetaPrograma;   // folder of parameter 0, with its trailing separator
 };
 

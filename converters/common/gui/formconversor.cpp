@@ -1,10 +1,19 @@
 #include "converters/common/gui/formconversor.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <qguiapplication_platform.h>
 #include <QCloseEvent>
 #include <QTimer>
+#include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <memory>
+
+#include <xcb/xcb.h>
 
 #include "platform/dialogos.h"
 #include "platform/gui/ayuda.h"
@@ -38,6 +47,38 @@ QLabel* Direccion(QWidget* panel, const char* nombre, const std::string& texto) 
   label->setWordWrap(true);
   label->setGeometry(16, 16, panel->width() - 32, 96);
   return label;
+}
+
+// The caller's top-level window for a handle inside it: the ancestor that the window
+// manager manages (it carries WM_STATE), or without a window manager the one right below
+// the root.
+xcb_window_t VentanaSuperior(xcb_connection_t* conexion, xcb_window_t ventana) {
+  xcb_intern_atom_reply_t* atomo =
+      xcb_intern_atom_reply(conexion, xcb_intern_atom(conexion, 1, 8, "WM_STATE"), nullptr);
+  const xcb_atom_t estado = atomo ? atomo->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  std::free(atomo);
+  for (int nivel = 0; nivel < 32; ++nivel) {  // a window tree is never deeper than this here
+    if (estado != XCB_ATOM_NONE) {
+      xcb_get_property_reply_t* p = xcb_get_property_reply(
+          conexion, xcb_get_property(conexion, 0, ventana, estado, XCB_ATOM_ANY, 0, 0), nullptr);
+      const bool gestionada = p && p->type != XCB_ATOM_NONE;
+      std::free(p);
+      if (gestionada) return ventana;
+    }
+    xcb_query_tree_reply_t* arbol = xcb_query_tree_reply(conexion, xcb_query_tree(conexion, ventana), nullptr);
+    if (!arbol) return ventana;
+    const xcb_window_t padre = arbol->parent, raiz = arbol->root;
+    std::free(arbol);
+    if (padre == raiz || padre == XCB_WINDOW_NONE) return ventana;
+    ventana = padre;
+  }
+  return ventana;
+}
+
+xcb_connection_t* ConexionX() {
+  if (QGuiApplication::platformName() != u"xcb") return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
 }
 
 }  // namespace
@@ -77,26 +118,77 @@ TFormConversor::TFormConversor(TDatosConversor datos, std::vector<std::string> p
 void TFormConversor::FormCreate() {
   ResultadoTransformacion = 0;
   linea_ = LeerLineaOrdenes(parametros_);
-  if (!linea_.dosParametros) return;
-  if (!linea_.manejadorValido) {
-    // As the class library's conversion error: shown, and the window stays stand-alone.
-    Aviso(ErrorManejador(linea_.manejador));
+  if (linea_.dosParametros) {
+    if (!linea_.manejadorValido) {
+      // As the class library's conversion error: shown, and the window stays stand-alone.
+      Aviso(ErrorManejador(linea_.manejador));
+    } else {
+      ManejadorPadre = linea_.manejador;
+      setWindowFlag(Qt::FramelessWindowHint, true);
+      ModoIncrustado = 2;
+      Incrustar(linea_.valorManejador);
+    }
+    if (!datos_.ejecutarAlMostrar) {
+      if (linea_.palabra == "importar") Draw3D2->hide();
+      if (linea_.palabra == "exportar") Draw3D3->hide();
+    }
+  }
+  Acomodar();
+}
+
+void TFormConversor::Incrustar(std::uintptr_t manejador) {
+  // Only X11 lets one program's window live inside another's; elsewhere (offscreen,
+  // Wayland) the window shows on its own and the run goes on the same.
+  xcb_connection_t* conexion = ConexionX();
+  if (!conexion) return;
+  // The caller's window must exist; its size is the size this window takes.
+  const auto ventana = static_cast<xcb_window_t>(manejador);
+  xcb_get_geometry_reply_t* geometria = xcb_get_geometry_reply(conexion, xcb_get_geometry(conexion, ventana), nullptr);
+  if (!geometria) return;
+  const QSize tamano(geometria->width, geometria->height);
+  std::free(geometria);
+  QWindow* padre = QWindow::fromWinId(static_cast<WId>(ventana));
+  if (!padre) return;
+  winId();  // this window's own native window, which becomes the child
+  windowHandle()->setParent(padre);
+  setFixedSize(tamano / devicePixelRatio());
+  move(0, 0);
+  llamador_ = VentanaSuperior(conexion, ventana);
+  qApp->installEventFilter(this);
+}
+
+bool TFormConversor::eventFilter(QObject* objeto, QEvent* evento) {
+  // Qt ties a dialog only to a top-level window of its own program: the dialogs of the
+  // embedded window are tied to the caller's window instead, so that they stay above it.
+  auto* w = evento->type() == QEvent::Show ? qobject_cast<QWidget*>(objeto) : nullptr;
+  if (w && w != this && w->isWindow()) QTimer::singleShot(0, w, [this, w] { AtarAlLlamador(w); });
+  return QWidget::eventFilter(objeto, evento);
+}
+
+void TFormConversor::AtarAlLlamador(QWidget* dialogo) const {
+  xcb_connection_t* conexion = ConexionX();
+  if (!conexion || !llamador_) return;
+  const auto dueno = static_cast<xcb_window_t>(llamador_);
+  xcb_change_property(conexion, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(dialogo->winId()),
+                      XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &dueno);
+  xcb_flush(conexion);
+}
+
+void TFormConversor::Acomodar() {
+  // The button band at the bottom, the two direction panels above it side by side; a panel
+  // alone takes the whole width. At the design size this is the designed layout.
+  const int ancho = width(), alto = height();
+  const int banda = 97, arriba = alto - banda;
+  Draw3D1->setGeometry(0, arriba - 1, ancho + 1, banda);
+  const bool exportar = !Draw3D2->isHidden(), importar = !Draw3D3->isHidden();
+  if (exportar && importar) {
+    Draw3D2->setGeometry(0, 0, ancho / 2 - 1, arriba);
+    Draw3D3->setGeometry(ancho / 2, 0, ancho - ancho / 2 + 1, arriba);
   } else {
-    // On Linux the caller's handle is kept as text; the window goes without its border.
-    ManejadorPadre = linea_.manejador;
-    setWindowFlag(Qt::FramelessWindowHint, true);
-    ModoIncrustado = 2;
+    if (exportar) Draw3D2->setGeometry(0, 0, ancho, arriba);
+    if (importar) Draw3D3->setGeometry(0, 0, ancho, arriba);
   }
-  if (!datos_.ejecutarAlMostrar) {
-    if (linea_.palabra == "importar") {
-      Draw3D2->hide();
-      Draw3D3->setGeometry(0, 0, width(), height());
-    }
-    if (linea_.palabra == "exportar") {
-      Draw3D3->hide();
-      Draw3D2->setGeometry(0, 0, width(), height());
-    }
-  }
+  for (QLabel* l : {Label3, Label4}) l->setGeometry(16, 16, l->parentWidget()->width() - 32, 96);
 }
 
 void TFormConversor::showEvent(QShowEvent* evento) {
@@ -172,11 +264,40 @@ void TFormConversor::EjecutarDireccion(const TDireccion& direccion) {
   if (ModoIncrustado == 2) close();
 }
 
+namespace {
+
+// Answers for the dialogs read from the file named by TEMPOX_GUION_DIALOGOS, one a line:
+// "archivo <path>" answers a file dialog, "cancelar archivo" cancels one, "mensaje <n>"
+// answers a message box with n. This lets a test drive the real program without a screen.
+// A question nothing answers is cancelled and told on the error output.
+class GuionDeArchivo : public plataforma::DialogosGuion {
+ public:
+  explicit GuionDeArchivo(const char* archivo) {
+    std::ifstream f(archivo);
+    for (std::string linea; std::getline(f, linea);) {
+      const std::string orden = linea.substr(0, linea.find(' '));
+      const std::string resto = linea.size() > orden.size() ? linea.substr(orden.size() + 1) : std::string();
+      if (orden == "archivo") ResponderArchivo(Tipo::AbrirArchivo, plataforma::Cp1252DeUtf8(resto));
+      if (orden == "cancelar" && resto == "archivo") Cancelar(Tipo::AbrirArchivo);
+      if (orden == "mensaje") ResponderMensaje(std::atoi(resto.c_str()));
+    }
+  }
+  ~GuionDeArchivo() override {
+    for (const Pregunta& p : Inesperadas())
+      std::fprintf(stderr, "Sin respuesta en el guion: %s\n", plataforma::Utf8DeCp1252(p.texto).c_str());
+  }
+};
+
+}  // namespace
+
 int EjecutarConversor(int argc, char** argv, const std::string& tituloAplicacion,
                       const std::function<TFormConversor*(std::vector<std::string>)>& crear) {
   QApplication aplicacion(argc, argv);
   QApplication::setApplicationName(DeCp1252(tituloAplicacion));
   plataforma::DialogosQt& dialogos = plataforma::EstablecerDialogosQt();
+  std::unique_ptr<GuionDeArchivo> guion;
+  if (const char* archivo = std::getenv("TEMPOX_GUION_DIALOGOS"); archivo && *archivo)
+    guion = std::make_unique<GuionDeArchivo>(archivo);
   plataforma::EstablecerEstadoQt();
   plataforma::TraducirTextosQt("Castellano");
   // Parameter 0 is the program's own path, so its folder is found wherever it was started.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +79,11 @@ class TFormConversor : public QWidget {
  protected:
   // The run skeleton: file dialog, missing file, checks, load, steps, result.
   void EjecutarDireccion(const TDireccion& direccion);
+  // Makes the window a child of the caller's window, at its top left and as large as it.
+  void Incrustar(std::uintptr_t manejador);
+  // Places the button band and the visible direction panels over the window's size.
+  void Acomodar();
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
 
@@ -86,6 +92,9 @@ class TFormConversor : public QWidget {
   std::vector<std::string> parametros_;
   TLineaOrdenes linea_;
   bool mostrada_ = false;
+  // Embedded: the caller's top-level window, which the window's dialogs belong to.
+  std::uintptr_t llamador_ = 0;
+  void AtarAlLlamador(QWidget* dialogo) const;
 };
 
 // The program entry of a converter: the application with its title, the dialog and status

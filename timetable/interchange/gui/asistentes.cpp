@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
@@ -113,6 +112,10 @@ TFormAsistenteConversor::TFormAsistenteConversor(QWidget* owner, const char* nom
     rejilla->addWidget(boton, i % filas, i / filas);
   }
   capa->addWidget(RadioGroup1, 1);
+  PanelTransformador = new QWidget(this);
+  PanelTransformador->setAttribute(Qt::WA_NativeWindow);
+  PanelTransformador->hide();
+  capa->addWidget(PanelTransformador, 1);
 
   Draw3Dbajo = Nombrado(new QWidget(this), "Draw3Dbajo");
   Draw3Dbajo->setFixedHeight(50);
@@ -170,6 +173,7 @@ void TFormAsistenteConversor::reject() { BCerrarClick(); }
 void TFormAsistenteConversor::MostrarPaso() {
   RadioGroup1->hide();
   LTexto11->hide();
+  PanelTransformador->hide();
   BAnterior->setVisible(Paso != 1);
   BSiguiente->setVisible(Paso != 2);
   if (Paso == 1) {
@@ -178,14 +182,23 @@ void TFormAsistenteConversor::MostrarPaso() {
     EscribirTransformadoInicio(0);
     return;
   }
-  // Step 2: the area above the buttons stays free for the converter's window.
+  // Step 2: the area above the buttons is left to the converter's window.
+  PanelTransformador->show();
+  if (layout()) layout()->activate();
   const int indice = ItemIndex();
   if (!ComenzarPaso2(indice)) return;
   const TElemento* elemento = indice >= 0 && indice < static_cast<int>(elementos_.size()) ? &elementos_[indice] : nullptr;
+  int lanzado = 1;
   if (elemento && elemento->accion == Accion::Lanzar)
-    LanzarTransformador(elemento->programa, plataforma::CarpetaActual());
+    lanzado = LanzarTransformador(elemento->programa, plataforma::CarpetaActual());
   // TempoIES runs in its own folder; the wizard closes once the wait below has ended.
-  if (elemento && elemento->accion == Accion::LanzarIES) LanzarTransformador(elemento->programa, kCarpetaIES);
+  if (elemento && elemento->accion == Accion::LanzarIES) lanzado = LanzarTransformador(elemento->programa, kCarpetaIES);
+  if (!lanzado) {
+    // Nothing would ever end the wait: the user has been told, and chooses again.
+    Paso = 1;
+    MostrarPaso();
+    return;
+  }
   Esperar();
 }
 
@@ -196,6 +209,16 @@ void TFormAsistenteConversor::Esperar() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (EsperaCancelada) break;
     if (LeerTransformadoInicio() != 0) break;
+    if (ProcesoTransformador && ProcesoTransformador->TerminoConError()) {
+      // A converter that died (no display, a missing library) will never report.
+      const std::string error = ProcesoTransformador->Error();
+      TerminarTransformador();
+      AvisarTransformador("STransformadorFallo", "El programa de transformación %s ha terminado con un error (%s).",
+                          error);
+      Paso = 1;
+      MostrarPaso();
+      return;
+    }
     QThread::msleep(20);
   }
   TerminarTransformador();
@@ -217,35 +240,33 @@ int TFormAsistenteConversor::LanzarTransformador(const std::string& programa, co
   // folder, and its arguments go as a list, without a shell.
   const std::string folderPrograma = plataforma::IgualesSinCaso(carpeta, kCarpetaIES) ? carpeta : CarpetaInicio;
   const std::string ruta = RutaTransformador(programa, folderPrograma);
-  char manejador[32];
-  std::snprintf(manejador, sizeof manejador, "%p", reinterpret_cast<void*>(winId()));
-  auto* proceso = new QProcess(this);
-  proceso->setProgram(QString::fromStdString(plataforma::RutaLocal(ruta).string()));
-  proceso->setArguments({DeCp1252(palabra_), DeCp1252(manejador)});
-  proceso->setWorkingDirectory(QString::fromStdString(plataforma::RutaLocal(carpeta).string()));
-  proceso->setProcessChannelMode(QProcess::ForwardedChannels);
-  proceso->start();
-  if (!proceso->waitForStarted(5000)) {
+  rutaTransformador_ = ruta;
+  // The converter makes its window a child of this one.
+  const std::string manejador = plataforma::TextoManejador(static_cast<std::uintptr_t>(PanelTransformador->winId()));
+  auto* proceso = new plataforma::Proceso();
+  if (!proceso->Iniciar(ruta, {palabra_, manejador}, carpeta)) {
+    const std::string error = proceso->Error();
     delete proceso;
     ProcesoTransformador = nullptr;
+    AvisarTransformador("SNoArrancaTransformador", "No se puede iniciar el programa de transformación %s (%s).", error);
     return 0;
   }
   ProcesoTransformador = proceso;
   return 1;
 }
 
+void TFormAsistenteConversor::AvisarTransformador(const char* clave, const char* defecto, const std::string& error) {
+  char formato[kLongitudMensaje];
+  TextoIdioma(clave, defecto, formato);
+  std::snprintf(TextoMensaje, sizeof TextoMensaje, formato,
+                plataforma::Cp1252DeUtf8(plataforma::RutaLocal(rutaTransformador_).string()).c_str(), error.c_str());
+  plataforma::MostrarMensaje(TextoMensaje, TituloAtencion, plataforma::Icono::Error);
+}
+
 void TFormAsistenteConversor::TerminarTransformador() {
-  QProcess* proceso = ProcesoTransformador;
-  if (!proceso) return;
+  plataforma::Proceso* proceso = ProcesoTransformador;
   ProcesoTransformador = nullptr;
-  if (proceso->state() != QProcess::NotRunning) {
-    proceso->terminate();
-    if (!proceso->waitForFinished(2000)) {
-      proceso->kill();
-      proceso->waitForFinished(2000);
-    }
-  }
-  delete proceso;
+  delete proceso;  // ends the program if it still runs
 }
 
 // ---------------------------------------------------------------------------------------

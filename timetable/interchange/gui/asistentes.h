@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/proceso.h"
+
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
-class QProcess;
 class QPushButton;
 
 // The part both wizards share: two steps, the list of systems, the converter's process.
@@ -32,20 +33,24 @@ class TFormAsistenteConversor : public QDialog {
   int Tag = 0;
   // The converter started by this wizard (null when none is held), and the flag Cerrar
   // sets to end the wait.
-  QProcess* ProcesoTransformador = nullptr;
+  plataforma::Proceso* ProcesoTransformador = nullptr;
   int EsperaCancelada = 0;
 
   QWidget* Draw3Dbajo = nullptr;
   QPushButton *BAnterior = nullptr, *BSiguiente = nullptr, *BAyuda = nullptr, *BCerrar = nullptr;
   QLabel *LTitulo = nullptr, *LTexto11 = nullptr;
   QGroupBox* RadioGroup1 = nullptr;
+  // The area above the button band, in step 2: a native window whose handle the converter
+  // receives, so that it shows its window inside it.
+  QWidget* PanelTransformador = nullptr;
 
   int ItemIndex() const;  // -1 when no item is chosen
   void SetItemIndex(int indice);
   const std::vector<TElemento>& Elementos() const { return elementos_; }
 
   void MostrarPaso();
-  // Starts a converter (a file name) in its working folder; 1 when the process started.
+  // Starts a converter (a file name) in its working folder; 1 when the process started,
+  // 0 when it could not be started (the user is told, with the program's path).
   int LanzarTransformador(const std::string& programa, const std::string& carpeta);
 
   // The path a converter of a file name has on this system: beside Tempox in the start
@@ -71,8 +76,12 @@ class TFormAsistenteConversor : public QDialog {
  private:
   void Esperar();
   void TerminarTransformador();
+  // An error box about the converter last started: the text of clave (default defecto) with
+  // the program's path and the error.
+  void AvisarTransformador(const char* clave, const char* defecto, const std::string& error);
 
   std::string palabra_;
+  std::string rutaTransformador_;
   std::vector<TElemento> elementos_;
   QButtonGroup* botones_ = nullptr;
 };

@@ -37,8 +37,9 @@ class Asistentes : public VentanaDePrueba {
   // A converter that records its arguments, working folder and process id, writes
   // Transformado = resultado beside itself after a moment (none when resultado is empty)
   // and then stays until it is terminated.
-  void Conversor(const char* nombre, const std::string& resultado) {
-    const std::filesystem::path ruta = inicio_ / nombre;
+  void Conversor(const char* nombre, const std::string& resultado) { Conversor(inicio_ / nombre, resultado); }
+  void Conversor(const std::filesystem::path& ruta, const std::string& resultado) {
+    std::filesystem::create_directories(ruta.parent_path());
     std::ofstream guion(ruta);
     guion << "#!/bin/sh\n"
           << "d=$(dirname \"$0\")\n"
@@ -111,8 +112,9 @@ TEST_F(Asistentes, ElAsistenteDeExportarArrancaElConversorConImportar) {
 TEST_F(Asistentes, CerrarTerminaLaEsperaYSoloIes2000ConservaSuEleccion) {
   struct Caso {
     int indice, tag;
-  } casos[] = {{18, -1}, {6, 6}, {14, -1}};  // Xade; IES 2000 (no program there); Yedra, never ending
+  } casos[] = {{18, -1}, {6, 6}, {14, -1}};  // Xade; IES 2000 and Yedra, never ending
   Conversor("TransTempoxYedra", "");
+  Conversor(raiz_.Ruta() / "unidad" / "tempoies" / "TempoIES", "");
   for (const Caso& c : casos) {
     TFormAsistenteImportarDatos asistente(ventana);
     asistente.SetItemIndex(c.indice);
@@ -141,6 +143,36 @@ TEST_F(Asistentes, AnteriorTerminaElConversorYVuelveALaListaConLaEleccion) {
   });
   asistente.BSiguienteClick();
   EXPECT_FALSE(pid.empty());
+}
+
+TEST_F(Asistentes, UnConversorQueNoArrancaSeDiceEnseguidaConSuRutaYSeVuelveALaLista) {
+  std::ofstream(inicio_ / "TransTempoxSeneca") << "#!/bin/sh\n";  // there, but not executable
+  std::ofstream(inicio_ / "TransTempoxP_Ekade") << "#!/bin/sh\nexit 3\n";  // dies at its start
+  std::filesystem::permissions(inicio_ / "TransTempoxP_Ekade", std::filesystem::perms::owner_all);
+  struct Caso {
+    int indice;
+    std::filesystem::path ruta;
+  } casos[] = {{14, inicio_ / "TransTempoxYedra"},
+               {9, inicio_ / "TransTempoxSeneca"},
+               {16, inicio_ / "TransTempoxP_Ekade"},
+               {6, raiz_.Ruta() / "unidad" / "tempoies" / "TempoIES"}};
+  for (const Caso& c : casos) {
+    TFormAsistenteImportarDatos asistente(ventana);
+    guion.ResponderMensaje(plataforma::RespuestaOK);
+    asistente.SetItemIndex(c.indice);
+    const auto antes = std::chrono::steady_clock::now();
+    asistente.BSiguienteClick();  // returns: there is nothing to wait for
+    EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(2));
+    ASSERT_FALSE(guion.Preguntas().empty());
+    const std::string& texto = guion.Preguntas().back().texto;
+    EXPECT_NE(texto.find(c.ruta.string()), std::string::npos) << texto;
+    EXPECT_EQ(guion.Preguntas().back().icono, plataforma::Icono::Error);
+    EXPECT_EQ(asistente.Paso, 1);
+    EXPECT_EQ(asistente.ItemIndex(), c.indice);
+    EXPECT_EQ(asistente.ProcesoTransformador, nullptr);
+    EXPECT_EQ(LeerTransformadoInicio(), 0);
+  }
+  EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
 TEST_F(Asistentes, LosSistemasSinConversorDelExportarSoloDicenProcesoTerminado) {
