@@ -25,6 +25,7 @@ class VentanaVistaPrevia : public QDialog {
   ~VentanaVistaPrevia() override;
 
   int NumPaginas() const { return static_cast<int>(paginas_.size()); }
+  const std::vector<PaginaInforme>& Paginas() const { return paginas_; }
   int PaginaActual() const { return actual_; }  // from 1; 0 without pages
   double Zoom() const { return zoom_; }         // screen pixels per report pixel
 
