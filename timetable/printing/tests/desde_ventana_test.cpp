@@ -67,6 +67,7 @@ class ImpresionDesdeVentana : public VentanaDePrueba {
       a.NCON = 1;
       a.NCONFLEX = 29999;
     }
+    UsarPrGrAs = 1;  // the cross-table tab is shown
     HayDatos = 1;
     ASSERT_EQ(SalvarDatos(Inicio("ESCUELA.DAT").c_str()), 1);
     guion.ResponderArchivo(plataforma::DialogosGuion::Tipo::AbrirArchivo, Inicio("ESCUELA.DAT"));
