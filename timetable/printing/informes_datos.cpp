@@ -269,9 +269,9 @@ TFormConexPrint::TFormConexPrint(const inf::ConfiguracionPagina& pagina, int tag
   QRSubDetail1->Datos = &Table2;
   const std::vector<TColumnaLineas> columnas = {
       {0.3, 12.7, {{"SNum", "Nº"}}, "N", {}, true},
-      {13.8, 0, {{"SAsig", "Asig"}}, "ASIG"},
-      {24.1, 0, {{"SGrup", "Grup"}}, "GRUP"},
-      {34.4, 0, {{"SProf", "Prof"}}, "PROF"},
+      {13.8, 0, {{"SAsig", "Asig."}}, "ASIG"},
+      {24.1, 0, {{"SGrup", "Grup."}}, "GRUP"},
+      {34.4, 0, {{"SProf", "Prof."}}, "PROF"},
       {45.2, 0, {{"SAula", "Aula"}}, "AULA0", {}, false, 8, true},
       {86.3, 0, {{nullptr, "NALUM"}}, "NALUM"},
       {96.6, 0, {{nullptr, "NºH"}}, "NHORAS"},
