@@ -43,9 +43,10 @@ inline std::string Salida(const std::string& orden) {
 inline bool ConvertirConLibreOffice(const std::vector<std::filesystem::path>& archivos,
                                     const std::filesystem::path& destino, const std::string& filtro,
                                     const std::filesystem::path& perfil) {
-  std::string orden = "/usr/bin/soffice -env:UserInstallation=file://" + perfil.string() +
-                      " --headless --norestore --convert-to " + Entrecomillado(filtro) + " --outdir " +
-                      Entrecomillado(destino.string());
+  // The headless drawing plugin, and no start-up work the conversion does not need.
+  std::string orden = "SAL_USE_VCLPLUGIN=svp /usr/bin/soffice -env:UserInstallation=file://" + perfil.string() +
+                      " --headless --norestore --nologo --nodefault --nolockcheck --convert-to " +
+                      Entrecomillado(filtro) + " --outdir " + Entrecomillado(destino.string());
   for (const auto& a : archivos) orden += " " + Entrecomillado(a.string());
   return std::system((orden + " >/dev/null 2>&1").c_str()) == 0;
 }
