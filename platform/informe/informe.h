@@ -360,7 +360,5 @@ QImage ImagenPagina(const PaginaInforme& pagina, double escala = 1.0);
 bool EscribirPdf(const std::vector<PaginaInforme>& paginas, const std::string& ruta);
 bool ImprimirPaginas(const std::vector<PaginaInforme>& paginas, QPrinter& impresora, int desde = 0,
                      int hasta = 0);
-// One PNG per page: the path itself for a single page, else "<name>-<n>.png" beside it.
-bool EscribirImagenes(const std::vector<PaginaInforme>& paginas, const std::string& ruta);
 
 }  // namespace plataforma::informe

@@ -7,7 +7,6 @@
 #include <QPrinter>
 
 #include <cmath>
-#include <filesystem>
 
 #include "platform/informe/informe.h"
 #include "platform/rutas.h"
@@ -190,20 +189,6 @@ bool ImprimirPaginas(const std::vector<PaginaInforme>& paginas, QPrinter& impres
                      int hasta) {
   impresora.setFullPage(true);
   return PintarPaginas(paginas, impresora, desde, hasta);
-}
-
-bool EscribirImagenes(const std::vector<PaginaInforme>& paginas, const std::string& ruta) {
-  if (paginas.empty()) return false;
-  std::filesystem::path destino = RutaLocal(ruta);
-  for (const PaginaInforme& pagina : paginas) {
-    std::filesystem::path archivo = destino;
-    if (paginas.size() > 1) {
-      archivo.replace_filename(destino.stem().string() + "-" + std::to_string(pagina.numero) +
-                               destino.extension().string());
-    }
-    if (!ImagenPagina(pagina, 2.0).save(QString::fromStdString(archivo.string()), "PNG")) return false;
-  }
-  return true;
 }
 
 }  // namespace plataforma::informe

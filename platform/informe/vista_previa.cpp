@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPrinter>
 #include <QScrollArea>
@@ -39,7 +40,7 @@ bool TerminaEn(const std::string& texto, std::string_view final) {
 
 VentanaVistaPrevia::VentanaVistaPrevia(std::vector<PaginaInforme> paginas, const std::string& titulo,
                                        QWidget* padre)
-    : QDialog(padre), paginas_(std::move(paginas)) {
+    : QDialog(padre), paginas_(std::move(paginas)), titulo_(titulo) {
   setObjectName(QStringLiteral("VistaPrevia"));
   setWindowTitle(DeCp1252(titulo));
   resize(900, 700);
@@ -55,10 +56,20 @@ VentanaVistaPrevia::VentanaVistaPrevia(std::vector<PaginaInforme> paginas, const
   QToolButton* ampliar = Boton(this, "BAmpliar", "+", "Ampliar");
   QToolButton* reducir = Boton(this, "BReducir", "-", "Reducir");
   QToolButton* imprimir = Boton(this, "BImprimir", "Imprimir", "Imprimir el informe");
-  QToolButton* exportar = Boton(this, "BExportar", "Exportar", "Guardar como PDF o imagen");
+  QToolButton* configurar = Boton(this, "BConfigurar", "Configurar", "Configurar la impresora");
+  QToolButton* exportar = Boton(this, "BExportar", "Exportar", "Guardar el informe en un archivo");
+  // The button asks for any file; its menu for one format.
+  auto* formatos = Nombrado(new QMenu(exportar), "MenuExportar");
+  for (const DatosFormato& d : FormatosExportacion()) {
+    const Formato formato = d.formato;
+    QAction* accion = formatos->addAction(DeCp1252(std::string(d.nombre) + " (*." + d.extension + ")"));
+    connect(accion, &QAction::triggered, this, [this, formato] { Exportar(formato); });
+  }
+  exportar->setMenu(formatos);
+  exportar->setPopupMode(QToolButton::MenuButtonPopup);
   QToolButton* cerrar = Boton(this, "BCerrar", "Cerrar", "Cerrar la vista previa");
   for (QWidget* w : std::initializer_list<QWidget*>{primera, anterior, siguiente, ultima, rotulo_, completa,
-                                                     ancho, ampliar, reducir, imprimir, exportar})
+                                                     ancho, ampliar, reducir, configurar, imprimir, exportar})
     barra->addWidget(w);
   barra->addStretch();
   barra->addWidget(cerrar);
@@ -82,6 +93,7 @@ VentanaVistaPrevia::VentanaVistaPrevia(std::vector<PaginaInforme> paginas, const
   connect(ancho, &QToolButton::clicked, this, [this] { AnchoPagina(); });
   connect(ampliar, &QToolButton::clicked, this, [this] { Ampliar(); });
   connect(reducir, &QToolButton::clicked, this, [this] { Reducir(); });
+  connect(configurar, &QToolButton::clicked, this, [this] { ConfigurarImpresora(); });
   connect(imprimir, &QToolButton::clicked, this, [this] { Imprimir(); });
   connect(exportar, &QToolButton::clicked, this, [this] { Exportar(); });
   connect(cerrar, &QToolButton::clicked, this, &QDialog::accept);
@@ -157,19 +169,49 @@ bool VentanaVistaPrevia::Imprimir() {
   return hecho;
 }
 
-bool VentanaVistaPrevia::Exportar() {
-  if (paginas_.empty()) return false;
+bool VentanaVistaPrevia::ConfigurarImpresora() { return Dialogos().ConfigurarImpresora(); }
+
+bool VentanaVistaPrevia::Exportar(Formato formato) {
+  const DatosFormato& d = DatosDe(formato);
   PeticionArchivo peticion;
-  peticion.titulo = "Exportar el informe";
-  peticion.filtro = "Documento PDF (*.pdf)|*.pdf|Imagen PNG (*.png)|*.png";
+  peticion.filtro = std::string(d.nombre) + " (*." + d.extension + ")|*." + d.extension;
+  peticion.extensionDefecto = d.extension;
+  return Escribir(peticion, &formato);
+}
+
+bool VentanaVistaPrevia::Exportar() {
+  PeticionArchivo peticion;
+  for (const DatosFormato& d : FormatosExportacion()) {
+    if (!peticion.filtro.empty()) peticion.filtro += "|";
+    peticion.filtro += std::string(d.nombre) + " (*." + d.extension + ")|*." + d.extension;
+  }
   peticion.extensionDefecto = "pdf";
+  return Escribir(peticion, nullptr);
+}
+
+bool VentanaVistaPrevia::Escribir(const PeticionArchivo& base, const Formato* elegido) {
+  if (paginas_.empty()) return false;
+  PeticionArchivo peticion = base;
+  peticion.titulo = "Exportar el informe";
   peticion.preguntarSobrescribir = true;
   std::string ruta;
   if (!Dialogos().GuardarArchivo(peticion, ruta)) return false;
+  Formato formato = Formato::Pdf;
+  if (elegido) {
+    formato = *elegido;
+  } else {
+    // The first format of the extension: ".htm" is HTML.
+    for (const DatosFormato& d : FormatosExportacion()) {
+      if (TerminaEn(ruta, std::string(".") + d.extension)) {
+        formato = d.formato;
+        break;
+      }
+    }
+  }
   bool hecho;
   {
     Ocupado ocupado;
-    hecho = TerminaEn(ruta, ".png") ? EscribirImagenes(paginas_, ruta) : EscribirPdf(paginas_, ruta);
+    hecho = informe::Exportar(paginas_, ruta, formato, titulo_);
   }
   if (!hecho) {
     std::string mensaje = "No se ha podido escribir el archivo " + ruta + ".";

@@ -1,5 +1,5 @@
-// The modal preview of a laid-out report: page by page, with zoom, printing through the
-// dialog service's print request, and export to PDF or to images.
+// The modal preview of a laid-out report: page by page, with zoom, the printer setup and
+// printing through the dialog service, and the exports of platform/informe/exportar.h.
 #pragma once
 
 #include <QDialog>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/informe/exportar.h"
 #include "platform/informe/informe.h"
 
 class QLabel;
@@ -24,6 +25,7 @@ class VentanaVistaPrevia : public QDialog {
   ~VentanaVistaPrevia() override;
 
   int NumPaginas() const { return static_cast<int>(paginas_.size()); }
+  const std::vector<PaginaInforme>& Paginas() const { return paginas_; }
   int PaginaActual() const { return actual_; }  // from 1; 0 without pages
   double Zoom() const { return zoom_; }         // screen pixels per report pixel
 
@@ -41,13 +43,22 @@ class VentanaVistaPrevia : public QDialog {
   // Ask for the printer with the dialog service and print; false when cancelled or failed
   // (a failure is told with a message).
   bool Imprimir();
-  // Ask for a file with the dialog service: ".png" writes images, anything else a PDF.
+  // The printer setup (Qt's page setup dialog through the dialog service).
+  bool ConfigurarImpresora();
+  // Ask for a file of one format with the dialog service and write it; false when
+  // cancelled or failed (a failure is told with a message).
+  bool Exportar(Formato formato);
+  // The same with every format offered, the format taken from the file's extension
+  // (".htm" is HTML; a name without a known extension is a PDF).
   bool Exportar();
 
  private:
   void Mostrar();
 
+  bool Escribir(const PeticionArchivo& peticion, const Formato* formato);
+
   std::vector<PaginaInforme> paginas_;
+  std::string titulo_;
   int actual_ = 0;
   double zoom_ = 1.0;
   QScrollArea* hoja_ = nullptr;

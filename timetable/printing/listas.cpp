@@ -136,10 +136,6 @@ const TTituloLista kTitulosLista[] = {
     {TipoLista::AsigProf, "SListaAsigProf", "Lista de asignaturas de profesores"},
 };
 
-struct TPiezaTitulo {
-  const char* clave;
-  const char* defecto;
-};
 struct TTituloCampo {
   const char* campo;
   std::vector<TPiezaTitulo> piezas;  // a null key is a text of its own
@@ -169,17 +165,17 @@ const TTituloCampo kTitulosCampo[] = {
     {"CURSO", {{"SCurso", "Curso"}}},
 };
 
-std::string Unir(const std::vector<TPiezaTitulo>& piezas) {
+}  // namespace
+
+std::string UnirTitulo(const std::vector<TPiezaTitulo>& piezas) {
   std::string texto;
   for (const TPiezaTitulo& p : piezas) texto += p.clave ? Texto(p.clave, p.defecto) : std::string(p.defecto);
   return texto;
 }
 
-}  // namespace
-
 std::string TituloColumnaLista(const std::string& campo, const std::string& etiqueta) {
   for (const TTituloCampo& t : kTitulosCampo)
-    if (campo == t.campo) return Unir(t.piezas);
+    if (campo == t.campo) return UnirTitulo(t.piezas);
   std::string titulo = etiqueta;
   if (std::size_t k = titulo.find('~'); k != std::string::npos) titulo.erase(k, 1);
   return titulo;
@@ -299,7 +295,7 @@ TFormListasd::TFormListasd(const std::string& clave, const inf::ConfiguracionPag
   QR.Datos = Tabla;
   const double h = inf::AltoTexto(QR.Fuente, "O") + 2;
   for (const TColumnaSesiones& c : kColumnasSesiones) {
-    inf::Etiqueta* e = Cabecera.BandaTitulo->CrearEtiqueta(Unir(c.titulo), c.izqTitulo, 56, c.ancho, h);
+    inf::Etiqueta* e = Cabecera.BandaTitulo->CrearEtiqueta(UnirTitulo(c.titulo), c.izqTitulo, 56, c.ancho, h);
     e->AutoAjuste = true;
     e->AjusteLinea = true;
     Titulos.push_back(e);

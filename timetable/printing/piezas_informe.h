@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/dialogos.h"
 #include "platform/informe/informe.h"
@@ -20,6 +21,14 @@ inline plataforma::Fuente FuenteArial(int tamano, bool negrita = false) {
   f.negrita = negrita;
   return f;
 }
+
+// A column heading made of looked-up texts joined without separators; a null key is a
+// text of its own.
+struct TPiezaTitulo {
+  const char* clave;
+  const char* defecto;
+};
+std::string UnirTitulo(const std::vector<TPiezaTitulo>& piezas);
 
 // The page header of a list report: a 75-pixel band ruled along its bottom with the
 // title (bold), the school's name, the date and time and the product label, all Arial

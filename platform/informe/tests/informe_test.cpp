@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPrinter>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 
 #include "platform/dbase/dbase.h"
 #include "platform/dialogos.h"
+#include "platform/informe/exportar.h"
 #include "platform/informe/vista_previa.h"
 #include "platform/rutas.h"
 #include "platform/tests/carpeta_temporal.h"
@@ -339,6 +341,7 @@ TEST(VistaPrevia, NavegaAmpliaExportaEImprimeConElServicioDeDialogos) {
   informe.NecesitaDatos = filas.Fuente();
   Banda* detalle = informe.CrearBanda(TipoBanda::Detalle, 40);
   detalle->AntesDeImprimir = [&](bool&) { informe.NuevaPagina(); };
+  detalle->CrearExpresion([&] { return filas.Texto(); }, 0, 0, 200, 20);
   VentanaVistaPrevia ventana(informe.Maquetar(), informe.Titulo);
   EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Horarios"));
   auto* rotulo = ventana.findChild<QLabel*>(QStringLiteral("LPagina"));
@@ -379,7 +382,24 @@ TEST(VistaPrevia, NavegaAmpliaExportaEImprimeConElServicioDeDialogos) {
   dialogos.Cancelar(DialogosGuion::Tipo::Imprimir);
   EXPECT_FALSE(ventana.Imprimir());
   EXPECT_EQ(dialogos.Preguntas().back().tipo, DialogosGuion::Tipo::Imprimir);
+  dialogos.Cancelar(DialogosGuion::Tipo::ConfigurarImpresora);
+  EXPECT_FALSE(ventana.ConfigurarImpresora());
+  EXPECT_EQ(dialogos.Preguntas().back().tipo, DialogosGuion::Tipo::ConfigurarImpresora);
+
+  // One format from the button's menu; without one, the file's extension decides.
+  dialogos.ResponderArchivo(DialogosGuion::Tipo::GuardarArchivo, RutaPrograma(carpeta / "filas"));
+  ASSERT_TRUE(ventana.Exportar(Formato::Csv));
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "filas"), "fila 1\r\nfila 2\r\nfila 3\r\n");
+  dialogos.ResponderArchivo(DialogosGuion::Tipo::GuardarArchivo, RutaPrograma(carpeta / "filas.htm"));
+  ASSERT_TRUE(ventana.Exportar());
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "filas.htm").substr(0, 15), "<!DOCTYPE html>");
+  dialogos.ResponderArchivo(DialogosGuion::Tipo::GuardarArchivo, RutaPrograma(carpeta / "filas.xyz"));
+  ASSERT_TRUE(ventana.Exportar());
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "filas.xyz").substr(0, 4), "%PDF");
   EXPECT_TRUE(dialogos.Inesperadas().empty());
+  auto* menu = ventana.findChild<QMenu*>(QStringLiteral("MenuExportar"));
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->actions().size(), static_cast<qsizetype>(FormatosExportacion().size()));
 }
 
 TEST(VistaPrevia, LaVistaModalCorreElInformeYAvisaAlCerrarse) {

@@ -1,6 +1,7 @@
 // The main window's print command and the reports it reaches besides the individual
-// timetables: the all-timetables print, the lists of the data frame and the incidences,
-// the session lists and the preference count.
+// timetables: the all-timetables print, the lists, cross table, connections and
+// structure of the data frame, the incidences, the session lists, the preference count
+// and the teacher reports.
 #include <QApplication>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -9,6 +10,7 @@
 #include "platform/estado.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
+#include "timetable/dataentry/cruce.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/generation/gui/inciden.h"
 #include "timetable/model/idioma.h"
@@ -16,12 +18,11 @@
 #include "timetable/printing/gui/confimp.h"
 #include "timetable/printing/gui/imprimir.h"
 #include "timetable/printing/horarios.h"
+#include "timetable/printing/informes_datos.h"
 #include "timetable/printing/listas.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/solution/marco_soluc.h"
 #include "timetable/tables/modulo.h"
-
-TInformesExternos InformesExternos;
 
 void ImprimirHorarios(QWidget* principal, int vista) {
   if (!VistaDeTodos(vista)) return;
@@ -47,21 +48,27 @@ void ImprimirHorarios(QWidget* principal, int vista) {
 
 namespace {
 
-// The list of a table: the print options, then the preview when confirmed. A closed
-// table is opened for the list and closed again.
-void ImprimirLista(QWidget* principal, TipoLista tipo, plataforma::Tabla& tabla) {
+// Runs a report built from the print options; a table error is told.
+template <typename Construir>
+void Previsualizar(QWidget* principal, Construir construir) {
   plataforma::informe::ConfiguracionPagina pagina;
   const int tag = PedirPaginaListado(principal, pagina);
-  const bool abierta = tabla.Active();
   try {
-    if (!abierta) tabla.Open();
-    {
-      TFormListas lista(tipo, tabla, pagina, tag);
-      if (lista.Tag) lista.QR.VistaPrevia(principal);
-    }
+    construir(pagina, tag);
   } catch (const plataforma::ErrorDbase& error) {
     plataforma::MostrarMensaje(error.what(), TituloAtencion, plataforma::Icono::Error);
   }
+}
+
+// The list of a table: the print options, then the preview when confirmed. A closed
+// table is opened for the list and closed again.
+void ImprimirLista(QWidget* principal, TipoLista tipo, plataforma::Tabla& tabla) {
+  const bool abierta = tabla.Active();
+  Previsualizar(principal, [&](const plataforma::informe::ConfiguracionPagina& pagina, int tag) {
+    if (!abierta) tabla.Open();
+    TFormListas lista(tipo, tabla, pagina, tag);
+    if (lista.Tag) lista.QR.VistaPrevia(principal);
+  });
   if (!abierta) tabla.Close();
 }
 
@@ -107,6 +114,45 @@ void ImprimirRecuento(QWidget* principal, TMarcoDatos* datos) {
   if (informe.Tag) informe.QR.VistaPrevia(principal);
 }
 
+void ImprimirCruce(QWidget* principal) {
+  TCruceImpreso cruce;
+  if (ServiciosMarcoDatos.TipoPGA) {
+    cruce.TipoFila = ServiciosMarcoDatos.TipoPGA(true);
+    cruce.TipoColumna = ServiciosMarcoDatos.TipoPGA(false);
+  }
+  cruce.Prof.assign(PGAProf, PGAProf + kEntradasPGA);
+  cruce.Grup.assign(PGAGrup, PGAGrup + kEntradasPGA);
+  cruce.Asig.assign(PGAAsig, PGAAsig + CapNombresAsig);
+  cruce.LeerCeldaPGA = ServiciosMarcoDatos.LeerCeldaPGA;
+  Previsualizar(principal, [&](const plataforma::informe::ConfiguracionPagina& pagina, int tag) {
+    TFormListasc informe(std::move(cruce), pagina, tag);
+    if (informe.Tag) informe.QR.VistaPrevia(principal);
+  });
+}
+
+void ImprimirConexiones(QWidget* principal) {
+  Previsualizar(principal, [&](const plataforma::informe::ConfiguracionPagina& pagina, int tag) {
+    TFormConexPrint informe(pagina, tag);
+    informe.AbrirTablas();
+    if (informe.Tag) informe.QR.VistaPrevia(principal);
+    informe.CerrarTablas();
+  });
+}
+
+void ImprimirEstructura(QWidget* principal, int tipo) {
+  Previsualizar(principal, [&](const plataforma::informe::ConfiguracionPagina& pagina, int tag) {
+    TFormEstructPr informe(tipo, pagina, tag);
+    if (informe.Tag) informe.QR.VistaPrevia(principal);
+  });
+}
+
+void ImprimirProfesores(QWidget* principal, InformeProfesores cual) {
+  Previsualizar(principal, [&](const plataforma::informe::ConfiguracionPagina& pagina, int tag) {
+    TFormListasE informe(cual, pagina, tag);
+    if (informe.Tag && informe.Tabla) informe.QR.VistaPrevia(principal);
+  });
+}
+
 void ImprimirMarcoDatos(QWidget* principal, TMarcoDatos* datos) {
   if (!DataMod) return;
   if (datos->gridErrores && datos->gridErrores->hasFocus()) {
@@ -117,40 +163,33 @@ void ImprimirMarcoDatos(QWidget* principal, TMarcoDatos* datos) {
   }
   QWidget* pestana = datos->PageControl ? datos->PageControl->currentWidget() : nullptr;
   if (!pestana) return;
-  auto externo = [&](const std::function<void(QWidget*)>& informe) {
-    if (informe) informe(principal);
-  };
-  if (pestana == datos->TabConex) return externo(InformesExternos.ConexPrint);
-  if (pestana == datos->TabPGA) return externo(InformesExternos.Listasc);
+  if (pestana == datos->TabConex) return ImprimirConexiones(principal);
+  if (pestana == datos->TabPGA) return ImprimirCruce(principal);
   if (pestana == datos->TabResPref) return ImprimirRecuento(principal, datos);
   if (pestana == datos->TabNomAsg) return ImprimirLista(principal, TipoLista::NomAsg, DataMod->TablaNomAsg);
   if (pestana == datos->TabAsig) return ImprimirLista(principal, TipoLista::Asig, DataMod->TablaAsig);
   if (pestana == datos->TabAsigProf) return ImprimirLista(principal, TipoLista::AsigProf, DataMod->TablaAsigProf);
   TipoLista tipo;
   TwwTable* tabla;
-  if (pestana == datos->TabProfes) tipo = TipoLista::Prof, tabla = &DataMod->TablaProf;
-  else if (pestana == datos->TabGrupos) tipo = TipoLista::Grup, tabla = &DataMod->TablaGrup;
-  else if (pestana == datos->TabAulas) tipo = TipoLista::Aula, tabla = &DataMod->TablaAula;
+  int entidad;
+  if (pestana == datos->TabProfes) tipo = TipoLista::Prof, tabla = &DataMod->TablaProf, entidad = 1;
+  else if (pestana == datos->TabGrupos) tipo = TipoLista::Grup, tabla = &DataMod->TablaGrup, entidad = 2;
+  else if (pestana == datos->TabAulas) tipo = TipoLista::Aula, tabla = &DataMod->TablaAula, entidad = 3;
   else return;
-  if (InformesExternos.EstructPr &&
-      plataforma::MostrarMensaje(TextoIdioma("SIncluirListAsig", "¿Incluir lista de asignaturas?", TextoMensaje),
+  if (plataforma::MostrarMensaje(TextoIdioma("SIncluirListAsig", "¿Incluir lista de asignaturas?", TextoMensaje),
                                  TituloAtencion, plataforma::Icono::Pregunta,
                                  plataforma::Botones::SiNo) == plataforma::RespuestaSi)
-    return InformesExternos.EstructPr(principal);
+    return ImprimirEstructura(principal, entidad);
   ImprimirLista(principal, tipo, *tabla);
 }
 
 void ImprimirListaSesiones(QWidget* principal, TMarcoSoluc* marco) {
   // The list whose tab was shown last; none before a list tab has been shown.
   if (!TFormListasd::TablaDeLista(marco->TextoClave)) return;
-  plataforma::informe::ConfiguracionPagina pagina;
-  const int tag = PedirPaginaListado(principal, pagina);
-  try {
+  Previsualizar(principal, [&](const plataforma::informe::ConfiguracionPagina& pagina, int tag) {
     TFormListasd lista(marco->TextoClave, pagina, tag);
     if (lista.Tag) lista.QR.VistaPrevia(principal);
-  } catch (const plataforma::ErrorDbase& error) {
-    plataforma::MostrarMensaje(error.what(), TituloAtencion, plataforma::Icono::Error);
-  }
+  });
 }
 
 void ImprimirMarcoSoluc(QWidget* principal, TMarcoSoluc* marco) {
@@ -165,8 +204,8 @@ void ImprimirMarcoSoluc(QWidget* principal, TMarcoSoluc* marco) {
   for (QWidget* lista : {marco->TabFijas, marco->TabMarcadas, marco->TabNoProhib, marco->TabNoPrefer,
                          marco->TabNoAlter, marco->TabLibres})
     if (otra == lista) return ImprimirListaSesiones(principal, marco);
-  if ((otra == marco->TabInfHorProf || otra == marco->TabProfDisp) && InformesExternos.ListasE)
-    InformesExternos.ListasE(principal);
+  if (otra == marco->TabInfHorProf) return ImprimirProfesores(principal, InformeProfesores::Horarios);
+  if (otra == marco->TabProfDisp) return ImprimirProfesores(principal, InformeProfesores::Disponibilidad);
 }
 
 }  // namespace

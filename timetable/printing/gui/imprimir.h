@@ -31,14 +31,3 @@ void ImprimirHorarios(QWidget* principal, int vista);
 // solution frame while the solution panel is visible (and the data frame is not), else
 // null. The incidences window, when it is the active window, prints its list first.
 void FilePrint(QWidget* principal, TMarcoSoluc* marcoSoluc);
-
-// The reports FilePrint hands over to and that come with other parts of printing; an
-// empty one is not available (the teachers', groups' and rooms' tabs then print their
-// list without asking).
-struct TInformesExternos {
-  std::function<void(QWidget* principal)> EstructPr;   // structure report of the entity tabs
-  std::function<void(QWidget* principal)> ConexPrint;  // connection list
-  std::function<void(QWidget* principal)> Listasc;     // cross table
-  std::function<void(QWidget* principal)> ListasE;     // teacher reports of the solution frame
-};
-extern TInformesExternos InformesExternos;

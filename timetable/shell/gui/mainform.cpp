@@ -46,6 +46,7 @@
 #include "timetable/generation/gui/inciden.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/printing/gui/imprimir.h"
+#include "timetable/printing/gui/selecasig.h"
 #include "timetable/interchange/gui/importar.h"
 #include "timetable/solution/marco_soluc.h"
 #include "timetable/solution/rejillas_informes.h"
@@ -420,7 +421,8 @@ void TMainForm::CrearMenus() {
   marcoSoluc->setEnabled(false);
   QAction* exportar = item(m, "MExportar", "&Exportar", "Exporta datos y soluciones a archivos dbase");
   connect(exportar, &QAction::triggered, this, [this, exportar] { MExportarClick(this, exportar); });
-  pendiente(item(m, "MHorarioAsignat", "Horario por asignatura"));
+  connect(item(m, "MHorarioAsignat", "Horario por asignatura"), &QAction::triggered, this,
+          [this] { MHorarioAsignatClick(this); });
 
   utilidadesYAyuda(MenuDatos, 1);
 

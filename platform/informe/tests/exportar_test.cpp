@@ -1,0 +1,185 @@
+// The exports of a laid-out report, each read back by a reader that is not ours:
+// Python's csv, HTML and XML parsers and Pillow, LibreOffice headless and pdftotext.
+#include "platform/informe/exportar.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/informe/tests/lectores.h"
+#include "platform/rutas.h"
+#include "platform/tests/carpeta_temporal.h"
+#include "platform/texto.h"
+
+using namespace plataforma;
+using namespace plataforma::informe;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two A4 pages: a page header with a bold title and a school name, 30 detail rows of
+// three columns (one text with a comma and quotes), and a text beyond the page width.
+struct InformeExportado {
+  Informe informe;
+  int fila = 0;
+  InformeExportado() {
+    informe.NecesitaDatos = [this] { return fila < 30 ? (++fila, true) : false; };
+    Banda* cabecera = informe.CrearBanda(TipoBanda::CabeceraPagina, 60);
+    Etiqueta* titulo = cabecera->CrearEtiqueta("Informe de exportación", 0, 0, 300, 18);
+    titulo->FuentePropia().negrita = true;
+    cabecera->CrearEtiqueta("IES Atención", 0, 24, 300, 18);
+    cabecera->CrearEtiqueta("Nº", 5, 44, 60, 16);
+    cabecera->CrearEtiqueta("Asignatura", 100, 44, 200, 16);
+    cabecera->CrearEtiqueta("Aula", 400, 44, 100, 16);
+    Banda* detalle = informe.CrearBanda(TipoBanda::Detalle, 40);
+    detalle->CrearExpresion([this] { return "Fila " + std::to_string(fila); }, 5, 2, 90, 16);
+    detalle->CrearExpresion([] { return std::string("Café, \"solo\""); }, 100, 2, 200, 16);
+    detalle->CrearExpresion([this] { return "A" + std::to_string(fila % 3); }, 400, 2, 90, 16);
+    detalle->CrearEtiqueta("FUERA", 5000, 2, 90, 16);  // beyond the sheet: not printed
+  }
+};
+
+std::string Utf8(const char* texto) { return Utf8DeCp1252(texto); }
+
+class Exportaciones : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    paginas = fuente.informe.Maquetar();
+    ASSERT_EQ(paginas.size(), 2u);
+  }
+  fs::path Escribir(Formato formato, const std::string& base) {
+    fs::path ruta = carpeta / (base + "." + DatosDe(formato).extension);
+    EXPECT_TRUE(Exportar(paginas, RutaPrograma(ruta), formato, "Informe")) << ruta;
+    return ruta;
+  }
+  fs::path Perfil(const char* nombre) const { return fs::path(CARPETA_PERFILES) / nombre; }
+
+  // A read-back table of the report has its header and detail rows on both pages.
+  static void TieneElInforme(const std::string& texto, const std::string& quien, bool accentos = true) {
+    SCOPED_TRACE(quien + ":\n" + texto.substr(0, 1500));
+    if (accentos) {
+      EXPECT_NE(texto.find(Utf8("Informe de exportación")), std::string::npos);
+      EXPECT_NE(texto.find(Utf8("IES Atención")), std::string::npos);
+    }
+    for (const char* t : {"Asignatura", "Fila 1", "Fila 17", "Fila 30", "A2"})
+      EXPECT_NE(texto.find(t), std::string::npos) << t;
+    EXPECT_EQ(texto.find("FUERA"), std::string::npos);
+  }
+
+  InformeExportado fuente;
+  std::vector<PaginaInforme> paginas;
+  pruebas::CarpetaTemporal carpeta;
+};
+
+TEST_F(Exportaciones, LasPaginasSeLeenEnFilasYColumnas) {
+  const TablaExportada tabla = TablaDePaginas(paginas);
+  // Left edges 0, 5, 100, 400: the title and the first heading are two columns.
+  ASSERT_EQ(tabla.columnas, (std::vector<double>{MmAPixeles(10), MmAPixeles(10) + 5, MmAPixeles(10) + 100,
+                                                 MmAPixeles(10) + 400}));
+  // Three header rows and the detail rows of each page, in page order.
+  ASSERT_GE(tabla.filas.size(), 36u);
+  EXPECT_EQ(tabla.filas.size(), 3u * 2 + 30);
+  const FilaExportada& titulo = tabla.filas[0];
+  ASSERT_EQ(titulo.celdas.size(), 1u);
+  EXPECT_EQ(titulo.celdas[0].texto, "Informe de exportación");
+  EXPECT_TRUE(titulo.celdas[0].fuente.negrita);
+  const FilaExportada& primera = tabla.filas[3];
+  ASSERT_EQ(primera.celdas.size(), 3u);
+  EXPECT_EQ(primera.celdas[0].columna, 1);
+  EXPECT_EQ(primera.celdas[0].texto, "Fila 1");
+  EXPECT_EQ(primera.celdas[2].columna, 3);
+  EXPECT_EQ(tabla.filas.back().pagina, 2);
+  EXPECT_EQ(tabla.filas.back().celdas[0].texto, "Fila 30");
+  EXPECT_FALSE(Exportar({}, RutaPrograma(carpeta / "nada.csv"), Formato::Csv));
+  EXPECT_FALSE(Exportar(paginas, RutaPrograma(carpeta / "no" / "hay.csv"), Formato::Csv));
+}
+
+TEST_F(Exportaciones, CsvHtmlXhtmlTextoEImagenesConLosLectoresDePython) {
+  if (!pruebas::HayPythonConPil()) GTEST_SKIP() << "falta /usr/bin/python3 con Pillow (python3-pil)";
+  const fs::path csv = Escribir(Formato::Csv, "informe");
+  const fs::path html = Escribir(Formato::Html, "pagina");
+  const fs::path xhtml = Escribir(Formato::Xhtml, "paginax");
+  const fs::path txt = Escribir(Formato::Texto, "texto");
+  std::vector<std::string> argumentos = {"csv-cp1252:" + csv.string(), "html:" + html.string(),
+                                         "xhtml:" + xhtml.string(), "txt:" + txt.string()};
+  for (Formato f : {Formato::Jpeg, Formato::Bmp, Formato::Gif, Formato::Png}) {
+    const std::string ext = DatosDe(f).extension;
+    Escribir(f, "hoja_" + ext);
+    // One file per page.
+    for (int n : {1, 2}) {
+      fs::path pagina = carpeta / ("hoja_" + ext + "-" + std::to_string(n) + "." + ext);
+      ASSERT_TRUE(fs::exists(pagina)) << pagina;
+      argumentos.push_back("imagen:" + pagina.string());
+    }
+  }
+  const std::string salida = pruebas::LeerConPython(argumentos);
+
+  for (const char* archivo : {"informe.csv", "pagina.htm", "paginax.htm", "texto.txt"})
+    TieneElInforme(pruebas::Seccion(salida, archivo), archivo);
+  // CSV: a field with the separator and quotes comes back whole, at its column.
+  EXPECT_NE(pruebas::Seccion(salida, "informe.csv").find(Utf8(" | Fila 1 | Café, \"solo\" | A1\n")),
+            std::string::npos);
+  EXPECT_NE(pruebas::Seccion(salida, "paginax.htm").find(Utf8("Fila 30 | Café, \"solo\" | A0")), std::string::npos)
+      << salida;
+  // Plain text: the page ends with a line of dashes and a form feed.
+  const std::string texto = pruebas::Seccion(salida, "texto.txt");
+  EXPECT_NE(texto.find("----\n<FF>"), std::string::npos) << texto;
+  EXPECT_LT(texto.find("Fila 24"), texto.find("<FF>"));
+  EXPECT_GT(texto.find("Fila 25"), texto.find("<FF>"));
+
+  // The images: the sheet at two device pixels per report pixel, inked like the PNG.
+  const std::string tamano = std::to_string(static_cast<int>(std::ceil(2 * paginas[0].ancho))) + "x" +
+                             std::to_string(static_cast<int>(std::ceil(2 * paginas[0].alto)));
+  double tintaPng = 0;
+  {
+    std::string png = pruebas::Seccion(salida, "hoja_png-1.png");
+    ASSERT_EQ(png.rfind("PNG " + tamano + " ", 0), 0u) << png;
+    tintaPng = std::stod(png.substr(png.rfind(' ')));
+    EXPECT_GT(tintaPng, 0.001);
+  }
+  for (const char* formato : {"JPEG jpg", "BMP bmp", "GIF gif"}) {
+    const std::string nombre(formato);
+    const std::string tipo = nombre.substr(0, nombre.find(' ')), ext = nombre.substr(nombre.find(' ') + 1);
+    const std::string leido = pruebas::Seccion(salida, "hoja_" + ext + "-1." + ext);
+    ASSERT_EQ(leido.rfind(tipo + " " + tamano + " ", 0), 0u) << leido;
+    EXPECT_NEAR(std::stod(leido.substr(leido.rfind(' '))), tintaPng, tintaPng * 0.25) << tipo;
+  }
+}
+
+TEST_F(Exportaciones, LasHojasDeCalculoSeAbrenEnLibreOffice) {
+  if (!pruebas::HayLibreOffice()) GTEST_SKIP() << "falta LibreOffice (libreoffice-calc-nogui)";
+  std::vector<fs::path> hojas = {Escribir(Formato::Excel, "excel"), Escribir(Formato::Lotus, "lotus"),
+                                 Escribir(Formato::Dif, "dif"), Escribir(Formato::Sylk, "sylk")};
+  const fs::path salida = carpeta / "csv";
+  ASSERT_TRUE(pruebas::ConvertirConLibreOffice(hojas, salida, "csv:Text - txt - csv (StarCalc):44,34,76",
+                                               Perfil("hojas")));
+  for (const char* nombre : {"excel", "lotus", "dif", "sylk"}) {
+    const std::string leido = pruebas::LeerArchivo(salida / (std::string(nombre) + ".csv"));
+    TieneElInforme(leido, nombre);
+    // Each text in its column: the row of the first detail.
+    EXPECT_NE(leido.find(Utf8(",Fila 1,\"Café, \"\"solo\"\"\",A1")), std::string::npos) << nombre;
+  }
+}
+
+TEST_F(Exportaciones, PdfRtfYEmfSeLeenComoTexto) {
+  if (!pruebas::HayPdftotext()) GTEST_SKIP() << "falta pdftotext (poppler-utils)";
+  TieneElInforme(pruebas::PdfATexto(Escribir(Formato::Pdf, "informe")), "pdf");
+  if (!pruebas::HayLibreOffice()) GTEST_SKIP() << "falta LibreOffice (libreoffice-writer-nogui)";
+  const fs::path rtf = Escribir(Formato::Rtf, "documento");
+  Escribir(Formato::Emf, "metarchivo");
+  const std::vector<fs::path> entradas = {rtf, carpeta / "metarchivo-1.emf", carpeta / "metarchivo-2.emf"};
+  for (const auto& e : entradas) ASSERT_TRUE(fs::exists(e)) << e;
+  const fs::path salida = carpeta / "pdf";
+  ASSERT_TRUE(pruebas::ConvertirConLibreOffice(entradas, salida, "pdf", Perfil("documentos")));
+  const std::string documento = pruebas::PdfATexto(salida / "documento.pdf");
+  TieneElInforme(documento, "rtf");
+  // The RTF keeps the pages.
+  EXPECT_LT(documento.find("Fila 24"), documento.find('\f'));
+  EXPECT_GT(documento.find("Fila 25"), documento.find('\f'));
+  const std::string emf = pruebas::PdfATexto(salida / "metarchivo-1.pdf") + pruebas::PdfATexto(salida / "metarchivo-2.pdf");
+  TieneElInforme(emf, "emf");
+}
+
+}  // namespace

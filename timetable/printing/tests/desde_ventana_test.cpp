@@ -1,0 +1,185 @@
+// The reports printed from their tabs in a real main window: the print command of the
+// data frame's connections, cross-table and teachers' tabs, of the solution frame's two
+// teacher reports, and the subject timetable from its menu item. Each preview's pages
+// are read for the report's texts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cstring>
+
+#include "platform/informe/vista_previa.h"
+#include "timetable/dataentry/marco_datos.h"
+#include "timetable/model/modelo.h"
+#include "timetable/printing/gui/confimp.h"
+#include "timetable/printing/gui/selecasig.h"
+#include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/solution/marco_soluc.h"
+
+namespace {
+
+using plataforma::informe::PaginaInforme;
+using plataforma::informe::Pieza;
+using plataforma::informe::VentanaVistaPrevia;
+
+class ImpresionDesdeVentana : public VentanaDePrueba {
+ protected:
+  void SetUp() override {
+    VentanaDePrueba::SetUp();
+    std::ofstream(inicio_ / "Temporix.ini") << "[Centro]\r\nNombre=IES Ventana\r\n";
+    // Ana teaches MAT to 1A in A1 and Luis LEN to 1B in A2, both lines in connection 1.
+    auto entidad = [](TEntidad* fichas, int& cuenta, const char* abrev, const char* nombre) {
+      const int i = cuenta++;
+      fichas[i].Indice = i;
+      std::strcpy(fichas[i].ABREV, abrev);
+      std::strcpy(fichas[i].NOMBRE, nombre);
+      std::memset(fichas[i].CuadroHorario, '.', kCasillas);
+      return i;
+    };
+    entidad(FichasProfesores, NumProfesores, "ANA", "Ana Ruiz");
+    entidad(FichasProfesores, NumProfesores, "LUIS", "Luis Gil");
+    entidad(FichasGrupos, NumGrupos, "1A", "");
+    entidad(FichasGrupos, NumGrupos, "1B", "");
+    entidad(FichasAulas, NumAulas, "A1", "Aula uno");
+    entidad(FichasAulas, NumAulas, "A2", "Aula dos");
+    for (const char* n : {"MAT", "LEN"}) {
+      const int i = NumNombresAsig++;
+      NombresAsig[i].Indice = i;
+      std::strcpy(NombresAsig[i].ABREV, n);
+      std::strcpy(NombresAsig[i].NOMBRE, i == 0 ? "Matemáticas" : "Lengua");
+      NombresAsig[i].POND = 1;
+    }
+    const char* lineas[2][4] = {{"MAT", "1A", "ANA", "A1"}, {"LEN", "1B", "LUIS", "A2"}};
+    for (int k = 0; k < 2; ++k) {
+      TAsignatura& a = Asignaturas[NumAsignaturas];
+      a.Indice = NumAsignaturas++;
+      std::strcpy(a.ASIG, lineas[k][0]);
+      std::strcpy(a.GRUP, lineas[k][1]);
+      std::strcpy(a.PROF, lineas[k][2]);
+      std::strcpy(a.AULA[0], lineas[k][3]);
+      std::strcpy(a.NHORAS, "2");
+      std::strcpy(a.SESI, "11");
+      a.NCON = 1;
+      a.NCONFLEX = 29999;
+    }
+    UsarPrGrAs = 1;  // the cross-table tab is shown
+    HayDatos = 1;
+    ASSERT_EQ(SalvarDatos(Inicio("ESCUELA.DAT").c_str()), 1);
+    guion.ResponderArchivo(plataforma::DialogosGuion::Tipo::AbrirArchivo, Inicio("ESCUELA.DAT"));
+    ventana->FileOpen();
+    ventana->show();
+    QApplication::processEvents();
+    datos = qobject_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_TRUE(datos);
+  }
+
+  // Runs the print command: OK in the print options, then the preview's pages are kept.
+  std::vector<PaginaInforme> Imprimir() {
+    std::vector<PaginaInforme> paginas;
+    bool vista = false;
+    AlAbrirse([&](QDialog* dialogo) {
+      auto* opciones = qobject_cast<TFormConfImp*>(dialogo);
+      ASSERT_TRUE(opciones) << dialogo->metaObject()->className();
+      AlAbrirse([&](QDialog* previa) {
+        auto* ventanaPrevia = qobject_cast<VentanaVistaPrevia*>(previa);
+        ASSERT_TRUE(ventanaPrevia);
+        vista = true;
+        paginas = ventanaPrevia->Paginas();
+        previa->accept();
+      });
+      opciones->BOK->click();
+    });
+    ventana->FilePrint();
+    EXPECT_TRUE(vista);
+    return paginas;
+  }
+  // The texts of the pages in drawing order, each between bars.
+  static std::string TextoDe(const std::vector<PaginaInforme>& paginas) {
+    std::string texto = "|";
+    for (const auto& p : paginas)
+      for (const Pieza& pz : p.piezas)
+        if (pz.clase == Pieza::Clase::Texto) texto += pz.texto + "|";
+    return texto;
+  }
+
+  TMarcoDatos* datos = nullptr;
+};
+
+TEST_F(ImpresionDesdeVentana, LasPestanasDeDatosImprimenConexionesCuadroYEstructura) {
+  datos->PageControl->setCurrentWidget(datos->TabConex);
+  std::string texto = TextoDe(Imprimir());
+  EXPECT_NE(texto.find("|Conexiónes|"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("|IES Ventana|"), std::string::npos);
+  EXPECT_NE(texto.find("|Conexión nº:|001|"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("|LEN|1B|LUIS|A2|"), std::string::npos) << texto;
+
+  datos->PageControl->setCurrentWidget(datos->TabPGA);
+  texto = TextoDe(Imprimir());
+  EXPECT_NE(texto.find("|Cuadro de asignaturas por profesor y grupo|"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("|ANA|MAT|"), std::string::npos) << texto;
+
+  // The teachers' tab asks whether to include the lines: yes is the structure report.
+  datos->PageControl->setCurrentWidget(datos->TabProfes);
+  guion.ResponderMensaje(plataforma::RespuestaSi);
+  const std::vector<PaginaInforme> estructura = Imprimir();
+  ASSERT_EQ(estructura.size(), 2u);  // one teacher a page
+  texto = TextoDe(estructura);
+  EXPECT_NE(texto.find("|Lista de profesores|"), std::string::npos);
+  EXPECT_NE(texto.find("|ANA|Ana Ruiz|"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("|Matemáticas|1A|ANA|A1|"), std::string::npos) << texto;
+  EXPECT_EQ(guion.Preguntas().back().texto, "¿Incluir lista de asignaturas?");
+  // No is the plain list of the tab.
+  guion.ResponderMensaje(plataforma::RespuestaNo);
+  texto = TextoDe(Imprimir());
+  EXPECT_NE(texto.find("|Lista de profesores|"), std::string::npos);
+  EXPECT_EQ(texto.find("Matemáticas"), std::string::npos);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+TEST_F(ImpresionDesdeVentana, LosInformesDeProfesoresDelMarcoDeSolucionesYElHorarioPorAsignatura) {
+  ventana->MostrarMarcoSoluciones();
+  auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
+  ASSERT_TRUE(marco);
+  marco->FormActivate();
+  marco->PageControl->setCurrentWidget(marco->TabOtros);
+  for (QWidget* pestana : {marco->TabInfHorProf, marco->TabProfDisp}) {
+    marco->PageControlOtros->setCurrentWidget(pestana);
+    QApplication::processEvents();
+    const std::string texto = TextoDe(Imprimir());
+    const bool cifras = pestana == marco->TabInfHorProf;
+    SCOPED_TRACE(cifras ? "infoprof" : "profdisp");
+    EXPECT_NE(texto.find(cifras ? "|Informe de horarios de profesores|" : "|Disponibilidad de horas de profesores|"),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("|Nombre|"), std::string::npos);
+    EXPECT_NE(texto.find("|Luis Gil|"), std::string::npos) << texto;
+  }
+
+  // The subject timetable from its menu item: MAT, with its report over horarioasig.dbf.
+  QAction* menu = ventana->Item("MHorarioAsignat");
+  ASSERT_TRUE(menu);
+  std::string texto;
+  AlAbrirse([&](QDialog* dialogo) {
+    auto* seleccion = qobject_cast<TFormSelecAsig*>(dialogo);
+    ASSERT_TRUE(seleccion);
+    EXPECT_EQ(FormSelecAsig, seleccion);
+    AlAbrirse([&](QDialog* previa) {
+      texto = TextoDe(qobject_cast<VentanaVistaPrevia*>(previa)->Paginas());
+      previa->accept();
+    });
+    seleccion->wwDBLookupComboDlgNomAsg->setEditText(QStringLiteral("MAT"));
+    seleccion->BOK->click();
+  });
+  menu->trigger();
+  EXPECT_NE(texto.find("|HORARIO - Matemáticas|"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("|IES Ventana|"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(inicio_ / "horarioasig.dbf"));
+  EXPECT_EQ(FormSelecAsig, nullptr);
+}
+
+}  // namespace
