@@ -105,12 +105,8 @@ QLayout* TFormSelecImprimir::CrearCabecera() {
   connect(m.BBorrar, &QPushButton::clicked, this, [this] { BBorrarClick(); });
   connect(m.BDefecto, &QPushButton::clicked, this, [this] { BDefectoClick(); });
 
-  auto* fuentes = new QHBoxLayout;
-  fuentes->addWidget(m.BFuente);
-  fuentes->addWidget(m.FontCombo, 1);
-  fuentes->addWidget(m.FontSizeCombo);
   auto* ordenes = new QVBoxLayout;
-  ordenes->addLayout(fuentes);
+  ordenes->addLayout(m.FilaFuentes());
   ordenes->addWidget(m.BBorrar);
   ordenes->addWidget(m.BDefecto);
   ordenes->addStretch(1);

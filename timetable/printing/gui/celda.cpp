@@ -161,12 +161,8 @@ TFormConfCelda::TFormConfCelda(QWidget* owner, int conf)
   opciones->addWidget(CBAcumularGrupos, 3, 0, 1, 4);
   opciones->addWidget(CBRepEnCadaCelda, 4, 0, 1, 4);
 
-  auto* fuentes = new QHBoxLayout;
-  fuentes->addWidget(m.BFuente);
-  fuentes->addWidget(m.FontCombo, 1);
-  fuentes->addWidget(m.FontSizeCombo);
   auto* derecha = new QVBoxLayout;
-  derecha->addLayout(fuentes);
+  derecha->addLayout(m.FilaFuentes());
   derecha->addWidget(BFuenteTextos);
   derecha->addWidget(Panel1);
   derecha->addWidget(m.BBorrar);
@@ -197,7 +193,6 @@ TFormConfCelda::TFormConfCelda(QWidget* owner, int conf)
 }
 
 TFormConfCelda::~TFormConfCelda() {
-  Maqueta->TerminarColocacion();
   if (FormConfCelda == this) FormConfCelda = nullptr;
 }
 
@@ -227,6 +222,8 @@ std::array<std::pair<QCheckBox*, int>, 8> TFormConfCelda::Casillas() const {
 }
 
 void TFormConfCelda::showEvent(QShowEvent* evento) {
+  // The help text's line breaks as the label shows them.
+  LExplicacion->setText(LExplicacion->text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   if (!titulado_) FormActivate();
   titulado_ = true;
   QDialog::showEvent(evento);

@@ -6,6 +6,7 @@
 #include <QFontComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -71,6 +72,10 @@ TMaqueta::TMaqueta(QWidget* forma, std::vector<TTipoElemento> tipos, int tagLibr
   connect(BFuente, &QPushButton::clicked, this, [this] { BFuenteClick(); });
   connect(FontCombo, &QFontComboBox::currentFontChanged, this, [this] { FontComboChange(); });
   connect(FontSizeCombo, &QComboBox::editTextChanged, this, [this] { FontSizeComboChange(); });
+}
+
+TMaqueta::~TMaqueta() {
+  if (cursorArrastre_) QApplication::restoreOverrideCursor();
 }
 
 void TMaqueta::Cargar(QSize tamano, const char (&codigos)[kElementosConf][5],
@@ -145,6 +150,14 @@ void TMaqueta::RectDe(int i, std::int32_t (&rect)[4]) const {
 
 QAbstractButton* TMaqueta::Boton(int tipo) const { return Botones->button(tipo); }
 
+QLayout* TMaqueta::FilaFuentes() const {
+  auto* fila = new QHBoxLayout;
+  fila->addWidget(BFuente);
+  fila->addWidget(FontCombo, 1);
+  fila->addWidget(FontSizeCombo);
+  return fila;
+}
+
 void TMaqueta::AplicarFuente(int i) {
   QLabel* e = Elementos[i];
   e->setFont(ComoQFont(Fuentes[i]));
@@ -184,6 +197,7 @@ void TMaqueta::PanelCeldaMouseDown(QPoint punto) {
   e->raise();
   autoTamano_[ElementoPendiente] = false;
   TerminarColocacion();
+  PanelCelda->setFocus();
   PanelCelda->update();
 }
 

@@ -26,6 +26,7 @@ class QComboBox;
 class QFontComboBox;
 class QFrame;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QScrollArea;
 class QWidget;
@@ -50,6 +51,7 @@ class TMaqueta : public QObject {
   // tipos: the kinds 1, 2, ...; tagLibre: the panel's Tag outside a placement; borde: the
   // labels are boxed.
   TMaqueta(QWidget* forma, std::vector<TTipoElemento> tipos, int tagLibre, bool borde);
+  ~TMaqueta() override;  // gives a placement's drag cursor back
 
   QScrollArea* ScrollBox1;
   QFrame* PanelCelda;
@@ -85,6 +87,8 @@ class TMaqueta : public QObject {
   // Left, top, right, bottom of element i.
   void RectDe(int i, std::int32_t (&rect)[4]) const;
   QAbstractButton* Boton(int tipo) const;
+  // BFuente, FontCombo and FontSizeCombo in a row, for the dialog's layout.
+  QLayout* FilaFuentes() const;
 
   // An element button: the first hidden label waits for a press on the panel with this
   // kind and text; with all ten shown the placement ends and nothing is added.

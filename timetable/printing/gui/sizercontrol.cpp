@@ -255,7 +255,8 @@ void TSizeControl::ClickSeleccion(QWidget* receptor, QPoint enReceptor) {
     FChangeApproved = true;
     const QPoint enNuevo = nuevo->mapFrom(FForm, P);
     QMetaObject::invokeMethod(this, [this, enNuevo] { CMNewTarget(enNuevo); }, Qt::QueuedConnection);
-  } else {
+  } else if (!(receptor->focusPolicy() & Qt::ClickFocus)) {
+    // A control that takes the focus on a click keeps it (Qt has given it already).
     SetFocus();
   }
 }

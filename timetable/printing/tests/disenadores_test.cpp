@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -197,6 +198,13 @@ TEST_F(Disenadores, ElTituloDelProgramaNoSeTomaYElCentroSoloSeDimensiona) {
   // After a placement the mock-up can still be sized.
   QTest::mouseClick(m.PanelCelda, Qt::LeftButton, {}, QPoint(680, 75));
   Procesar();
+  EXPECT_EQ(m.SizeControl1->Target(), m.PanelCelda);
+  // A click into an edit field leaves the keyboard there, not with the sizer.
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  QTest::mouseClick(d.EdDesde, Qt::LeftButton, {}, QPoint(5, 5));
+  Procesar();
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(d.EdDesde));
   EXPECT_EQ(m.SizeControl1->Target(), m.PanelCelda);
 }
 
