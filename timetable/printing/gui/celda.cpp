@@ -223,7 +223,10 @@ std::array<std::pair<QCheckBox*, int>, 8> TFormConfCelda::Casillas() const {
 
 void TFormConfCelda::showEvent(QShowEvent* evento) {
   // The help text's line breaks as the label shows them.
-  LExplicacion->setText(LExplicacion->text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  if (LExplicacion->text().contains(QLatin1Char('\r'))) {
+    LExplicacion->setText(LExplicacion->text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    adjustSize();
+  }
   if (!titulado_) FormActivate();
   titulado_ = true;
   QDialog::showEvent(evento);
