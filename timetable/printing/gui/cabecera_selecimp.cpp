@@ -75,7 +75,9 @@ std::string MuestraInicial(int tipo, int vista) {
     case kTNCG: return vista == kVistaGrupo ? "Tur/Niv/Cur/Gru" : "";
     case kDep:
       if (vista != kVistaProfesor) return "";
-      TextoIdiomaSeccion("SelecImprimir", "BDepartamento", "Departamento:", b);
+      // The button's caption as the language file gives it; without one, its own caption
+      // (the language file holds one text for the key).
+      TextoIdiomaSeccion("SelecImprimir", "BDepartamento", "Departamento", b);
       return b;
     case kTut:
       if (vista != kVistaGrupo) return "";

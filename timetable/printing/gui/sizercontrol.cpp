@@ -230,7 +230,7 @@ void TSizeControl::PintarRejilla() {
 }
 
 bool TSizeControl::Candidato(const QWidget* w) const {
-  return w && w != this && w != banda_ && !w->isWindow() && !w->isHidden();
+  return w && w != this && w != banda_.data() && !w->isWindow() && !w->isHidden();
 }
 
 QWidget* TSizeControl::ControlEn(QWidget* contenedor, QPoint p) const {

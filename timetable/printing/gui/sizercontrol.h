@@ -10,12 +10,11 @@
 #pragma once
 
 #include <QPointer>
+#include <QRubberBand>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
-
-class QRubberBand;
 
 enum TControlActions { caSizeMove, caSizeOnly, caMoveOnly };
 enum TSizingBorder { sbNone, sbLeft, sbTopLeft, sbTop, sbTopRight, sbRight, sbBottomRight, sbBottom, sbBottomLeft };
@@ -127,7 +126,7 @@ class TSizeControl : public QWidget {
   bool cursorMover_ = false;
   std::uint32_t FColor = 0x003366FF;
   QRect recordado_;    // the target's bounds when the form was last sized
-  QRubberBand* banda_ = nullptr;
+  QPointer<QRubberBand> banda_;
   bool pintandoRejilla_ = false;
   quint64 momentoPulsacion_ = 0;  // the last press seen: its time and place
   QPointF lugarPulsacion_;

@@ -80,7 +80,7 @@ TEST_F(Disenadores, LaCabeceraAbreConSusMedidasYLosElementosDeLaVista) {
   const TMaqueta& m = *d.Cabecera;
   EXPECT_EQ(m.PanelCelda->size(), QSize(650, 80));
   EXPECT_EQ(Mostrados(m), (std::vector<std::string>{"Temporix Q11", "IES Prueba", "HORARIO - PROFESOR", "Pag: --",
-                                                    "Nº: --", "Abrev", "Nombre PROFESOR", "Departamento:"}));
+                                                    "Nº: --", "Abrev", "Nombre PROFESOR", "Departamento"}));
   EXPECT_EQ(m.Elementos[2]->geometry(), QRect(0, 20, 150, 18));
   EXPECT_EQ(m.SizeControl1->Target(), nullptr);
   EXPECT_FALSE(m.BFuente->isEnabled());
