@@ -20,6 +20,7 @@
 #include "timetable/printing/conf_impresion.h"
 #include "timetable/printing/gui/grupo_opciones.h"
 #include "timetable/shell/estados.h"
+#include "timetable/solution/dibujo.h"
 #include "timetable/solution/vista.h"
 
 using plataforma::ACp1252;
@@ -135,6 +136,7 @@ TFormSelecImprimir::TFormSelecImprimir(QWidget* owner, int vista)
   botones->addWidget(BOK);
   botones->addWidget(BCancelar);
   auto* columna = new QVBoxLayout(this);
+  columna->addLayout(CrearCabecera());
   columna->addLayout(seleccion);
   columna->addLayout(medio);
   columna->addLayout(botones);
@@ -193,9 +195,7 @@ void TFormSelecImprimir::FormCreate() {
   EditMargenDer->setText(DeCp1252(TextoDecimal(c.Margenes[kMargenDerecho])));
   EditColumnas->setText(QString::number(Columnas(c)));
 
-  fuenteFila0_ = FuenteFila0(conf_);
-  fuenteColum0_ = FuenteColum0(conf_);
-  fuenteListados_ = FuenteListados(conf_);
+  PrepararCabecera(true);
 }
 
 std::array<std::pair<QCheckBox*, int>, 7> TFormSelecImprimir::Casillas() const {
@@ -222,9 +222,10 @@ void TFormSelecImprimir::CBTamPapelChange() {
   EditAlto->setText(DeCp1252(TextoDecimal(alto)));
 }
 
-void TFormSelecImprimir::ElegirFuente(QPushButton*, plataforma::Fuente& fuente) {
+void TFormSelecImprimir::ElegirFuente(QPushButton* boton, plataforma::Fuente& fuente) {
   plataforma::Fuente elegida = fuente;
   if (plataforma::Dialogos().ElegirFuente(elegida)) fuente = elegida;
+  boton->setFont(ComoQFont(fuente));
 }
 
 void TFormSelecImprimir::BOKClick() {
@@ -268,6 +269,7 @@ void TFormSelecImprimir::BOKClick() {
   FuenteFila0(conf_) = fuenteFila0_;
   FuenteColum0(conf_) = fuenteColum0_;
   FuenteListados(conf_) = fuenteListados_;
+  SalvarCabecera();
   accept();
 }
 

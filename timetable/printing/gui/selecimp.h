@@ -1,9 +1,9 @@
-// The print selection dialog of the timetable prints: which timetables (range of numbers,
-// abbreviations, department, only the current one), the page setup, the print options and
-// three fonts of the view's TConfCelda.
+// The print selection dialog of the timetable prints: the page-header designer in its
+// upper half, which timetables (range of numbers, abbreviations, department, only the
+// current one), the page setup, the print options and three fonts of the view's TConfCelda.
 //
-// OK writes the page setup, options and fonts into the record of the view; the caller
-// reads the selection from the controls (Eleccion) and then frees the dialog.
+// OK writes the page setup, options, fonts and page header into the record of the view;
+// the caller reads the selection from the controls (Eleccion) and then frees the dialog.
 #pragma once
 
 #include <QDialog>
@@ -22,6 +22,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TGrupoOpciones;
+class TMaqueta;
+class QLayout;
 
 class TFormSelecImprimir : public QDialog {
   Q_OBJECT
@@ -50,6 +52,24 @@ class TFormSelecImprimir : public QDialog {
   QPushButton *BFuenteFila0 = nullptr, *BFuenteColum0 = nullptr, *BFuenteListados = nullptr;
   QPushButton *BOK = nullptr, *BCancelar = nullptr;
 
+  // The page-header designer (cabecera_selecimp.cpp): the mock-up with its ten element
+  // labels, the sizer, the element buttons and the font and delete commands.
+  TMaqueta* Cabecera = nullptr;
+  void PrepararCabecera(bool crear);
+  void BTituloClick();
+  void BPaginaClick();
+  void BNumeroClick();
+  void BAbrevClick();
+  void BNombreClick();
+  void BTNCGClick();
+  void BDepartamentoClick();
+  void BTutorClick();
+  void TerminarColocacion();
+  void SizeControl1TargetChanging(QWidget* NewTarget, bool& IsValidTarget);
+  void SizeControl1TargetChanged(QWidget* NewTarget);
+  void BBorrarClick();
+  void BDefectoClick();
+
   void CBTamPapelChange();
   // Checks every number, then writes the record and closes with OK; a field that is not a
   // number is told and the dialog stays open with nothing written.
@@ -61,6 +81,9 @@ class TFormSelecImprimir : public QDialog {
  private:
   void FormCreate();
   void ElegirFuente(QPushButton* boton, plataforma::Fuente& fuente);
+  QLayout* CrearCabecera();
+  void ColocarElemento(int tipo);
+  void SalvarCabecera();
   // The seven option boxes with their option bytes.
   std::array<std::pair<QCheckBox*, int>, 7> Casillas() const;
 

@@ -10,6 +10,7 @@
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/numerar.h"
 #include "timetable/model/preparacion/trabajo.h"
+#include "timetable/printing/gui/celda.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/solution/edicion_gui.h"
@@ -149,6 +150,7 @@ QWidget* CrearMarcoSoluc(TMainForm* duenio) {
   InstalarEdicionGui();
   InstalarEditorSesion();
   InstalarInfoSesion(FormInfoSesion);
+  InstalarConfCelda();
   return new TMarcoSoluc(duenio);
 }
 void ResumenHorario(QWidget* marco) {

@@ -88,6 +88,12 @@ void PonerTitulo(QObject* c, const QString& texto) {
   else if (auto* w = qobject_cast<QRadioButton*>(c)) w->setText(texto);
 }
 
+// A caption as the language file holds it: line breaks as "\n".
+std::string UnaLinea(QString titulo) {
+  titulo.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  return ACp1252(titulo);
+}
+
 }  // namespace
 
 void TraducirFormulario(QWidget* formulario) {
@@ -106,7 +112,11 @@ void TraducirFormulario(QWidget* formulario) {
     const std::string clave = ACp1252((*c)->objectName());
     QString actual;
     if (clave.empty() || !Titulo(*c, actual)) continue;
-    PonerTitulo(*c, DeCp1252(idioma.LeerCadena(seccion, clave, ACp1252(actual))));
+    // A caption of several lines is kept in the file on one line, its breaks as "\n".
+    const bool lineas = actual.contains(QLatin1Char('\n'));
+    QString texto = DeCp1252(idioma.LeerCadena(seccion, clave, lineas ? UnaLinea(actual) : ACp1252(actual)));
+    if (lineas) texto.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    PonerTitulo(*c, texto);
   }
 }
 
@@ -118,7 +128,7 @@ std::vector<std::pair<std::string, std::string>> TextosFormulario(QWidget* formu
     if (titulo.isEmpty()) return;
     for (const auto& t : textos)
       if (plataforma::IgualesSinCaso(t.first, clave)) return;
-    textos.emplace_back(clave, ACp1252(titulo));
+    textos.emplace_back(clave, UnaLinea(titulo));
   };
   anotar(nombre, formulario->windowTitle());
   std::vector<QObject*> componentes;

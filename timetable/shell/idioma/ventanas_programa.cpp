@@ -19,6 +19,7 @@
 #include "timetable/interchange/gui/asistentes.h"
 #include "timetable/printing/gui/confimp.h"
 #include "timetable/printing/gui/selecasig.h"
+#include "timetable/printing/gui/celda.h"
 #include "timetable/printing/gui/selecimp.h"
 #include "timetable/shell/gui/acercade.h"
 #include "timetable/shell/gui/asistente_fusion.h"
@@ -66,6 +67,7 @@ std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principa
   ventanas.emplace_back(new TFormAsistenteGenerar(principal));
   ventanas.emplace_back(new TFormVerCambios(principal));
   ventanas.emplace_back(new TFormSelecImprimir(principal, kVistaProfesor));
+  ventanas.emplace_back(new TFormConfCelda(principal, 2));
   ventanas.emplace_back(new TFormSelecClip(principal));
   ventanas.emplace_back(new TFormConfImp(principal));
   ventanas.emplace_back(new TFormSelecAsig(principal));

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "timetable/model/colocacion.h"
 #include "timetable/model/medidas.h"
 #include "timetable/model/preparacion/errores.h"
+#include "timetable/printing/gui/celda.h"
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
@@ -199,4 +201,23 @@ TEST_F(MarcoSolucPrueba, ElResumenVaAlPanelYCerrarLiberaElHueco) {
   EXPECT_EQ(MarcoSoluc, nullptr);
   // The slot is free for the next frame.
   EXPECT_NE(Crear(), nullptr);
+}
+
+TEST_F(MarcoSolucPrueba, ConfigurarCeldaAbreElEditorDeLaVistaYRedimensionaLaRejilla) {
+  TMarcoSoluc* marco = Crear();
+  ASSERT_NE(marco, nullptr);
+  int abiertos = 0;
+  plataforma::pruebas::AlAbrirse([&](QDialog* d) {
+    auto* editor = qobject_cast<TFormConfCelda*>(d);
+    ASSERT_NE(editor, nullptr);
+    ++abiertos;
+    EXPECT_EQ(editor->Conf(), 2);
+    editor->SpinNLin->setValue(3);
+    editor->BOKClick();
+  });
+  marco->PopupMenuSolPopup();
+  marco->MConfigurarcelda->trigger();
+  EXPECT_EQ(abiertos, 1);
+  EXPECT_EQ(ConfCeldas[2].NumLineas, 3);
+  EXPECT_EQ(marco->DrawGridProf->RowHeights(1), ConfCeldas[2].AltoCelda * 3);
 }

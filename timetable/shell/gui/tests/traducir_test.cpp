@@ -163,3 +163,20 @@ TEST_F(Traduccion, SinArchivoDeIdiomaNadaCambia) {
   EXPECT_EQ(forma.windowTitle(), QStringLiteral("Buscar"));
   EXPECT_EQ(etiqueta->text(), QStringLiteral("Texto"));
 }
+
+TEST_F(Traduccion, UnTituloDeVariasLineasVaEnUnaLineaDelArchivo) {
+  QWidget forma;
+  forma.setObjectName(QStringLiteral("FormConfCelda"));
+  QLabel* ayuda = Hijo<QLabel>(&forma, "LExplicacion", "Uno.\r\nDos.");
+  QLabel* ruta = Hijo<QLabel>(&forma, "LRuta", "C:\\nuevo");
+  const auto textos = TextosFormulario(&forma);
+  ASSERT_EQ(textos.size(), 2u);
+  EXPECT_EQ(textos[0].second, "Uno.\\nDos.");
+  Idioma(
+      "[ConfCelda]\n"
+      "LExplicacion=Una.\\nDos.\\nTres.\n"
+      "LRuta=C:\\nueva\n");
+  TraducirFormulario(&forma);
+  EXPECT_EQ(ayuda->text(), QStringLiteral("Una.\nDos.\nTres."));
+  EXPECT_EQ(ruta->text(), QStringLiteral("C:\\nueva"));  // a one-line caption is read as it stands
+}
