@@ -32,6 +32,7 @@
 #include "timetable/dataentry/detalles.h"
 #include "timetable/dataentry/buscar.h"
 #include "timetable/dataentry/cruce.h"
+#include "timetable/dataentry/resumen_pref.h"
 #include "timetable/dataentry/pref.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
@@ -85,6 +86,7 @@ TMarcoDatos::TMarcoDatos(QWidget* owner) : QWidget(owner) {
   setWindowTitle(DeCp1252("Datos"));
   CrearComponentes();
   InstalarCuadroPGA(this);
+  InstalarResumenPref(this);
   InstalarBuscar();
   ConectarDetalles(*this);
   FormCreate();
