@@ -167,6 +167,9 @@ void TFormAsistenteEntrarDatos::MostrarPestanasDatos() {
   {
     CargandoTablas cargando;
     for (QWidget* TMarcoDatos::*p : kPestanas) FijarVisible(m, m->*p, true);
+    // The cross table and the teacher–subject tab stay as the general parameters want them.
+    FijarVisible(m, m->TabPGA, UsarPrGrAs != 0);
+    FijarVisible(m, m->TabAsigProf, UsarProfIndet != 0);
   }
   principal_->LayoutClick(principal_->Boton("SBLayout1"));
   principal_->SpeedBarInicio->show();

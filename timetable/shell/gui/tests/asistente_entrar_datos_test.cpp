@@ -103,7 +103,9 @@ TEST_F(AsistenteEntrarDatos, CadaPasoMuestraSoloSuPestanaConSuTextoYSuRejilla) {
 
   G()->BCerrar->click();
   EXPECT_TRUE(G()->isHidden());
-  EXPECT_EQ(Visibles().size(), 11u);
+  // Every tab is back, but for those the general parameters leave out.
+  EXPECT_EQ(Visibles(), (std::vector<std::string>{"TabNomAsg", "TabProfes", "TabGrupos", "TabAulas", "TabDepart",
+                                                  "TabAsig", "TabConex", "TabResPref", "TabComent"}));
   EXPECT_FALSE(ventana->menuWidget()->isHidden());
   EXPECT_EQ(ventana->Menu(), ventana->MenuDatos);
   EXPECT_FALSE(ventana->SpeedBarInicio->isHidden());
@@ -126,7 +128,10 @@ TEST_F(AsistenteEntrarDatos, ConDatosElSegundoMenuNoCreaDatosNuevosYElIdiomaDaLo
   G()->BSiguienteClick();
   EXPECT_EQ(G()->LTexto->text(), QStringLiteral("Mire las conexiones."));
   EXPECT_EQ(Visibles(), std::vector<std::string>{"TabConex"});
+  UsarPrGrAs = UsarProfIndet = 1;
   G()->BCerrarClick();
+  EXPECT_EQ(Visibles().size(), 11u);
+  UsarPrGrAs = UsarProfIndet = 0;
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
