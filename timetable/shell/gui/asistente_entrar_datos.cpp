@@ -2,7 +2,6 @@
 #include "timetable/shell/gui/asistente_entrar_datos.h"
 
 #include <QGridLayout>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -12,6 +11,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
 
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
@@ -32,30 +34,53 @@ TFormAsistenteEntrarDatos* FormAsistenteEntrarDatos = nullptr;
 namespace {
 
 struct TPasoAsistente {
-  const char* clave;
-  const char* texto;
   QWidget* TMarcoDatos::*pestana;
   int ayuda;
 };
 
 const TPasoAsistente kPasos[10] = {
-    {"LTextoNomAsg", "Escriba las abreviaturas y los nombres de todas las asignaturas que vaya a usar.",
-     &TMarcoDatos::TabNomAsg, 1032},
-    {"LTextoProfes", "Complete la ficha de todos los profesores, incluyendo las preferencias.",
-     &TMarcoDatos::TabProfes, 1033},
-    {"LTextoGrupos", "Complete la ficha de todos los grupos, incluyendo las preferencias.", &TMarcoDatos::TabGrupos,
-     1034},
-    {"LTextoAulas", "Complete la ficha de todas las aulas, incluyendo las preferencias.", &TMarcoDatos::TabAulas,
-     1035},
-    {"LTextoDepart",
-     "Escriba asignaturas de los departamentos. Consulte la ayuda para elegir entre las distintas vías posibles",
-     &TMarcoDatos::TabDepart, 1036},
-    {"LTextoAsig", "Escriba una línea para cada asignatura de cada grupo.", &TMarcoDatos::TabAsig, 1038},
-    {"LTextoConex", "Revise las conexiones.", &TMarcoDatos::TabConex, 1040},
-    {"LTextoProfes2", "Revise las horas de todos los profesores, comprobando las sumas.", &TMarcoDatos::TabProfes,
-     1033},
-    {"LTextoGrupos2", "Revise las horas de todos los grupos, comprobando las sumas.", &TMarcoDatos::TabGrupos, 1034},
-    {"LTextoAulas2", "Revise las horas de todas las aulas, comprobando las sumas.", &TMarcoDatos::TabAulas, 1035}};
+    {&TMarcoDatos::TabNomAsg, 1032}, {&TMarcoDatos::TabProfes, 1033}, {&TMarcoDatos::TabGrupos, 1034},
+    {&TMarcoDatos::TabAulas, 1035},  {&TMarcoDatos::TabDepart, 1036}, {&TMarcoDatos::TabAsig, 1038},
+    {&TMarcoDatos::TabConex, 1040},  {&TMarcoDatos::TabProfes, 1033}, {&TMarcoDatos::TabGrupos, 1034},
+    {&TMarcoDatos::TabAulas, 1035}};
+
+// The text of a step (1 to 10) from the language file.
+std::string TextoPaso(int paso) {
+  char t[kLongitudMensaje];
+  switch (paso) {
+    case 1: TextoIdiomaSeccion("AsistenteEntrarDatos", "LTextoNomAsg",
+                                      "Escriba las abreviaturas y los nombres de todas las asignaturas que vaya a usar.", t);
+      break;
+    case 2: TextoIdiomaSeccion("AsistenteEntrarDatos", "LTextoProfes",
+                                      "Complete la ficha de todos los profesores, incluyendo las preferencias.", t);
+      break;
+    case 3: TextoIdiomaSeccion("AsistenteEntrarDatos", "LTextoGrupos",
+                                      "Complete la ficha de todos los grupos, incluyendo las preferencias.", t);
+      break;
+    case 4: TextoIdiomaSeccion("AsistenteEntrarDatos", "LTextoAulas",
+                                      "Complete la ficha de todas las aulas, incluyendo las preferencias.", t);
+      break;
+    case 5: TextoIdiomaSeccion("AsistenteEntrarDatos", "LTextoDepart",
+                                      "Escriba asignaturas de los departamentos. Consulte la ayuda para elegir entre las distintas vías posibles", t);
+      break;
+    case 6: TextoIdiomaSeccion("AsistenteEntrarDatos", "LTextoAsig",
+                                      "Escriba una línea para cada asignatura de cada grupo.", t);
+      break;
+    case 7: TextoIdiomaSeccion("AsistenteEntrarDatos", "LTextoConex",
+                                      "Revise las conexiones.", t);
+      break;
+    case 8: TextoIdiomaSeccion("AsistenteEntrarDatos", "LTextoProfes2",
+                                      "Revise las horas de todos los profesores, comprobando las sumas.", t);
+      break;
+    case 9: TextoIdiomaSeccion("AsistenteEntrarDatos", "LTextoGrupos2",
+                                      "Revise las horas de todos los grupos, comprobando las sumas.", t);
+      break;
+    default: TextoIdiomaSeccion("AsistenteEntrarDatos", "LTextoAulas2",
+                                      "Revise las horas de todas las aulas, comprobando las sumas.", t);
+      break;
+  }
+  return t;  // as the language file's texts are shown, "\n" pairs as line breaks
+}
 
 // The tab sheets of the data frame that the guide hides and shows again.
 QWidget* TMarcoDatos::* const kPestanas[11] = {
@@ -181,9 +206,7 @@ void TFormAsistenteEntrarDatos::MostrarPestanasDatos() {
 void TFormAsistenteEntrarDatos::MostrarPasoAsistente() {
   OcultarPestanasDatos();
   const TPasoAsistente& paso = kPasos[std::clamp(Paso, 1, 10) - 1];
-  char texto[kLongitudMensaje];
-  TextoIdiomaSeccion("AsistenteEntrarDatos", paso.clave, paso.texto, texto);
-  LTexto->setText(DeCp1252(texto));
+  LTexto->setText(DeCp1252(TextoPaso(std::clamp(Paso, 1, 10))));
   setProperty("HelpContext", paso.ayuda);
   TMarcoDatos* m = Marco();
   if (!m) return;
