@@ -93,12 +93,15 @@ TMarcoDatos* Marco() { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
 // Tab visibility changes with the table events silent.
 class CargandoTablas {
  public:
-  CargandoTablas() {
+  CargandoTablas() : antes_(DataMod ? DataMod->CargandoTablas : 0) {
     if (DataMod) DataMod->CargandoTablas = 1;
   }
   ~CargandoTablas() {
-    if (DataMod) DataMod->CargandoTablas = 0;
+    if (DataMod) DataMod->CargandoTablas = antes_;
   }
+
+ private:
+  int antes_;
 };
 
 void FijarVisible(TMarcoDatos* m, QWidget* pestana, bool visible) {

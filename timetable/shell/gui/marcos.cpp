@@ -161,11 +161,14 @@ void InstalarServiciosMarco(TMainForm* ventana) {
   };
   s.Traducir = [](QWidget* formulario) { ::TraducirFormulario(formulario); };
   s.InfoSesion = [] { return FormInfoSesion; };
-  // Leaving a solution frame for anything but the data frame leaves no data grid current.
+  // Leaving a solution frame for anything but the data frame leaves no data grid current,
+  // so that coming back shows the tab afresh. The subject-names grid stays: coming back to
+  // that tab shows nothing again, and its commands would be left without a grid.
   s.SalirDatos = [] {
     auto* datos = qobject_cast<TMarcoDatos*>(MarcoDatos);
     QWidget* foco = QApplication::focusWidget();
-    if (datos && !(foco && datos->isAncestorOf(foco))) datos->RejillaActual = nullptr;
+    if (!datos || (foco && datos->isAncestorOf(foco))) return;
+    if (datos->RejillaActual != datos->DBGridNomAsg) datos->RejillaActual = nullptr;
   };
   s.MarcoActual = [] { return qobject_cast<TMarcoSoluc*>(MarcoSoluc); };
 }

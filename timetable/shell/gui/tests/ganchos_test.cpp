@@ -250,4 +250,17 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
   delete generar;
 }
 
+TEST_F(Ganchos, DejarElMarcoDeSolucionesDejaElMarcoDeDatosSinRejillaSalvoLaDeNombres) {
+  NuevosDatos();
+  auto* datos = qobject_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  ASSERT_EQ(datos->RejillaActual, datos->DBGridNomAsg);
+  ServiciosMarco.SalirDatos();
+  EXPECT_EQ(datos->RejillaActual, datos->DBGridNomAsg);
+  datos->CambiarPestana(datos->TabAsig);
+  ASSERT_EQ(datos->RejillaActual, datos->DBGridAsig);
+  ServiciosMarco.SalirDatos();
+  EXPECT_EQ(datos->RejillaActual, nullptr);
+}
+
 }  // namespace
