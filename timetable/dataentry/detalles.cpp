@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -509,27 +510,31 @@ bool DialogoFiltro(TMarcoDatos& m, Tabla& t, std::vector<std::string>& criterios
 
 }  // namespace
 
+// The criteria of the lines' filter dialog applied to the lines table (none: no filter).
+void AplicarCriteriosFiltroAsig(TMarcoDatos& m) {
+  Tabla& t = D().TablaAsig;
+  if (!t.Active()) return;
+  t.SetFiltered(false);
+  if (m.CriteriosFiltroAsig.empty()) return;
+  std::vector<std::pair<std::string, std::string>> condiciones;
+  for (const std::string& k : m.CriteriosFiltroAsig) {
+    const auto igual = k.find('=');
+    condiciones.emplace_back(k.substr(0, igual), k.substr(igual + 1));
+  }
+  t.SetFilter(std::vector<plataforma::Condicion>{});
+  t.SetFilter([condiciones](Tabla& fila) {
+    for (const auto& [campo, patron] : condiciones)
+      if (!CoincideInicio(fila.FieldByName(campo).AsString(), patron)) return false;
+    return true;
+  });
+  t.SetFiltered(true);
+}
+
 void FiltrarAsignaturas(TMarcoDatos& m) {
   if (m.RejillaActual != m.DBGridAsig) return;
   Tabla& t = D().TablaAsig;
   if (!t.Active()) return;
-  if (DialogoFiltro(m, t, m.CriteriosFiltroAsig)) {
-    t.SetFiltered(false);
-    if (!m.CriteriosFiltroAsig.empty()) {
-      std::vector<std::pair<std::string, std::string>> condiciones;
-      for (const std::string& k : m.CriteriosFiltroAsig) {
-        const auto igual = k.find('=');
-        condiciones.emplace_back(k.substr(0, igual), k.substr(igual + 1));
-      }
-      t.SetFilter(std::vector<plataforma::Condicion>{});
-      t.SetFilter([condiciones](Tabla& fila) {
-        for (const auto& [campo, patron] : condiciones)
-          if (!CoincideInicio(fila.FieldByName(campo).AsString(), patron)) return false;
-        return true;
-      });
-      t.SetFiltered(true);
-    }
-  }
+  if (DialogoFiltro(m, t, m.CriteriosFiltroAsig)) AplicarCriteriosFiltroAsig(m);
   char texto[kLongitudMensaje];
   const bool activo = !m.CriteriosFiltroAsig.empty();
   if (activo) TextoIdioma("SFiltAct", "Filtro activado", texto);
@@ -554,6 +559,20 @@ void ConectarDetalles(TMarcoDatos& m) {
   s.DataSourceConexDataChange = [](TMarcoDatos* f) { DataSourceConexDataChange(*f); };
   s.FiltrarAsignaturas = [](TMarcoDatos* f) { FiltrarAsignaturas(*f); };
   s.TraducirMarcoDatos = [](TMarcoDatos* f) { TraducirMarcoDatos(*f); };
+  s.RepintarDistriConex = [](TMarcoDatos*) {
+    if (auto* f = qobject_cast<TFormDistriConex*>(Ventana("FormDistriConex"))) f->DGConex->viewport()->update();
+  };
+  // Reading the lines back clears the filter dialog's criteria; a copy (at most 20) is put
+  // back and applied afterwards.
+  static std::vector<std::string> copiaCriterios;
+  EnlaceTransferencia.GuardarFiltroAsig = [&m] {
+    copiaCriterios.assign(m.CriteriosFiltroAsig.begin(),
+                          m.CriteriosFiltroAsig.begin() + std::min<std::size_t>(m.CriteriosFiltroAsig.size(), 20));
+  };
+  EnlaceTransferencia.RestaurarFiltroAsig = [&m] {
+    m.CriteriosFiltroAsig = copiaCriterios;
+    AplicarCriteriosFiltroAsig(m);
+  };
   UltimoRegProf = UltimoRegGrup = UltimoRegAula = -1;
   TDataMod& d = D();
   d.Marco.RefrescarPreferencias = [&m] { RefrescarPreferencias(m); };
@@ -579,6 +598,8 @@ void ConectarDetalles(TMarcoDatos& m) {
 }
 
 void DesconectarDetalles(TMarcoDatos&) {
+  EnlaceTransferencia.GuardarFiltroAsig = nullptr;
+  EnlaceTransferencia.RestaurarFiltroAsig = nullptr;
   if (!DataMod) return;
   TDataMod& d = D();
   d.Marco.RefrescarPreferencias = nullptr;

@@ -3,9 +3,13 @@
 
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
+
+#include <vector>
 
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
+#include "platform/texto.h"
 #include "timetable/dataentry/detalles.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
@@ -141,8 +145,72 @@ void DataSourcesUpdateData(TMarcoDatos& m, Tabla& t) {
   depart.Post();
 }
 
+namespace {
+
+std::string AbrevActual(TwwTable& t) {
+  return t.Active() && !t.IsEmpty() && t.FindField("ABREV") ? Recortado(t.FieldByName("ABREV").AsString()) : std::string();
+}
+
+void ConectarNavegadores(TMarcoDatos& m) {
+  using plataforma::BotonNavegador;
+  plataforma::NavegadorDatos* navegadores[3] = {m.wwDBNavigator1, m.wwDBNavigator2, m.wwDBNavigator3};
+  for (int tipo = 0; tipo < 3; ++tipo) {
+    // Connected after the navigator's own handlers: they run once the move is made.
+    for (BotonNavegador b : {BotonNavegador::Primero, BotonNavegador::Anterior, BotonNavegador::Siguiente,
+                             BotonNavegador::Ultimo})
+      QObject::connect(navegadores[tipo]->Boton(b), &QToolButton::clicked, &m, [&m, tipo] { wwDBNavigatorClick(m, tipo); });
+  }
+  QToolButton* insertar[3] = {m.wwDBNavigator1->Boton(BotonNavegador::Insertar),
+                              m.wwDBNavigator2->Boton(BotonNavegador::Insertar),
+                              m.wwDBNavigator3->Boton(BotonNavegador::Insertar)};
+  insertar[1]->setToolTip(plataforma::DeCp1252("Insertar nuevo grupo"));
+  insertar[2]->setToolTip(plataforma::DeCp1252("Insertar nueva aula"));
+  QObject::connect(insertar[0], &QToolButton::clicked, &m, [&m] { wwDBNavigator1InsertClick(m); });
+  QObject::connect(insertar[1], &QToolButton::clicked, &m, [&m] { wwNavButton7Click(m); });
+  QObject::connect(insertar[2], &QToolButton::clicked, &m, [&m] { wwNavButton21Click(m); });
+}
+
+}  // namespace
+
+void wwDBNavigatorClick(TMarcoDatos& m, int tipo) {
+  TDataMod& d = D();
+  TwwTable& tabla = tipo == 0 ? d.TablaProf : tipo == 1 ? d.TablaGrup : d.TablaAula;
+  const std::string abrev = AbrevActual(tabla);
+  const bool indeterminado = abrev == "*";
+  if (tipo == 1) {
+    (ImpedirNombresNuevos ? m.wwDBEditNumGrup : m.wwDBEditAbrevGrup)->setFocus();
+  } else if (!indeterminado) {
+    plataforma::EditorCampo* abrevEdit = tipo == 0 ? m.wwDBEditAbrevProf : m.wwDBEditAbrevAula;
+    plataforma::EditorCampo* numero = tipo == 0 ? m.wwDBEditNumProf : m.wwDBEditNumAula;
+    if (!ImpedirNombresNuevos) {
+      const std::vector<QWidget*> editores =
+          tipo == 0 ? std::vector<QWidget*>{m.wwDBEditAbrevProf, m.wwDBEditNumProf, m.wwDBEditNomProf,
+                                            m.wwDBEditMaxHProf, m.wwDBEditMinHProf, m.wwDBLookupDepartProf}
+                    : std::vector<QWidget*>{m.wwDBEditAbrevAula, m.wwDBEditNumAula, m.wwDBEditNomAula,
+                                            m.wwDBEditMaxAAula, m.wwDBEditEdif};
+      for (QWidget* e : editores) e->setEnabled(true);
+      abrevEdit->setFocus();
+    } else {
+      numero->setFocus();
+    }
+  }
+  if (ServiciosMarcoDatos.VentanaLateral)
+    if (QWidget* pref = ServiciosMarcoDatos.VentanaLateral("FormPref")) pref->setVisible(!indeterminado);
+}
+
+void wwDBNavigator1InsertClick(TMarcoDatos& m) {
+  if (plataforma::ACp1252(m.wwDBEditAbrevProf->text()) != "*") m.wwDBEditNumProf->setFocus();
+}
+
+void wwNavButton7Click(TMarcoDatos& m) { m.wwDBEditNumGrup->setFocus(); }
+
+void wwNavButton21Click(TMarcoDatos& m) {
+  if (plataforma::ACp1252(m.wwDBEditAbrevAula->text()) != "*") m.wwDBEditNumAula->setFocus();
+}
+
 void ConectarErrores(TMarcoDatos& m) {
   QObject::connect(m.gridErrores, &QAbstractItemView::doubleClicked, &m, [&m] { gridErroresDblClick(m); });
+  ConectarNavegadores(m);
   struct Boton {
     QPushButton* boton;
     int tipo;

@@ -17,3 +17,11 @@ void gridErroresEnter(TMarcoDatos& m);
 void OrdenarEntidades(TMarcoDatos& m, int tipo, int tag);
 // A row of one of the frame's tables is about to be posted.
 void DataSourcesUpdateData(TMarcoDatos& m, plataforma::Tabla& tabla);
+
+// The record navigators of the teachers, groups and rooms tabs: after a move (tipo 0
+// teachers, 1 groups, 2 rooms) the edits of the record are enabled and focused; after an
+// insert the focus goes to the number field.
+void wwDBNavigatorClick(TMarcoDatos& m, int tipo);
+void wwDBNavigator1InsertClick(TMarcoDatos& m);
+void wwNavButton7Click(TMarcoDatos& m);
+void wwNavButton21Click(TMarcoDatos& m);

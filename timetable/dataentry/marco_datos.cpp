@@ -33,6 +33,7 @@
 #include "timetable/dataentry/detalles.h"
 #include "timetable/dataentry/buscar.h"
 #include "timetable/dataentry/cruce.h"
+#include "timetable/dataentry/resumen_pref.h"
 #include "timetable/dataentry/pref.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
@@ -86,6 +87,7 @@ TMarcoDatos::TMarcoDatos(QWidget* owner) : QWidget(owner) {
   setWindowTitle(DeCp1252("Datos"));
   CrearComponentes();
   InstalarCuadroPGA(this);
+  InstalarResumenPref(this);
   InstalarBuscar();
   ConectarDetalles(*this);
   FormCreate();

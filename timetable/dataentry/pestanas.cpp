@@ -171,7 +171,9 @@ void TMarcoDatos::PageControlChange() {
     }
   }
 
-  if (EsTablaLineas(TablaActual)) {
+  // The grid must show the lines too: a connections tab without connections keeps the
+  // grid of the tab before it.
+  if (EsTablaLineas(TablaActual) && RejillaActual && EsTablaLineas(RejillaActual->DataSource())) {
     const std::string orden = activa == TabAsig     ? OrdenAsig
                               : activa == TabGrupos ? OrdenGrupos
                               : activa == TabProfes ? OrdenProfes

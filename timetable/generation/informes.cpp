@@ -46,10 +46,7 @@ void FijarEtiqueta(const char* etiqueta, const std::string& texto) {
 void RelojSesion(bool enMarcha) { Avisar(InformesGeneracion.RelojSesion, enMarcha); }
 void EstadoBotones(bool enMarcha) { Avisar(InformesGeneracion.EstadoBotones, enMarcha); }
 
-void AvisoMemoriaGeneracion(const char* detalle) {
-  if (InformesGeneracion.AvisoMemoria) InformesGeneracion.AvisoMemoria(detalle);
-  else AvisoMemoriaInsuficiente(detalle);
-}
+void AvisoMemoriaGeneracion(const char* detalle) { AvisoMemoriaInsuficiente(detalle); }
 
 void PararComoBoton() {
   HoraFallo = 0;

@@ -23,8 +23,6 @@ struct TInformesGeneracion {
   // the chosen combination's index negated.
   std::function<int(int)> MostrarCambios;
   std::function<void()> Salir;  // the window closes when the action returns
-  // An allocation failed; without a hook the model's message is shown.
-  std::function<void(const char*)> AvisoMemoria;
 };
 extern TInformesGeneracion InformesGeneracion;
 

@@ -71,6 +71,8 @@ class TMotorGeneracion {
   // The run state as a new generation window sets it (the mode is in ModoGeneracion), and
   // the search's own reports routed through this driver.
   void Iniciar();
+  // The hooks the window gave the driver.
+  const TGanchosMotor& Ganchos() const { return g_; }
 
   // Starts the action, or resumes it after a stop. Returns when the run is idle again: at
   // its end, after Parar, after a single-session failure or a refusal, or when the pause

@@ -11,6 +11,7 @@
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/datos.h"
 #include "timetable/shell/escritura.h"
+#include "timetable/shell/globales.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ int SalvarDatos(const char* ruta) {
 
   char trabajando[kLongitudMensaje];
   TextoIdioma("STrabajando", " - Trabajando . . .", trabajando);
+  if (GanchosDatos.AntesDeSalvar) GanchosDatos.AntesDeSalvar();
   const std::string contenido = ContenidoArchivoDatos();
 
   ResultadoEscritura resultado;

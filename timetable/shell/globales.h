@@ -37,5 +37,8 @@ struct TGanchosDatos {
   // to be looked up in its table and appended when missing.
   std::function<void(const std::vector<std::string>&)> AnotarDepartamentos;
   std::function<void(const std::vector<std::string>&)> AnotarTextosCelda;
+  // Before a data file is written: what a window still holds in its controls goes into
+  // the model (the comments tab of the solution frames).
+  std::function<void()> AntesDeSalvar;
 };
 extern TGanchosDatos GanchosDatos;

@@ -80,6 +80,8 @@ TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {
   TextoClave.clear();
   RellenandoInformes = 0;
   CrearComponentes();
+  ConectarComentarios();
+  CompletarNavegadores();
   EnlazarInformes(this);
   FormCreate();
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
@@ -409,6 +411,7 @@ void TMarcoSoluc::FormDeactivate() {
 }
 
 void TMarcoSoluc::closeEvent(QCloseEvent* evento) {
+  GuardarComentarios();
   evento->accept();
   if (ServiciosMarco.Cerrado) ServiciosMarco.Cerrado(this);
   if (ServiciosMarco.DescribirSesion) ServiciosMarco.DescribirSesion(-1);

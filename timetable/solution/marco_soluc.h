@@ -152,6 +152,11 @@ class TMarcoSoluc : public QWidget {
   void MIntercambiarClick();
   void MMoverGenerarClick();
   void MPonerGenerarClick();
+  // The comments tab: read when it is shown, written back when it is left; the write-back
+  // of a frame on that tab before the data are saved.
+  void TabComentShow();
+  void TabComentExit();
+  void GuardarComentarios();
 
   // The general font onto the report grids.
   void AplicarFuenteGeneral();
@@ -166,7 +171,14 @@ class TMarcoSoluc : public QWidget {
   // The selection of a grid's current cell, as a key release or a click leaves it.
   void TomarSeleccion(TDrawGrid* rejilla, bool conSesion);
 
+  void ConectarComentarios();
+  // Ten rows back and forward, the bookmark and the search dialog of the three navigators.
+  void CompletarNavegadores();
+  void BuscarEntidad(TwwTable& tabla, const char* nombre, const char* titulo);
+
   int suscripciones_[3] = {-1, -1, -1};
+  QWidget* paginaAnterior_ = nullptr;
+  bool comentariosLeidos_ = false;
   bool siguiendo_ = false;
   bool activo_ = false;
 };

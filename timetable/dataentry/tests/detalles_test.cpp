@@ -3,7 +3,9 @@
 // teachers, the default sessions of a line and the translation of the field titles.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
 #include "timetable/dataentry/detalles.h"
 #include "timetable/dataentry/errores_datos.h"
@@ -251,3 +254,36 @@ TEST_F(Detalles, ElCambioDeIdiomaRetitulaLasColumnasDeLasLineas) {
 }
 
 }  // namespace
+
+TEST_F(Detalles, LosNavegadoresLlevanElFocoALaFichaTrasMoverseOInsertar) {
+  TMarcoDatos& m = *M();
+  ventana->show();
+  ventana->activateWindow();
+  m.ActivarPestana(m.TabProfes);
+  D().TablaProf.First();
+  m.wwDBEditNomProf->setEnabled(false);
+  m.wwDBNavigator1->Boton(plataforma::BotonNavegador::Siguiente)->click();
+  EXPECT_TRUE(m.wwDBEditNomProf->isEnabled());
+  QApplication::processEvents();
+  if (QApplication::focusWidget()) EXPECT_EQ(QApplication::focusWidget(), m.wwDBEditAbrevProf);
+  // With new names prevented, moving focuses the number.
+  ImpedirNombresNuevos = 1;
+  m.wwDBNavigator1->Boton(plataforma::BotonNavegador::Anterior)->click();
+  QApplication::processEvents();
+  if (QApplication::focusWidget()) EXPECT_EQ(QApplication::focusWidget(), m.wwDBEditNumProf);
+  ImpedirNombresNuevos = 0;
+  m.ActivarPestana(m.TabGrupos);
+  m.wwDBNavigator2->Boton(plataforma::BotonNavegador::Insertar)->click();
+  QApplication::processEvents();
+  if (QApplication::focusWidget()) EXPECT_EQ(QApplication::focusWidget(), m.wwDBEditNumGrup);
+  D().TablaGrup.Cancel();
+  EXPECT_EQ(m.wwDBNavigator3->Boton(plataforma::BotonNavegador::Insertar)->toolTip(), QStringLiteral("Insertar nueva aula"));
+  ventana->hide();  // as the program closes it, before the model is freed
+}
+
+TEST_F(Detalles, LeerLasLineasConservaLosCriteriosDelFiltroDeLineas) {
+  TMarcoDatos& m = *M();
+  m.CriteriosFiltroAsig = {"ASIG=MAT"};
+  LeerTablaAsig();
+  EXPECT_EQ(m.CriteriosFiltroAsig, Vs{"ASIG=MAT"});
+}

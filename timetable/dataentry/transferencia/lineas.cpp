@@ -153,7 +153,6 @@ void EscribirTablaAsig() {
       t.Post();
     }
   });
-  if (EnlaceTransferencia.EnlazarCombosAsig) EnlaceTransferencia.EnlazarCombosAsig();
 }
 
 void LeerFilaAsig(int ID) {

@@ -33,8 +33,6 @@ struct TEnlaceTransferencia {
   std::function<void()> RestaurarFiltroAsig;
   // The filter combos of the lines tab applied to TablaAsig.
   std::function<void()> ConstruirFiltroAsig;
-  // The lookup combos of the line fields bound to the lines' data source again.
-  std::function<void()> EnlazarCombosAsig;
   // DBGridConex shown (true) or hidden.
   std::function<void(bool)> MostrarRejillaConex;
 };

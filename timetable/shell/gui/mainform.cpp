@@ -133,6 +133,11 @@ void TMainForm::FormCreate() {
   GanchosDatos.AnotarTextosCelda = [this](const std::vector<std::string>& t) {
     if (DataMod) AnotarEnTabla(DataMod->TablaTextosCelda, "TEXTO", t, nullptr);
   };
+  GanchosDatos.AntesDeSalvar = [this] {
+    for (int i = 0; i < kMarcosSoluc; ++i)
+      if (auto* marco = qobject_cast<TMarcoSoluc*>(ListaMarcoSoluc[i]); marco && MarcoSolucEnUso[i])
+        marco->GuardarComentarios();
+  };
 
   MedidasVentana.Ancho = width();
   MedidasVentana.Alto = height();
@@ -333,7 +338,7 @@ void TMainForm::CrearMenus() {
   QMenu* historia0 = submenu(m, "MHistoria0", "Historia");
   m->addSeparator();
   QMenu* asistentes = submenu(m, "MAsistentes1", "Asistentes");
-  pendiente(item(asistentes, "MAsistenteEntrarDatos1", "Entrada de datos"));
+  al(item(asistentes, "MAsistenteEntrarDatos1", "Entrada de datos"), &TMainForm::MAsistenteEntrarDatos1Click);
   al(item(asistentes, "MAsistenteCombinarHorarios1", "Combinar horarios"), &TMainForm::MAsistenteCombinarHorarios1Click);
   m->addSeparator();
   al(item(m, "MImprimir0", "&Imprimir", "Imprime contenido de ventana actual."), &TMainForm::FilePrint);
@@ -354,7 +359,7 @@ void TMainForm::CrearMenus() {
      &TMainForm::MSalvarDatosComoClick);
   m->addSeparator();
   asistentes = submenu(m, "MAsistentes2", "Asistentes");
-  pendiente(item(asistentes, "MAsistenteEntrarDatos2", "Entrada de datos"));
+  al(item(asistentes, "MAsistenteEntrarDatos2", "Entrada de datos"), &TMainForm::MAsistenteEntrarDatos2Click);
   al(item(asistentes, "MAsistenteCombinarHorarios2", "Combinar horarios"), &TMainForm::MAsistenteCombinarHorarios2Click);
   m->addSeparator();
   QAction* nuevaSol = item(m, "MNuevaSol", "N&ueva Solución", "Habilita espacio para una nueva solución.");
@@ -798,8 +803,8 @@ void TMainForm::BotonSolucionClick(const std::string& nombre) {
   for (const Orden& o : kOrdenes)
     if (nombre == o.boton) return (marco->*o.orden)();
   if (nombre == "SpeedButtonEditar") {
-    // The list tabs edit through the session editor, which is not built yet.
     if (horario) marco->MEditarClick();
+    else marco->MEditar2Click();
   } else if (nombre == "SpeedButtonCopiar") {
     if (horario) marco->MCopiarClick();
     else MCopiar1Click(marco);

@@ -126,6 +126,10 @@ class TMainForm : public QMainWindow {
   void MAsistenteCombinarHorarios1Click();
   void MAsistenteCombinarHorarios2Click();
   void CombinarHorarios();
+  // The data-entry guide, shown without waiting; the two "Entrada de datos" items.
+  void MostrarAsistenteEntrarDatos();
+  void MAsistenteEntrarDatos1Click();
+  void MAsistenteEntrarDatos2Click();
   void HelpContents();
   void HelpHowToUse();
   void HelpAbout();

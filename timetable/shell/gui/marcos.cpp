@@ -2,8 +2,13 @@
 // the main window. Each subsystem replaces its call points here when it is built.
 #include "timetable/shell/gui/marcos.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/paragen.h"
+#include "timetable/dataentry/pref.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/departments/gui/pestana_depart.h"
 #include "timetable/generation/gui/generar.h"
@@ -55,6 +60,9 @@ void InstalarServiciosMarcoDatos(TMainForm* ventana) {
   s.ColocarMarcos = [] {
     if (MainForm) MainForm->ColocarMarcos();
   };
+  GanchosValidacion.ColocarMarcos = [] {
+    if (MainForm) MainForm->ColocarMarcos();
+  };
   s.ActualizarTitulo = [] {
     if (MainForm) MainForm->ActualizarTitulo();
   };
@@ -74,6 +82,20 @@ void InstalarServiciosMarcoDatos(TMainForm* ventana) {
       tablas.push_back(tipo == 1 ? &m->TablaGrup : tipo == 2 ? &m->TablaProf : &m->TablaAula);
     }
     return tablas;
+  };
+  // After a connection's distribution is rebuilt: the generation items follow the data,
+  // and the current solution frame's summary the timetable.
+  EnlaceHerramientas.ActualizarMenus = [] {
+    if (!MainForm) return;
+    const bool generar = HaySolucion != 0 && HayErrores != 1;
+    for (const char* nombre : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas",
+                               "MMoverEditada", "MReorganizarSistema", "MPonerActual"}) {
+      if (QAction* a = MainForm->Item(nombre)) a->setEnabled(generar);
+      else if (auto* m = MainForm->findChild<QMenu*>(QString::fromLatin1(nombre))) m->menuAction()->setEnabled(generar);
+    }
+  };
+  EnlaceHerramientas.ResumenHorario = [] {
+    if (auto* m = qobject_cast<TMarcoSoluc*>(MarcoSoluc)) ResumenHorario(m);
   };
   s.LiberarVentanasLaterales = [] {
     for (const char* nombre : {"FormBuscar", "FormPref", "FormColorNomAsg", "FormDistriConex", "FormInfoSesion"}) {
@@ -140,6 +162,15 @@ void InstalarServiciosMarco(TMainForm* ventana) {
   };
   s.Traducir = [](QWidget* formulario) { ::TraducirFormulario(formulario); };
   s.InfoSesion = [] { return FormInfoSesion; };
+  // Leaving a solution frame for anything but the data frame leaves no data grid current,
+  // so that coming back shows the tab afresh. The subject-names grid stays: coming back to
+  // that tab shows nothing again, and its commands would be left without a grid.
+  s.SalirDatos = [] {
+    auto* datos = qobject_cast<TMarcoDatos*>(MarcoDatos);
+    QWidget* foco = QApplication::focusWidget();
+    if (!datos || (foco && datos->isAncestorOf(foco))) return;
+    if (datos->RejillaActual != datos->DBGridNomAsg) datos->RejillaActual = nullptr;
+  };
   s.MarcoActual = [] { return qobject_cast<TMarcoSoluc*>(MarcoSoluc); };
 }
 

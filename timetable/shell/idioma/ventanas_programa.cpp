@@ -22,7 +22,9 @@
 #include "timetable/printing/gui/celda.h"
 #include "timetable/printing/gui/selecimp.h"
 #include "timetable/shell/gui/acercade.h"
+#include "timetable/shell/gui/asistente_entrar_datos.h"
 #include "timetable/shell/gui/asistente_fusion.h"
+#include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/cambioidioma2.h"
 #include "timetable/shell/gui/formestados.h"
 #include "timetable/shell/gui/respaldo.h"
@@ -42,6 +44,7 @@ std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principa
   ventanas.emplace_back(new TFormModifEstructHorario(principal));
   ventanas.emplace_back(new TFormCambioIdioma(principal));
   ventanas.emplace_back(new TFormAsistenteFundirHorarios(principal));
+  if (auto* p = qobject_cast<TMainForm*>(principal)) ventanas.emplace_back(new TFormAsistenteEntrarDatos(p));
   ventanas.emplace_back(new TFormEstados(principal));
   ventanas.emplace_back(new TFormAcercade(principal));
   ventanas.emplace_back(new TFormRespaldo(principal));

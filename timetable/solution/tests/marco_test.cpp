@@ -7,9 +7,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <cstring>
 
@@ -23,7 +26,9 @@
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/dibujo.h"
 #include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/navegadores_soluc.h"
 #include "timetable/solution/rejilla_dibujo.h"
+#include "platform/gui/controles_datos.h"
 
 class MarcoSolucPrueba : public VentanaDePrueba {
  protected:
@@ -220,4 +225,61 @@ TEST_F(MarcoSolucPrueba, ConfigurarCeldaAbreElEditorDeLaVistaYRedimensionaLaReji
   EXPECT_EQ(abiertos, 1);
   EXPECT_EQ(ConfCeldas[2].NumLineas, 3);
   EXPECT_EQ(marco->DrawGridProf->RowHeights(1), ConfCeldas[2].AltoCelda * 3);
+}
+
+TEST_F(MarcoSolucPrueba, ElNavegadorSaltaDeDiezEnDiezGuardaUnaMarcaYBusca) {
+  for (int i = 2; i < 14; ++i) {
+    const std::string abrev = "T" + std::to_string(i);
+    Profesor(i, abrev.c_str(), abrev.c_str());
+  }
+  TMarcoSoluc* marco = Crear();
+  ASSERT_NE(marco, nullptr);
+  auto boton = [marco](const char* nombre) {
+    auto* b = marco->wwDBNavigatorProf->findChild<QToolButton*>(QString::fromLatin1(nombre));
+    EXPECT_NE(b, nullptr) << nombre;
+    return b;
+  };
+  TwwTable& t = marco->TablaProf;
+  boton("Adelante10")->click();
+  EXPECT_EQ(t.CurrentRow(), 10);
+  EXPECT_EQ(marco->Estado.EntidadVista, 10);  // the view follows its table
+  boton("Adelante10")->click();
+  EXPECT_EQ(t.CurrentRow(), 13);  // no further than the last row
+  boton("Atras10")->click();
+  EXPECT_EQ(t.CurrentRow(), 3);
+  boton("Marcar")->click();
+  boton("Atras10")->click();
+  EXPECT_EQ(t.CurrentRow(), 0);
+  boton("IrMarca")->click();
+  EXPECT_EQ(t.CurrentRow(), 3);
+  EXPECT_EQ(marco->Estado.EntidadVista, 3);
+
+  std::string titulo;
+  AlAbrirse([&titulo](QDialog* d) {
+    titulo = d->windowTitle().toStdString();
+    auto* buscar = qobject_cast<TFormBuscarEntidad*>(d);
+    ASSERT_NE(buscar, nullptr);
+    buscar->EBuscar->setText(QStringLiteral("t12"));
+    d->accept();
+  });
+  boton("wwSearchDialogProf")->click();
+  EXPECT_EQ(titulo, "Buscar profesor");
+  EXPECT_EQ(t.FieldByName("ABREV").AsString(), "T12");
+  EXPECT_EQ(marco->Estado.EntidadVista, 12);
+  // Cancelled, the search leaves the table where it was.
+  AlAbrirse([](QDialog* d) { d->reject(); });
+  boton("wwSearchDialogProf")->click();
+  EXPECT_EQ(t.FieldByName("ABREV").AsString(), "T12");
+  for (const char* otro : {"wwSearchDialogGrup", "wwSearchDialogAula"})
+    EXPECT_NE(marco->findChild<QToolButton*>(QString::fromLatin1(otro)), nullptr) << otro;
+}
+
+TEST_F(MarcoSolucPrueba, EditarEnUnaListaAbreElEditorDeLaSesionDeSuFila) {
+  TMarcoSoluc* marco = Crear();
+  ASSERT_NE(marco, nullptr);
+  marco->PageControl->setCurrentWidget(marco->TabColocadas);
+  bool abierto = false;
+  AlAbrirse([&abierto](QDialog* d) { abierto = d->objectName() == QStringLiteral("FormEditarSesion1"); });
+  ventana->BotonSolucionClick("SpeedButtonEditar");
+  EXPECT_TRUE(abierto);
 }

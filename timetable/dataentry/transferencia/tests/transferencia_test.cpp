@@ -620,7 +620,6 @@ TEST_F(Transferencia, LosGanchosDelMarcoSeLlaman) {
   FiltroAsignaturas.VaciarDialogoFiltro = [&] { llamadas.push_back("vaciar"); };
   EnlaceTransferencia.RestaurarFiltroAsig = [&] { llamadas.push_back("restaurar"); };
   EnlaceTransferencia.ConstruirFiltroAsig = [&] { llamadas.push_back("filtro"); };
-  EnlaceTransferencia.EnlazarCombosAsig = [&] { llamadas.push_back("combos"); };
   EnlaceTransferencia.MostrarRejillaConex = [&](bool v) { llamadas.push_back(v ? "conex" : "sin"); };
   GanchosValidacion.ColocarMarcos = [&] { llamadas.push_back("colocar"); };
 
@@ -629,7 +628,7 @@ TEST_F(Transferencia, LosGanchosDelMarcoSeLlaman) {
   EscribirTablaAsig();
   EscribirTablaConex();
   LeerTablaAsig();
-  EXPECT_EQ(llamadas, (std::vector<std::string>{"soluc2", "combos", "conex", "guardar", "vaciar",
+  EXPECT_EQ(llamadas, (std::vector<std::string>{"soluc2", "conex", "guardar", "vaciar",
                                                 "restaurar", "filtro", "colocar"}));
 }
 

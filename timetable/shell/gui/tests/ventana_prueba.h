@@ -43,6 +43,14 @@ class VentanaDePrueba : public ::testing::Test {
 
   static void AlAbrirse(std::function<void(QDialog*)> accion) { plataforma::pruebas::AlAbrirse(std::move(accion)); }
 
+  // "Nuevos datos" as a user answers it: the notice acknowledged, the general-parameters
+  // dialog cancelled as soon as it shows. The data frame and a solution frame follow.
+  void NuevosDatos() {
+    guion.ResponderMensaje(plataforma::RespuestaOK);  // "Se ha habilitado espacio ..."
+    AlAbrirse([](QDialog* dialogo) { dialogo->reject(); });
+    ventana->FileNew();
+  }
+
   plataforma::DialogosGuion guion;
   plataforma::pruebas::CarpetaTemporal raiz_;
   std::filesystem::path inicio_ = raiz_.Ruta() / "inicio";

@@ -1,0 +1,266 @@
+// Every hook a service struct of Tempox declares is set once the program is up: the
+// main window with new data, its data frame and solution frame, and a generation window
+// with its driver. The hooks are listed from the headers themselves, so a hook added to a
+// struct and left out of the program (its caller would silently do nothing) fails here.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/transferencia/transferencia.h"
+#include "timetable/departments/planificacion.h"
+#include "timetable/generation/gui/generar.h"
+#include "timetable/generation/informes.h"
+#include "timetable/generation/motor.h"
+#include "timetable/model/preparacion/errores.h"
+#include "timetable/model/preparacion/validacion.h"
+#include "timetable/printing/gui/imprimir.h"
+#include "timetable/shell/globales.h"
+#include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/solution/edicion.h"
+#include "timetable/solution/editor_sesion.h"
+#include "timetable/solution/marco_soluc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Hooks another part of the program sets, which this check does not wait for yet: the
+// reports of the print command and the cell layout dialog of the solution frame.
+const std::set<std::string> kGanchosDeOtrasPartes = {
+    "TInformesExternos::EstructPr", "TInformesExternos::ConexPrint", "TInformesExternos::Listasc",
+    "TInformesExternos::ListasE",   "TServiciosMarco::EditarConfCelda"};
+
+// The std::function members of every "struct Name {" of the headers under timetable/
+// (tests left out), as "Name::Member".
+std::set<std::string> GanchosDeclarados() {
+  std::set<std::string> ganchos;
+  const fs::path raiz = fs::path(TEMPOX_FUENTES) / "timetable";
+  for (const auto& entrada : fs::recursive_directory_iterator(raiz)) {
+    if (entrada.path().extension() != ".h") continue;
+    if (entrada.path().string().find("/tests/") != std::string::npos) continue;
+    std::ifstream archivo(entrada.path());
+    std::stringstream contenido;
+    contenido << archivo.rdbuf();
+    const std::string s = contenido.str();
+    for (std::size_t p = 0; (p = s.find("struct ", p)) != std::string::npos; ++p) {
+      if (p > 0 && s[p - 1] != '\n') continue;
+      std::size_t q = p + 7;
+      while (q < s.size() && (std::isalnum(static_cast<unsigned char>(s[q])) || s[q] == '_')) ++q;
+      const std::string nombre = s.substr(p + 7, q - p - 7);
+      if (s.compare(q, 2, " {") != 0) continue;
+      // The body up to the matching brace.
+      std::size_t fin = q + 2;
+      for (int nivel = 1; fin < s.size() && nivel > 0; ++fin) nivel += s[fin] == '{' ? 1 : s[fin] == '}' ? -1 : 0;
+      const std::string cuerpo = s.substr(q + 2, fin - q - 3);
+      for (std::size_t f = 0; (f = cuerpo.find("std::function<", f)) != std::string::npos;) {
+        std::size_t k = f + 14;
+        for (int nivel = 1; k < cuerpo.size() && nivel > 0; ++k) nivel += cuerpo[k] == '<' ? 1 : cuerpo[k] == '>' ? -1 : 0;
+        const std::size_t punto = cuerpo.find(';', k);
+        std::stringstream nombres(cuerpo.substr(k, punto - k));
+        for (std::string miembro; std::getline(nombres, miembro, ',');) {
+          miembro.erase(std::remove_if(miembro.begin(), miembro.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+                        miembro.end());
+          if (!miembro.empty()) ganchos.insert(nombre + "::" + miembro);
+        }
+        f = punto;
+      }
+    }
+  }
+  return ganchos;
+}
+
+class Ganchos : public VentanaDePrueba {
+ protected:
+  void SetUp() override {
+    VentanaDePrueba::SetUp();
+    InstalarTransferencia();
+  }
+  const TGanchosMotor& Motor() const { return generar->Motor().Ganchos(); }
+  TFormGenerar* generar = nullptr;
+};
+
+TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
+  NuevosDatos();
+  ASSERT_NE(MarcoDatos, nullptr);
+  ASSERT_NE(MarcoSoluc, nullptr);
+  // The generation window and its driver, as a generation action creates them.
+  generar = new TFormGenerar(ventana);
+  generar->FormCreate();
+
+#define G(estructura, instancia, miembro) \
+  { #estructura "::" #miembro, [this] { return static_cast<bool>(instancia.miembro); } }
+  const std::map<std::string, std::function<bool()>> comprobados = {
+      G(TEnlaceHerramientas, EnlaceHerramientas, TablaActual),
+      G(TEnlaceHerramientas, EnlaceHerramientas, TablaEntidadActual),
+      G(TEnlaceHerramientas, EnlaceHerramientas, ActualizarMenus),
+      G(TEnlaceHerramientas, EnlaceHerramientas, ResumenHorario),
+      G(TEnlaceMarcoDatos, DataMod->Marco, EscribirTablaAsig),
+      G(TEnlaceMarcoDatos, DataMod->Marco, EscribirTablaAsigProf),
+      G(TEnlaceMarcoDatos, DataMod->Marco, RefrescarPreferencias),
+      G(TEnlaceMarcoDatos, DataMod->Marco, LeerFilaProf),
+      G(TEnlaceMarcoDatos, DataMod->Marco, LeerFilaGrup),
+      G(TEnlaceMarcoDatos, DataMod->Marco, LeerFilaAula),
+      G(TEnlaceTransferencia, EnlaceTransferencia, TablasMarcosSoluc),
+      G(TEnlaceTransferencia, EnlaceTransferencia, GuardarFiltroAsig),
+      G(TEnlaceTransferencia, EnlaceTransferencia, RestaurarFiltroAsig),
+      G(TEnlaceTransferencia, EnlaceTransferencia, ConstruirFiltroAsig),
+      G(TEnlaceTransferencia, EnlaceTransferencia, MostrarRejillaConex),
+      G(TFiltroAsignaturas, FiltroAsignaturas, TablaActual),
+      G(TFiltroAsignaturas, FiltroAsignaturas, VaciarDialogoFiltro),
+      G(TFiltroAsignaturas, FiltroAsignaturas, Mostrar),
+      G(TGanchosDatos, GanchosDatos, HistoriaCambiada),
+      G(TGanchosDatos, GanchosDatos, ConfiguracionLeida),
+      G(TGanchosDatos, GanchosDatos, AnotarDepartamentos),
+      G(TGanchosDatos, GanchosDatos, AnotarTextosCelda),
+      G(TGanchosDatos, GanchosDatos, AntesDeSalvar),
+      G(TGanchosDepart, GanchosDepart, VaciarErrores),
+      G(TGanchosDepart, GanchosDepart, ColocarMarcos),
+      G(TGanchosMotor, Motor(), Texto),
+      G(TGanchosMotor, Motor(), Cuentas),
+      G(TGanchosMotor, Motor(), Memoria),
+      G(TGanchosMotor, Motor(), Bombear),
+      G(TGanchosMotor, Motor(), BotonesRepaso),
+      G(TGanchosMotor, Motor(), BotonesFin),
+      G(TGanchosMotor, Motor(), Pausa),
+      G(TGanchosMotor, Motor(), Sonido),
+      G(TGanchosMotor, Motor(), SalvarDatos),
+      G(TGanchosMotor, Motor(), ActualizarTitulo),
+      G(TGanchosMotor, Motor(), MostrarMarcoDatos),
+      G(TGanchosMotor, Motor(), Cerrar),
+      G(TGanchosValidacion, GanchosValidacion, ColocarMarcos),
+      G(TGanchosValidacion, GanchosValidacion, MostrarTabAsigProf),
+      G(TInformesExternos, InformesExternos, EstructPr),
+      G(TInformesExternos, InformesExternos, ConexPrint),
+      G(TInformesExternos, InformesExternos, Listasc),
+      G(TInformesExternos, InformesExternos, ListasE),
+      G(TInformesGeneracion, InformesGeneracion, MostrarMemoria),
+      G(TInformesGeneracion, InformesGeneracion, RefrescarCuadritos),
+      G(TInformesGeneracion, InformesGeneracion, MostrarProgresoGen),
+      G(TInformesGeneracion, InformesGeneracion, NoPuedoColocar),
+      G(TInformesGeneracion, InformesGeneracion, Etiqueta),
+      G(TInformesGeneracion, InformesGeneracion, RelojSesion),
+      G(TInformesGeneracion, InformesGeneracion, EstadoBotones),
+      G(TInformesGeneracion, InformesGeneracion, LeerCondiciones),
+      G(TInformesGeneracion, InformesGeneracion, MostrarCambios),
+      G(TInformesGeneracion, InformesGeneracion, Salir),
+      G(TServiciosEdicion, ServiciosEdicion, CrearVisorCambios),
+      G(TServiciosEdicion, ServiciosEdicion, ExplicarMovimiento),
+      G(TServiciosEdicion, ServiciosEdicion, AnadirLineaCambios),
+      G(TServiciosEdicion, ServiciosEdicion, MostrarCambios),
+      G(TServiciosEdicion, ServiciosEdicion, LiberarVisorCambios),
+      G(TServiciosEdicion, ServiciosEdicion, EjecutarGeneracion),
+      G(TServiciosEdicion, ServiciosEdicion, SeleccionarAula),
+      G(TServiciosEdicion, ServiciosEdicion, MostrarSesionEditada),
+      G(TServiciosEditorSesion, ServiciosEditorSesion, MostrarTextoLibre),
+      G(TServiciosEditorSesion, ServiciosEditorSesion, SalirTexto),
+      G(TServiciosEditorSesion, ServiciosEditorSesion, PonerTextos),
+      G(TServiciosEditorSesion, ServiciosEditorSesion, BuscarSesion),
+      G(TServiciosGeneracion, ServiciosGeneracion, GuardarDatosEnMemoria),
+      G(TServiciosGeneracion, ServiciosGeneracion, MostrarTabNomAsg),
+      G(TServiciosGeneracion, ServiciosGeneracion, AsistenteGenerarActivo),
+      G(TServiciosGeneracion, ServiciosGeneracion, HayMarcoSoluc),
+      G(TServiciosGeneracion, ServiciosGeneracion, MostrarMarcoSoluciones),
+      G(TServiciosGeneracion, ServiciosGeneracion, MostrarMarcoDatos),
+      G(TServiciosGeneracion, ServiciosGeneracion, ResumenHorario),
+      G(TServiciosGeneracion, ServiciosGeneracion, SalvarDatos),
+      G(TServiciosGeneracion, ServiciosGeneracion, SalvarEstado),
+      G(TServiciosGeneracion, ServiciosGeneracion, ActualizarTitulo),
+      G(TServiciosMarco, ServiciosMarco, Marco),
+      G(TServiciosMarco, ServiciosMarco, Activado),
+      G(TServiciosMarco, ServiciosMarco, Cerrado),
+      G(TServiciosMarco, ServiciosMarco, Destruido),
+      G(TServiciosMarco, ServiciosMarco, OcultarBuscar),
+      G(TServiciosMarco, ServiciosMarco, ActualizarTitulo),
+      G(TServiciosMarco, ServiciosMarco, Traducir),
+      G(TServiciosMarco, ServiciosMarco, AsistenteGenerar),
+      G(TServiciosMarco, ServiciosMarco, InfoSesion),
+      G(TServiciosMarco, ServiciosMarco, SalirDatos),
+      G(TServiciosMarco, ServiciosMarco, DescribirSesion),
+      G(TServiciosMarco, ServiciosMarco, ActualizarPanelInfo),
+      G(TServiciosMarco, ServiciosMarco, EditarConfCelda),
+      G(TServiciosMarco, ServiciosMarco, ColumnasInformes),
+      G(TServiciosMarco, ServiciosMarco, EditarSesion),
+      G(TServiciosMarco, ServiciosMarco, CrearInfoSesion),
+      G(TServiciosMarco, ServiciosMarco, MostrarInfoSesion),
+      G(TServiciosMarco, ServiciosMarco, MarcoActual),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, PrincipalViva),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, Direccion),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, SolucionSeparada),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, ColocarMarcos),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, ActualizarTitulo),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, SincronizarMarcos),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, Traducir),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, VaciarErrores),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, LiberarVentanasLaterales),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, VentanaLateral),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, PunteroVentanaLateral),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, MostrarPreferencias),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, MostrarColoresNomAsg),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, MostrarDistriConex),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, MostrarAsigProfesor),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, DataSourceNomAsgDataChange),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, DataSourceConexDataChange),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, FiltrarAsignaturas),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, Buscar),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, TraducirMarcoDatos),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, RepintarDistriConex),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, TabPGAShow),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, TabResPrefShow),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, TabDepartShow),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, EnviarDepart),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, CrearPestanaDepart),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, EscribirTablaAsigDepart),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, LeerTablaAsigDepart),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, LeerFilaAsigDepart),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, LeerCeldaPGA),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, EscribirCeldaPGA),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, BuscarOtraLineaPGA),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, CeldaPGACambiada),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, CeldaActivaPGA),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, TipoPGA),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, CodigoPGA)
+  };
+#undef G
+
+  const std::set<std::string> declarados = GanchosDeclarados();
+  ASSERT_GT(declarados.size(), 100u);
+  for (const std::string& g : declarados)
+    EXPECT_TRUE(comprobados.count(g)) << g << " is declared but not checked here: add it to the list";
+  for (const auto& [g, puesto] : comprobados) {
+    EXPECT_TRUE(declarados.count(g)) << g << " is checked but no longer declared";
+    if (kGanchosDeOtrasPartes.count(g)) continue;
+    EXPECT_TRUE(puesto()) << g << " is never set by the program";
+  }
+  delete generar;
+}
+
+TEST_F(Ganchos, DejarElMarcoDeSolucionesDejaElMarcoDeDatosSinRejillaSalvoLaDeNombres) {
+  NuevosDatos();
+  auto* datos = qobject_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  ASSERT_EQ(datos->RejillaActual, datos->DBGridNomAsg);
+  ServiciosMarco.SalirDatos();
+  EXPECT_EQ(datos->RejillaActual, datos->DBGridNomAsg);
+  datos->CambiarPestana(datos->TabAsig);
+  ASSERT_EQ(datos->RejillaActual, datos->DBGridAsig);
+  ServiciosMarco.SalirDatos();
+  EXPECT_EQ(datos->RejillaActual, nullptr);
+}
+
+}  // namespace
