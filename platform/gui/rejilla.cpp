@@ -224,9 +224,9 @@ class PintorCeldas : public QStyledItemDelegate {
 
   void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override {
     if (auto* lista = qobject_cast<QComboBox*>(editor)) {
-      const int k = lista->currentIndex();
-      const bool elegido = k >= 0 && (!lista->isEditable() || lista->itemText(k) == lista->currentText());
-      const QVariant dato = elegido ? lista->itemData(k) : QVariant();
+      // The item whose text the list shows (chosen or typed in full), else the text typed.
+      const int k = lista->isEditable() ? lista->findText(lista->currentText()) : lista->currentIndex();
+      const QVariant dato = k >= 0 ? lista->itemData(k) : QVariant();
       modelo->setData(i, dato.isValid() ? dato.toString() : lista->currentText(), Qt::EditRole);
     } else if (auto* casilla = qobject_cast<QCheckBox*>(editor)) {
       modelo->setData(i, casilla->isChecked() ? QStringLiteral("True") : QStringLiteral("False"), Qt::EditRole);

@@ -188,6 +188,7 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget* owner) : QDialog(owner) {
 
   TFiltroMedias::Instalar(this);
   TFiltroMedias::Instalar(DBGridAsigGrup);
+  for (QPushButton* b : {BCrearGrupo, BSalir}) b->setAutoDefault(false);
   DBGridAsigGrup->CrearEditor = [](const std::string& campo, QWidget* padre) -> QWidget* {
     if (!DataMod) return nullptr;
     if (campo == "ASIG") return ListaConsulta(padre, D().TablaNomAsgList, "ABREV", "NOMBRE");
@@ -195,6 +196,14 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget* owner) : QDialog(owner) {
     return nullptr;
   };
 
+  // A row inserted with the navigator is stored at once, empty, so that the grid shows it.
+  connect(wwDBNavigator1->Boton(BotonNavegador::Insertar), &QToolButton::clicked, this, [this] {
+    if (!DataMod) return;
+    TwwTable& temp = D().TablaAsigTemp;
+    if (temp.Active() && temp.State() == plataforma::EstadoTabla::Insercion) temp.Post();
+    DBGridAsigGrup->IrACampo("ASIG");
+    DBGridAsigGrup->setFocus();
+  });
   connect(BSalir, &QPushButton::clicked, this, &QDialog::accept);
   connect(BCrearGrupo, &QPushButton::clicked, this, &TFormAnadirGrupo::BCrearGrupoClick);
   connect(SBDer, &QToolButton::clicked, this, &TFormAnadirGrupo::SBDerClick);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/dialogos.h"
@@ -80,6 +81,14 @@ TFormAnadirEntidades::TFormAnadirEntidades(QWidget* owner, TipoAltas tipo) : QDi
                 {BotonNavegador::Borrar, "Borrar registro actual"}};
   for (const auto& p : pistas) wwDBNavigator1->Boton(p.boton)->setToolTip(DeCp1252(p.pista));
   Rejilla = Nombrado(new plataforma::RejillaDatos(this), profes ? "DBGridProfes" : "DBGridAulas");
+  // A row inserted with the navigator is stored at once, empty, so that the grid shows it.
+  connect(wwDBNavigator1->Boton(BotonNavegador::Insertar), &QToolButton::clicked, this, [this] {
+    if (!DataMod) return;
+    TwwTable& temp = TablaAltasTemp(tipo_);
+    if (temp.Active() && temp.State() == plataforma::EstadoTabla::Insercion) temp.Post();
+    Rejilla->IrACampo("ABREV");
+    Rejilla->setFocus();
+  });
   connect(BOK, &QPushButton::clicked, this, &TFormAnadirEntidades::BOKClick);
   connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
   connect(BAnadirBloque, &QPushButton::clicked, this, &TFormAnadirEntidades::BAnadirBloqueClick);
@@ -115,6 +124,8 @@ void TFormAnadirEntidades::Construir(QGridLayout* esquema, int fila) {
   medio->addStretch(1);
   capa->addLayout(medio);
   capa->addWidget(Rejilla, 1);
+  // Enter ends the edit of a cell; it does not press OK.
+  for (QPushButton* b : {BOK, BCancelar, BAnadirBloque}) b->setAutoDefault(false);
 }
 
 // 1. Opening: the staging table holds the working rows.

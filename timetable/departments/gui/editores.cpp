@@ -35,6 +35,7 @@ QComboBox* ListaConsulta(QWidget* padre, plataforma::Tabla& t, const char* campo
   auto* lista = new QComboBox(padre);
   lista->setEditable(true);
   lista->setInsertPolicy(QComboBox::NoInsert);
+  lista->setCompleter(nullptr);  // what is typed stays as typed: a code, or a pattern
   if (!t.Active()) t.Open();
   const plataforma::Marca actual = t.GetBookmark();
   plataforma::Campo* nombre = t.FindField(campoNombre);

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -154,6 +155,7 @@ TMarcoPlanti::TMarcoPlanti(QWidget* owner) : QDialog(owner) {
   for (TMuestraColor* m : {ShapeMuestra, ShapeMuestraSolido}) {
     m->Etiqueta->setText(QStringLiteral("Texto"));
     m->setFixedSize(60, 60);
+    m->PonerFondo(0xFFFFFF, 0);  // white until a subject name gives its colours
     muestras->addWidget(m);
   }
   muestras->addStretch(1);
@@ -209,7 +211,10 @@ TMarcoPlanti::TMarcoPlanti(QWidget* owner) : QDialog(owner) {
   for (RejillaDatos* g : {DBGridNomAsgPl, DBGridAsigCurPl}) {
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this,
-            [this, g](const QPoint& p) { PopupMenu1->popup(g->viewport()->mapToGlobal(p)); });
+            [this, g](const QPoint& p) {
+              g->setFocus(Qt::PopupFocusReason);  // the grid's tab is entered first
+              PopupMenu1->popup(g->viewport()->mapToGlobal(p));
+            });
     g->addAction(MInsertar);
     g->addAction(MSuprimirLinea);
     g->TitleButtonClick = [this](const std::string& campo) { DBGridPlTitleButtonClick(campo); };
@@ -290,9 +295,20 @@ TMarcoPlanti::TMarcoPlanti(QWidget* owner) : QDialog(owner) {
     suscripcionAsig_ = D().TablaAsigCurPl.Subscribe([this](plataforma::Aviso aviso) {
       if (aviso == plataforma::Aviso::Fila && TablaActualPlanti == &D().TablaAsigCurPl) DBGridPlCellChanged();
     });
+    for (TwwTable* t : {&D().TablaNomAsgPl, &D().TablaAsigCurPl}) {
+      auto original = t->BeforePost;
+      originales_.emplace_back(t, original);
+      t->BeforePost = [this, original](plataforma::Tabla& tabla) {
+        if (tabla.State() == plataforma::EstadoTabla::Edicion) RevisarRepetida(tabla);
+        if (original) original(tabla);
+      };
+    }
   }
   TraducirVentana(this);
   FormCreate();
+  // Enter does not press a button: it ends the edit of a cell.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  DBGridNomAsgPl->setFocus();
   creando_ = false;
 }
 
@@ -340,6 +356,7 @@ void TMarcoPlanti::FormDestroy() {
   if (!SplitCursosPl->sizes().isEmpty()) PosSplitCursosPl = SplitCursosPl->sizes().first();
   if (!DataMod) return;
   TDataMod& d = D();
+  for (auto& [tabla, original] : originales_) tabla->BeforePost = original;
   d.TablaNivCurPl.Unsubscribe(suscripcionCursos_);
   d.TablaNomAsgPl.Unsubscribe(suscripcionNombres_);
   d.TablaAsigCurPl.Unsubscribe(suscripcionAsig_);
@@ -487,8 +504,16 @@ void TMarcoPlanti::MInsertarClick() {
   transferencia::EscribirPendientes(*t);
   D().UltimoN = t->IsEmpty() ? 1 : t->FieldByName("N").AsInteger();
   t->Insert();
+  // Stored at once with its defaults and no key, so that the grid shows it for typing.
+  if (t->State() == plataforma::EstadoTabla::Insercion) {
+    t->Post();
+    nuevas_.push_back(t->GetBookmark());
+  }
   RejillaDatos* g = t == &D().TablaNomAsgPl ? DBGridNomAsgPl : DBGridAsigCurPl;
-  g->IrACampo("ABREV");
+  if (!nuevas_.empty()) t->GotoBookmark(nuevas_.back());
+  g->setFocus();
+  const int columna = g->ColumnaDeCampo("ABREV");
+  if (t->CurrentRow() >= 0 && columna >= 0) g->setCurrentIndex(g->model()->index(t->CurrentRow(), columna));
 }
 
 void TMarcoPlanti::MSuprimirLineaClick() {
@@ -499,6 +524,27 @@ void TMarcoPlanti::MSuprimirLineaClick() {
     return;
   }
   t->Delete();
+}
+
+// The first key typed into a row inserted here is refused when it repeats one, as the key
+// of a new row is (the subject names in the template, the subjects in the level/course).
+void TMarcoPlanti::RevisarRepetida(plataforma::Tabla& t) {
+  const plataforma::Marca fila = t.GetBookmark();
+  auto nueva = std::find_if(nuevas_.begin(), nuevas_.end(), [&](const plataforma::Marca& m) { return m.registro == fila.registro; });
+  if (nueva == nuevas_.end()) return;
+  const std::string abrev = t.FieldByName("ABREV").AsString();
+  if (abrev.empty()) return;
+  const bool asignaturas = &t == &D().TablaAsigCurPl;
+  const std::string nivcur = asignaturas ? t.FieldByName("NIVCUR").AsString() : std::string();
+  plataforma::Tabla otras(t.DatabaseName, t.TableName);
+  otras.Open();
+  for (otras.First(); !otras.Eof(); otras.Next()) {
+    if (otras.GetBookmark().registro == fila.registro || otras.FieldByName("ABREV").AsString() != abrev) continue;
+    if (asignaturas && otras.FieldByName("NIVCUR").AsString() != nivcur) continue;
+    plataforma::MostrarMensaje(Idioma("SAsigExist", "Esta asignatura ya existe."), TituloAtencion, plataforma::Icono::Aviso);
+    throw plataforma::AbortoSilencioso();
+  }
+  nuevas_.erase(nueva);
 }
 
 // 8. The colour sample of the current subject name, and its colour dialog.

@@ -8,7 +8,10 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dbase/dbase.h"
 
@@ -79,6 +82,12 @@ class TMarcoPlanti : public QDialog {
   void FiltrarCurso();
   void FocoCambiado(QWidget* antes, QWidget* ahora);
   void Buscar();
+  void RevisarRepetida(plataforma::Tabla& t);
+
+  // Rows this frame inserted and stored at once (so that the grid shows them) whose key is
+  // still to be typed: their first key is checked as a new row's would be.
+  std::vector<plataforma::Marca> nuevas_;
+  std::vector<std::pair<TwwTable*, std::function<void(plataforma::Tabla&)>>> originales_;
 
   std::string cursoFiltrado_;
   plataforma::Marca marca_;

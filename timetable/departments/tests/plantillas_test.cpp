@@ -163,14 +163,17 @@ TEST_F(ConPlantillas, ElMenuAbreElMarcoQueListaCreaYEditaPlantillas) {
     m->TabNomAsgEnter();
     guion.ResponderMensaje(plataforma::RespuestaOK);  // "Esta asignatura ya existe."
     for (const char* abrev : {"MAT", "LEN", "MAT"}) {
-      m->MInsertarClick();
+      m->MInsertarClick();  // the row shows at once, its key still to be typed
+      EXPECT_EQ(m->DBGridNomAsgPl->model()->rowCount(), nombres.RecordCount());
+      nombres.Edit();
       nombres.FieldByName("ABREV").SetAsString(abrev);
       nombres.FieldByName("NOMBRE").SetAsString(std::string("Nombre ") + abrev);
       try {
         nombres.Post();
       } catch (const plataforma::AbortoSilencioso&) {
-        EXPECT_EQ(nombres.State(), plataforma::EstadoTabla::Insercion);
         nombres.Cancel();
+        EXPECT_EQ(nombres.FieldByName("ABREV").AsString(), "");
+        m->MSuprimirLineaClick();  // the refused row goes
       }
     }
     EXPECT_EQ(nombres.RecordCount(), 2);
@@ -193,6 +196,7 @@ TEST_F(ConPlantillas, ElMenuAbreElMarcoQueListaCreaYEditaPlantillas) {
     TwwTable& plan = DataMod->TablaAsigCurPl;
     for (const char* abrev : {"MAT", "LEN"}) {
       m->MInsertarClick();
+      plan.Edit();
       plan.FieldByName("ABREV").SetAsString(abrev);
       plan.FieldByName("BLOQUE").SetAsString("C");
       plan.FieldByName("NHORAS").SetAsString("4");
