@@ -50,5 +50,6 @@ void InstalarAltas() {
     asig.SetIndexName("N");
     LeerTablaAsig();
     LeerTablaGrup();
+    m->FiltrarLineasEntidad();  // the groups tab shows the lines of its group
   };
 }
