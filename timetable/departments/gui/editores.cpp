@@ -11,8 +11,9 @@
 
 using plataforma::DeCp1252;
 
-void TFiltroMedias::Instalar(QWidget* w) {
+void TFiltroMedias::Instalar(QWidget* w, std::function<bool()> cuando) {
   auto* filtro = new TFiltroMedias(w);
+  filtro->cuando_ = std::move(cuando);
   w->installEventFilter(filtro);
   if (auto* vista = qobject_cast<QAbstractItemView*>(w)) vista->viewport()->installEventFilter(filtro);
 }
@@ -25,7 +26,7 @@ bool TFiltroMedias::eventFilter(QObject* objeto, QEvent* evento) {
   }
   if (evento->type() != QEvent::KeyPress) return false;
   auto* tecla = static_cast<QKeyEvent*>(evento);
-  if (tecla->text() != QLatin1String("\"")) return false;
+  if (tecla->text() != QLatin1String("\"") || (cuando_ && !cuando_())) return false;
   QKeyEvent media(QEvent::KeyPress, 0, tecla->modifiers(), QString(QChar(0x00BD)));
   QApplication::sendEvent(objeto, &media);
   return true;

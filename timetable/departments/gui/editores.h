@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,16 @@ class Tabla;
 // Watches a widget and every editor opened inside it: a typed double quote becomes "½".
 class TFiltroMedias : public QObject {
  public:
-  // Installed on w (and on what w's viewport holds when it is a grid); owned by w.
-  static void Instalar(QWidget* w);
+  // Installed on w (and on what w's viewport holds when it is a grid); owned by w. With
+  // cuando, only while it holds (the current column is an hours field, say).
+  static void Instalar(QWidget* w, std::function<bool()> cuando = {});
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   using QObject::QObject;
+  std::function<bool()> cuando_;
 };
 
 // A list of the rows of t: each item shows the code and the name and gives the code; the

@@ -129,7 +129,10 @@ TPanelDepart::TPanelDepart(TMarcoDatos* marco, QWidget* padre) : QWidget(padre),
   // The planning grid: its editors, the half-hour key, and its enter and exit.
   if (RejillaDatos* plan = marco_->DBGridAsigDepart) {
     plan->CrearEditor = [this](const std::string& campo, QWidget* padre) { return EditorColumna(campo, padre); };
-    TFiltroMedias::Instalar(plan);
+    TFiltroMedias::Instalar(plan, [plan] {
+      const std::string campo = plan->CampoDeColumna(plan->currentIndex().column());
+      return campo == "NHORAS" || campo == "SESI";
+    });
   }
   connect(qApp, &QApplication::focusChanged, this, &TPanelDepart::FocoCambiado);
 }

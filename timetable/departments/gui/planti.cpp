@@ -596,7 +596,7 @@ void TMarcoPlanti::Buscar() {
   TwwTable& c = D().TablaNivCurPl;
   if (!c.Active()) return;
   std::string texto;
-  if (!plataforma::Dialogos().PedirTexto(Idioma("SCurso", "Ccurso"), "NIVCUR", texto) || texto.empty()) return;
+  if (!plataforma::Dialogos().PedirTexto(Idioma("SCurso", "Curso"), "NIVCUR", texto) || texto.empty()) return;
   c.Locate("NIVCUR", {plataforma::Valor(texto)}, true, true);
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/departments/gui/anadirgrupo.h"
 #include "timetable/departments/gui/anadirprofes.h"
+#include "timetable/departments/gui/editores.h"
 #include "timetable/departments/gui/pestana_depart.h"
 #include "timetable/departments/gui/planti.h"
 #include "timetable/departments/plantillas.h"
@@ -215,6 +218,23 @@ TEST_F(ConPlantillas, ElMenuAbreElMarcoQueListaCreaYEditaPlantillas) {
   EXPECT_EQ(plan.RecordCount(), 2);
   EXPECT_TRUE(guion.Inesperadas().empty());
   fs::permissions(inicio_ / "plantillas" / "bloqueada", fs::perms::owner_all, fs::perm_options::add);
+}
+
+// The start menu's item and the data menu's item open the same frame.
+TEST_F(ConPlantillas, LosDosItemsDeUtilidadesAbrenElMarco) {
+  for (const char* nombre : {"MConfigurarplantillas0", "MConfigurarPlantillas"}) {
+    QAction* item = ventana->Item(nombre);
+    ASSERT_NE(item, nullptr) << nombre;
+    bool visto = false;
+    AlAbrirse([&](QDialog* d) {
+      visto = qobject_cast<TMarcoPlanti*>(d) != nullptr && DataMod->TablaNomAsgPl.Active();
+      d->accept();
+    });
+    item->trigger();
+    EXPECT_TRUE(visto) << nombre;
+    EXPECT_EQ(MarcoPlanti, nullptr);
+    EXPECT_FALSE(DataMod->DatabasePlanti.Connected());  // closed with the frame
+  }
 }
 
 TEST_F(ConPlantillas, CrearUnaPlantillaExistenteSoloCopiaLoQueFalta) {
@@ -482,6 +502,19 @@ TEST_F(ConPlantillas, LaRejillaDeDepartamentosEditaConListasYCasillas) {
   editor->setCurrentIndex(editor->findData(QStringLiteral("MAT")));
   plan->itemDelegate()->setModelData(editor, plan->model(), celda);
   EXPECT_EQ(t.FieldByName("ASIG").AsString(), "MAT");
+}
+
+// A typed double quote is the half-hour mark, where the hours and sessions are typed.
+TEST(FiltroMedias, UnaComillaEsMediaHoraDondeSeEscribenHoras) {
+  for (const bool horas : {true, false}) {
+    QLineEdit edicion;
+    TFiltroMedias::Instalar(&edicion, [horas] { return horas; });
+    for (const char* tecla : {"3", "\""}) {
+      QKeyEvent evento(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(tecla));
+      QApplication::sendEvent(&edicion, &evento);
+    }
+    EXPECT_EQ(ACp1252(edicion.text()), horas ? "3\xBD" : "3\"");
+  }
 }
 
 }  // namespace
