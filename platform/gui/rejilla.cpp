@@ -1,6 +1,8 @@
 #include "platform/gui/rejilla.h"
 
 #include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -198,6 +200,39 @@ class PintorCeldas : public QStyledItemDelegate {
     o.backgroundBrush = fondo;
     o.palette.setColor(QPalette::Text, texto);
     QStyledItemDelegate::paint(pintor, o, i);
+  }
+
+  QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override {
+    if (rejilla_->CrearEditor)
+      if (QWidget* editor = rejilla_->CrearEditor(rejilla_->CampoDeColumna(i.column()), padre)) return editor;
+    return QStyledItemDelegate::createEditor(padre, opcion, i);
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& i) const override {
+    const QString texto = i.data(Qt::EditRole).toString();
+    if (auto* lista = qobject_cast<QComboBox*>(editor)) {
+      int k = lista->findData(texto);
+      if (k < 0) k = lista->findText(texto);
+      if (k >= 0) lista->setCurrentIndex(k);
+      else if (lista->isEditable()) lista->setEditText(texto);
+    } else if (auto* casilla = qobject_cast<QCheckBox*>(editor)) {
+      casilla->setChecked(texto == QLatin1String("True"));
+    } else {
+      QStyledItemDelegate::setEditorData(editor, i);
+    }
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override {
+    if (auto* lista = qobject_cast<QComboBox*>(editor)) {
+      // The item whose text the list shows (chosen or typed in full), else the text typed.
+      const int k = lista->isEditable() ? lista->findText(lista->currentText()) : lista->currentIndex();
+      const QVariant dato = k >= 0 ? lista->itemData(k) : QVariant();
+      modelo->setData(i, dato.isValid() ? dato.toString() : lista->currentText(), Qt::EditRole);
+    } else if (auto* casilla = qobject_cast<QCheckBox*>(editor)) {
+      modelo->setData(i, casilla->isChecked() ? QStringLiteral("True") : QStringLiteral("False"), Qt::EditRole);
+    } else {
+      QStyledItemDelegate::setModelData(editor, modelo, i);
+    }
   }
 
  private:

@@ -63,6 +63,11 @@ class RejillaDatos : public QTableView {
   // An edit the cursor refused (ErrorDbase); the grid has cancelled it. Without a hook the
   // error is shown through the dialog service.
   std::function<void(const std::string& mensaje)> OnErrorEdicion;
+  // A column's own editor (a list, a check box), made for a cell of that field; null keeps
+  // the plain edit. What it holds goes into the cell: a QComboBox the data of the item
+  // chosen (its text when the item has none or the text was typed), a QCheckBox "True" or
+  // "False".
+  std::function<QWidget*(const std::string& campo, QWidget* padre)> CrearEditor;
 
  protected:
   void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;

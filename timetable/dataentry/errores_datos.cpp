@@ -224,4 +224,18 @@ void ConectarErrores(TMarcoDatos& m) {
     QObject::connect(boton, &QPushButton::clicked, &m,
                      [&m, boton, tipo] { OrdenarEntidades(m, tipo, boton->property("Tag").toInt()); });
   }
+  QObject::connect(m.BAnadirProfes, &QPushButton::clicked, &m, [&m] { m.BAnadirProfesClick(); });
+  QObject::connect(m.BAnadirAulas, &QPushButton::clicked, &m, [&m] { m.BAnadirAulasClick(); });
+  QObject::connect(m.BAnadirGrupo, &QPushButton::clicked, &m, [&m] { m.BAnadirGrupoClick(); });
+}
+
+// The windows come with the departments; the frame only opens them.
+void TMarcoDatos::BAnadirProfesClick() {
+  if (ServiciosMarcoDatos.AnadirProfes) ServiciosMarcoDatos.AnadirProfes(this);
+}
+void TMarcoDatos::BAnadirAulasClick() {
+  if (ServiciosMarcoDatos.AnadirAulas) ServiciosMarcoDatos.AnadirAulas(this);
+}
+void TMarcoDatos::BAnadirGrupoClick() {
+  if (ServiciosMarcoDatos.AnadirGrupo) ServiciosMarcoDatos.AnadirGrupo(this);
 }

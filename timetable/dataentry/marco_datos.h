@@ -69,6 +69,8 @@ struct TServiciosMarcoDatos {
   std::function<void(TMarcoDatos*)> CrearPestanaDepart;  // the tab's panel above its grid
   std::function<void()> EscribirTablaAsigDepart, LeerTablaAsigDepart;
   std::function<void(int id)> LeerFilaAsigDepart;
+  // Teachers, rooms and a group added from templates: the window of each shown modally.
+  std::function<void(TMarcoDatos*)> AnadirProfes, AnadirAulas, AnadirGrupo;
   // The cross table: the line in a cell (29999 none), a line put into a cell, another
   // line joining the cell's two entities, the cell shown; the active cell; the kind of the
   // rows or columns ('P', 'G', 'A') and the code of the entity of a row or column.
@@ -211,6 +213,10 @@ class TMarcoDatos : public QWidget {
   void MSuprimirLineaClick();
   // Switches a command on or off with its main-window item and tool button.
   void HabilitarComando(const char* nombre, bool habilitado);
+  // "Añadir ... (desde plantilla)" of the teachers, rooms and groups tabs.
+  void BAnadirProfesClick();
+  void BAnadirAulasClick();
+  void BAnadirGrupoClick();
 
   // Tab control, filter combos and lookups.
   void PageControlEnter();

@@ -1,5 +1,8 @@
 #include "timetable/departments/gui/pestana_depart.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/departments/crear_lineas.h"
+#include "timetable/departments/gui/editores.h"
 #include "timetable/departments/intercambio.h"
 #include "timetable/departments/planificacion.h"
 #include "timetable/departments/reconstruir.h"
@@ -121,6 +125,63 @@ TPanelDepart::TPanelDepart(TMarcoDatos* marco, QWidget* padre) : QWidget(padre),
   suscripcion_ = D().TablaDepart.Subscribe([this](plataforma::Aviso aviso) {
     if (aviso == plataforma::Aviso::Fila) DataSourceDepartDataChange();
   });
+
+  // The planning grid: its editors, the half-hour key, and its enter and exit.
+  if (RejillaDatos* plan = marco_->DBGridAsigDepart) {
+    plan->CrearEditor = [this](const std::string& campo, QWidget* padre) { return EditorColumna(campo, padre); };
+    TFiltroMedias::Instalar(plan, [plan] {
+      const std::string campo = plan->CampoDeColumna(plan->currentIndex().column());
+      return campo == "NHORAS" || campo == "SESI";
+    });
+  }
+  connect(qApp, &QApplication::focusChanged, this, &TPanelDepart::FocoCambiado);
+}
+
+QWidget* TPanelDepart::EditorColumna(const std::string& campo, QWidget* padre) {
+  if (!DataMod) return nullptr;
+  if (campo == "MARCA" || campo == "PROFINDET") return new QCheckBox(padre);
+  if (campo == "TIPO") return Nombrado(ListaFija(padre, {" ", "G", "B"}), "wwDBComboBoxTipoHora3");
+  if (campo == "ASIG") {
+    plataforma::Tabla* nombres = marco_->wwDBLookupComboDlgNomAsg2Enter();
+    return nombres ? Nombrado(ListaConsulta(padre, *nombres, "ABREV", "NOMBRE"), "wwDBLookupComboDlgNomAsg2") : nullptr;
+  }
+  const RejillaDatos* plan = marco_->DBGridAsigDepart;
+  const std::string pr = wwDBLookupComboDlgProfes3Enter(plan ? plan->ColumnaDeCampo(campo) + 1 : -1, std::string());
+  if (!pr.empty() && pr == campo) {
+    // The teachers of the department shown (the tab restricts the list).
+    transferencia::Abrir(D().TablaProfList);
+    return Nombrado(ListaConsulta(padre, D().TablaProfList, "ABREV", "NOMBRE"), "wwDBLookupComboDlgProfes3");
+  }
+  return nullptr;
+}
+
+std::string TPanelDepart::wwDBLookupComboDlgProfes3Enter(int columna, const std::string& actual) {
+  if (columna >= 13 && columna <= 40 && (columna - 13) % 3 == 0) return "PR" + std::to_string((columna - 13) / 3 + 1);
+  return actual;
+}
+
+void TPanelDepart::FocoCambiado(QWidget* antes, QWidget* ahora) {
+  QWidget* plan = marco_->DBGridAsigDepart;
+  auto dentro = [plan](QWidget* w) { return w && plan && (w == plan || plan->isAncestorOf(w)); };
+  if (dentro(ahora) && !dentro(antes)) DBGridAsigDepartEnter();
+  if (dentro(antes) && !dentro(ahora)) DBGridAsigDepartExit();
+}
+
+// Entering the grid: the edit commands off, a first row for an empty department, and
+// "Suprimir línea" and "Insertar línea" on.
+void TPanelDepart::DBGridAsigDepartEnter() {
+  marco_->DesactivarMenusEdicion();
+  TwwTable* t = marco_->TablaActual;
+  if (t && t->Active() && t->IsEmpty()) t->Edit();
+  marco_->HabilitarComando("MSuprimirLinea", true);
+  marco_->HabilitarComando("MInsertar", true);
+}
+
+// Leaving it: the selection released and the commands that need one off.
+void TPanelDepart::DBGridAsigDepartExit() {
+  if (RejillaDatos* g = marco_->RejillaActual) g->LiberarSeleccion();
+  for (const char* nombre : {"MPegar", "MCortar", "MCopiar", "MRecuperarLinea", "MEnviaraDepart"})
+    marco_->HabilitarComando(nombre, false);
 }
 
 TPanelDepart::~TPanelDepart() {
@@ -334,6 +395,7 @@ void InstalarDepartamentos() {
   GanchosDepart.ColocarMarcos = [] {
     if (ServiciosMarcoDatos.ColocarMarcos) ServiciosMarcoDatos.ColocarMarcos();
   };
+  InstalarAltas();
 
   if (!DataMod || !D().TablaAsigDepart.Columnas.empty()) return;
   std::vector<TColumnaRejilla> columnas = {

@@ -40,6 +40,14 @@ class TPanelDepart : public QWidget {
   void MEnviaraDepartClick();
   void wwSearchDialogDepartClick();  // the navigator's search button
   void CalcularTotalesDepart();
+  void DBGridAsigDepartEnter();
+  void DBGridAsigDepartExit();
+  // The teacher lookup's field for a grid column counted with the row indicator as 0
+  // (13 PR1, 16 PR2 ... 40 PR10); another column keeps actual.
+  static std::string wwDBLookupComboDlgProfes3Enter(int columna, const std::string& actual);
+  // The editor of a planning column: check boxes, the subject and teacher lookups, the list
+  // of TIPO; null for a plain cell.
+  QWidget* EditorColumna(const std::string& campo, QWidget* padre);
 
   QLabel *LDepartDepart2 = nullptr, *LNumProfDepart2 = nullptr, *LTotalHorasDepart2 = nullptr;
   plataforma::NavegadorDatos* wwDBNavigator4 = nullptr;
@@ -53,6 +61,7 @@ class TPanelDepart : public QWidget {
   std::string Departamento() const;
   void MostrarDepartamento();
   void EscucharCampos();
+  void FocoCambiado(QWidget* antes, QWidget* ahora);
 
   TMarcoDatos* marco_;
   bool filaEditada_ = false;
@@ -72,6 +81,9 @@ class TFormBuscarDepart : public QDialog {
   QPushButton *BOK = nullptr, *BCancelar = nullptr;
 };
 
-// The department hooks of the data frame and the column settings of its planning grid.
-// Call before the frame is created.
+// The department hooks of the data frame (with the buttons that add teachers, rooms and
+// groups from templates) and the column settings of its planning grid. Call before the
+// frame is created.
 void InstalarDepartamentos();
+// The data frame's hooks of the windows that add teachers, rooms and groups.
+void InstalarAltas();

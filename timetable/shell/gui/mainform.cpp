@@ -312,7 +312,7 @@ void TMainForm::CrearMenus() {
          {"Cambio de textos en impresión de &horarios", "Cambio de textos en impresión de &horarios"}, nullptr,
          &TMainForm::MCambioTextosImpHorariosClick},
         {{"MConfigurarplantillas0", "MConfigurarPlantillas"}, {"&Configurar plantillas", "Configurar &plantillas"},
-         nullptr, nullptr}};
+         nullptr, &TMainForm::MConfigurarplantillas0Click}};
     static const Par ayuda[] = {
         {{"MContenidos0", "MContenidos"}, {"&Contenidos", "&Contenidos"}, "Ventana de contenidos de la ayuda",
          &TMainForm::HelpContents},

@@ -150,6 +150,7 @@ class TMainForm : public QMainWindow {
   void CBSincroClick();
   void MFuenteClick();
   void MCambioTextosImpHorariosClick();
+  void MConfigurarplantillas0Click();  // the templates frame TMarcoPlanti, modally
   void OvcFontComboBoxChange();
   void OvcComboSizeFontBoxChange();
 

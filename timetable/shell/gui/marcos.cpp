@@ -11,6 +11,7 @@
 #include "timetable/dataentry/pref.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/departments/gui/pestana_depart.h"
+#include "timetable/departments/gui/planti.h"
 #include "timetable/generation/gui/generar.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/numerar.h"
@@ -126,6 +127,9 @@ void TraducirMarcoDatos(QWidget* marco) {
   if (auto* m = qobject_cast<TMarcoDatos*>(marco)) m->TraducirMarcoDatos();
 }
 int MostrarParametrosGenerales(TMainForm* ventana) { return EjecutarParametrosGenerales(ventana); }
+
+// Departments: the templates frame.
+void TMainForm::MConfigurarplantillas0Click() { MostrarMarcoPlanti(this); }
 
 // Solution workspace: the solution frames, and what they use of the main window.
 namespace {

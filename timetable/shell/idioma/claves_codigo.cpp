@@ -15,7 +15,8 @@ namespace {
 // Names of components, fields and drivers that have the shape of a text key.
 const char* const kNoSonClaves[] = {"SBLayout1", "SBLayout2", "SBLayout3", "SESI",    "SESICON",
                                     "SESION",    "SESIONES",  "STANDARD",  "SINPONER", "SABADO",
-                                    "SGD",       "SGResPref"};
+                                    "SGD",       "SGResPref", "SGOptativas", "SBDer",   "SBDerTodo",
+                                    "SBIzq",     "SIzqTodo"};
 
 struct TToken {
   enum Tipo { Literal, Signo, Nombre } tipo;

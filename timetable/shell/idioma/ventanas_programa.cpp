@@ -5,7 +5,10 @@
 #include "platform/texto.h"
 #include "timetable/dataentry/buscar.h"
 #include "timetable/dataentry/color.h"
+#include "timetable/departments/gui/anadirgrupo.h"
+#include "timetable/departments/gui/anadirprofes.h"
 #include "timetable/departments/gui/pestana_depart.h"
+#include "timetable/departments/gui/planti.h"
 #include "timetable/dataentry/colornomasg.h"
 #include "timetable/dataentry/districonex.h"
 #include "timetable/dataentry/marco_datos.h"
@@ -53,6 +56,10 @@ std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principa
   ventanas.emplace_back(new TMarcoDatos(principal));  // before the solution frame, which holds the entity tables
   ventanas.emplace_back(new TMarcoSoluc(principal));
   ventanas.emplace_back(new TFormBuscarDepart(principal));
+  ventanas.emplace_back(new TMarcoPlanti(principal));
+  ventanas.emplace_back(new TFormAnadirProfes(principal));
+  ventanas.emplace_back(new TFormAnadirAulas(principal));
+  ventanas.emplace_back(new TFormAnadirGrupo(principal));
   ventanas.emplace_back(new TFormSelecAula(principal));
   ventanas.emplace_back(new TFormEditarSesion1(principal));
   ventanas.emplace_back(new TFormInfoSesion(principal));

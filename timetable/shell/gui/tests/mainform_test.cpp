@@ -161,7 +161,7 @@ TEST_F(VentanaPrincipal, LosMenusTienenSusTitulosPistasYAtajos) {
       {"MMarcoSoluciones", "Nuevo marco de &Soluciones", "Marco de soluciones", {}, false},
       {"MFuente0", "&Fuente", "Cambia fuentes de letra", {}, true},
       {"MComoUsarAyuda0", "Como usar la ayuda", "Como usar la ayuda del sistema", {}, true},
-      {"MConfigurarPlantillas", "Configurar &plantillas", "", {}, false},
+      {"MConfigurarPlantillas", "Configurar &plantillas", "", {}, true},
   };
   for (const auto& c : casos) {
     QAction* a = ventana->Item(c.item);
