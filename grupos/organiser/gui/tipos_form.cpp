@@ -460,16 +460,7 @@ void TTiposForm::ODBRVTiposEnumerate() {
 }
 
 void TTiposForm::BOrgAutoClick() {
-  TNCOrg = Trabajo.TNC;
-  AsigsNoComunesOrg = Trabajo.AsigsNoComunes;
-  AsigsCuentaOrg = Trabajo.AsigsCuentaOptativas;
-  {
-    TTablaGrupos t("tipgrup2");
-    FilasTipGrupOrg = t.RecordCount();
-  }
-  MarcarSeleccionOrg = [this] { ODBRVTiposEnumerate(); };
-  const int guardado = OrganizarAutomatico();
-  MarcarSeleccionOrg = nullptr;
+  const int guardado = Trabajo.Organizar([this] { ODBRVTiposEnumerate(); });
   EsperaForm = new TEsperaForm(dueno_);
   EsperaForm->Mostrar("Clasificando los tipos");
   if (guardado) Trabajo.CargarTiposTrabajo();
