@@ -5,6 +5,9 @@
 // capacity, the organiser's seconds (the search) and the whole seconds of the course.
 //
 //   bench_organizador [--semilla N] [--cursos] [TAMANO ...]     (300 1000 3000 by default)
+//   bench_organizador --guardar CARPETA [--semilla N] [TAMANO]  the first school, not organised,
+//       in CARPETA/TTEMP and imported with its subjects prepared into CARPETA/prog/Centro, for
+//       Grupos started in CARPETA/prog with TEMPOX_UNIDAD=CARPETA
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -88,24 +91,32 @@ void Linea(const char* que, int alumnos, const TResultado& r) {
   std::fflush(stdout);
 }
 
-int Escuela(int alumnos, unsigned semilla, bool porCurso) {
-  plataforma::pruebas::CarpetaTemporal unidad;
-  setenv("TEMPOX_UNIDAD", unidad.Ruta().c_str(), 1);
-  fs::create_directory(unidad / "TTEMP");
-  fs::create_directory(unidad / "prog");
-  plataforma::DialogosGuion dialogos;
-
-  const Reloj::time_point inicio = Reloj::now();
-  const std::vector<TCursoGenerado> cursos = pruebas_grupos::GenerarIntercambio(alumnos, semilla);
+// The school written into the interchange tables of the drive root unidad and imported into
+// the data folder Centro of unidad/prog, its subjects prepared as in step 4.
+bool Preparar(const fs::path& unidad, int alumnos, unsigned semilla, std::vector<TCursoGenerado>& cursos) {
+  setenv("TEMPOX_UNIDAD", unidad.c_str(), 1);
+  fs::create_directories(unidad / "TTEMP");
+  fs::create_directories(unidad / "prog");
+  cursos = pruebas_grupos::GenerarIntercambio(alumnos, semilla);
   TEstadoGrupos estado;
   estado.CarpetaPrograma = plataforma::RutaPrograma(unidad / "prog") + "\\";
+  plataforma::DialogosGuion dialogos;
   dialogos.ResponderTexto("Centro");
   if (!ImportarDatos(estado)) {
     std::fprintf(stderr, "la importación falló\n");
-    return 1;
+    return false;
   }
   pruebas_grupos::PrepararAsignaturas(cursos);
+  return true;
+}
+
+int Escuela(int alumnos, unsigned semilla, bool porCurso) {
+  plataforma::pruebas::CarpetaTemporal unidad;
+  const Reloj::time_point inicio = Reloj::now();
+  std::vector<TCursoGenerado> cursos;
+  if (!Preparar(unidad.Ruta(), alumnos, semilla, cursos)) return 1;
   const double preparacion = Segundos(inicio);
+  plataforma::DialogosGuion dialogos;
 
   TResultado total;
   for (const TCursoGenerado& c : cursos) {
@@ -145,20 +156,27 @@ int Escuela(int alumnos, unsigned semilla, bool porCurso) {
 int main(int argc, char** argv) {
   unsigned semilla = 1;
   bool porCurso = false;
+  std::string guardar;
   std::vector<int> tamanos;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--semilla") && i + 1 < argc) {
       semilla = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (!std::strcmp(argv[i], "--guardar") && i + 1 < argc) {
+      guardar = argv[++i];
     } else if (!std::strcmp(argv[i], "--cursos")) {
       porCurso = true;
     } else if (std::atoi(argv[i]) > 0) {
       tamanos.push_back(std::atoi(argv[i]));
     } else {
-      std::fprintf(stderr, "Uso: bench_organizador [--semilla N] [--cursos] [TAMANO ...]\n");
+      std::fprintf(stderr, "Uso: bench_organizador [--semilla N] [--cursos] [--guardar CARPETA] [TAMANO ...]\n");
       return 2;
     }
   }
   if (tamanos.empty()) tamanos = {300, 1000, 3000};
+  if (!guardar.empty()) {
+    std::vector<TCursoGenerado> cursos;
+    return Preparar(fs::absolute(guardar), tamanos[0], semilla, cursos) ? 0 : 1;
+  }
   std::printf("semilla %u\n", semilla);
   for (int n : tamanos)
     if (Escuela(n, semilla, porCurso)) return 1;

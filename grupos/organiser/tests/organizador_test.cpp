@@ -422,3 +422,33 @@ TEST_F(Organizador, RenumeracionDaUnNumeroPorBanda) {
   CalcularMaxConexion();
   EXPECT_EQ(ComprobarProfesores("E1"), 1);
 }
+
+// Students of a row of tipgrup2 with a division but no group match no type once loaded (their
+// placement records carry no division); the saved result still counts every one of them.
+TEST_F(Organizador, RegistrosSinTipoSeGuardan) {
+  FrancesYAleman();
+  TTiposTrabajo w(kTNC);
+  Preparar(w);
+  {
+    TTablaGrupos tipos2("tipos2");
+    ASSERT_TRUE(tipos2.Locate("ASIG2", {plataforma::Valor("FRA")}));
+    ASSERT_EQ(tipos2.Ent("NALUM"), 8);
+    tipos2.Delete();
+  }
+  AgregarFilas(AliasGrupos, "tipgrup2",
+               {{{"N", 50}, {"NALUM", 8}, {"TNC", kTNC}, {"TNCG", kTNC}, {"ASIG1", "MAT"}, {"ASIG2", "FRA"}, {"DIV2", "a"}}});
+  int sinTipo = -1;
+  MostrarFormOrganizar = [&] {
+    ASSERT_EQ(AsignaClavGrupos(), 1);
+    sinTipo = 0;
+    for (int i = 0; i < NumColocaciones; ++i) sinTipo += ColocacionesOrg[static_cast<std::size_t>(i)].tipo < 0;
+    ModoOrg = "todos";
+    OrganizarTodos();
+  };
+  EXPECT_EQ(OrganizarAutomatico(), 1);
+  EXPECT_EQ(sinTipo, 8);
+  int guardados = 0;
+  for (const char* tabla : {"tipos", "tipgrup"})
+    for (const std::string& n : Columna(AliasGrupos, tabla, "NALUM")) guardados += std::stoi(n);
+  EXPECT_EQ(guardados, 12);
+}
