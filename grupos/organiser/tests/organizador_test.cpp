@@ -452,3 +452,30 @@ TEST_F(Organizador, RegistrosSinTipoSeGuardan) {
     for (const std::string& n : Columna(AliasGrupos, tabla, "NALUM")) guardados += std::stoi(n);
   EXPECT_EQ(guardados, 12);
 }
+
+// Subjects every student takes, counted for the types while the subjects window never
+// classified them (no block, no bands): no student can take a connection, so the run ends at
+// the first type, at once, without trying the 10! orderings of the block in every group.
+TEST_F(Organizador, BloqueSinBandasTerminaEnseguida) {
+  AgregarFilas(AliasGrupos, "cursos", {Curso(2, 30)});
+  std::vector<std::string> asigs;
+  std::vector<Fila> filas;
+  for (int i = 1; i <= 10; ++i) {
+    asigs.push_back("C" + std::to_string(i));
+    filas.push_back(AsigCur(asigs.back(), true, 1, 2, 30, 2, 0, 0));
+  }
+  AgregarFilas(AliasGrupos, "asigcur", filas);
+  std::vector<Fila> alumnos;
+  for (int i = 1; i <= 6; ++i) alumnos.push_back(Alumno(i, "Al", kTNC, asigs));
+  AgregarFilas(AliasGrupos, "alum", alumnos);
+  TTiposTrabajo w(kTNC);
+  Preparar(w);
+  ASSERT_EQ(AsigsCuentaOrg.size(), 10u);
+  MostrarFormOrganizar = [] {
+    ModoOrg = "todos";
+    OrganizarTodos();
+  };
+  EXPECT_EQ(OrganizarAutomatico(), 1);
+  EXPECT_EQ(Columna(AliasGrupos, "tipos", "NALUM"), std::vector<std::string>{"6"});
+  EXPECT_TRUE(Columna(AliasGrupos, "tipgrup", "NALUM").empty());
+}
