@@ -307,6 +307,11 @@ int ColocarDirecto(TNodoArbol& nodo, int a, int b, int c) {
       const std::vector<int> l = Bloque(nodo, m);
       const int n = static_cast<int>(l.size());
       const int q = Asig(nodo.ranuras[static_cast<std::size_t>(m)].asig).NASALUM;
+      // A block without bands gives no slot a connection: none of its n! orderings can work.
+      if (q < 1) {
+        grupoValido = false;
+        break;
+      }
       bool hecho = false;
       std::vector<int> orden;
       for (long long p = 0; p < FactorialOrg(n) && !hecho; ++p) {
@@ -354,6 +359,10 @@ int ProbarConDesplazados(TNodoArbol& nodo, TNivelArbol& candidatos, int g, int c
       const std::vector<int> l = Bloque(nodo, m);
       const int n = static_cast<int>(l.size());
       const int q = Asig(nodo.ranuras[static_cast<std::size_t>(m)].asig).NASALUM;
+      if (q < 1) {
+        ok = 0;
+        break;
+      }
       long long p = reanudarOrden[static_cast<std::size_t>(m)];
       std::vector<int> orden;
       bool hecho = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "grupos/data/tablas.h"
+#include "grupos/organiser/organizador.h"
 #include "platform/dialogos.h"
 #include "platform/estado.h"
 #include "platform/texto.h"
@@ -524,6 +525,23 @@ void TTiposTrabajo::AsignarGruposAlumnos(bool limpiar) {
       }
       alum.Post();
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The automatic organiser
+
+int TTiposTrabajo::Organizar(const std::function<void()>& marcarSeleccion) {
+  TNCOrg = TNC;
+  AsigsNoComunesOrg = AsigsNoComunes;
+  AsigsCuentaOrg = AsigsCuentaOptativas;
+  {
+    TTablaGrupos t("tipgrup2");
+    FilasTipGrupOrg = t.RecordCount();
+  }
+  MarcarSeleccionOrg = marcarSeleccion;
+  const int guardado = OrganizarAutomatico();
+  MarcarSeleccionOrg = nullptr;
+  return guardado;
 }
 
 // ---------------------------------------------------------------------------------------

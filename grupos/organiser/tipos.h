@@ -5,6 +5,7 @@
 // (gui/tipos_form.h) shows what this computes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,12 @@ class TTiposTrabajo {
   void RehacerConexiones();
   // GRUPO and DIV1..DIV20 of the course's students from tipgrup2.
   void AsignarGruposAlumnos(bool limpiar);
+
+  // "&Org. Automática": the course, its non-common and counted optional subjects and its
+  // number of rows in groups handed over to the organiser, which then runs
+  // (OrganizarAutomatico); marcarSeleccion sets SELEC on the selected types. 1 when the
+  // organiser stored a result for the course.
+  int Organizar(const std::function<void()>& marcarSeleccion);
 
   // The grids: "Total" first, then one row per subject (types) or subject-division (group).
   std::vector<TFilaRejilla> RellenarRejillaTipos();

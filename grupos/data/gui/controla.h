@@ -18,8 +18,8 @@
 
 class TControlaForm;
 
-// The types workbench of step 5 is created through this call point (the organiser installs
-// it); while it is not installed, step 5 shows no window.
+// The types workbench of step 5 is created through this call point; the program sets it at
+// start (InstalarOrganizador), since the organiser's windows are built on this controller.
 extern std::function<QWidget*(TControlaForm* dueno)> CrearTiposForm;
 
 class TControlaForm : public QWidget, public TEstadoGrupos {

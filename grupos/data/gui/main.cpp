@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "grupos/data/gui/controla.h"
+#include "grupos/organiser/gui/tipos_form.h"
 #include "platform/dialogos.h"
 #include "platform/gui/aplicacion.h"
 #include "platform/gui/dialogos_qt.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   plataforma::EstablecerEstadoQt();
   plataforma::TraducirTextosQt("Castellano");
   try {
+    InstalarOrganizador();
     auto* controla = new TControlaForm();
     dialogos.EstablecerPadre(controla);
     controla->show();

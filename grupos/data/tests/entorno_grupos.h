@@ -12,6 +12,7 @@
 
 #include "grupos/data/estado.h"
 #include "grupos/data/tablas.h"
+#include "grupos/data/tests/tablas_intercambio_escuela.h"
 #include "platform/dbase/dbase.h"
 #include "platform/rutas.h"
 #include "platform/tests/carpeta_temporal.h"
@@ -23,13 +24,6 @@ namespace fs = std::filesystem;
 using plataforma::DefCampo;
 using plataforma::TipoCampo;
 using plataforma::Valor;
-using Fila = std::vector<std::pair<std::string, Valor>>;
-
-inline void Agregar(plataforma::Tabla& t, const Fila& fila) {
-  t.Append();
-  for (const auto& [campo, valor] : fila) t.FieldByName(campo).SetValue(valor);
-  t.Post();
-}
 
 inline void AgregarFilas(const char* basedatos, const char* tabla, const std::vector<Fila>& filas) {
   plataforma::Tabla t(basedatos, tabla);
@@ -48,36 +42,10 @@ inline std::vector<std::string> Columna(const char* basedatos, const char* tabla
   return valores;
 }
 
-// The layouts of the interchange tables no converter creates, as a school's folder has them.
-inline std::vector<DefCampo> CamposAsigCurT() {
-  return {{"NIVEL", TipoCampo::String, 5}, {"CURSO", TipoCampo::String, 3}, {"ASIG", TipoCampo::String, 4},
-          {"HORAS", TipoCampo::Float}};
-}
-inline std::vector<DefCampo> CamposGrupT() {
-  return {{"ABREV", TipoCampo::String, 4}, {"TURNO", TipoCampo::String, 1}, {"NIVEL", TipoCampo::String, 5},
-          {"CURSO", TipoCampo::String, 3}, {"GRUPO", TipoCampo::String, 2}};
-}
-inline std::vector<DefCampo> CamposAlumnosT() {
-  std::vector<DefCampo> c{{"EXPED", TipoCampo::String, 20}, {"NOMBRE", TipoCampo::String, 60},
-                          {"GRUPO", TipoCampo::String, 2},  {"TURNO", TipoCampo::String, 1},
-                          {"NIVEL", TipoCampo::String, 5},  {"CURSO", TipoCampo::String, 3},
-                          {"OPCION", TipoCampo::String, 1}, {"REPITE", TipoCampo::Boolean}};
-  for (int k = 1; k <= 20; ++k) {
-    c.push_back({Campo("ASIG", k), TipoCampo::String, 4});
-    c.push_back({Campo("DIV", k), TipoCampo::String, 1});
-  }
-  return c;
-}
-
 // The interchange tables of a small school: subject names, three courses (two of ESO 1 in
 // two shifts), subjects of ESO 1, a teacher, a room and 31 students (30 of MESO1 with MAT).
 inline void LlenarIntercambio() {
-  CrearTablaIntercambio(TablasIntercambio::AsigNomT(TConvertidor::Yedra));
-  CrearTablaIntercambio(TablasIntercambio::CursosT(TConvertidor::Yedra));
-  CrearTablaIntercambio(TablasIntercambio::ProfT(TConvertidor::Yedra));
-  CrearTablaIntercambio(TablasIntercambio::AulaT(TConvertidor::Yedra));
-  plataforma::CrearTabla(CarpetaIntercambio, "ASIGCURT", CamposAsigCurT(), {});
-  plataforma::CrearTabla(CarpetaIntercambio, "ALUMNOST", CamposAlumnosT(), {});
+  CrearTablasEscuela();
   AgregarFilas(CarpetaIntercambio, "ASIGNOMT",
                {{{"COD", "MAT"}, {"CODLARGO", "MATEMAT"}, {"NOMBRE", "Matemáticas"}},
                 {{"COD", "FRAN"}, {"CODLARGO", "FRANCES"}, {"NOMBRE", "Francés"}}});

@@ -85,6 +85,8 @@ void Llenar(QTreeWidget* vista, std::vector<TLineaDatos> lineas, bool totales) {
     if (totales) cabecera->setText(1, QString::number(total));
   }
   vista->expandAll();
+  // The grouping values (the type key, the group, the connection) shown whole.
+  for (int c = 0; c + 1 < vista->columnCount(); ++c) vista->resizeColumnToContents(c);
 }
 
 TLineaVista Linea(const QTreeWidget* vista) {
@@ -139,15 +141,24 @@ TTiposForm::TTiposForm(TControlaForm* dueno)
   capaArriba->addWidget(ODBRVTipos, 1);
   capaArriba->addWidget(SGTipos);
   capaArriba->addWidget(ODBRVConex);
-  auto* barra = new QHBoxLayout;
+  // The tool bar in two rows, so that the window fits a screen of 1280 pixels: the buttons
+  // and the view selectors, then the check boxes.
+  auto* barra = new QVBoxLayout;
+  auto* botones = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{BCalcularTipos, BTrasladarAbajo, BTrasladarArriba, BEditarTipos,
-                                                    BEditarTipGrup, BOrgAuto, CBMostrarComunes, CBOpcion, CBRepite})
-    barra->addWidget(w);
-  barra->addWidget(Componente<QLabel>(this, "LabVistasTipos", "Vistas de tipos:"));
-  barra->addWidget(CBVistasTipos);
-  barra->addWidget(Componente<QLabel>(this, "LabVistasGrupos", "Vistas de grupos:"));
-  barra->addWidget(CBVistasGrupos);
-  barra->addStretch();
+                                                    BEditarTipGrup, BOrgAuto})
+    botones->addWidget(w);
+  botones->addSpacing(20);
+  botones->addWidget(Componente<QLabel>(this, "LabVistasTipos", "Vistas de tipos:"));
+  botones->addWidget(CBVistasTipos);
+  botones->addWidget(Componente<QLabel>(this, "LabVistasGrupos", "Vistas de grupos:"));
+  botones->addWidget(CBVistasGrupos);
+  botones->addStretch();
+  auto* casillas = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{CBMostrarComunes, CBOpcion, CBRepite}) casillas->addWidget(w);
+  casillas->addStretch();
+  barra->addLayout(botones);
+  barra->addLayout(casillas);
   auto* medio = new QWidget(this);
   auto* capaMedio = new QHBoxLayout(medio);
   capaMedio->setContentsMargins(0, 0, 0, 0);
@@ -460,16 +471,7 @@ void TTiposForm::ODBRVTiposEnumerate() {
 }
 
 void TTiposForm::BOrgAutoClick() {
-  TNCOrg = Trabajo.TNC;
-  AsigsNoComunesOrg = Trabajo.AsigsNoComunes;
-  AsigsCuentaOrg = Trabajo.AsigsCuentaOptativas;
-  {
-    TTablaGrupos t("tipgrup2");
-    FilasTipGrupOrg = t.RecordCount();
-  }
-  MarcarSeleccionOrg = [this] { ODBRVTiposEnumerate(); };
-  const int guardado = OrganizarAutomatico();
-  MarcarSeleccionOrg = nullptr;
+  const int guardado = Trabajo.Organizar([this] { ODBRVTiposEnumerate(); });
   EsperaForm = new TEsperaForm(dueno_);
   EsperaForm->Mostrar("Clasificando los tipos");
   if (guardado) Trabajo.CargarTiposTrabajo();

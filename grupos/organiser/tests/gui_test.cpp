@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "grupos/data/gui/controla.h"
+#include "grupos/data/importar.h"
 #include "grupos/data/tests/entorno_grupos.h"
 #include "grupos/organiser/gui/organizar_form.h"
 #include "grupos/organiser/gui/tipos_form.h"
 #include "grupos/organiser/gui/trasladar_form.h"
+#include "grupos/organiser/tests/escuela_generada.h"
 #include "platform/dialogos.h"
 #include "platform/tests/dialogo_modal.h"
 #include "platform/texto.h"
@@ -27,7 +32,172 @@ QTreeWidgetItem* Cabecera(QTreeWidget* vista, const char* texto) {
   return nullptr;
 }
 
+// The sum of NALUM over the rows of a table, and the students of alum of a course per group
+// ("" for those without one).
+int Alumnos(const char* tabla) {
+  int n = 0;
+  for (const std::string& v : Columna(AliasGrupos, tabla, "NALUM")) n += std::stoi(v);
+  return n;
+}
+
+std::map<std::string, int> PorGrupo(const char* basedatos, const char* tabla, const std::string& tnc = {}) {
+  plataforma::Tabla t(basedatos, tabla);
+  t.Open();
+  std::map<std::string, int> n;
+  for (t.First(); !t.Eof(); t.Next()) {
+    if (!tnc.empty() && t.FieldByName("TNC").AsString() != tnc) continue;
+    ++n[t.FieldByName("GRUPO").AsString()];
+  }
+  return n;
+}
+
+// The students of the rows of tipgrup2 per group.
+std::map<std::string, int> TipGrupPorGrupo() {
+  plataforma::Tabla t(AliasGrupos, "tipgrup2");
+  t.Open();
+  std::map<std::string, int> n;
+  for (t.First(); !t.Eof(); t.Next()) n[t.FieldByName("GRUPO").AsString()] += t.FieldByName("NALUM").AsInteger();
+  return n;
+}
+
+// Runs the next transfer dialog with n students (and a group when one is asked for).
+void Trasladar(int n, const std::string& grupo = {}) {
+  AlAbrirse([n, grupo](QDialog* d) {
+    auto* t = qobject_cast<TTrasladarForm*>(d);
+    ASSERT_NE(t, nullptr);
+    t->SENumero->setValue(n);
+    t->EdGrupo->setText(plataforma::DeCp1252(grupo));
+    t->BOK->click();
+  });
+}
+
 }  // namespace
+
+// A school of 300 students in six courses, through the whole of Grupos: imported from the
+// interchange tables, the subjects prepared in step 4, and at step 5 of every course the
+// types computed and organised automatically; in one course students moved by hand back to
+// the types and into a group again; the workbench left and the export run. At every step each
+// student is counted once.
+TEST_F(EntornoGrupos, EscuelaDeExtremoAExtremo) {
+  plataforma::DialogosGuion guion;
+  const std::vector<pruebas_grupos::TCursoGenerado> cursos = pruebas_grupos::GenerarIntercambio(300, 7);
+  InstalarOrganizador();
+  auto* barra = new TControlaForm();
+  barra->CarpetaPrograma = estado_.CarpetaPrograma;
+  guion.ResponderTexto("Centro");
+  ASSERT_TRUE(ImportarDatos(*barra));
+  AbrirAliasGrupos(barra->CarpetaActual);
+  int total = 0;
+  for (const auto& c : cursos) {
+    EXPECT_EQ(PorGrupo(AliasGrupos, "alum", c.tnc)[""], c.alumnos) << c.tnc;
+    total += c.alumnos;
+  }
+  ASSERT_EQ(total, 300);
+  // Two students of the first course annulled in step 3: they form no type and get no group.
+  {
+    TTablaGrupos alum("alum");
+    alum.FiltrarCurso(cursos[0].tnc);
+    alum.First();
+    for (int i = 0; i < 2; ++i, alum.Next()) {
+      alum.Edit();
+      alum.PonerLogico("ANULAR", true);
+      alum.Post();
+    }
+  }
+  pruebas_grupos::PrepararAsignaturas(cursos);
+
+  int colocados = 0;
+  for (const auto& c : cursos) {
+    SCOPED_TRACE(c.tnc);
+    const int anulados = &c == &cursos[0] ? 2 : 0;
+    barra->TNCActual = c.tnc;  // as the course editor leaves it when it closes
+    barra->MITipos->trigger();
+    auto* tipos = qobject_cast<TTiposForm*>(TiposForm);
+    ASSERT_NE(tipos, nullptr);
+    tipos->BCalcularTipos->click();
+    EXPECT_EQ(Alumnos("tipos2"), c.alumnos - anulados);
+    EXPECT_EQ(Alumnos("tipgrup2"), 0);
+
+    AlAbrirse([](QDialog* d) {
+      auto* f = qobject_cast<TFormOrganizar*>(d);
+      ASSERT_NE(f, nullptr);
+      f->BOrganizarTodos->click();
+      f->BSalir->click();
+    });
+    tipos->BOrgAuto->click();
+    // Each student who is not annulled is either in one group or still in a type: as many in
+    // alum with a group as tipgrup2 places, group by group, and as many without as tipos2
+    // holds. The run ends at the first type it cannot place, so some may stay unplaced.
+    const int sinColocar = Alumnos("tipos2");
+    EXPECT_EQ(Alumnos("tipgrup2") + sinColocar, c.alumnos - anulados);
+    EXPECT_LT(sinColocar, c.alumnos / 3);
+    std::map<std::string, int> enAlum = PorGrupo(AliasGrupos, "alum", c.tnc);
+    EXPECT_EQ(enAlum[""], anulados + sinColocar);
+    enAlum.erase("");
+    EXPECT_EQ(enAlum, TipGrupPorGrupo());
+    const pruebas_grupos::TCifrasCurso cifras = pruebas_grupos::CifrasCurso(c.tnc);
+    EXPECT_EQ(cifras.gruposEnCapacidad, cifras.grupos);
+    EXPECT_EQ(cifras.divisionesEnCapacidad, cifras.divisiones);
+    EXPECT_GT(cifras.divisiones, cifras.grupos);  // the optional subjects are divided
+
+    if (&c == &cursos[0]) {
+      // Two students of a type in a group back to the types, then into their group again.
+      QTreeWidgetItem* linea = nullptr;
+      for (int i = 0; i < tipos->ODBRVTipGrup->topLevelItemCount() && !linea; ++i)
+        for (int j = 0; j < tipos->ODBRVTipGrup->topLevelItem(i)->childCount() && !linea; ++j)
+          if (tipos->ODBRVTipGrup->topLevelItem(i)->child(j)->text(1).toInt() >= 3)
+            linea = tipos->ODBRVTipGrup->topLevelItem(i)->child(j);
+      ASSERT_NE(linea, nullptr);
+      const std::string grupo = plataforma::ACp1252(linea->parent()->text(0));
+      tipos->ODBRVTipGrup->setCurrentItem(linea);
+      Trasladar(2);
+      tipos->BTrasladarArriba->click();
+      EXPECT_EQ(Alumnos("tipos2"), sinColocar + 2);
+      EXPECT_EQ(Alumnos("tipgrup2"), c.alumnos - anulados - sinColocar - 2);
+      EXPECT_EQ(PorGrupo(AliasGrupos, "alum", c.tnc)[""], anulados + sinColocar + 2);
+
+      QTreeWidgetItem* subtipo = nullptr;
+      for (int i = 0; i < tipos->ODBRVTipos->topLevelItemCount() && !subtipo; ++i)
+        for (int j = 0; j < tipos->ODBRVTipos->topLevelItem(i)->childCount() && !subtipo; ++j)
+          if (tipos->ODBRVTipos->topLevelItem(i)->child(j)->text(1) == QStringLiteral("2"))
+            subtipo = tipos->ODBRVTipos->topLevelItem(i)->child(j);
+      ASSERT_NE(subtipo, nullptr);
+      tipos->ODBRVTipos->setCurrentItem(subtipo);
+      Trasladar(2, grupo);
+      tipos->BTrasladarAbajo->click();
+      EXPECT_EQ(Alumnos("tipos2"), sinColocar);
+      EXPECT_EQ(Alumnos("tipgrup2"), c.alumnos - anulados - sinColocar);
+      enAlum = PorGrupo(AliasGrupos, "alum", c.tnc);
+      EXPECT_EQ(enAlum[""], anulados + sinColocar);
+      enAlum.erase("");
+      EXPECT_EQ(enAlum, TipGrupPorGrupo());
+    }
+    // Leaving the step writes the work tables back.
+    barra->BSiguiente->click();
+    EXPECT_EQ(TiposForm, nullptr);
+    const pruebas_grupos::TCifrasCurso guardadas = pruebas_grupos::CifrasCurso(c.tnc);
+    EXPECT_EQ(guardadas.enTiposGrupo, c.alumnos - anulados - sinColocar);
+    EXPECT_EQ(guardadas.sinColocar, sinColocar);
+    EXPECT_EQ(guardadas.conGrupo, c.alumnos - anulados - sinColocar);
+    colocados += guardadas.conGrupo;
+  }
+
+  // The export: every student once in ALUMNOST, with the group alum gives it.
+  AlAbrirse([](QDialog* d) {
+    ASSERT_EQ(d->objectName(), QStringLiteral("ExportarForm"));
+    d->findChild<QPushButton*>(QStringLiteral("BOK"))->click();
+  });
+  barra->MIExportar->trigger();
+  EXPECT_EQ(barra->Paso, 6);
+  const std::vector<std::string> expedientes = Columna(CarpetaIntercambio, "ALUMNOST", "EXPED");
+  EXPECT_EQ(expedientes.size(), 300u);
+  EXPECT_EQ(std::set<std::string>(expedientes.begin(), expedientes.end()).size(), 300u);
+  EXPECT_EQ(PorGrupo(CarpetaIntercambio, "ALUMNOST"), PorGrupo(AliasGrupos, "alum"));
+  EXPECT_EQ(PorGrupo(CarpetaIntercambio, "ALUMNOST")[""], 300 - colocados);
+  EXPECT_TRUE(fs::exists(TTemp("TIPGRUP.DBF")));
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  delete barra;
+}
 
 TEST_F(EntornoGrupos, BancoDeTiposYOrganizador) {
   plataforma::DialogosGuion guion;

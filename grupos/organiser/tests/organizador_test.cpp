@@ -422,3 +422,60 @@ TEST_F(Organizador, RenumeracionDaUnNumeroPorBanda) {
   CalcularMaxConexion();
   EXPECT_EQ(ComprobarProfesores("E1"), 1);
 }
+
+// Students of a row of tipgrup2 with a division but no group match no type once loaded (their
+// placement records carry no division); the saved result still counts every one of them.
+TEST_F(Organizador, RegistrosSinTipoSeGuardan) {
+  FrancesYAleman();
+  TTiposTrabajo w(kTNC);
+  Preparar(w);
+  {
+    TTablaGrupos tipos2("tipos2");
+    ASSERT_TRUE(tipos2.Locate("ASIG2", {plataforma::Valor("FRA")}));
+    ASSERT_EQ(tipos2.Ent("NALUM"), 8);
+    tipos2.Delete();
+  }
+  AgregarFilas(AliasGrupos, "tipgrup2",
+               {{{"N", 50}, {"NALUM", 8}, {"TNC", kTNC}, {"TNCG", kTNC}, {"ASIG1", "MAT"}, {"ASIG2", "FRA"}, {"DIV2", "a"}}});
+  int sinTipo = -1;
+  MostrarFormOrganizar = [&] {
+    ASSERT_EQ(AsignaClavGrupos(), 1);
+    sinTipo = 0;
+    for (int i = 0; i < NumColocaciones; ++i) sinTipo += ColocacionesOrg[static_cast<std::size_t>(i)].tipo < 0;
+    ModoOrg = "todos";
+    OrganizarTodos();
+  };
+  EXPECT_EQ(OrganizarAutomatico(), 1);
+  EXPECT_EQ(sinTipo, 8);
+  int guardados = 0;
+  for (const char* tabla : {"tipos", "tipgrup"})
+    for (const std::string& n : Columna(AliasGrupos, tabla, "NALUM")) guardados += std::stoi(n);
+  EXPECT_EQ(guardados, 12);
+}
+
+// Subjects every student takes, counted for the types while the subjects window never
+// classified them (no block, no bands): no student can take a connection, so the run ends at
+// the first type, at once, without trying the 10! orderings of the block in every group.
+TEST_F(Organizador, BloqueSinBandasTerminaEnseguida) {
+  AgregarFilas(AliasGrupos, "cursos", {Curso(2, 30)});
+  std::vector<std::string> asigs;
+  std::vector<Fila> filas;
+  for (int i = 1; i <= 10; ++i) {
+    asigs.push_back("C" + std::to_string(i));
+    filas.push_back(AsigCur(asigs.back(), true, 1, 2, 30, 2, 0, 0));
+  }
+  AgregarFilas(AliasGrupos, "asigcur", filas);
+  std::vector<Fila> alumnos;
+  for (int i = 1; i <= 6; ++i) alumnos.push_back(Alumno(i, "Al", kTNC, asigs));
+  AgregarFilas(AliasGrupos, "alum", alumnos);
+  TTiposTrabajo w(kTNC);
+  Preparar(w);
+  ASSERT_EQ(AsigsCuentaOrg.size(), 10u);
+  MostrarFormOrganizar = [] {
+    ModoOrg = "todos";
+    OrganizarTodos();
+  };
+  EXPECT_EQ(OrganizarAutomatico(), 1);
+  EXPECT_EQ(Columna(AliasGrupos, "tipos", "NALUM"), std::vector<std::string>{"6"});
+  EXPECT_TRUE(Columna(AliasGrupos, "tipgrup", "NALUM").empty());
+}

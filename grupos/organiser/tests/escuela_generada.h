@@ -1,0 +1,42 @@
+// A generated school for the organiser's end-to-end test and its benchmark: the interchange
+// tables of C:\TTEMP with six courses (ESO 1 to 4, BACH 1 and 2) of one shift, their common
+// subjects and two option blocks each, and a seeded student body spread over the courses;
+// then what the user enters in the subjects window of each course (step 4) and the
+// figures of an organised course.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pruebas_grupos {
+
+struct TCursoGenerado {
+  std::string abrev;  // ABREV of CURSOST
+  std::string tnc;    // TURNO + NIVEL + CURSO
+  int alumnos = 0;
+};
+
+// Writes ASIGNOMT, CURSOST, ASIGCURT, PROFT, AULAT and ALUMNOST into C:\TTEMP (which must
+// exist) for a school of `alumnos` students; the same seed gives the same school.
+std::vector<TCursoGenerado> GenerarIntercambio(int alumnos, unsigned semilla);
+
+// Step 4 of every course, in the data folder the alias points at: the subjects classified
+// from the students, the block and the subjects per student of each optional subject, and the
+// capacities the window writes when it closes.
+void PrepararAsignaturas(const std::vector<TCursoGenerado>& cursos);
+
+// What an organised course holds in the data folder.
+struct TCifrasCurso {
+  int alumnos = 0;             // students of the course in alum, annulled ones included
+  int anulados = 0;
+  int conGrupo = 0;            // students of alum with a group
+  int enTiposGrupo = 0;        // NALUM over the course's rows of tipgrup
+  int sinColocar = 0;          // NALUM over the course's rows of tipos
+  int grupos = 0;              // groups used
+  int gruposEnCapacidad = 0;   // of them, with no more students than the course allows
+  int divisiones = 0;          // subject-divisions used (per group)
+  int divisionesEnCapacidad = 0;  // of them, within the subject's MAXALUM over all groups
+};
+TCifrasCurso CifrasCurso(const std::string& tnc);
+
+}  // namespace pruebas_grupos
