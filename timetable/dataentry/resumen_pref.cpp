@@ -80,8 +80,11 @@ TResumenPref::TResumenPref(TMarcoDatos* marco) : QWidget(marco->TabResPref) {
   wwDBLookupComboDlgGrupos1 = combo("Grupo:", "LGrupoResPref", "wwDBLookupComboDlgGrupos1");
   wwDBLookupComboDlgProfes1 = combo("Profesor:", "LProfResPref", "wwDBLookupComboDlgProfes1");
   wwDBLookupComboDlgAulas1 = combo("Aula:", "LAulaResPref", "wwDBLookupComboDlgAulas1");
-  filtros->addSpacing(12);
-  filtros->addWidget(Componente<QLabel>(this, "LPrefDe", "Preferencias de:"));
+  filtros->addStretch(1);
+  // The buttons on a row of their own, so that the tab fits beside the information panel.
+  auto* tipos = new QHBoxLayout;
+  capa->addLayout(tipos);
+  tipos->addWidget(Componente<QLabel>(this, "LPrefDe", "Preferencias de:"));
   const struct {
     QPushButton** boton;
     const char* nombre;
@@ -95,9 +98,9 @@ TResumenPref::TResumenPref(TMarcoDatos* marco) : QWidget(marco->TabResPref) {
     QPushButton* boton = *b.boton = Componente<QPushButton>(this, b.nombre, b.titulo);
     boton->setProperty("Tag", ++tag);
     connect(boton, &QPushButton::clicked, this, [this, boton] { BResPrefClick(boton); });
-    filtros->addWidget(boton);
+    tipos->addWidget(boton);
   }
-  filtros->addStretch(1);
+  tipos->addStretch(1);
 
   SGResPref = Nombrado(new QTableWidget(this), "SGResPref");
   SGResPref->horizontalHeader()->hide();

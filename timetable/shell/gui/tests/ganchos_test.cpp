@@ -40,11 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Hooks another part of the program sets, which this check does not wait for yet: the
-// reports of the print command and the cell layout dialog of the solution frame.
-const std::set<std::string> kGanchosDeOtrasPartes = {
-    "TInformesExternos::EstructPr", "TInformesExternos::ConexPrint", "TInformesExternos::Listasc",
-    "TInformesExternos::ListasE",   "TServiciosMarco::EditarConfCelda"};
 
 // The std::function members of every "struct Name {" of the headers under timetable/
 // (tests left out), as "Name::Member".
@@ -105,7 +100,7 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
 
 #define G(estructura, instancia, miembro) \
   { #estructura "::" #miembro, [this] { return static_cast<bool>(instancia.miembro); } }
-  const std::map<std::string, std::function<bool()>> comprobados = {
+  std::map<std::string, std::function<bool()>> comprobados = {
       G(TEnlaceHerramientas, EnlaceHerramientas, TablaActual),
       G(TEnlaceHerramientas, EnlaceHerramientas, TablaEntidadActual),
       G(TEnlaceHerramientas, EnlaceHerramientas, ActualizarMenus),
@@ -145,10 +140,6 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
       G(TGanchosMotor, Motor(), Cerrar),
       G(TGanchosValidacion, GanchosValidacion, ColocarMarcos),
       G(TGanchosValidacion, GanchosValidacion, MostrarTabAsigProf),
-      G(TInformesExternos, InformesExternos, EstructPr),
-      G(TInformesExternos, InformesExternos, ConexPrint),
-      G(TInformesExternos, InformesExternos, Listasc),
-      G(TInformesExternos, InformesExternos, ListasE),
       G(TInformesGeneracion, InformesGeneracion, MostrarMemoria),
       G(TInformesGeneracion, InformesGeneracion, RefrescarCuadritos),
       G(TInformesGeneracion, InformesGeneracion, MostrarProgresoGen),
@@ -218,6 +209,9 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, DataSourceConexDataChange),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, FiltrarAsignaturas),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, Buscar),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, AnadirProfes),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, AnadirAulas),
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, AnadirGrupo),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, TraducirMarcoDatos),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, RepintarDistriConex),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, TabPGAShow),
@@ -237,6 +231,9 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, CodigoPGA)
   };
 #undef G
+  // The cross-table report takes its cells through the data frame's hook, copied into the
+  // report's arguments each time it is printed.
+  comprobados["TCruceImpreso::LeerCeldaPGA"] = [] { return static_cast<bool>(ServiciosMarcoDatos.LeerCeldaPGA); };
 
   const std::set<std::string> declarados = GanchosDeclarados();
   ASSERT_GT(declarados.size(), 100u);
@@ -244,7 +241,6 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
     EXPECT_TRUE(comprobados.count(g)) << g << " is declared but not checked here: add it to the list";
   for (const auto& [g, puesto] : comprobados) {
     EXPECT_TRUE(declarados.count(g)) << g << " is checked but no longer declared";
-    if (kGanchosDeOtrasPartes.count(g)) continue;
     EXPECT_TRUE(puesto()) << g << " is never set by the program";
   }
   delete generar;

@@ -436,7 +436,6 @@ TEST_F(VentanaPrincipal, EnUnaPantallaDe1280LaVentanaNoCreceAlCambiarDePestanaNi
     for (QTabWidget* pestanas : ventana->findChildren<QTabWidget*>()) {
       if (!pestanas->isVisible()) continue;
       for (int i = 0; i < pestanas->count(); ++i) {
-        if (pestanas->tabText(i) == QStringLiteral("Conex.")) continue;  // MERGE-PENDIENTE
         try {
           pestanas->setCurrentIndex(i);
         } catch (const std::exception& e) {
@@ -447,3 +446,4 @@ TEST_F(VentanaPrincipal, EnUnaPantallaDe1280LaVentanaNoCreceAlCambiarDePestanaNi
     }
   }
 }
+
