@@ -1,8 +1,6 @@
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gmock/gmock.h>
 
+#include "platform/tests/disco_lleno.h"
 #include "timetable/shell/comandos_datos.h"
 #include "timetable/shell/tests/escuela_datos.h"
 
@@ -299,16 +297,12 @@ TEST_F(Datos, UnaEscrituraFallidaConservaElArchivoYLasMarcas) {
   LlenarEscuela();
   DatosModificados = SolucionModificada = 1;
 
-  // A full disk: writes beyond a few bytes fail.
-  ::signal(SIGXFSZ, SIG_IGN);
-  rlimit antes;
-  ::getrlimit(RLIMIT_FSIZE, &antes);
-  rlimit poco = antes;
-  poco.rlim_cur = 1000;
-  ::setrlimit(RLIMIT_FSIZE, &poco);
   DialogosGuion guion;
-  const int resultado = SalvarDatos();
-  ::setrlimit(RLIMIT_FSIZE, &antes);
+  int resultado;
+  {
+    plataforma::pruebas::DiscoLleno lleno(1000);  // writes beyond a few bytes fail
+    resultado = SalvarDatos();
+  }
 
   EXPECT_EQ(resultado, 0);
   EXPECT_THAT(UltimoMensaje(guion), HasSubstr("No se ha podido escribir"));
