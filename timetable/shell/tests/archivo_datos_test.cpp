@@ -317,6 +317,21 @@ TEST_F(Datos, UnaEscrituraFallidaConservaElArchivoYLasMarcas) {
   EXPECT_EQ(DatosModificados, 1);
 }
 
+TEST_F(Datos, GuardarQuitaLosTemporalesQueDejoUnaGrabacionCortada) {
+  // A save killed halfway left its hidden temporary, as large as the data file; another
+  // program's save is writing its own right now.
+  namespace fs = std::filesystem;
+  const fs::path cortada = carpeta / ".ESCUELA.DAT.Ab12Cd", enCurso = carpeta / ".ESCUELA.DAT.tmp-Zz9Zz9";
+  EscribirBytes(cortada.string(), std::string(100000, 'x'));
+  fs::last_write_time(cortada, fs::file_time_type::clock::now() - std::chrono::hours(3));
+  EscribirBytes(enCurso.string(), "x");
+  LlenarEscuela();
+  ASSERT_EQ(SalvarDatos(), 1);
+  EXPECT_FALSE(fs::exists(cortada));
+  EXPECT_TRUE(fs::exists(enCurso));
+  EXPECT_EQ(LeerDatos(), 1);
+}
+
 TEST_F(Datos, ComentariosJomYDelArchivo) {
   LlenarEscuela();
   ASSERT_EQ(SalvarDatos(), 1);
