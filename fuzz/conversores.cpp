@@ -50,7 +50,7 @@ void Exportar(int conversor, const TDocumentoXML& doc, const std::string& progra
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
   static const std::string carpeta = [] {
-    const std::string c = "/tmp/tempox_fuzz_conversores_" + std::to_string(::getpid());
+    const std::string c = fuzz::Carpeta("conversores");
     std::filesystem::create_directories(c + "/unidad/TTEMP");
     std::filesystem::create_directories(c + "/programa");
     ::setenv("TEMPOX_UNIDAD", (c + "/unidad").c_str(), 1);

@@ -98,8 +98,7 @@ const char* const kFormatos[] = {"%s", "%d", "%d de %d", "%s (%s): %d", "%5.2f %
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
   static std::map<std::pair<std::string, std::string>, std::string> defectos;
   static const std::string ruta = [] {
-    const std::string c = "/tmp/tempox_fuzz_idioma_" + std::to_string(::getpid());
-    std::filesystem::create_directories(c);
+    const std::string c = fuzz::Carpeta("idioma");
     for (const TTextoCodigo& t : ExaminarCodigo(TEMPOX_FUENTES).textos)
       defectos[{t.seccion, t.clave}] = t.defecto;
     if (defectos.size() < 100) std::abort();  // the sources were not found

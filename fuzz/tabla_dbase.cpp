@@ -55,8 +55,7 @@ void LlenarFila(plataforma::Tabla& t) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
   static const std::string carpeta = [] {
-    const std::string c = "/tmp/tempox_fuzz_dbase_" + std::to_string(::getpid());
-    std::filesystem::create_directories(c);
+    const std::string c = fuzz::Carpeta("dbase");
     plataforma::DefinirBasedatos("FUZZ", c);
     return c;
   }();
