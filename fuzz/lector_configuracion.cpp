@@ -25,5 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
   ArchivoDatos = carpeta + "/DATOS.DAT";
   LeerConfiguracion(2);
   ActualizarHistoria();
+  // A file with a wrong signature is kept aside: each run starts without those.
+  for (const auto& e : std::filesystem::directory_iterator(carpeta))
+    if (e.path().filename().string().find(".no_valido") != std::string::npos)
+      std::filesystem::remove(e.path());
   return 0;
 }

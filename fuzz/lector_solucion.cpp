@@ -11,29 +11,19 @@
 #include "timetable/model/modelo.h"
 #include "timetable/shell/datos.h"
 #include "timetable/shell/legado.h"
+#include "fuzz/escribir.h"
 #include "fuzz/escuela_vieja.h"
-
-namespace {
-
-void Escribir(const std::string& ruta, const std::string& bytes) {
-  std::FILE* f = std::fopen(ruta.c_str(), "wb");
-  if (!f) std::abort();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
   static const std::string solucion = [] {
     if (!ReservarModelo()) std::abort();
     const std::string carpeta = "/tmp/tempox_fuzz_solucion_" + std::to_string(::getpid());
     std::filesystem::create_directories(carpeta);
-    Escribir(carpeta + "/ESCUELA.DAT", legado::ArchivoDatosViejo(EscuelaVieja('G')));
+    fuzz::Escribir(carpeta + "/ESCUELA.DAT", legado::ArchivoDatosViejo(EscuelaVieja('G')));
     if (LeerDatos((carpeta + "/ESCUELA.DAT").c_str()) != 1) std::abort();
     return carpeta + "/ESCUELA.R01";
   }();
-  Escribir(solucion, std::string(reinterpret_cast<const char*>(datos), tamano));
+  fuzz::Escribir(solucion, std::string(reinterpret_cast<const char*>(datos), tamano));
   VaciarSolucion(1);
   LeerSolucion(solucion.c_str());
   return 0;

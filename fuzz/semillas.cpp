@@ -1,7 +1,15 @@
-// Writes seed files for the fuzzers: a small data set and a default configuration.
+// Writes seed files for the fuzzers: a small data set, a default configuration, legacy
+// solutions, dBase tables and the language file of the code's texts.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+
+#include "fuzz/tabla_dbase.h"
+#include "platform/dbase/dbase.h"
+#include "timetable/shell/idioma/claves_codigo.h"
 
 #include "timetable/model/claves.h"
 #include "timetable/model/modelo.h"
@@ -75,5 +83,58 @@ int main(int argc, char** argv) {
 
   LeerConfiguracion(1, carpeta);
   SalvarConfiguracion(1, carpeta);
+
+  // dBase tables: every field type with a memo and three tags (one on an expression), and
+  // one without tags or memo.
+  using plataforma::TipoCampo;
+  plataforma::DefinirBasedatos("SEMILLAS", carpeta);
+  const std::vector<plataforma::DefCampo> campos = {
+      {"N", TipoCampo::SmallInt}, {"CANT", TipoCampo::Integer}, {"PESO", TipoCampo::Float},
+      {"SI", TipoCampo::Boolean}, {"ABREV", TipoCampo::String, 4}, {"NOMBRE", TipoCampo::String, 40},
+      {"NOTA", TipoCampo::Memo}};
+  const struct {
+    const char* nombre;
+    std::vector<plataforma::DefCampo> campos;
+    std::vector<plataforma::DefIndice> indices;
+  } tablas[] = {
+      {"Completa", campos, {{"N"}, {"NOMBRE"}, {"CLAVE", "ABREV+NOMBRE", true}}},
+      {"Simple", {campos[0], campos[4]}, {}},
+  };
+  for (const auto& t : tablas) {
+    plataforma::CrearTabla("SEMILLAS", t.nombre, t.campos, t.indices);
+    plataforma::Tabla tabla("SEMILLAS", t.nombre);
+    tabla.Open();
+    for (int i = 0; i < 3; ++i) {
+      tabla.Append();
+      tabla.FieldByName("N").SetAsInteger(3 - i);
+      tabla.FieldByName("ABREV").SetAsString(i ? "B" : "Ñ");
+      if (plataforma::Campo* c = tabla.FindField("NOTA")) c->SetAsString(i == 1 ? "" : "texto largo");
+      if (plataforma::Campo* c = tabla.FindField("PESO")) c->SetAsFloat(1.25 * i);
+      tabla.Post();
+    }
+    tabla.Close();
+    auto leer = [&](const char* ext) {
+      std::ifstream e(carpeta + "/" + t.nombre + ext, std::ios::binary);
+      std::ostringstream s;
+      s << e.rdbuf();
+      return s.str();
+    };
+    std::ofstream(carpeta + "/tabla_" + t.nombre + ".bin", std::ios::binary)
+        << fuzz_dbase::Juntar({leer(".dbf"), leer(".dbt"), leer(".mdx")});
+  }
+
+  // Every text of the code with its default, in language files of 40 texts each (small
+  // inputs keep the target fast).
+  std::map<std::string, std::vector<std::string>> secciones;
+  for (const TTextoCodigo& t : ExaminarCodigo(TEMPOX_FUENTES).textos)
+    secciones[t.seccion].push_back(t.clave + "=" + t.defecto + "\r\n");
+  int n = 0;
+  for (const auto& [seccion, textos] : secciones) {
+    for (std::size_t i = 0; i < textos.size(); i += 40) {
+      std::ofstream idioma(carpeta + "/castellano_" + std::to_string(n++) + ".IDI", std::ios::binary);
+      idioma << "[" << seccion << "]\r\n";
+      for (std::size_t k = i; k < textos.size() && k < i + 40; ++k) idioma << textos[k];
+    }
+  }
   return 0;
 }

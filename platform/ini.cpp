@@ -1,10 +1,10 @@
 #include "platform/ini.h"
 
+#include "platform/escritura.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -179,27 +179,11 @@ const std::string* BuscarClave(const Contenido& contenido, std::string_view secc
 }
 
 // Writes the whole file through a temporary one renamed over it, so a failure halfway
-// leaves the old file whole. Where no file can be made beside it, writes in place.
+// leaves the old file whole; a file that cannot be written so is not written at all.
 bool Escribir(const fs::path& ruta, const Texto& texto) {
   std::string contenido;
   for (const std::string& linea : texto.lineas) contenido += linea + texto.finLinea;
-
-  auto escribir = [&contenido](std::FILE* f) {
-    bool bien = std::fwrite(contenido.data(), 1, contenido.size(), f) == contenido.size();
-    return std::fclose(f) == 0 && bien;
-  };
-  std::string plantilla = ruta.string() + ".XXXXXX";
-  int fd = ::mkstemp(plantilla.data());
-  if (fd >= 0) {
-    struct stat datos;
-    ::fchmod(fd, ::stat(ruta.c_str(), &datos) == 0 ? datos.st_mode & 07777 : 0644);
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (f && escribir(f) && std::rename(plantilla.c_str(), ruta.c_str()) == 0) return true;
-    if (!f) ::close(fd);
-    ::unlink(plantilla.c_str());
-  }
-  std::FILE* f = std::fopen(ruta.c_str(), "wb");
-  return f && escribir(f);
+  return EscribirArchivoEntero(ruta, contenido, false) == ResultadoEscritura::Escrito;
 }
 
 bool Guardar(const fs::path& ruta, const Texto& texto) {
@@ -244,11 +228,11 @@ std::string ArchivoIni::LeerCadena(std::string_view seccion, std::string_view cl
   return valor ? *valor : std::string(defecto);
 }
 
-void ArchivoIni::EscribirCadena(std::string_view seccion, std::string_view clave,
+bool ArchivoIni::EscribirCadena(std::string_view seccion, std::string_view clave,
                                 std::string_view valor) {
   const fs::path ruta = RutaLocal(ruta_);
   Texto texto;
-  if (!LeerTexto(ruta, texto)) return;
+  if (!LeerTexto(ruta, texto)) return false;
   const std::string nombre(Recortar(clave));
   const std::string linea = nombre + "=" + std::string(Recortar(valor));
   long cabecera = LineaSeccion(texto, seccion);
@@ -273,7 +257,7 @@ void ArchivoIni::EscribirCadena(std::string_view seccion, std::string_view clave
     }
     if (!hecho) texto.lineas.insert(texto.lineas.begin() + static_cast<long>(ultima) + 1, linea);
   }
-  Guardar(ruta, texto);
+  return Guardar(ruta, texto);
 }
 
 int ArchivoIni::LeerEntero(std::string_view seccion, std::string_view clave, int defecto) const {
@@ -297,8 +281,8 @@ int ArchivoIni::LeerEntero(std::string_view seccion, std::string_view clave, int
   return static_cast<int>(numero);
 }
 
-void ArchivoIni::EscribirEntero(std::string_view seccion, std::string_view clave, int valor) {
-  EscribirCadena(seccion, clave, std::to_string(valor));
+bool ArchivoIni::EscribirEntero(std::string_view seccion, std::string_view clave, int valor) {
+  return EscribirCadena(seccion, clave, std::to_string(valor));
 }
 
 bool ArchivoIni::ExisteSeccion(std::string_view seccion) const {
@@ -331,22 +315,22 @@ std::vector<std::string> ArchivoIni::LeerValoresSeccion(std::string_view seccion
   return lineas;
 }
 
-void ArchivoIni::BorrarSeccion(std::string_view seccion) {
+bool ArchivoIni::BorrarSeccion(std::string_view seccion) {
   const fs::path ruta = RutaLocal(ruta_);
   Texto texto;
-  if (!LeerTexto(ruta, texto)) return;
+  if (!LeerTexto(ruta, texto)) return false;
   bool cambiado = false;
   for (long cabecera; (cabecera = LineaSeccion(texto, seccion)) >= 0; cambiado = true) {
     std::size_t fin = FinSeccion(texto, static_cast<std::size_t>(cabecera));
     texto.lineas.erase(texto.lineas.begin() + cabecera, texto.lineas.begin() + static_cast<long>(fin));
   }
-  if (cambiado) Guardar(ruta, texto);
+  return !cambiado || Guardar(ruta, texto);
 }
 
-void ArchivoIni::BorrarClave(std::string_view seccion, std::string_view clave) {
+bool ArchivoIni::BorrarClave(std::string_view seccion, std::string_view clave) {
   const fs::path ruta = RutaLocal(ruta_);
   Texto texto;
-  if (!LeerTexto(ruta, texto)) return;
+  if (!LeerTexto(ruta, texto)) return false;
   bool cambiado = false;
   bool dentro = false;
   for (std::size_t i = 0; i < texto.lineas.size();) {
@@ -359,7 +343,7 @@ void ArchivoIni::BorrarClave(std::string_view seccion, std::string_view clave) {
       ++i;
     }
   }
-  if (cambiado) Guardar(ruta, texto);
+  return !cambiado || Guardar(ruta, texto);
 }
 
 }  // namespace plataforma

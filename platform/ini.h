@@ -3,6 +3,9 @@
 // Sections and keys are found without regard to case; values are trimmed. Every write
 // reaches the file at once and every read looks at the file, so two objects on one file
 // see each other's writes. Files are CP1252.
+//
+// A write replaces the whole file through a temporary one (platform/escritura.h): when
+// that fails (a full disk) the file stays as it was and the write returns false.
 #pragma once
 
 #include <string>
@@ -19,10 +22,10 @@ class ArchivoIni {
 
   std::string LeerCadena(std::string_view seccion, std::string_view clave,
                          std::string_view defecto) const;
-  void EscribirCadena(std::string_view seccion, std::string_view clave, std::string_view valor);
+  bool EscribirCadena(std::string_view seccion, std::string_view clave, std::string_view valor);
   // A value that is not a whole decimal or "0x" hexadecimal number gives the default.
   int LeerEntero(std::string_view seccion, std::string_view clave, int defecto) const;
-  void EscribirEntero(std::string_view seccion, std::string_view clave, int valor);
+  bool EscribirEntero(std::string_view seccion, std::string_view clave, int valor);
 
   bool ExisteSeccion(std::string_view seccion) const;
   bool ExisteClave(std::string_view seccion, std::string_view clave) const;
@@ -30,8 +33,8 @@ class ArchivoIni {
   std::vector<std::string> LeerClaves(std::string_view seccion) const;  // in file order
   // "clave=valor" lines of a section, in file order.
   std::vector<std::string> LeerValoresSeccion(std::string_view seccion) const;
-  void BorrarSeccion(std::string_view seccion);
-  void BorrarClave(std::string_view seccion, std::string_view clave);
+  bool BorrarSeccion(std::string_view seccion);
+  bool BorrarClave(std::string_view seccion, std::string_view clave);
 
  private:
   std::string ruta_;

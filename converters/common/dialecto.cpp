@@ -53,6 +53,10 @@ bool EsUnByte(const std::string& codificacion) {
 
 bool EsControlOBlanco(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+bool EsTexto(pugi::xml_node nodo) {
+  return nodo.type() == pugi::node_pcdata || nodo.type() == pugi::node_cdata;
+}
+
 }  // namespace
 
 bool TDocumentoXML::Cargar(const std::string& ruta) {
@@ -65,7 +69,8 @@ bool TDocumentoXML::Cargar(const std::string& ruta) {
     error_ = "No se puede leer el archivo XML " + ruta;
     return false;
   }
-  const unsigned int opciones = pugi::parse_default | pugi::parse_declaration;
+  // The document type is kept so that it can be refused below.
+  const unsigned int opciones = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype;
   pugi::xml_parse_result r;
   if (EsUnByte(CodificacionDeclarada(datos))) {
     // CP1252 covers ISO-8859-1's printable characters; the document is kept as UTF-8.
@@ -81,6 +86,16 @@ bool TDocumentoXML::Cargar(const std::string& ruta) {
     std::snprintf(detalle, sizeof detalle, " (posición %ld)", static_cast<long>(r.offset));
     error_ = "El archivo " + ruta + " no es un documento XML válido" +
              (r ? std::string() : std::string(detalle));
+    documento_.reset();
+    return false;
+  }
+  // The parser does not expand the entities of a DTD: their references would come out as
+  // literal names. An export of these systems never carries one, so such a file is refused.
+  for (pugi::xml_node n : documento_.children()) {
+    if (n.type() != pugi::node_doctype) continue;
+    error_ = "El archivo " + ruta +
+             " contiene una definición de tipo de documento (DOCTYPE), que no se admite: "
+             "las exportaciones de los sistemas de gestión no la llevan";
     documento_.reset();
     return false;
   }
@@ -103,12 +118,23 @@ bool TDocumentoXML::Guardar(const std::string& ruta) const {
   return std::fclose(f) == 0 && bien;
 }
 
+// A walk in document order without recursion: elements nested any depth cannot exhaust
+// the stack.
 std::string TextoNodo(pugi::xml_node nodo) {
-  if (nodo.type() == pugi::node_pcdata || nodo.type() == pugi::node_cdata)
-    return Cp1252DeUtf8(nodo.value());
+  if (EsTexto(nodo)) return Cp1252DeUtf8(nodo.value());
   std::string texto;
-  for (pugi::xml_node hijo : nodo.children()) texto += TextoNodo(hijo);
-  return texto;
+  pugi::xml_node n = nodo.first_child();
+  while (n) {
+    if (EsTexto(n)) texto += n.value();
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n != nodo && !n.next_sibling()) n = n.parent();
+    if (n == nodo) break;
+    n = n.next_sibling();
+  }
+  return Cp1252DeUtf8(texto);
 }
 
 std::vector<pugi::xml_node> SeleccionarRegistros(const TDocumentoXML& documento,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "converters/common/dialecto.h"
+#include "platform/dbase/dbase.h"
 
 std::string TextoSesionesDeHoras(int horas) {
   int n = horas < 1 ? 1 : horas;
@@ -23,4 +24,13 @@ int MinutosDeHora(const std::string& texto) {
   std::string horas = t.substr(0, 2);
   std::string minutos = t.size() >= 2 ? t.substr(t.size() - 2) : t;
   return EnteroDeTexto(horas, "hora de un tramo") * 60 + EnteroDeTexto(minutos, "hora de un tramo");
+}
+
+int MinutosDelDia(const std::string& texto, const char* que, const std::string& tramo) {
+  const std::string elemento = "tramo horario '" + tramo + "' de TRAMOS_HORARIOS";
+  const int minutos = EnteroDeTexto(texto, (std::string(que) + " del " + elemento).c_str());
+  if (minutos < 0 || minutos > 24 * 60)
+    throw plataforma::ErrorConversion(std::string("El ") + que + " del " + elemento + " (" + texto +
+                                      ") no es una hora del día: debe ir de 0 a 1440 minutos");
+  return minutos;
 }

@@ -11,3 +11,6 @@ std::string TextoSesionesDeHoras(int horas);
 std::string HoraMinutos(int minutos);
 // "08:30" and "8:30" give 510; an empty text 0 (ErrorConversion when not numeric).
 int MinutosDeHora(const std::string& texto);
+// A slot's start or end in minutes after midnight: a whole number from 0 to 1440.
+// ErrorConversion naming the slot (its key and data group) when it is not one.
+int MinutosDelDia(const std::string& texto, const char* que, const std::string& tramo);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "converters/common/horas.h"
 #include "converters/common/tabla_abierta.h"
 #include "converters/seneca/cadenas.h"
 #include "platform/dbase/dbase.h"
@@ -213,8 +214,8 @@ void TExportacionSeneca::TraspasarTramos() {
     for (pugi::xml_node registro : registros) {
       TValores v(registro, TRecorte::Blancos);
       std::string desde = HoraSeneca(v[2]), hasta = HoraSeneca(v[3]);
-      int minutos = EnteroDeTexto(hasta, "final de un tramo horario") -
-                    EnteroDeTexto(desde, "comienzo de un tramo horario");
+      // Times outside a day are refused: they would overflow the difference.
+      int minutos = MinutosDelDia(hasta, "final", v[0]) - MinutosDelDia(desde, "comienzo", v[0]);
       tramos.Append();
       tramos.Poner("DIHO", std::to_string(d) + std::to_string(++j));
       tramos.Poner("DIA", std::to_string(d));

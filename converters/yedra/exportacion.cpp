@@ -181,8 +181,9 @@ void TExportacionYedra::TraspasarTramos() {
     for (pugi::xml_node registro : SeleccionarRegistros(documento_, "TRAMOS_HORARIOS")) {
       TValores v(registro, TRecorte::Yedra);
       if (v.Cuenta() < 2) continue;
-      int desde = EnteroDeTexto(v[2], "comienzo de un tramo horario");
-      int hasta = EnteroDeTexto(v[3], "final de un tramo horario");
+      // Times outside a day are refused: they would overflow the sums below.
+      int desde = MinutosDelDia(v[2], "comienzo", v[0]);
+      int hasta = MinutosDelDia(v[3], "final", v[0]);
       if (v[4] == PlantillaElegida) {
         for (int d = 1; d <= 7; ++d) {
           tramos2.Append();

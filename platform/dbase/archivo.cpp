@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <new>
+#include <stdexcept>
 
 namespace plataforma::dbase_interno {
 
@@ -36,6 +38,12 @@ std::string Clave(const fs::path& ruta) {
 
 std::uint32_t LeerU32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+std::uint64_t MemoriaFisica() {
+  const long paginas = ::sysconf(_SC_PHYS_PAGES), tamano = ::sysconf(_SC_PAGESIZE);
+  if (paginas <= 0 || tamano <= 0) return UINT64_MAX;
+  return std::uint64_t(paginas) * std::uint64_t(tamano);
 }
 
 bool LeerEn(int fd, std::uint64_t desplazamiento, void* destino, std::size_t largo) {
@@ -172,10 +180,26 @@ void ArchivoTabla::Cargar(const std::vector<DefIndice>& conocidos) {
   if (largoEncabezado + std::uint64_t(registros) * largoRegistro > tamano)
     throw ErrorDbase("La tabla " + nombre + " está truncada", nombre);
 
+  // The rows are held in memory: a table larger than the machine's memory (a sparse file
+  // whose header counts billions of rows) is refused by name, as a failed allocation is.
+  const std::uint64_t bytes = std::uint64_t(registros) * largoRegistro;
+  auto grande = [&] {
+    return ErrorDbase("La tabla " + nombre + " es demasiado grande para abrirla (" +
+                      std::to_string(registros) + " registros)", nombre);
+  };
+  if (bytes > MemoriaFisica()) throw grande();
+  std::vector<char> datos;
+  try {
+    datos.assign(static_cast<std::size_t>(bytes), ' ');
+  } catch (const std::bad_alloc&) {
+    throw grande();
+  } catch (const std::length_error&) {
+    throw grande();
+  }
+  if (!datos.empty() && !LeerEn(fd_, largoEncabezado, datos.data(), datos.size())) throw danada("registros");
   est_ = e;
   registros_ = registros;
-  datos_.assign(std::size_t(registros) * largoRegistro, ' ');
-  if (!datos_.empty() && !LeerEn(fd_, largoEncabezado, datos_.data(), datos_.size())) throw danada("registros");
+  datos_.swap(datos);
 
   if (e.conMemo) {
     const std::string nombreMemo = RutaPrograma(rutas_.dbt);
@@ -216,7 +240,13 @@ void ArchivoTabla::Cargar(const std::vector<DefIndice>& conocidos) {
   version_++;
   RecordarEstado();
   if (indiceAtrasado_ && !etiquetas_.empty() && ::access(rutas_.dbf.c_str(), W_OK) == 0) {
-    GuardarIndice();
+    try {
+      GuardarIndice();
+    } catch (const ErrorDbase&) {
+      // No room for the .mdx (a full disk): the table opens from the .dbf with its tags
+      // built in memory, and the flag in the header has the .mdx written at the next
+      // write, flush or close that can.
+    }
   } else if (etiquetas_.empty()) {
     indiceAtrasado_ = false;
   }

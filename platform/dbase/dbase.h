@@ -20,12 +20,15 @@
 // the .mdx file is rewritten when the last cursor on the file closes, on `FlushBuffers`
 // and by every table operation. While the .mdx on disk lags behind, the .dbf header carries
 // the dBase IV "incomplete transaction" flag, so a table left so by a crash has its .mdx
-// rebuilt the next time it is opened.
+// rebuilt the next time it is opened. When the .mdx cannot be written (a full disk), opening
+// and closing still work from the .dbf with the tags built in memory; the flag stays until
+// a later write, flush or close can write it.
 //
-// Errors: `ErrorDbase` (naming the file) for files that are missing, truncated, corrupt or
-// of another kind, and for wrong use (a field that does not exist, a write outside edit
-// mode); `ErrorConversion` for a text that is not a number; `AbortoSilencioso` is the
-// silent abort an event handler raises to refuse an operation.
+// Errors: `ErrorDbase` (naming the file) for files that are missing, truncated, corrupt,
+// of another kind or too large for the memory that holds their rows, and for wrong use (a
+// field that does not exist, a write outside edit mode); `ErrorConversion` for a text that
+// is not a number; `AbortoSilencioso` is the silent abort an event handler raises to
+// refuse an operation.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The file formats: .dbf headers, field and key encoding, the .mdx.
 #include "platform/dbase/archivo.h"
 
+#include "platform/escritura.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
@@ -236,18 +237,9 @@ void Bcd(double valor, int decimales, unsigned char d[12]) {
 }
 
 void EscribirEntero(const fs::path& ruta, const std::vector<char>& datos) {
-  fs::path temporal = ruta;
-  temporal += ".tmp~";
-  std::FILE* f = std::fopen(temporal.c_str(), "wb");
-  bool bien = f != nullptr;
-  if (bien) bien = std::fwrite(datos.data(), 1, datos.size(), f) == datos.size();
-  if (f && std::fclose(f) != 0) bien = false;
-  std::error_code ec;
-  if (bien) fs::rename(temporal, ruta, ec);
-  if (!bien || ec) {
-    fs::remove(temporal, ec);
+  if (EscribirArchivoEntero(ruta, std::string_view(datos.data(), datos.size()), false) !=
+      ResultadoEscritura::Escrito)
     throw ErrorDbase("No se puede escribir el archivo " + RutaPrograma(ruta), RutaPrograma(ruta));
-  }
 }
 
 std::vector<char> MemoVacio(const std::string& nombreTabla, unsigned bloque) {

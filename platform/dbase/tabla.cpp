@@ -293,7 +293,14 @@ void Tabla::Close() {
   bof_ = eof_ = true;
   modificado_ = false;
   Avisar(Aviso::Estado);
-  if (archivo.use_count() == 1) archivo->GuardarIndice();
+  // An .mdx that cannot be written now (a full disk) is written the next time the table
+  // opens: the flag in the .dbf header says it lags behind.
+  if (archivo.use_count() == 1) {
+    try {
+      archivo->GuardarIndice();
+    } catch (const ErrorDbase&) {
+    }
+  }
 }
 
 void Tabla::FlushBuffers() {

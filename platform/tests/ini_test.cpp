@@ -2,6 +2,7 @@
 
 #include "platform/rutas.h"
 #include "platform/tests/carpeta_temporal.h"
+#include "platform/tests/disco_lleno.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,28 @@ TEST_F(Ini, EscrituraConservaElRestoDelArchivo) {
   EXPECT_EQ(Leer(), "; idioma\n[Otros]\nSUno=uno\n\n; fin de Otros\nSDos=dos\n\n[Form]\nLabel1=Nuevo\n");
   // Nothing but the file itself is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(carpeta_.Ruta()), fs::directory_iterator()), 1);
+}
+
+TEST_F(Ini, EnDiscoLlenoNadaSeEscribeSobreElArchivo) {
+  // A language file of 6,000 texts; the disk fills up before a copy of it fits.
+  std::string idioma = "[Otros]\r\n";
+  for (int i = 0; i < 6000; ++i)
+    idioma += "STexto" + std::to_string(i) + "=Texto número " + std::to_string(i) + "\r\n";
+  Escribir(idioma);
+  ArchivoIni ini(ruta_);
+  {
+    pruebas::DiscoLleno lleno(idioma.size() / 2);
+    EXPECT_FALSE(ini.EscribirCadena("Otros", "STexto5", "cambiado"));
+    EXPECT_FALSE(ini.EscribirEntero("Nueva", "N", 1));
+    EXPECT_FALSE(ini.BorrarClave("Otros", "STexto6"));
+  }
+  EXPECT_TRUE(Leer() == idioma);
+  EXPECT_EQ(std::distance(fs::directory_iterator(carpeta_.Ruta()), fs::directory_iterator()), 1);
+  EXPECT_EQ(ini.LeerCadena("Otros", "STexto5", ""), "Texto número 5");
+  // With room again, the same write goes through.
+  EXPECT_TRUE(ini.EscribirCadena("Otros", "STexto5", "cambiado"));
+  EXPECT_EQ(ini.LeerCadena("Otros", "STexto5", ""), "cambiado");
+  EXPECT_EQ(ini.LeerCadena("Otros", "STexto5999", ""), "Texto número 5999");
 }
 
 TEST_F(Ini, BorrarSeccionYClave) {

@@ -1,10 +1,10 @@
 #include "timetable/shell/configuracion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "platform/estado.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
@@ -213,15 +213,29 @@ void OrdenarHistoriaLeida() {
   for (const std::string& h : quedan) CopiarTexto(Historia[destino++], h.c_str());
 }
 
-// A configuration file whose signature does not match is deleted, after saying so.
-void BorrarConfiguracionInvalida(const std::string& ruta) {
+// A configuration file whose signature does not match is not read. It is kept aside under
+// a name of its own, so that the next write of the configuration does not replace the
+// user's settings, and the user is told where it went.
+void ApartarConfiguracionInvalida(const std::string& ruta) {
+  std::string aparte;
+  for (int n = 1; n <= 99 && aparte.empty(); ++n) {
+    const std::string candidata = ruta + ".no_valido" + (n == 1 ? std::string() : std::to_string(n));
+    if (!plataforma::ExisteArchivo(candidata) && plataforma::RenombrarArchivo(ruta, candidata))
+      aparte = candidata;
+  }
   char texto[kLongitudMensaje];
-  TextoIdioma("SConfigInvalida", "Archivo de configuración no válido, se borra: ", texto);
-  plataforma::Estado().Texto(0, std::string(texto) + ruta);
-  plataforma::BorrarArchivo(ruta);
+  if (aparte.empty()) {
+    TextoIdioma("SConfigNoApartada",
+                "Archivo de configuración no válido; no se ha podido apartar y se sustituirá al guardar: ",
+                texto);
+    aparte = ruta;
+  } else {
+    TextoIdioma("SConfigApartada", "Archivo de configuración no válido; se conserva aparte como ", texto);
+  }
+  plataforma::MostrarMensaje(std::string(texto) + aparte, TituloAtencion, plataforma::Icono::Aviso);
 }
 
-// Opens the file and checks its signature; null (the file deleted when it was invalid).
+// Opens the file and checks its signature; null (the file kept aside when it was invalid).
 std::FILE* AbrirConfiguracion(const std::string& ruta) {
   if (!plataforma::ExisteArchivo(ruta)) return nullptr;
   std::FILE* f = plataforma::AbrirArchivo(ruta, "rb");
@@ -230,7 +244,7 @@ std::FILE* AbrirConfiguracion(const std::string& ruta) {
   const std::size_t n = std::fread(firma, 1, sizeof firma, f);
   if (n < kLongFirmaConf || std::memcmp(firma, kFirma, kLongFirmaConf) != 0) {
     std::fclose(f);
-    BorrarConfiguracionInvalida(ruta);
+    ApartarConfiguracionInvalida(ruta);
     return nullptr;
   }
   std::rewind(f);
@@ -395,17 +409,23 @@ void PlantillaPorDefecto(int vista, int parte) {
   }
 }
 
-void LimpiarNombreRespaldo(char* nombre, std::size_t capacidad) {
-  if (!nombre || capacidad == 0) return;
-  nombre[capacidad - 1] = '\0';
-  std::string limpio(nombre);
+std::string NombreRespaldoLimpio(std::string_view nombre) {
+  std::string limpio(nombre.substr(0, std::min<std::size_t>(nombre.size(), 255)));
   const std::size_t corte = limpio.find_last_of("\\/:");
   if (corte != std::string::npos) limpio.erase(0, corte + 1);
   std::string sinControl;
   for (char ch : limpio)
     if (static_cast<unsigned char>(ch) >= 32) sinControl += ch;
-  if (sinControl.empty() || sinControl == "." || sinControl == "..") sinControl = "RESPALDO";
-  std::strncpy(nombre, sinControl.c_str(), capacidad - 1);
+  if (sinControl == "." || sinControl == "..") sinControl.clear();
+  return sinControl;
+}
+
+void LimpiarNombreRespaldo(char* nombre, std::size_t capacidad) {
+  if (!nombre || capacidad == 0) return;
+  nombre[capacidad - 1] = '\0';
+  std::string limpio = NombreRespaldoLimpio(nombre);
+  if (limpio.empty()) limpio = "RESPALDO";
+  std::strncpy(nombre, limpio.c_str(), capacidad - 1);
   nombre[capacidad - 1] = '\0';
 }
 

@@ -162,8 +162,10 @@ void SalvarConfiguracion(int modo, std::string_view carpetaInicio = {});
 // parte 0 sets the cell and page-header parts of view vista, 1 the cell part, 2 the header.
 void PlantillaPorDefecto(int vista, int parte);
 
-// A backup name reduced to a plain file name (no folder, no drive, no "." or ".."); the
-// default "RESPALDO" when nothing is left.
+// A backup name (at most 255 characters) reduced to a plain file name: no folder, no
+// drive, no control character, not "." or ".."; empty when nothing is left.
+std::string NombreRespaldoLimpio(std::string_view nombre);
+// The same in place, with the default "RESPALDO" when nothing is left.
 void LimpiarNombreRespaldo(char* nombre, std::size_t capacidad);
 
 // Records ArchivoDatos in the recent-files list and sets CarpetaDatos from it.

@@ -1,11 +1,12 @@
-// Writing a whole file so that a failure never costs the old one: the bytes go to a
-// temporary file in the same folder, which replaces the target only when every write,
-// the flush and the close succeeded.
+// Writing a whole file so that a failure never costs the old one (platform/escritura.h),
+// on a program path, flushed to disk before it replaces the target.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-enum class ResultadoEscritura { Escrito, NoSeAbre, FalloEscritura };
+#include "platform/escritura.h"
+
+using plataforma::ResultadoEscritura;
 
 ResultadoEscritura EscribirArchivoSeguro(std::string_view ruta, const std::string& datos);

@@ -102,6 +102,38 @@ TEST_F(Dialecto, ArchivoIlegibleOMalFormado) {
   EXPECT_FALSE(doc.Raiz());
 }
 
+TEST_F(Dialecto, ElementosAnidadosSinFondoSeLeenSinAgotarLaPila) {
+  // A value nested 300,000 elements deep, in a record and as the data block's first child.
+  const int fondo = 300000;
+  std::string anidado;
+  for (int i = 0; i < fondo; ++i) anidado += "<b>";
+  anidado += "x<![CDATA[y]]>";
+  for (int i = 0; i < fondo; ++i) anidado += i == fondo / 2 ? "</b>z" : "</b>";
+  EscribirArchivo(carpeta_ / "hondo.xml",
+                  "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\"><grupo_datos><dato>1</dato><dato>" +
+                      anidado + "</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>");
+  TDocumentoXML doc;
+  ASSERT_TRUE(doc.Cargar(Ruta("hondo.xml"))) << doc.Error();
+  std::vector<pugi::xml_node> r = SeleccionarRegistros(doc, "MATERIAS");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(ValoresRegistro(r[0]), (std::vector<std::string>{"1", "xyz"}));
+  EXPECT_EQ(TextoNodo(BloqueDatos(doc).first_child()), "1xyz");
+}
+
+TEST_F(Dialecto, UnDocumentoConDtdSeRechaza) {
+  // Its entities would come out as literal names: the file is refused before any step.
+  for (const char* dtd : {"<!DOCTYPE SERVICIO [<!ENTITY prof \"Ana\">]>", "<!DOCTYPE SERVICIO SYSTEM \"x.dtd\">"}) {
+    EscribirArchivo(carpeta_ / "dtd.xml", std::string("<?xml version=\"1.0\"?>") + dtd +
+                                              "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"EMPLEADOS\"><grupo_datos>"
+                                              "<dato>1</dato><dato>&prof;</dato></grupo_datos></grupo_datos>"
+                                              "</BLOQUE_DATOS></SERVICIO>");
+    TDocumentoXML doc;
+    EXPECT_FALSE(doc.Cargar(Ruta("dtd.xml"))) << dtd;
+    EXPECT_NE(doc.Error().find("DOCTYPE"), std::string::npos) << doc.Error();
+    EXPECT_FALSE(doc.Raiz());
+  }
+}
+
 TEST(Numeros, EnteroDeTexto) {
   EXPECT_EQ(EnteroDeTexto("510", "x"), 510);
   EXPECT_EQ(EnteroDeTexto("-3", "x"), -3);
@@ -120,6 +152,16 @@ TEST(Horas, SesionesQueSumanLasHorasYMinutos) {
   EXPECT_EQ(MinutosDeHora("8:30"), 510);
   EXPECT_EQ(MinutosDeHora(""), 0);
   EXPECT_THROW(MinutosDeHora("ab:cd"), plataforma::ErrorConversion);
+  EXPECT_EQ(MinutosDelDia("0", "comienzo", "T1"), 0);
+  EXPECT_EQ(MinutosDelDia("1440", "final", "T1"), 1440);
+  for (const char* fuera : {"-1", "1441", "2147483647", "-2147483648", "x"}) {
+    try {
+      MinutosDelDia(fuera, "final", "T1");
+      ADD_FAILURE() << fuera;
+    } catch (const plataforma::ErrorConversion& e) {
+      EXPECT_NE(std::string(e.what()).find("'T1' de TRAMOS_HORARIOS"), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(LineaOrdenes, Parametros) {

@@ -175,4 +175,20 @@ TEST_F(ExportacionSeneca, TramoNoNumericoDetieneLaPasada) {
   ASSERT_TRUE(doc.Cargar(Archivo("malo.xml")));
   TExportacionSeneca e(doc, Programa(), listas);
   EXPECT_THROW(e.Ejecutar(), plataforma::ErrorConversion);
+
+  // Times outside a day: refused by the slot's name before they overflow the difference.
+  for (const char* fuera : {"<dato>-2147483648</dato><dato>2147483647</dato>", "<dato>480</dato><dato>1500</dato>"}) {
+    plataforma::pruebas::EscribirArchivo(
+        Archivo("fuera.xml"),
+        std::string("<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"TRAMOS_HORARIOS\"><grupo_datos><dato>T9</dato>"
+                    "<dato>1</dato>") + fuera + "</grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>");
+    ASSERT_TRUE(doc.Cargar(Archivo("fuera.xml")));
+    TExportacionSeneca otra(doc, Programa(), listas);
+    try {
+      otra.Ejecutar();
+      ADD_FAILURE() << fuera << ": no error";
+    } catch (const plataforma::ErrorConversion& error) {
+      EXPECT_NE(std::string(error.what()).find("'T9' de TRAMOS_HORARIOS"), std::string::npos) << error.what();
+    }
+  }
 }

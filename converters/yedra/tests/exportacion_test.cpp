@@ -162,3 +162,26 @@ TEST_F(ExportacionYedra, NumeroErroneoDetieneLaPasada) {
   EXPECT_TRUE(std::filesystem::exists(Ttemp("CURSOST.dbf")) || ExisteTablaIntercambio("CURSOST"));
   EXPECT_FALSE(ExisteTablaIntercambio("ASIGT"));  // the steps after it did not run
 }
+
+TEST_F(ExportacionYedra, TramoFueraDelDiaDetieneLaPasadaNombrandoloSinDesbordar) {
+  const struct {
+    const char* desde;
+    const char* hasta;
+  } casos[] = {{"-2147483648", "2147483647"}, {"480", "1441"}, {"-1", "60"}};
+  for (const auto& c : casos) {
+    plataforma::pruebas::EscribirArchivo(
+        Archivo("fuera.xml"),
+        std::string("<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"TRAMOS_HORARIOS\"><grupo_datos><dato>S7</dato>"
+                    "<dato>1ª</dato><dato>") + c.desde + "</dato><dato>" + c.hasta +
+            "</dato><dato>K1</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>");
+    ASSERT_TRUE(doc.Cargar(Archivo("fuera.xml")));
+    TExportacionYedra e(doc, Programa(), listas);
+    try {
+      e.Ejecutar();
+      ADD_FAILURE() << c.desde << " " << c.hasta << ": no error";
+    } catch (const plataforma::ErrorConversion& error) {
+      EXPECT_NE(std::string(error.what()).find("'S7' de TRAMOS_HORARIOS"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(Filas("DIASHORAST").empty());
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/tests/carpeta_temporal.h"
+#include "platform/tests/disco_lleno.h"
 
 namespace fs = std::filesystem;
 using namespace plataforma;
@@ -559,6 +563,55 @@ TEST_F(Dbase, UnAgregadoFallidoDejaLaTablaLegible) {
   fs::permissions(Archivo("Prof.dbf"), fs::perms::owner_all);
   t.Open();
   EXPECT_EQ(Recorrer(t), (V{"A"}));
+}
+
+TEST_F(Dbase, UnaCuentaDeFilasMayorQueLaMemoriaDaElErrorQueNombraLaTabla) {
+  CrearProfConDosFilas();
+  // A sparse file as long as its header claims: 0xF0000000 rows of 91 bytes, some 370 GB.
+  const fs::path dbf = Archivo("Prof.dbf");
+  std::string cabeza;
+  Alterar(dbf, [&](std::string& d) {
+    d[4] = 0, d[5] = 0, d[6] = 0, d[7] = '\xF0';
+    cabeza = d.substr(0, static_cast<unsigned char>(d[8]) | (static_cast<unsigned char>(d[9]) << 8));
+  });
+  const int fd = ::open(dbf.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  const bool disperso = ::ftruncate(fd, static_cast<off_t>(cabeza.size() + std::uint64_t(0xF0000000) * 91)) == 0;
+  ::close(fd);
+  if (!disperso) GTEST_SKIP() << "the file system takes no file of that size";
+  try {
+    Tabla t("PRUEBA", "Prof");
+    t.Open();
+    ADD_FAILURE() << "no error";
+  } catch (const ErrorDbase& e) {
+    EXPECT_EQ(e.Archivo(), dbf.string()) << e.what();
+    EXPECT_NE(std::string(e.what()).find("demasiado grande"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(Dbase, EnDiscoLlenoUnaTablaAMedioActualizarSeAbreYSuIndiceSeReescribeDespues) {
+  CrearProfConDosFilas();
+  // Left mid-update: the header says the .mdx lags behind the rows.
+  const fs::path dbf = Archivo("Prof.dbf");
+  Alterar(dbf, [](std::string& d) { d[14] = 1; });
+  const auto bandera = [&] { return pruebas::LeerArchivo(dbf)[14]; };
+  ASSERT_GT(fs::file_size(Archivo("Prof.mdx")), 2048u);
+  {
+    pruebas::DiscoLleno lleno(2048);  // no room for a new .mdx
+    Tabla t("PRUEBA", "Prof");
+    t.SetIndexName("N");
+    ASSERT_NO_THROW(t.Open());
+    EXPECT_EQ(Recorrer(t), (V{"A", "B"}));
+    t.SetIndexName("ABREV");
+    EXPECT_EQ(Recorrer(t), (V{"A", "B"}));
+    EXPECT_NO_THROW(t.Close());
+  }
+  EXPECT_EQ(bandera(), 1);  // still to be rebuilt
+  Tabla t("PRUEBA", "Prof");
+  t.SetIndexName("ABREV");
+  t.Open();
+  EXPECT_EQ(bandera(), 0);  // with room again, the .mdx is written when the table opens
+  EXPECT_EQ(Recorrer(t), (V{"A", "B"}));
 }
 
 }  // namespace

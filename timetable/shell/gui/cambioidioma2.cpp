@@ -20,6 +20,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
 #include "timetable/shell/configuracion.h"
+#include "timetable/shell/datos.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
@@ -154,7 +155,11 @@ void TFormCambioIdioma2::AplicarCambiosIdioma() {
       const std::string t = texto ? ACp1252(texto->text()) : std::string();
       // Each write rewrites the file: a text the file already holds is left as it is.
       if (idioma.ExisteClave(SeccionEditada, c) && idioma.LeerCadena(SeccionEditada, c, "") == t) continue;
-      idioma.EscribirCadena(SeccionEditada, c, t);
+      // A full disk: the file keeps its texts, the user hears of it once.
+      if (!idioma.EscribirCadena(SeccionEditada, c, t)) {
+        MensajeDatos("SErrorEscritura", "No se ha podido escribir el archivo. Se conserva el archivo anterior.");
+        break;
+      }
     }
   }
 

@@ -10,7 +10,9 @@
 
 #include <cstdio>
 
+#include "platform/dialogos.h"
 #include "platform/texto.h"
+#include "timetable/model/idioma.h"
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/gui/mainform.h"
 
@@ -55,8 +57,26 @@ TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner) {
   auto* columna = new QVBoxLayout(this);
   columna->addLayout(campos);
   columna->addLayout(botones);
-  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BOK, &QPushButton::clicked, this, &TFormRespaldo::BOKClick);
   connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The name is cleaned as the configuration reader cleans it, so the autosave never leaves
+// its folder; a name of which nothing would be left is refused and the dialog stays open.
+// An empty name is accepted as it is.
+void TFormRespaldo::BOKClick() {
+  const std::string nombre = ACp1252(EdArchivo->text());
+  if (!nombre.empty() && NombreRespaldoLimpio(nombre).empty()) {
+    char texto[kLongitudMensaje];
+    TextoIdioma("SNombreRespaldoNoValido",
+                "Nombre de archivo no válido para la copia de seguridad. Escriba solo el nombre, "
+                "sin carpeta (por ejemplo RESPALDO).",
+                texto);
+    plataforma::MostrarMensaje(texto, TituloAtencion, plataforma::Icono::Aviso);
+    EdArchivo->setFocus();
+    return;
+  }
+  accept();
 }
 
 void TMainForm::MCopiaSeguridadClick() {
@@ -67,7 +87,8 @@ void TMainForm::MCopiaSeguridadClick() {
   if (FormRespaldo->exec() == QDialog::Accepted) {
     MinutosRespaldo = FormRespaldo->SpinIntervalo->value();
     // The configuration file keeps 255 characters.
-    std::snprintf(NombreRespaldo, sizeof NombreRespaldo, "%s", ACp1252(FormRespaldo->EdArchivo->text()).c_str());
+    std::snprintf(NombreRespaldo, sizeof NombreRespaldo, "%s",
+                  NombreRespaldoLimpio(ACp1252(FormRespaldo->EdArchivo->text())).c_str());
   }
   delete FormRespaldo;
   FormRespaldo = nullptr;

@@ -14,6 +14,8 @@ class TFormRespaldo : public QDialog {
  public:
   explicit TFormRespaldo(QWidget* owner = nullptr);
 
+  void BOKClick();
+
   QLabel* LNomberArchivo = nullptr;
   QLineEdit* EdArchivo = nullptr;
   QLabel* LIntervalo = nullptr;

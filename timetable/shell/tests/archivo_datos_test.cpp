@@ -1,8 +1,6 @@
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gmock/gmock.h>
 
+#include "platform/tests/disco_lleno.h"
 #include "timetable/shell/comandos_datos.h"
 #include "timetable/shell/tests/escuela_datos.h"
 
@@ -299,16 +297,12 @@ TEST_F(Datos, UnaEscrituraFallidaConservaElArchivoYLasMarcas) {
   LlenarEscuela();
   DatosModificados = SolucionModificada = 1;
 
-  // A full disk: writes beyond a few bytes fail.
-  ::signal(SIGXFSZ, SIG_IGN);
-  rlimit antes;
-  ::getrlimit(RLIMIT_FSIZE, &antes);
-  rlimit poco = antes;
-  poco.rlim_cur = 1000;
-  ::setrlimit(RLIMIT_FSIZE, &poco);
   DialogosGuion guion;
-  const int resultado = SalvarDatos();
-  ::setrlimit(RLIMIT_FSIZE, &antes);
+  int resultado;
+  {
+    plataforma::pruebas::DiscoLleno lleno(1000);  // writes beyond a few bytes fail
+    resultado = SalvarDatos();
+  }
 
   EXPECT_EQ(resultado, 0);
   EXPECT_THAT(UltimoMensaje(guion), HasSubstr("No se ha podido escribir"));
@@ -321,6 +315,21 @@ TEST_F(Datos, UnaEscrituraFallidaConservaElArchivoYLasMarcas) {
   EXPECT_EQ(SalvarDatos(Ruta("NOHAY/X.DAT").c_str()), 0);
   EXPECT_EQ(UltimoMensaje(otro), "Imposible abrir archivo.");
   EXPECT_EQ(DatosModificados, 1);
+}
+
+TEST_F(Datos, GuardarQuitaLosTemporalesQueDejoUnaGrabacionCortada) {
+  // A save killed halfway left its hidden temporary, as large as the data file; another
+  // program's save is writing its own right now.
+  namespace fs = std::filesystem;
+  const fs::path cortada = carpeta / ".ESCUELA.DAT.Ab12Cd", enCurso = carpeta / ".ESCUELA.DAT.tmp-Zz9Zz9";
+  EscribirBytes(cortada.string(), std::string(100000, 'x'));
+  fs::last_write_time(cortada, fs::file_time_type::clock::now() - std::chrono::hours(3));
+  EscribirBytes(enCurso.string(), "x");
+  LlenarEscuela();
+  ASSERT_EQ(SalvarDatos(), 1);
+  EXPECT_FALSE(fs::exists(cortada));
+  EXPECT_TRUE(fs::exists(enCurso));
+  EXPECT_EQ(LeerDatos(), 1);
 }
 
 TEST_F(Datos, ComentariosJomYDelArchivo) {

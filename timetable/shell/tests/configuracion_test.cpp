@@ -91,14 +91,34 @@ TEST_F(Configuracion, ValoresLeidosSeAcotan) {
   EXPECT_STREQ(nombre, "RESPALDO");
 }
 
-TEST_F(Configuracion, FirmaMalaSeBorraTrasAvisar) {
-  EscribirBytes(Ruta("ESCUELA.CFG"), std::string("TEMPOX-XX") + std::string(16000, 'x'));
+TEST_F(Configuracion, FirmaMalaSeApartaSinPerderseYSeAvisa) {
+  // A signature one letter off: the user's settings are kept aside, not deleted.
+  const std::string ajeno = std::string("TEMPOX-VM.00E") + std::string(16000, 'x');
+  EscribirBytes(Ruta("ESCUELA.CFG"), ajeno);
   PesoHuecos = 33;
+  plataforma::DialogosGuion guion;
+  guion.ResponderMensaje(plataforma::RespuestaOK);
   LeerConfiguracion(2);
   EXPECT_FALSE(std::filesystem::exists(Ruta("ESCUELA.CFG")));
-  ASSERT_FALSE(estado.textos.empty());
-  EXPECT_THAT(estado.textos[0], HasSubstr("ESCUELA.CFG"));
+  EXPECT_TRUE(LeerBytes(Ruta("ESCUELA.CFG.no_valido")) == ajeno);
+  ASSERT_EQ(guion.Preguntas().size(), 1u);
+  EXPECT_THAT(guion.Preguntas()[0].texto, HasSubstr("ESCUELA.CFG.no_valido"));
   EXPECT_EQ(PesoHuecos, 33);
+
+  // A second one goes beside the first; the global file too, and writing it anew leaves
+  // the one kept aside alone.
+  EscribirBytes(Ruta("ESCUELA.CFG"), "otro");
+  EscribirBytes(Global(), "TEMPORIX");
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  LeerConfiguracion(2);
+  LeerConfiguracion(1, Inicio());
+  EXPECT_EQ(LeerBytes(Ruta("ESCUELA.CFG.no_valido2")), "otro");
+  SalvarConfiguracion(1, Inicio());
+  EXPECT_EQ(LeerBytes(Global() + ".no_valido"), "TEMPORIX");
+  EXPECT_EQ(LeerBytes(Global()).size(), 17666u);
+  EXPECT_THAT(guion.Preguntas().back().texto, HasSubstr("TEMPORIX.CFG.no_valido"));
+  EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
 TEST_F(Configuracion, ArchivoCortoConservaLoNoLeido) {

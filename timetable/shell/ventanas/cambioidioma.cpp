@@ -18,6 +18,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
 #include "timetable/shell/configuracion.h"
+#include "timetable/shell/datos.h"
 #include "timetable/shell/ventanas/traduccion.h"
 
 using plataforma::ACp1252;
@@ -167,8 +168,14 @@ void TFormCambioIdioma::BOKClick() {
   QLineEdit* campos[] = {EdHorario, EdProf, EdGrup, EdAula};
   for (int i = 0; i < 4; ++i) Escribir({kPalabrasHorario[i], kLongPalabra, kLongPalabra + 1}, ACp1252(campos[i]->text()));
   if (ArchivoIdioma) {
-    for (int i = 0; i < 4; ++i) ArchivoIdioma->EscribirCadena("Otros", kTextosPalabras[i].clave, kPalabrasHorario[i]);
-    for (int d = 0; d < 7; ++d) ArchivoIdioma->EscribirCadena("Otros", kTextosDias[d].clave, NombresDias[d]);
+    bool escrito = true;
+    for (int i = 0; i < 4 && escrito; ++i)
+      escrito = ArchivoIdioma->EscribirCadena("Otros", kTextosPalabras[i].clave, kPalabrasHorario[i]);
+    for (int d = 0; d < 7 && escrito; ++d)
+      escrito = ArchivoIdioma->EscribirCadena("Otros", kTextosDias[d].clave, NombresDias[d]);
+    // A full disk: the language file keeps its texts; the words still apply to this run.
+    if (!escrito)
+      MensajeDatos("SErrorEscritura", "No se ha podido escribir el archivo. Se conserva el archivo anterior.");
   }
   done(1);
 }

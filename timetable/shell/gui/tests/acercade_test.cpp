@@ -52,6 +52,9 @@ TEST_F(AcercadeYRespaldo, LaCopiaDeSeguridadSoloCambiaConOK) {
       {"BCancelar", 3, "OTRO", 10, "RESPALDO"},
       {"BOK", 25, largo, 25, largo.substr(0, 255)},  // the file keeps 255 characters
       {"BOK", 1, "", 1, ""},                         // an empty name is accepted here
+      // Cleaned as the configuration reader cleans it: the copy stays in its folder.
+      {"BOK", 1, "../VICTIMA", 1, "VICTIMA"},
+      {"BOK", 1, "C:\\datos\\COPIA\t", 1, "COPIA"},
   };
   MinutosRespaldo = 10;
   std::strcpy(NombreRespaldo, "RESPALDO");
@@ -88,4 +91,26 @@ TEST_F(AcercadeYRespaldo, LaAyudaQueNoEstaInstaladaLoDiceConSuRuta) {
   ASSERT_EQ(guion.Preguntas().size(), 1u);
   EXPECT_NE(guion.Preguntas()[0].texto.find(ArchivoAyuda()), std::string::npos) << guion.Preguntas()[0].texto;
   EXPECT_NE(guion.Preguntas()[0].texto.find("no est\xE1 instalado"), std::string::npos);
+}
+
+TEST_F(AcercadeYRespaldo, UnNombreDeCopiaQueNoQuedaEnSuCarpetaSeRechaza) {
+  std::strcpy(NombreRespaldo, "RESPALDO");
+  for (const char* malo : {"..", "../", "datos/", "\x01"}) {
+    SCOPED_TRACE(malo);
+    guion.ResponderMensaje(plataforma::RespuestaOK);
+    const std::size_t preguntas = guion.Preguntas().size();
+    AlAbrirse([&](QDialog* d) {
+      FormRespaldo->EdArchivo->setText(DeCp1252(malo));
+      FormRespaldo->BOK->click();
+      EXPECT_TRUE(d->isVisible());  // refused: the dialog stays for another name
+      ASSERT_EQ(guion.Preguntas().size(), preguntas + 1);
+      EXPECT_NE(guion.Preguntas().back().texto.find("no válido"), std::string::npos);
+      FormRespaldo->EdArchivo->setText(QStringLiteral("OTRA"));
+      FormRespaldo->BOK->click();
+    });
+    ventana->MCopiaSeguridadClick();
+    EXPECT_STREQ(NombreRespaldo, "OTRA");
+    std::strcpy(NombreRespaldo, "RESPALDO");
+  }
+  EXPECT_TRUE(guion.Inesperadas().empty());
 }

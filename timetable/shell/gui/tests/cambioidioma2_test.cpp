@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ini.h"
+#include "platform/tests/disco_lleno.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
@@ -159,6 +160,22 @@ TEST_F(VentanaIdioma, ElTextoEditadoSeEscribeEnSuSeccionAlElegirOtra) {
   f.ComboBoxSecciones->setCurrentIndex(2);
   EXPECT_EQ(LeerArchivo(inicio_ / "castellano.IDI"), antes);
   EXPECT_FALSE(plataforma::ArchivoIni((inicio_ / "castellano.IDI").string()).ExisteSeccion("Nueva"));
+}
+
+TEST_F(VentanaIdioma, EnDiscoLlenoElArchivoDeIdiomaQuedaYSeAvisa) {
+  TFormCambioIdioma2 f(ventana);
+  f.ComboBoxSecciones->setCurrentIndex(1);  // Menu
+  Texto(f, "MSalir")->setText(QStringLiteral("&Terminar"));
+  Texto(f, "MAbrirDatos0")->setText(QStringLiteral("&Abrir"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  {
+    plataforma::pruebas::DiscoLleno lleno(10);
+    f.ComboBoxSecciones->setCurrentIndex(0);
+  }
+  EXPECT_EQ(LeerArchivo(inicio_ / "castellano.IDI"), kCastellano);
+  ASSERT_EQ(guion.Preguntas().size(), 1u);  // once, not per text
+  EXPECT_THAT(guion.Preguntas()[0].texto, ::testing::HasSubstr("Se conserva el archivo anterior"));
+  EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
 TEST_F(VentanaIdioma, RecuperarLineaTomaElTextoDelIniOVacioSiFalta) {

@@ -1,0 +1,31 @@
+// Writing a whole file so that a failure never costs the old one: the bytes go to a hidden
+// temporary file in the same folder, which replaces the target only when every write (and,
+// when asked, the flush to disk) succeeded. Nothing ever writes over the target in place, so
+// a file that cannot be written whole (a full disk, a folder that takes no new file) stays
+// as it was and the caller hears of it.
+//
+// A write cut short by a kill or a crash leaves its temporary behind; every write first
+// removes those of its folder that were left more than ten minutes ago.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace plataforma {
+
+enum class ResultadoEscritura { Escrito, NoSeAbre, FalloEscritura };
+
+// destino is a Linux path. An existing target keeps its permissions; a new one gets those
+// of a new file. sincronizar: flush the bytes to disk before the target is replaced.
+ResultadoEscritura EscribirArchivoEntero(const std::filesystem::path& destino, std::string_view datos,
+                                         bool sincronizar);
+
+// Whether a file name is that of a temporary of these writes: ".<name>.tmp-XXXXXX", or the
+// ".<name>.XXXXXX" that earlier versions left beside data, configuration and language files.
+bool EsTemporalDeEscritura(std::string_view nombre);
+
+// Removes the temporaries of the folder last written more than ten minutes ago (a write
+// in progress elsewhere is younger); returns how many went.
+int BorrarTemporalesAbandonados(const std::filesystem::path& carpeta);
+
+}  // namespace plataforma

@@ -1,0 +1,71 @@
+#include "platform/escritura.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+
+#include "platform/tests/carpeta_temporal.h"
+#include "platform/tests/disco_lleno.h"
+
+namespace fs = std::filesystem;
+using namespace plataforma;
+
+TEST(Escritura, TemporalesPropiosPorSuNombre) {
+  const struct {
+    const char* nombre;
+    bool propio;
+  } casos[] = {
+      {".ESCUELA.DAT.tmp-Ab12Cd", true},  {".Prof.mdx.tmp-000000", true},
+      {".ESCUELA.DAT.Ab12Cd", true},      {".escuela.j07.zzzzzz", true},
+      {".Castellano.IDI.q1w2e3", true},   {".TEMPORIX.CFG.AAAAAA", true},
+      {"ESCUELA.DAT.tmp-Ab12Cd", false},  {".ESCUELA.DAT.tmp-Ab12C", false},
+      {".ESCUELA.DAT.Ab12C", false},      {".bashrc.backup", false},
+      {".notas.txt.Ab12Cd", false},       {".ESCUELA.DAT.Ab-2Cd", false},
+      {"..tmp-Ab12Cd", false},            {".DAT.Ab12Cd", false},
+      {"ESCUELA.DAT", false},             {".", false},
+  };
+  for (const auto& c : casos) EXPECT_EQ(EsTemporalDeEscritura(c.nombre), c.propio) << c.nombre;
+}
+
+TEST(Escritura, UnaEscrituraQuitaLosTemporalesAbandonadosDeSuCarpeta) {
+  pruebas::CarpetaTemporal carpeta;
+  const auto hace = [](auto tiempo) { return fs::file_time_type::clock::now() - tiempo; };
+  const struct {
+    const char* nombre;
+    fs::file_time_type escrito;
+    bool queda;
+  } archivos[] = {
+      {".ESCUELA.DAT.tmp-Ab12Cd", hace(std::chrono::hours(2)), false},
+      {".OTRA.DAT.x9Y8z7", hace(std::chrono::minutes(11)), false},
+      {".ESCUELA.DAT.tmp-Qq1Qq1", hace(std::chrono::seconds(5)), true},  // a write in progress
+      {".bashrc.backup", hace(std::chrono::hours(2)), true},
+      {"ESCUELA.DAT", hace(std::chrono::hours(2)), true},
+  };
+  for (const auto& a : archivos) {
+    pruebas::EscribirArchivo(carpeta / a.nombre, "viejo");
+    fs::last_write_time(carpeta / a.nombre, a.escrito);
+  }
+  fs::create_directory(carpeta / ".carpeta.DAT.tmp-Ab12Cd");  // not a file: stays
+  fs::last_write_time(carpeta / ".carpeta.DAT.tmp-Ab12Cd", hace(std::chrono::hours(2)));
+
+  ASSERT_EQ(EscribirArchivoEntero(carpeta / "ESCUELA.DAT", "nuevo", false), ResultadoEscritura::Escrito);
+  std::set<std::string> quedan;
+  for (const auto& e : fs::directory_iterator(carpeta.Ruta())) quedan.insert(e.path().filename().string());
+  std::set<std::string> esperados{".carpeta.DAT.tmp-Ab12Cd"};
+  for (const auto& a : archivos)
+    if (a.queda) esperados.insert(a.nombre);
+  EXPECT_EQ(quedan, esperados);
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "ESCUELA.DAT"), "nuevo");
+
+  // A write that does not fit leaves the old file and no temporary of its own.
+  {
+    pruebas::DiscoLleno lleno(3);
+    EXPECT_EQ(EscribirArchivoEntero(carpeta / "ESCUELA.DAT", "no cabe", true),
+              ResultadoEscritura::FalloEscritura);
+  }
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "ESCUELA.DAT"), "nuevo");
+  EXPECT_EQ(std::distance(fs::directory_iterator(carpeta.Ruta()), fs::directory_iterator()),
+            static_cast<long>(esperados.size()));
+}
