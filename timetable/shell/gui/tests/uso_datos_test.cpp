@@ -332,7 +332,7 @@ TEST_F(UsoDatos, LoTecleadoYConfirmadoLlegaAlModeloYUnClicEditaLaCeldaPulsada) {
   Nuevos();
   TMarcoDatos& m = *M();
   // A teacher through the detail panel: the name typed, then the navigator's check mark.
-  m.ActivarPestana(m.TabProfes);
+  m.CambiarPestana(m.TabProfes);
   Pulsar(m.wwDBNavigator1, plataforma::BotonNavegador::Insertar);
   Teclear(m.wwDBEditAbrevProf, "PEP");
   Teclear(m.wwDBEditNomProf, "Pepe Perez");
@@ -341,11 +341,11 @@ TEST_F(UsoDatos, LoTecleadoYConfirmadoLlegaAlModeloYUnClicEditaLaCeldaPulsada) {
   EXPECT_STREQ(FichasProfesores[0].NOMBRE, "Pepe Perez");
 
   // A subject name and a line through the grids: each click edits the cell clicked.
-  m.ActivarPestana(m.TabNomAsg);
+  m.CambiarPestana(m.TabNomAsg);
   ventana->Item("MInsertar")->trigger();
   Teclear(m.DBGridNomAsg, 0, "ABREV", "MAT");
   Teclear(m.DBGridNomAsg, 0, "NOMBRE", "Matematicas");
-  m.ActivarPestana(m.TabAsig);
+  m.CambiarPestana(m.TabAsig);
   ventana->Item("MInsertar")->trigger();
   plataforma::RejillaDatos* g = m.DBGridAsig;
   for (const auto& [campo, texto] : std::vector<std::pair<const char*, const char*>>{
@@ -354,6 +354,7 @@ TEST_F(UsoDatos, LoTecleadoYConfirmadoLlegaAlModeloYUnClicEditaLaCeldaPulsada) {
     Teclear(g, 0, campo, texto);
     EXPECT_EQ(g->CampoDeColumna(g->currentIndex().column()), campo);  // the cell stays where it was
   }
+  m.CambiarPestana(m.TabGrupos);  // the lines tab left as a user leaves it
   ASSERT_GE(NumAsignaturas, 1);
   const TAsignatura& a = Asignaturas[0];
   EXPECT_STREQ(a.ASIG, "MAT");
