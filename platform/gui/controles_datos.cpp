@@ -126,6 +126,11 @@ void NavegadorDatos::Mostrar(std::initializer_list<BotonNavegador> botones) {
 
 void NavegadorDatos::Pulsar(BotonNavegador boton) {
   if (!tabla_ || !tabla_->Active()) return;
+  // A click on the bar does not take the focus from an edit: what was typed there and not
+  // stored yet reaches the field before the bar posts or moves the row (Cancel drops it).
+  if (boton != BotonNavegador::Cancelar)
+    for (EditorCampo* editor : window()->findChildren<EditorCampo*>())
+      if (editor->TablaVinculada() == tabla_ && editor->isModified()) editor->Guardar();
   if (AntesDePulsar) AntesDePulsar(boton);
   try {
     switch (boton) {

@@ -27,6 +27,7 @@ class EditorCampo : public QLineEdit {
   // Null unbinds. The cursor must outlive the binding.
   void Vincular(Tabla* tabla, std::string campo);
   const std::string& Campo() const { return campo_; }
+  Tabla* TablaVinculada() const { return tabla_; }
   // The field's text of the current row shown again (what was typed and not stored is lost).
   void Mostrar();
   // Writes the text into the field; false (and the field's text shown again) when the

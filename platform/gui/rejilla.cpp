@@ -40,10 +40,40 @@ class ModeloTabla : public QAbstractTableModel {
     tabla_ = nullptr;
   }
 
-  void Rehacer() {
+  // The columns and rows read again. The view is reset only when the columns changed (a
+  // reset loses the current cell, the scroll position and the widths); rows that came or
+  // went are inserted or removed. true when it was reset.
+  bool Rehacer() {
+    const std::vector<std::string> campos = campos_;
+    const std::vector<int> indices = indices_;
+    const std::vector<QString> titulos = titulos_;
+    const int filas = filas_;
+    LeerColumnas();
+    if (tabla_ && tabla_->Active() && !campos.empty() && campos_ == campos && indices_ == indices) {
+      const int nuevas = filas_;
+      filas_ = filas;
+      if (nuevas > filas) {
+        beginInsertRows({}, filas, nuevas - 1);
+        filas_ = nuevas;
+        endInsertRows();
+      } else if (nuevas < filas) {
+        beginRemoveRows({}, nuevas, filas - 1);
+        filas_ = nuevas;
+        endRemoveRows();
+      }
+      if (titulos_ != titulos) emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(campos_.size()) - 1);
+      if (filas_ > 0) emit dataChanged(index(0, 0), index(filas_ - 1, static_cast<int>(campos_.size()) - 1));
+      return false;
+    }
+    // The reset reads them again inside itself, as the view expects.
+    campos_ = campos;
+    indices_ = indices;
+    titulos_ = titulos;
+    filas_ = filas;
     beginResetModel();
     LeerColumnas();
     endResetModel();
+    return true;
   }
 
   const std::vector<std::string>& Campos() const { return campos_; }
@@ -118,7 +148,7 @@ class ModeloTabla : public QAbstractTableModel {
   void Actualizar() {
     const int filas = tabla_ && tabla_->Active() ? tabla_->RowCount() : 0;
     if (filas != filas_ || columnasCambiadas_) {
-      Rehacer();
+      if (Rehacer()) rejilla_->Anchos();
     } else if (filas > 0 && !campos_.empty()) {
       emit dataChanged(index(0, 0), index(filas - 1, static_cast<int>(campos_.size()) - 1));
     }
@@ -264,11 +294,15 @@ void RejillaDatos::EstablecerTabla(Tabla* tabla, std::vector<std::string> campos
   tabla_ = tabla;
   seleccionadas_.clear();
   modelo_->Conectar(tabla, std::move(campos));
-  ActualizarColumnas();
+  Anchos();
 }
 
 void RejillaDatos::ActualizarColumnas() {
-  modelo_->Rehacer();
+  if (modelo_->Rehacer() || modelo_->columnCount() == 0) Anchos();
+  else SeguirCursor();
+}
+
+void RejillaDatos::Anchos() {
   // Two title lines; each column as wide as its DisplayWidth in characters.
   const QFontMetrics medida(font());
   horizontalHeader()->setMinimumHeight(2 * QFontMetrics(horizontalHeader()->font()).height() + 8);
@@ -329,6 +363,7 @@ void RejillaDatos::LiberarSeleccion() {
 
 void RejillaDatos::currentChanged(const QModelIndex& actual, const QModelIndex& anterior) {
   QTableView::currentChanged(actual, anterior);
+  if (actual.isValid()) campoActual_ = CampoDeColumna(actual.column());
   if (siguiendo_ || !tabla_ || !tabla_->Active() || !actual.isValid()) return;
   if (actual.row() != tabla_->CurrentRow()) tabla_->GoToRow(actual.row());
 }
@@ -338,7 +373,9 @@ void RejillaDatos::SeguirCursor() {
   const int fila = tabla_->CurrentRow();
   if (fila < 0 || fila >= modelo_->rowCount()) return;
   siguiendo_ = true;
-  const int columna = currentIndex().isValid() ? currentIndex().column() : 0;
+  // After a reset the cell stays in the column of the field it was in.
+  int columna = currentIndex().isValid() ? currentIndex().column() : ColumnaDeCampo(campoActual_);
+  if (columna < 0) columna = 0;
   setCurrentIndex(modelo_->index(fila, std::min(columna, std::max(modelo_->columnCount() - 1, 0))));
   siguiendo_ = false;
 }

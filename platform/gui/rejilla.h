@@ -77,12 +77,14 @@ class RejillaDatos : public QTableView {
  private:
   friend class ModeloTabla;
   void SeguirCursor();
+  void Anchos();  // the title height and the columns' widths, then the cursor's row
   void ErrorEdicion(const std::string& mensaje);
 
   Tabla* tabla_ = nullptr;
   ModeloTabla* modelo_ = nullptr;
   std::vector<Marca> seleccionadas_;
   bool siguiendo_ = false;  // the grid is moving to the cursor's row, not the other way
+  std::string campoActual_;  // the field of the current cell, kept across resets
 };
 
 }  // namespace plataforma

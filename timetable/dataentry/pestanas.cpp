@@ -92,8 +92,9 @@ void TMarcoDatos::OcultarColumnasOpcionales() {
 
 // The titles of the teacher, group and room columns of a lines grid for a sort order.
 void TMarcoDatos::TituloColumnasLineas(RejillaDatos* rejilla, const std::string& orden) {
-  auto* t = rejilla ? rejilla->DataSource() : nullptr;
-  if (!t || !t->Active()) return;
+  auto* t = rejilla ? static_cast<TwwTable*>(rejilla->DataSource()) : nullptr;
+  // The connections tab without connections leaves the grid of the tab before current.
+  if (!t || !t->Active() || !EsTablaLineas(t)) return;
   char texto[kLongitudMensaje];
   auto sufijo = [&orden](const char* codigo, const char* numero) -> std::string {
     if (orden == codigo) return "~(abr)";

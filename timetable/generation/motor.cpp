@@ -77,6 +77,33 @@ bool CumpleCondiciones(int s) {
          ComprobarPreferencias(s, t, NivelPreferIni) && ComprobarMinimoSesiones(-1, s, t, MinimoSesionesProf);
 }
 
+void VaciarTextosLibres() {
+  for (int i = 0; i < CapTextosLibres; ++i) {
+    std::memset(&TextosLibres[i], 0, sizeof TextosLibres[i]);
+    TextosLibres[i].Casilla = -1;
+  }
+}
+
+bool HayFijasColocadas() {
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla >= 0 && (Sesiones[s].Marcas & kMarcaFija)) return true;
+  return false;
+}
+
+// Every placed chain without a fixed member is taken off the timetable.
+void QuitarNoFijas() {
+  for (int s = UltimaSesion; s >= 0; --s) {
+    const TSesion& m = Sesiones[s];
+    if (!EsMiembroReal(m) || m.Casilla < 0) continue;
+    bool fija = false;
+    RecorrerCadena(s, [&fija](int j) {
+      fija = fija || (Sesiones[j].Marcas & kMarcaFija);
+      return !fija;
+    });
+    if (!fija) QuitarCadena(s);
+  }
+}
+
 // The autosave copy of the data set; the user's file is still unsaved afterwards.
 void SalvarCopiaRespaldo() {
   const std::string destino =
@@ -308,7 +335,15 @@ void TMotorGeneracion::GenerarTodas() {
   HaySolucion = 1;
   Llamar(g_.ActualizarTitulo);
   ClavesPendientes = 1;
-  VaciarSolucion(1);
+  // Fixed sessions keep their place and their mark: the other chains are taken off and the
+  // sessions are rebuilt around the fixed ones. Without any, the solution starts empty.
+  const bool conFijas = HayFijasColocadas();
+  if (conFijas) {
+    QuitarNoFijas();
+    VaciarTextosLibres();
+  } else {
+    VaciarSolucion(1);
+  }
   if (!AsignaClav()) return;
   ClavesPendientes = 0;
   if (!Numerar()) {
@@ -316,7 +351,16 @@ void TMotorGeneracion::GenerarTodas() {
     Llamar(g_.MostrarMarcoDatos, 0);
     return;
   }
-  if (!Apila()) {
+  if (conFijas) {
+    const int automatica = ReorganizacionAutomatica;
+    ReorganizacionAutomatica = 0;
+    const int regenerado = Regenerar();
+    ReorganizacionAutomatica = automatica;
+    if (!regenerado) {
+      cerrar_ = true;
+      return;
+    }
+  } else if (!Apila()) {
     cerrar_ = true;
     return;
   }
@@ -608,11 +652,7 @@ int ComprobarSolucion() {
       const int r = Mensaje("SHayTextosLibres", "Esta solución contiene textos libres. ¿Conservarlos?",
                             TituloAdvertencia, plataforma::Icono::Pregunta, plataforma::Botones::SiNoCancelar);
       if (r != plataforma::RespuestaSi && r != plataforma::RespuestaNo) return 0;
-      if (r == plataforma::RespuestaNo)
-        for (int i = 0; i < CapTextosLibres; ++i) {
-          std::memset(&TextosLibres[i], 0, sizeof TextosLibres[i]);
-          TextosLibres[i].Casilla = -1;
-        }
+      if (r == plataforma::RespuestaNo) VaciarTextosLibres();
     }
   }
   const int automatica = ReorganizacionAutomatica;

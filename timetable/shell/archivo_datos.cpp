@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "platform/dialogos.h"
 #include "platform/estado.h"
@@ -144,8 +146,13 @@ int SalvarDatos(const char* ruta) {
     return 0;
   }
 
-  SolucionModificada = 0;
-  DatosModificados = 0;
+  // A copy (a saved state, the autosave) is not the data file: what the data file lacks
+  // stays unsaved.
+  if (!ruta || plataforma::IgualesSinCaso(destino, ArchivoDatos)) {
+    SolucionModificada = 0;
+    DatosModificados = 0;
+    HuellaGuardada = {true, contenido.size(), std::hash<std::string_view>{}(contenido)};
+  }
   ActualizarHistoria();
   SalvarConfiguracion(2);
   return 1;

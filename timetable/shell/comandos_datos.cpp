@@ -70,9 +70,11 @@ plataforma::PeticionArchivo PeticionGuardarDatosComo() {
 }
 
 int AbrirDatosElegidos(const std::string& ruta, std::string_view carpetaInicio) {
-  const std::string elegido = plataforma::MayusculasCp1252(ruta);
-  // A refused name must not become the current file: a later save would write over it.
-  if (plataforma::DividirRuta(elegido).extension != ".DAT") {
+  // The path keeps the spelling the user chose (it is what save-as proposes); only its
+  // extension is compared in capitals. A refused name must not become the current file: a
+  // later save would write over it.
+  const std::string& elegido = ruta;
+  if (!plataforma::IgualesSinCaso(plataforma::DividirRuta(elegido).extension, ".DAT")) {
     char texto[kLongitudMensaje];
     TextoIdioma("SExtension", "La extensión debe ser ", texto);
     plataforma::MostrarMensaje(std::string(texto) + " 'DAT'", TituloAtencion, plataforma::Icono::Error);

@@ -86,7 +86,15 @@ int SalvarEstadoActual() {
 int RecuperarEstado(int numero) {
   const std::string ruta = RutaEstado(numero);
   if (!plataforma::ExisteArchivo(ruta)) return 0;
-  return LeerDatos(ruta.c_str());
+  // The state is the data file's content as it was: the data file stays the current file,
+  // so that saving writes there, and the recovered data count as unsaved until then.
+  const std::string archivo = ArchivoDatos, carpeta = CarpetaDatos;
+  const int leido = LeerDatos(ruta.c_str());
+  ArchivoDatos = archivo;
+  DividirArchivoDatos();
+  CarpetaDatos = carpeta;
+  if (leido) DatosModificados = SolucionModificada = 1;
+  return leido;
 }
 
 void BorrarEstados(int numero) {

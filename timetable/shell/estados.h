@@ -30,7 +30,8 @@ std::string RutaEstado(int numero);
 // Saves the data set as the next free state. 1 saved; 0 when the folder cannot be listed
 // (silently), the 99 states are used (with the limit message) or the save failed.
 int SalvarEstadoActual();
-// Reads state n (it becomes the current data file). 0 when it is missing or refused.
+// Reads state n into the data set of the current data file, which stays the current file
+// and is marked modified. 0 when the state is missing or refused.
 int RecuperarEstado(int numero);
 // Deletes state n (1..99), or every state of the current data with -1.
 void BorrarEstados(int numero);

@@ -606,6 +606,10 @@ int LeerDatosNuevos(const char* ruta) {
     MensajeDatos("SImposibleAbrir", "Imposible abrir archivo.");
     return 0;
   }
+  return LeerContenidoDatos(std::move(bytes), true);
+}
+
+int LeerContenidoDatos(std::vector<char> bytes, bool conComentariosJom) {
   Lector lector(std::move(bytes));
   Cabecera cab;
   LeerCabecera(lector.Datos(), lector.Tamano(), kEnterosCabecera, cab);
@@ -691,7 +695,7 @@ int LeerDatosNuevos(const char* ruta) {
   Terminar(ComentarioSolucion);
   if (!LeerTextosLibres(lector, version)) return Rechazar();
   PasoTextosCelda();
-  LeerComentariosJom();
+  if (conComentariosJom) LeerComentariosJom();
   if (!LeerComentarios(lector)) return Rechazar();
 
   HayDatos = 1;

@@ -33,15 +33,6 @@ bool ImportaSinConversor(int tag) { return tag == 0 || tag == 3 || tag == 6 || t
 
 void TextoEstado(const char* texto) { plataforma::Estado().Texto(0, texto); }
 
-// No data set is loaded: the start menu, as before the first one.
-void VolverAlInicio(TMainForm* principal) {
-  HayDatos = 0;
-  for (QWidget* panel : {principal->PanelSBGuardar, principal->PanelSBDatos, principal->PanelSBSoluc})
-    if (panel) panel->hide();
-  principal->MenuDatos->hide();
-  principal->MenuInicio->show();
-}
-
 // The steps every import starts with: an empty model, the general parameters of the new
 // data set, the flags of a loaded set, and "Importando" in the status line.
 void ComenzarImportacion(TMainForm* principal) {
@@ -97,10 +88,13 @@ int ImportarDatosGrupos(TMainForm* principal, QObject*) {
 }
 
 void MImportardatosClick(TMainForm* principal, QObject* Sender) {
-  if (DatosModificados) principal->PreguntarSalvar(false);
+  if (principal->HayCambiosSinGuardar()) principal->PreguntarSalvar(false);
+  principal->ReconstruirTablas();
+  // A cancelled wizard, a converter that did not finish or a failed import give back the
+  // data that were open.
+  const TCopiaDatos anteriores = CopiarDatos();
   std::snprintf(FirmaDatos, sizeof FirmaDatos, "%s", kFirmaDatos);
   VersionDatos = FirmaDatos[8];
-  principal->ReconstruirTablas();
   CarpetaDatos = LeerCarpetaDatosIni(CarpetaInicio);
   ArchivoDatos = plataforma::UnirRuta(CarpetaDatos, "anonimo.dat");
   HayErrores = 0;
@@ -113,7 +107,7 @@ void MImportardatosClick(TMainForm* principal, QObject* Sender) {
   delete FormAsistenteImportarDatos;
   FormAsistenteImportarDatos = nullptr;
   if (tag < 0) {
-    VolverAlInicio(principal);
+    principal->VolverADatosAnteriores(anteriores);
     return;
   }
 
@@ -124,10 +118,13 @@ void MImportardatosClick(TMainForm* principal, QObject* Sender) {
   else if (ImportaSinConversor(tag) || LeerTransformadoInicio() >= 1) hecho = ImportardatosGestion(principal, Sender);
   else {
     // The converter did not finish (0) or found no XML file (-1): nothing to import.
-    VolverAlInicio(principal);
+    principal->VolverADatosAnteriores(anteriores);
     return;
   }
-  if (!hecho) return;
+  if (!hecho) {
+    principal->VolverADatosAnteriores(anteriores);
+    return;
+  }
 
   VaciarSolucion(1);
   HayDatos = HaySolucion = 1;
@@ -136,6 +133,7 @@ void MImportardatosClick(TMainForm* principal, QObject* Sender) {
   ClavesPendientes = 1;
   principal->MostrarMarcoDatos(1);
   DatosModificados = 1;
+  OlvidarDatosGuardados();  // the imported data exist only in memory
   principal->ActualizarTitulo();
 
   AnchoPanelInfo = principal->width() - 700;

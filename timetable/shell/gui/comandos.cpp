@@ -1,6 +1,7 @@
 // The commands of the main window that lead to a data set: new data, open, save, save as,
 // the recent files, the solution commands, the reorganisation switch and the help.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -9,10 +10,12 @@
 
 #include "platform/dialogos.h"
 #include "platform/gui/ayuda.h"
+#include "platform/gui/controles_datos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
+#include "timetable/dataentry/marco_datos.h"
 #include "timetable/model/profindet.h"
 #include "timetable/shell/comandos_datos.h"
 #include "timetable/shell/configuracion.h"
@@ -45,6 +48,35 @@ int TMainForm::PreguntarSalvarModificados(bool conCancelar) {
   return respuesta;
 }
 
+int TMainForm::HayCambiosSinGuardar() {
+  // What was typed into a bound edit or a row still being edited reaches the model first.
+  if (auto* editor = qobject_cast<plataforma::EditorCampo*>(QApplication::focusWidget())) editor->Guardar();
+  if (auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos))
+    for (TwwTable* t : {marco->TablaActual, marco->TablaEntidadActual})
+      if (t && t->Active() && t->Modified()) {
+        try {
+          t->Post();
+        } catch (const std::exception&) {
+          DatosModificados = 1;  // refused: it is unsaved work all the same
+        }
+      }
+  return CambiosSinGuardar(MarcoDatos != nullptr);
+}
+
+void TMainForm::VolverADatosAnteriores(const TCopiaDatos& copia) {
+  ReponerDatos(copia);
+  if (HayDatos) {
+    MostrarMarcoDatos(0);
+    MostrarMarcoSoluciones();
+    if (MarcoDatos) MarcoDatos->setFocus();
+  } else {
+    for (QWidget* panel : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc}) panel->hide();
+    MenuDatos->hide();
+    MenuInicio->show();
+  }
+  ActualizarTitulo();
+}
+
 void TMainForm::ReconstruirTablas() {
   ValidacionActiva = 0;
   CerrarMarcos();
@@ -55,7 +87,7 @@ void TMainForm::ReconstruirTablas() {
 // ---------------------------------------------------------------------------------------
 
 void TMainForm::FileNew() {
-  if (DatosModificados && PreguntarSalvarModificados(true) == plataforma::RespuestaCancelar) return;
+  if (HayCambiosSinGuardar() && PreguntarSalvarModificados(true) == plataforma::RespuestaCancelar) return;
   std::snprintf(FirmaDatos, sizeof FirmaDatos, "%s", kFirmaDatos);
   VersionDatos = FirmaDatos[8];
   ReconstruirTablas();
@@ -90,6 +122,7 @@ void TMainForm::FileNew() {
   FijarAnchoPanelInfo(AnchoPanelInfo);
   AltoPanelSol = AltoPanelSolNormal = static_cast<int>((height() - PanelSBAbrir->height()) * 0.5);
   FijarAltoPanelSol(AltoPanelSol);
+  AnotarDatosGuardados();
 }
 
 void TMainForm::MParametrosGeneralesClick() {
@@ -107,33 +140,46 @@ void TMainForm::MostrarDatosLeidos() {
   if (!HaySolucion) NuevaSolucClick();
   ActualizarTitulo();
   if (MarcoDatos) MarcoDatos->setFocus();
+  // What the frames made of the data on showing them is what the file holds.
+  if (!DatosModificados && !SolucionModificada) AnotarDatosGuardados();
 }
 
 void TMainForm::FileOpen() {
-  if (DatosModificados && PreguntarSalvarModificados(true) == plataforma::RespuestaCancelar) return;
+  if (HayCambiosSinGuardar() && PreguntarSalvarModificados(true) == plataforma::RespuestaCancelar) return;
   ReconstruirTablas();
+  // A cancelled dialog or a refused file gives back the data that were open.
+  const TCopiaDatos anteriores = CopiarDatos();
   std::string ruta;
-  if (!plataforma::Dialogos().AbrirArchivo(PeticionAbrirDatos(CarpetaInicio), ruta)) return;
+  if (!plataforma::Dialogos().AbrirArchivo(PeticionAbrirDatos(CarpetaInicio), ruta)) {
+    VolverADatosAnteriores(anteriores);
+    return;
+  }
   // The open dialog leaves the process in the chosen folder, where autosave then writes.
   plataforma::CambiarCarpetaActual(CarpetaDe(ruta));
   if (AbrirDatosElegidos(ruta, CarpetaInicio)) MostrarDatosLeidos();
+  else VolverADatosAnteriores(anteriores);
 }
 
 void TMainForm::MHistClick(QObject* Sender) {
   auto* item = qobject_cast<QAction*>(Sender);
   if (!item) return;
-  if (DatosModificados && PreguntarSalvarModificados(false) == plataforma::RespuestaCancelar) return;
+  if (HayCambiosSinGuardar() && PreguntarSalvarModificados(false) == plataforma::RespuestaCancelar) return;
   ReconstruirTablas();
+  const TCopiaDatos anteriores = CopiarDatos();
   std::string ruta = ACp1252(item->data().toString());
   if (!ruta.empty() && ruta[0] == '&') ruta.erase(0, 1);
   ruta = plataforma::MayusculasCp1252(ruta);
   if (!plataforma::IgualesSinCaso(plataforma::DividirRuta(ruta).extension, ".DAT")) {
     MensajeExtension();
+    VolverADatosAnteriores(anteriores);
     return;
   }
   ArchivoDatos = ruta;
   CarpetaDatos = CarpetaDe(ruta);
-  if (!LeerDatos(ruta.c_str())) return;
+  if (!LeerDatos(ruta.c_str())) {
+    VolverADatosAnteriores(anteriores);
+    return;
+  }
   MostrarDatosLeidos();
 }
 
@@ -164,8 +210,7 @@ void TMainForm::MAbrirSolClick() {
 }
 
 void TMainForm::NuevaSolucClick() {
-  if ((DatosModificados || SolucionModificada) &&
-      PreguntarSalvarModificados(false) == plataforma::RespuestaCancelar)
+  if (HayCambiosSinGuardar() && PreguntarSalvarModificados(false) == plataforma::RespuestaCancelar)
     return;
   char formato[kLongitudMensaje];
   TextoIdioma("SSolucEliminada", "La solución actual será eliminada. ¿Continuar?", formato);
@@ -206,7 +251,7 @@ void TMainForm::MMarcoSolucionesClick() { MostrarMarcoSoluciones(); }
 void TMainForm::MAsistenteCombinarHorarios1Click() { CombinarHorarios(); }
 
 void TMainForm::MAsistenteCombinarHorarios2Click() {
-  if (DatosModificados) PreguntarSalvar(false);
+  if (HayCambiosSinGuardar()) PreguntarSalvar(false);
   ValidacionActiva = 0;
   CerrarMarcos();
   ValidacionActiva = 1;
@@ -214,6 +259,8 @@ void TMainForm::MAsistenteCombinarHorarios2Click() {
 }
 
 void TMainForm::CombinarHorarios() {
+  // A wizard closed before the merge, or a merge that failed, gives back what was open.
+  const TCopiaDatos anteriores = CopiarDatos();
   CrearTablas();
   FormAsistenteFundirHorarios = new TFormAsistenteFundirHorarios(this);
   TraducirFormulario(FormAsistenteFundirHorarios);
@@ -222,18 +269,14 @@ void TMainForm::CombinarHorarios() {
   delete FormAsistenteFundirHorarios;
   FormAsistenteFundirHorarios = nullptr;
   if (!tag) {
-    // A merge that failed after emptying the model leaves no data loaded.
-    if (!HayDatos) {
-      for (QWidget* panel : {PanelSBGuardar, PanelSBDatos, PanelSBSoluc}) panel->hide();
-      MenuDatos->hide();
-      MenuInicio->show();
-    }
+    VolverADatosAnteriores(anteriores);
     return;
   }
   HayDatos = HaySolucion = SolucionModificada = 1;
   SesionesAlDia = 0;
   DatosModificados = 1;
   ClavesPendientes = 1;
+  OlvidarDatosGuardados();  // the merged data exist only in memory
   for (TConfCelda& c : ConfCeldas) {
     c.NumLineas = 1;
     c.PrimeraHora = 1;

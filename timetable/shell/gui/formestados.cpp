@@ -9,6 +9,7 @@
 #include "platform/dialogos.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
+#include "timetable/shell/datos.h"
 #include "timetable/shell/estados.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/mainform.h"
@@ -82,10 +83,15 @@ void TFormEstados::BRecuperarClick() {
   const int numero = NumeroSeleccionado();
   if (!numero) return;
   // Yes whose save fails counts as Cancel, so unsaved data are never replaced.
-  if (DatosModificados && MainForm->PreguntarSalvarModificados(true) == plataforma::RespuestaCancelar) return;
+  if (MainForm->HayCambiosSinGuardar() && MainForm->PreguntarSalvarModificados(true) == plataforma::RespuestaCancelar)
+    return;
   MainForm->ReconstruirTablas();
-  // A state that vanished, or that the reader refuses, leaves the frames closed.
-  if (!RecuperarEstado(numero)) return;
+  // A state that vanished, or that the reader refuses, gives back the data that were open.
+  const TCopiaDatos anteriores = CopiarDatos();
+  if (!RecuperarEstado(numero)) {
+    MainForm->VolverADatosAnteriores(anteriores);
+    return;
+  }
   MainForm->MostrarMarcoDatos(0);
   MainForm->MostrarMarcoSoluciones();
   MainForm->ActualizarTitulo();

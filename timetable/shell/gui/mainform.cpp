@@ -645,9 +645,9 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 }
 
 void TMainForm::FormClose(AccionCierre& accion) {
-  if (NombreDatos.empty()) return;
-  // Asked whether or not the data changed; the window closes on Yes only once the data are
-  // safely written, so a failed or declined save loses nothing.
+  if (NombreDatos.empty() || !HayDatos || !HayCambiosSinGuardar()) return;
+  // The window closes on Yes only once the data are safely written, so a failed or declined
+  // save loses nothing.
   if (PreguntarSalvarModificados(true) == plataforma::RespuestaCancelar) accion = AccionCierre::Quedarse;
 }
 

@@ -22,6 +22,7 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class TwwTable;
+struct TCopiaDatos;
 namespace plataforma { class ArchivoIni; }
 
 // The autosave clock: the last idle second seen and the time of the last autosave.
@@ -54,6 +55,12 @@ class TMainForm : public QMainWindow {
   int PreguntarSalvarModificados(bool conCancelar);
   // Closes every frame and rebuilds the working tables for another data set.
   void ReconstruirTablas();
+  // 1 when the data set holds changes its data file lacks; pending edits of the data frame
+  // are stored first.
+  int HayCambiosSinGuardar();
+  // The data set kept before a command replaced it, back in the frames (or, without data,
+  // the start menu).
+  void VolverADatosAnteriores(const TCopiaDatos& copia);
 
   // Frames and layout.
   void MostrarMarcoDatos(int modo);

@@ -287,7 +287,7 @@ TEST_F(Datos, PreguntaAnonimo) {
     EXPECT_EQ(SalvarDatos(Ruta(caso.nombre).c_str()), caso.pregunta ? 0 : 1);
     EXPECT_EQ(guion.Preguntas().size(), caso.pregunta ? 1u : 0u);
     EXPECT_EQ(std::filesystem::exists(Ruta(caso.nombre)), !caso.pregunta);
-    EXPECT_EQ(DatosModificados, caso.pregunta ? 1 : 0);
+    EXPECT_EQ(DatosModificados, 1);  // declined, or written as a copy beside the data file
     std::filesystem::remove(Ruta(caso.nombre));
   }
 }

@@ -20,7 +20,8 @@ TEST_F(Estados, ElSiguienteEsElPrimerHueco) {
   EXPECT_THAT(numeros, ::testing::ElementsAre(1, 2, 3, 4));  // the listing's order
 
   EXPECT_EQ(RecuperarEstado(3), 1);
-  EXPECT_EQ(ArchivoDatos, Ruta("ESCUELA.J03"));
+  EXPECT_EQ(ArchivoDatos, Ruta("ESCUELA.DAT"));  // saving writes the data file
+  EXPECT_EQ(DatosModificados, 1);
 }
 
 TEST_F(Estados, NoventaYNueveEsElLimite) {

@@ -123,7 +123,7 @@ TEST_F(VentanaEstados, BorrarUnoOTodosSinPreguntarYSinTocarOtrosArchivos) {
   EXPECT_TRUE(guion.Preguntas().empty());
 }
 
-TEST_F(VentanaEstados, RecuperarDesdeElMenuHaceDelEstadoElArchivoDeDatos) {
+TEST_F(VentanaEstados, RecuperarDesdeElMenuTraeElEstadoAlArchivoDeDatos) {
   EscribirArchivo(inicio_ / "castellano.IDI", "[Estados]\nFormEstados=Estados guardados\nBBorrar=Eliminar\n");
   Estado(2, "DOS");
   Profesor("MIO");
@@ -142,9 +142,10 @@ TEST_F(VentanaEstados, RecuperarDesdeElMenuHaceDelEstadoElArchivoDeDatos) {
 
   EXPECT_TRUE(visto);
   EXPECT_EQ(FormEstados, nullptr);
-  EXPECT_EQ(ArchivoDatos, Inicio("ESCUELA.J02"));
+  EXPECT_EQ(ArchivoDatos, Inicio("ESCUELA.DAT"));  // saving writes the data file
   EXPECT_EQ(Abrev(), "DOS");
   EXPECT_EQ(HayDatos, 1);
+  EXPECT_EQ(DatosModificados, 1);  // the data file does not hold the state yet
   EXPECT_EQ(ventana->Menu(), ventana->MenuDatos);  // the data frame's menu
   EXPECT_FALSE(ventana->PanelSBGuardar->isHidden());
   EXPECT_TRUE(guion.Inesperadas().empty());
@@ -184,11 +185,9 @@ TEST_F(VentanaEstados, ConDatosModificadosSoloSeRecuperaSiNadaSePierde) {
     ASSERT_GT(guion.Preguntas().size(), preguntas);
     EXPECT_EQ(guion.Preguntas()[preguntas].texto, "Archivo actual (ESCUELA) ha sido modificado. ¿Salvar?");
     EXPECT_EQ(guion.Preguntas()[preguntas].botones, plataforma::Botones::SiNoCancelar);
-    EXPECT_EQ(ArchivoDatos, Inicio(c.recuperado ? "ESCUELA.J01" : "ESCUELA.DAT"));
+    EXPECT_EQ(ArchivoDatos, Inicio("ESCUELA.DAT"));
     EXPECT_EQ(Abrev(), c.recuperado ? "UNO" : "MIO");
-    if (!c.recuperado) {
-      EXPECT_EQ(DatosModificados, 1);
-    }
+    EXPECT_EQ(DatosModificados, 1);
     if (c.respuesta == plataforma::RespuestaSi && !c.falloAlSalvar) {
       Profesor("");
       ASSERT_EQ(LeerDatos(Inicio("ESCUELA.DAT").c_str()), 1);
@@ -199,9 +198,10 @@ TEST_F(VentanaEstados, ConDatosModificadosSoloSeRecuperaSiNadaSePierde) {
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
-TEST_F(VentanaEstados, UnEstadoDesaparecidoDejaLosMarcosCerradosSinMensaje) {
+TEST_F(VentanaEstados, UnEstadoDesaparecidoDevuelveLosDatosAbiertosSinMensaje) {
   Estado(3, "TRES");
   Profesor("MIO");
+  HayDatos = 1;
   TFormEstados f(ventana);
   f.BRecuperarClick();  // nothing selected: nothing happens
   EXPECT_EQ(ArchivoDatos, Inicio("ESCUELA.DAT"));
@@ -211,6 +211,6 @@ TEST_F(VentanaEstados, UnEstadoDesaparecidoDejaLosMarcosCerradosSinMensaje) {
   f.BRecuperarClick();
   EXPECT_EQ(ArchivoDatos, Inicio("ESCUELA.DAT"));
   EXPECT_EQ(Abrev(), "MIO");
-  EXPECT_EQ(MarcoDatos, nullptr);
+  EXPECT_NE(MarcoDatos, nullptr);  // the data that were open, in the frames again
   EXPECT_TRUE(guion.Preguntas().empty());
 }

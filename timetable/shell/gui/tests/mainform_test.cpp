@@ -261,6 +261,7 @@ TEST_F(VentanaPrincipal, ElHistorialVuelveAAbrirElArchivoYSeGuardanEstados) {
   ventana->Item("MSalvarestadoactual")->trigger();
   EXPECT_TRUE(fs::exists(inicio_ / "ESCUELA.J01"));
   VaciarModelo();
+  AnotarDatosGuardados();  // as if an empty data set had been read
   ASSERT_EQ(NumProfesores, 0);
   ventana->MHistClick(ventana->Item("MHist1"));
   EXPECT_EQ(NumProfesores, 1);
@@ -325,8 +326,12 @@ TEST_F(VentanaPrincipal, CerrarPreguntaYSiSalvaCancelarSeQueda) {
 
 TEST_F(VentanaPrincipal, SiConUnGuardadoRechazadoNoCierra) {
   Crear();
-  FileNewSinPreguntas();  // anonimo.dat: asked even though nothing changed
+  FileNewSinPreguntas();
   EXPECT_EQ(NombreDatos, "anonimo");
+  EXPECT_EQ(ventana->HayCambiosSinGuardar(), 0);  // nothing changed: closing asks nothing
+  NumProfesores = 1;
+  FichasProfesores[0].Indice = 0;
+  std::strcpy(FichasProfesores[0].ABREV, "PEPE");
   guion.ResponderMensaje(plataforma::RespuestaSi);
   guion.ResponderMensaje(plataforma::RespuestaNo);  // "... distinto de ANONIMO. ¿Salvar?"
   EXPECT_FALSE(ventana->close());

@@ -1,0 +1,538 @@
+// A timetable maker's work through the real main window: what was open survives a refused
+// file and a cancelled import or merge, a recovered state is saved to the data file, typed
+// values reach the model, fixed sessions survive the generation actions, and only changes
+// count as unsaved. The last test runs the whole road from new data to a reopened file.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QLabel>
+#include <QToolButton>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/gui/controles_datos.h"
+#include "platform/gui/rejilla.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "platform/tests/carpeta_temporal.h"
+#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/transferencia/campos.h"
+#include "timetable/dataentry/transferencia/transferencia.h"
+#include "timetable/generation/gui/generar.h"
+#include "timetable/interchange/gui/asistentes.h"
+#include "timetable/model/colocacion.h"
+#include "timetable/model/modelo.h"
+#include "timetable/model/preparacion/errores.h"
+#include "timetable/shell/comandos_datos.h"
+#include "timetable/shell/datos.h"
+#include "timetable/shell/estados.h"
+#include "timetable/shell/globales.h"
+#include "timetable/shell/gui/asistente_fusion.h"
+#include "timetable/shell/gui/formestados.h"
+#include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/solution/edicion.h"
+#include "timetable/tables/esquemas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plataforma::pruebas::LeerArchivo;
+using Tipo = plataforma::DialogosGuion::Tipo;
+
+class UsoDatos : public VentanaDePrueba {
+ protected:
+  void SetUp() override {
+    VentanaDePrueba::SetUp();
+    InstalarTransferencia();
+    const TEsquemaTabla confgen = EsquemaConfGen();
+    plataforma::CrearTabla(plataforma::RutaPrograma(inicio_), confgen.nombre, confgen.campos, confgen.indices);
+    UsarProfIndet = UsarAulaIndet = UsarConexFlex = UsarPrGrAs = UsarMacrosPref = ImpedirNombresNuevos = 0;
+    HayErrores = ErroresEnAsignaturas = 0;
+    HuellaGuardada = {};
+    ventana->show();
+  }
+  void TearDown() override {
+    FormGenerar = nullptr;
+    SesionPegar = -1;
+    VentanaDePrueba::TearDown();
+  }
+
+  TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
+
+  // New data: the message answered, the general parameters accepted as they come.
+  void Nuevos() {
+    guion.ResponderMensaje(plataforma::RespuestaOK);  // "Se ha habilitado espacio ..."
+    AlAbrirse([](QDialog* d) { d->accept(); });
+    ventana->FileNew();
+  }
+  void Abrir(const std::string& ruta) {
+    guion.ResponderArchivo(Tipo::AbrirArchivo, ruta);
+    ventana->FileOpen();
+  }
+
+  // A school of a week of 5 × 6 with two lines, written to ESCUELA.DAT and then emptied
+  // from memory.
+  std::string Escuela() {
+    VaciarModelo();
+    VaciarSolucion(1);
+    NumDias = 5;
+    NumHoras = 6;
+    auto ficha = [](TEntidad* fichas, int& cuenta, const char* abrev, const char* nombre) {
+      TEntidad& e = fichas[cuenta];
+      e.Indice = cuenta;
+      e.N = cuenta + 1;
+      transferencia::Copiar(e.ABREV, abrev);
+      if (fichas != FichasGrupos) transferencia::Copiar(e.NOMBRE, nombre);
+      std::memset(e.CuadroHorario, '.', kCasillas);
+      e.MAXHDIA = 6;
+      ++cuenta;
+    };
+    ficha(FichasProfesores, NumProfesores, "P1", "Zoe");
+    ficha(FichasProfesores, NumProfesores, "P2", "Ana");
+    ficha(FichasGrupos, NumGrupos, "G1", "");
+    transferencia::Copiar(FichasGrupos[0].G.NIVEL, "1ESO");
+    transferencia::Copiar(FichasGrupos[0].G.CURSO, "1");
+    transferencia::Copiar(FichasGrupos[0].G.GRUPO, "A");
+    ficha(FichasAulas, NumAulas, "A1", "Aula uno");
+    for (const char* n : {"MAT", "LEN"}) {
+      TNombreAsig& a = NombresAsig[NumNombresAsig];
+      a.Indice = NumNombresAsig++;
+      std::strcpy(a.ABREV, n);
+      std::strcpy(a.NOMBRE, n);
+      a.POND = 1;
+    }
+    auto linea = [](const char* asig, const char* prof, const char* horas, const char* sesi) {
+      TAsignatura& a = Asignaturas[NumAsignaturas];
+      std::memset(&a, 0, sizeof a);
+      a.Indice = NumAsignaturas++;
+      transferencia::Copiar(a.ASIG, asig);
+      transferencia::Copiar(a.GRUP, "G1");
+      transferencia::Copiar(a.PROF, prof);
+      transferencia::Copiar(a.AULA[0], "A1");
+      std::strcpy(a.NHORAS, horas);
+      std::strcpy(a.SESI, sesi);
+      a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
+    };
+    linea("MAT", "P1", "3", "111");
+    linea("LEN", "P2", "2", "11");
+    const std::string ruta = Inicio("ESCUELA.DAT");
+    EXPECT_EQ(SalvarDatos(ruta.c_str()), 1);
+    VaciarModelo();
+    VaciarSolucion(1);
+    HayDatos = 0;
+    HuellaGuardada = {};
+    return ruta;
+  }
+  static std::vector<std::string> Profesores() {
+    std::vector<std::string> v;
+    for (int i = 0; i < NumProfesores; ++i)
+      if (FichasProfesores[i].Indice != kNinguno) v.push_back(FichasProfesores[i].ABREV);
+    return v;
+  }
+
+  // A generation action from the main menu, run to its end.
+  void Generar(const char* item) {
+    AlAbrirse([](QDialog* d) {
+      auto* f = qobject_cast<TFormGenerar*>(d);
+      ASSERT_NE(f, nullptr);
+      f->BGenerarClick();
+      if (f->isVisible()) f->BSalirClick();
+    });
+    ventana->Item(item)->trigger();
+  }
+  // Placed real sessions by subject line: their slots and marks.
+  static std::multimap<int, std::pair<int, int>> Colocadas() {
+    std::multimap<int, std::pair<int, int>> v;
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla >= 0)
+        v.emplace(Sesiones[s].Asignatura, std::make_pair(int(Sesiones[s].Casilla), Sesiones[s].Marcas & 3));
+    return v;
+  }
+  static int Reales() {
+    int n = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) n += EsMiembroReal(Sesiones[s]);
+    return n;
+  }
+  // The first placed session of a subject line.
+  static int SesionDe(int linea) {
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (EsMiembroReal(Sesiones[s]) && Sesiones[s].Asignatura == linea && Sesiones[s].Casilla >= 0) return s;
+    return -1;
+  }
+  static int Dia(int t) { return t / (2 * NumHoras); }
+  static int Franja(int t) { return t % (2 * NumHoras); }
+
+  // Typing as a user does: a click on the cell of the field in that row, the keys, Return.
+  static void Teclear(plataforma::RejillaDatos* g, int fila, const char* campo, const std::string& texto) {
+    const int columna = g->ColumnaDeCampo(campo);
+    ASSERT_GE(columna, 0) << campo;
+    const QModelIndex i = g->model()->index(fila, columna);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    ASSERT_EQ(g->currentIndex().column(), columna) << campo;
+    // The first key opens the cell's editor (with that key, when the window has the focus);
+    // the others go to the editor.
+    const QList<QLineEdit*> antes = g->viewport()->findChildren<QLineEdit*>();
+    QTest::keyClicks(g, QString::fromLatin1(texto.substr(0, 1).c_str()));
+    QCoreApplication::processEvents();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible() && !antes.contains(e)) editor = e;
+    ASSERT_NE(editor, nullptr) << campo;
+    const bool conPrimera = editor->text() == QString::fromLatin1(texto.substr(0, 1).c_str());
+    if (!conPrimera) editor->selectAll();
+    QTest::keyClicks(editor, QString::fromLatin1(texto.substr(conPrimera ? 1 : 0).c_str()));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the grid stores the cell once Return is handled
+  }
+  // The same in the row the grid's table stands on (a new row, a row that moved).
+  static void TeclearActual(plataforma::RejillaDatos* g, const char* campo, const std::string& texto) {
+    Teclear(g, g->DataSource()->CurrentRow(), campo, texto);
+  }
+  // The same in a bound edit of a detail panel: typed and left in it (not confirmed).
+  static void Teclear(plataforma::EditorCampo* e, const std::string& texto) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, QString::fromLatin1(texto.c_str()));
+  }
+  // "Recuperar estados anteriores": the first state of the list recovered.
+  void RecuperarPrimerEstado() {
+    AlAbrirse([](QDialog* d) {
+      auto* f = qobject_cast<TFormEstados*>(d);
+      ASSERT_NE(f, nullptr);
+      f->ListBoxEstados->setCurrentRow(0);
+      f->BRecuperar->click();
+    });
+    ventana->Item("MRecuperarEstadosAnteriores")->trigger();
+  }
+  static void Pulsar(plataforma::NavegadorDatos* n, plataforma::BotonNavegador b) {
+    QTest::mouseClick(n->Boton(b), Qt::LeftButton);
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+
+TEST_F(UsoDatos, LoQueEstabaAbiertoSigueTrasUnArchivoRechazadoOUnDialogoCancelado) {
+  const std::string escuela = Escuela();
+  Abrir(escuela);
+  ASSERT_EQ(Profesores(), (std::vector<std::string>{"P1", "P2"}));
+  const std::string ajeno = Inicio("AJENO.DAT");
+  plataforma::pruebas::EscribirArchivo(ajeno, "No es un archivo de Tempox, y no debe tocarse.");
+  const std::string ajenoAntes = LeerArchivo(ajeno);
+
+  struct {
+    const char* caso;
+    std::function<void()> abrir;
+  } casos[] = {
+      {"archivo incompatible",
+       [&] {
+         guion.ResponderMensaje(plataforma::RespuestaOK);  // "Archivo incompatible."
+         Abrir(ajeno);
+       }},
+      {"dialogo cancelado",
+       [&] {
+         guion.Cancelar(Tipo::AbrirArchivo);
+         ventana->FileOpen();
+       }},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    c.abrir();
+    EXPECT_EQ(Profesores(), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_EQ(ArchivoDatos, escuela);
+    EXPECT_EQ(HayDatos, 1);
+    EXPECT_NE(MarcoDatos, nullptr);
+    EXPECT_EQ(ventana->Menu(), ventana->MenuDatos);
+    ventana->MSalvarDatosClick();
+    EXPECT_EQ(LeerArchivo(ajeno), ajenoAntes);
+    ASSERT_EQ(LeerDatos(escuela.c_str()), 1);  // the school was saved, whole
+    EXPECT_EQ(Profesores(), (std::vector<std::string>{"P1", "P2"}));
+    Abrir(escuela);
+  }
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+TEST_F(UsoDatos, CancelarLaImportacionOCerrarLaCombinacionDejaLosDatosAbiertos) {
+  const std::string escuela = Escuela();
+  Abrir(escuela);
+  // A change not saved: the questions are answered No, and the change must survive too.
+  std::strcpy(FichasProfesores[1].NOMBRE, "Ana Mar");
+  DatosModificados = 1;
+
+  struct {
+    const char* caso;
+    const char* item;
+    std::function<void(QDialog*)> cerrar;
+  } casos[] = {
+      {"importar", "MImportarDatos",
+       [](QDialog* d) { qobject_cast<TFormAsistenteImportarDatos*>(d)->BCerrar->click(); }},
+      {"combinar", "MAsistenteCombinarHorarios2",
+       [](QDialog* d) { qobject_cast<TFormAsistenteFundirHorarios*>(d)->BCerrar->click(); }},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    guion.ResponderMensaje(plataforma::RespuestaNo);  // "... ha sido modificado. ¿Salvar?"
+    bool visto = false;
+    AlAbrirse([&](QDialog* d) {
+      visto = true;
+      c.cerrar(d);
+    });
+    ventana->Item(c.item)->trigger();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(Profesores(), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_STREQ(FichasProfesores[1].NOMBRE, "Ana Mar");
+    EXPECT_EQ(ArchivoDatos, escuela);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_NE(MarcoDatos, nullptr);
+    EXPECT_EQ(ventana->Menu(), ventana->MenuDatos);
+  }
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+TEST_F(UsoDatos, UnEstadoRecuperadoSeGuardaEnElArchivoDeDatos) {
+  const std::string escuela = Escuela();
+  Abrir(escuela);
+  std::strcpy(FichasProfesores[0].ABREV, "P9");  // kept in a state only
+  DatosModificados = 1;
+  ventana->Item("MSalvarestadoactual")->trigger();
+  const std::string estado = Inicio("ESCUELA.J01");
+  ASSERT_TRUE(fs::exists(estado));
+  const std::string estadoAntes = LeerArchivo(estado);
+  EXPECT_EQ(DatosModificados, 1);  // the data file does not hold the change
+  std::strcpy(FichasProfesores[0].ABREV, "P1");  // undone: nothing unsaved, nothing asked
+
+  RecuperarPrimerEstado();
+  EXPECT_EQ(Profesores(), (std::vector<std::string>{"P9", "P2"}));
+  EXPECT_EQ(ArchivoDatos, escuela);
+  EXPECT_EQ(PeticionGuardarDatosComo().nombreInicial, escuela);
+  EXPECT_EQ(DatosModificados, 1);
+
+  ventana->MSalvarDatosClick();
+  EXPECT_EQ(LeerArchivo(estado), estadoAntes);
+  EXPECT_EQ(DatosModificados, 0);
+  ASSERT_EQ(LeerDatos(escuela.c_str()), 1);
+  EXPECT_EQ(Profesores(), (std::vector<std::string>{"P9", "P2"}));
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+TEST_F(UsoDatos, LoTecleadoYConfirmadoLlegaAlModeloYUnClicEditaLaCeldaPulsada) {
+  Nuevos();
+  TMarcoDatos& m = *M();
+  // A teacher through the detail panel: the name typed, then the navigator's check mark.
+  m.CambiarPestana(m.TabProfes);
+  Pulsar(m.wwDBNavigator1, plataforma::BotonNavegador::Insertar);
+  Teclear(m.wwDBEditAbrevProf, "PEP");
+  Teclear(m.wwDBEditNomProf, "Pepe Perez");
+  Pulsar(m.wwDBNavigator1, plataforma::BotonNavegador::Grabar);
+  ASSERT_EQ(Profesores(), (std::vector<std::string>{"PEP"}));
+  EXPECT_STREQ(FichasProfesores[0].NOMBRE, "Pepe Perez");
+
+  // A subject name and a line through the grids: each click edits the cell clicked.
+  m.CambiarPestana(m.TabNomAsg);
+  ventana->Item("MInsertar")->trigger();
+  Teclear(m.DBGridNomAsg, 0, "ABREV", "MAT");
+  Teclear(m.DBGridNomAsg, 0, "NOMBRE", "Matematicas");
+  m.CambiarPestana(m.TabAsig);
+  ventana->Item("MInsertar")->trigger();
+  plataforma::RejillaDatos* g = m.DBGridAsig;
+  for (const auto& [campo, texto] : std::vector<std::pair<const char*, const char*>>{
+           {"PROF", "PEP"}, {"ASIG", "MAT"}, {"NHORAS", "2"}, {"GRUP", "1A"}}) {
+    SCOPED_TRACE(campo);
+    Teclear(g, 0, campo, texto);
+    EXPECT_EQ(g->CampoDeColumna(g->currentIndex().column()), campo);  // the cell stays where it was
+  }
+  m.CambiarPestana(m.TabGrupos);  // the lines tab left as a user leaves it
+  ASSERT_GE(NumAsignaturas, 1);
+  const TAsignatura& a = Asignaturas[0];
+  EXPECT_STREQ(a.ASIG, "MAT");
+  EXPECT_STREQ(a.PROF, "PEP");
+  EXPECT_STREQ(a.GRUP, "1A");
+  EXPECT_STREQ(a.NHORAS, "2");
+  EXPECT_STREQ(NombresAsig[0].NOMBRE, "Matematicas");
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+TEST_F(UsoDatos, LaPestanaDeConexionesSinConexionesNoDaError) {
+  Nuevos();
+  TMarcoDatos& m = *M();
+  for (QWidget* pestana : {m.TabDepart, m.TabConex, m.TabNomAsg, m.TabConex}) m.CambiarPestana(pestana);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+TEST_F(UsoDatos, LasSesionesFijasConservanSuSitioYSuMarcaEnCadaAccionDeGeneracion) {
+  Abrir(Escuela());
+  guion.ResponderMensaje(plataforma::RespuestaNo);  // no optional checks
+  Generar("MPonerTodas");
+  ASSERT_EQ(Colocadas().size(), 5u);
+  const int s = SesionDe(0);
+  const int t = Sesiones[s].Casilla;
+  AlternarFijada(FichasGrupos, 0, Dia(t), Franja(t));
+  ASSERT_TRUE(Sesiones[s].Marcas & kMarcaFija);
+
+  for (const char* item : {"MPonerTodas", "MPonerNoColocadas", "MMoverNoCondic", "MPonerTodas"}) {
+    SCOPED_TRACE(item);
+    if (std::string(item) == "MPonerTodas") {
+      guion.ResponderMensaje(plataforma::RespuestaNo);  // "Solución actual ... ¿Salvar?"
+      guion.ResponderMensaje(plataforma::RespuestaNo);  // no optional checks
+    }
+    Generar(item);
+    const auto colocadas = Colocadas();
+    EXPECT_EQ(colocadas.size(), 5u);
+    bool fija = false;
+    for (auto [i, fin] = colocadas.equal_range(0); i != fin; ++i)
+      fija = fija || i->second == std::make_pair(t, int(kMarcaFija));
+    EXPECT_TRUE(fija) << "the fixed session of line 0 at " << t;
+  }
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+TEST_F(UsoDatos, SoloLosCambiosMarcanLosDatosComoModificados) {
+  const std::string escuela = Escuela();
+  Abrir(escuela);
+  TMarcoDatos& m = *M();
+  // Viewing every tab, and saving, change nothing: no question anywhere.
+  for (QWidget* p : {m.TabProfes, m.TabGrupos, m.TabAulas, m.TabAsig, m.TabConex, m.TabAsigProf, m.TabNomAsg})
+    m.CambiarPestana(p);
+  std::size_t preguntas = guion.Preguntas().size();
+  Abrir(escuela);  // asks nothing: only the open dialog
+  EXPECT_EQ(guion.Preguntas().size(), preguntas + 1);
+  TMarcoDatos& otro = *M();
+  std::strcpy(FichasProfesores[0].NOMBRE, "Zoe Gil");
+  DatosModificados = 1;
+  ventana->MSalvarDatosClick();
+  for (QWidget* p : {otro.TabAsig, otro.TabProfes, otro.TabNomAsg}) otro.CambiarPestana(p);
+  preguntas = guion.Preguntas().size();
+  Nuevos();  // asks nothing before replacing saved data
+  ASSERT_EQ(guion.Preguntas().size(), preguntas + 1);
+  EXPECT_EQ(guion.Preguntas()[preguntas].texto.rfind("Se ha habilitado", 0), 0u);
+
+  // A change typed in a grid, not yet left, is unsaved work: closing asks.
+  Abrir(escuela);
+  M()->ActivarPestana(M()->TabNomAsg);
+  Teclear(M()->DBGridNomAsg, 0, "NOMBRE", "Algebra");
+  guion.ResponderMensaje(plataforma::RespuestaCancelar);
+  EXPECT_FALSE(ventana->close());
+  EXPECT_EQ(guion.Preguntas().back().texto, "Archivo actual (ESCUELA) ha sido modificado. ¿Salvar?");
+}
+
+// new data → type teachers, groups, rooms, subjects and lines with mouse and keys → save →
+// generate → fix and move sessions → save state → recover it → save → reopen.
+TEST_F(UsoDatos, DeDatosNuevosAlArchivoReabiertoNadaSePierde) {
+  using B = plataforma::BotonNavegador;
+  Nuevos();
+  TMarcoDatos* m = M();
+  struct TEntidadTecleada {
+    QWidget* pestana;
+    plataforma::NavegadorDatos* navegador;
+    std::vector<std::pair<plataforma::EditorCampo*, const char*>> campos;
+  };
+  const TEntidadTecleada entidades[] = {
+      {m->TabProfes, m->wwDBNavigator1, {{m->wwDBEditAbrevProf, "P1"}, {m->wwDBEditNomProf, "Zoe Gil"}}},
+      {m->TabProfes, m->wwDBNavigator1, {{m->wwDBEditAbrevProf, "P2"}, {m->wwDBEditNomProf, "Ana Mar"}}},
+      {m->TabGrupos, m->wwDBNavigator2,
+       {{m->wwDBEditAbrevGrup, "G1"}, {m->wwDBEditNivel, "1ESO"}, {m->wwDBEditCurso, "1"}, {m->wwDBEditGrupo, "A"}}},
+      {m->TabAulas, m->wwDBNavigator3, {{m->wwDBEditAbrevAula, "A1"}, {m->wwDBEditNomAula, "Aula uno"}}},
+  };
+  for (const TEntidadTecleada& e : entidades) {
+    m->ActivarPestana(e.pestana);
+    Pulsar(e.navegador, B::Insertar);
+    for (const auto& [editor, texto] : e.campos) Teclear(editor, texto);
+    Pulsar(e.navegador, B::Grabar);
+  }
+  m->ActivarPestana(m->TabNomAsg);
+  for (const char* n : {"MAT", "LEN"}) {
+    ventana->Item("MInsertar")->trigger();
+    TeclearActual(m->DBGridNomAsg, "ABREV", n);
+    TeclearActual(m->DBGridNomAsg, "NOMBRE", std::string(n) + " nombre");
+  }
+  m->ActivarPestana(m->TabAsig);
+  const std::vector<std::vector<std::pair<const char*, const char*>>> lineas = {
+      {{"ASIG", "MAT"}, {"GRUP", "G1"}, {"PROF", "P1"}, {"AULA0", "A1"}, {"NHORAS", "3"}},
+      {{"ASIG", "LEN"}, {"GRUP", "G1"}, {"PROF", "P2"}, {"AULA0", "A1"}, {"NHORAS", "2"}},
+  };
+  for (const auto& linea : lineas) {
+    ventana->Item("MInsertar")->trigger();
+    for (const auto& [campo, texto] : linea) TeclearActual(m->DBGridAsig, campo, texto);
+  }
+  m->ActivarPestana(m->TabNomAsg);  // the lines tab left: its checks run
+
+  const std::string colegio = Inicio("COLEGIO.DAT");
+  guion.ResponderArchivo(Tipo::GuardarArchivo, colegio);
+  ventana->MSalvarDatosClick();  // anonimo: through save-as
+  ASSERT_EQ(ArchivoDatos, colegio);
+
+  guion.ResponderMensaje(plataforma::RespuestaNo);  // no optional checks
+  Generar("MPonerTodas");
+  ASSERT_EQ(Colocadas().size(), 5u);
+  // Fix a session of MAT; move one of LEN to a free hour.
+  const int mat = SesionDe(0), len = SesionDe(1);
+  const int fija = Sesiones[mat].Casilla;
+  AlternarFijada(FichasGrupos, 0, Dia(fija), Franja(fija));
+  std::vector<bool> ocupada(CasillasSemana(), false);
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla >= 0)
+      for (int k = 0; k < Sesiones[s].Duracion; ++k) ocupada[Sesiones[s].Casilla + k] = true;
+  int destino = CasillasSemana() - 2;
+  while (ocupada[destino] || ocupada[destino + 1]) destino -= 2;
+  const int antes = Sesiones[len].Casilla;
+  QuitarSesion(FichasGrupos, 0, Dia(antes), Franja(antes));
+  SesionPegar = len;
+  PonerSesion(Dia(destino), Franja(destino));
+  ASSERT_EQ(Sesiones[len].Casilla, destino);
+  const auto colocadas = Colocadas();
+
+  ventana->Item("MSalvarestadoactual")->trigger();
+  ASSERT_TRUE(fs::exists(Inicio("COLEGIO.J01")));
+  guion.ResponderMensaje(plataforma::RespuestaNo);  // unsaved: the state holds it
+  RecuperarPrimerEstado();
+  ventana->MSalvarDatosClick();  // into COLEGIO.DAT, without a dialog
+  EXPECT_EQ(ArchivoDatos, colegio);
+
+  Abrir(colegio);
+  EXPECT_EQ(Profesores(), (std::vector<std::string>{"P1", "P2"}));
+  EXPECT_STREQ(FichasProfesores[0].NOMBRE, "Zoe Gil");
+  EXPECT_STREQ(FichasProfesores[1].NOMBRE, "Ana Mar");
+  ASSERT_EQ(NumGrupos, 1);
+  EXPECT_STREQ(FichasGrupos[0].ABREV, "G1");
+  EXPECT_STREQ(FichasGrupos[0].G.NIVEL, "1ESO");
+  ASSERT_EQ(NumAulas, 1);
+  EXPECT_STREQ(FichasAulas[0].NOMBRE, "Aula uno");
+  std::map<std::string, std::string> nombres;
+  for (int i = 0; i < NumNombresAsig; ++i)
+    if (NombresAsig[i].Indice != kNinguno) nombres[NombresAsig[i].ABREV] = NombresAsig[i].NOMBRE;
+  EXPECT_EQ(nombres, (std::map<std::string, std::string>{{"LEN", "LEN nombre"}, {"MAT", "MAT nombre"}}));
+  ASSERT_EQ(NumAsignaturas, 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const TAsignatura& a = Asignaturas[i];
+    EXPECT_STREQ(a.ASIG, i ? "LEN" : "MAT");
+    EXPECT_STREQ(a.GRUP, "G1");
+    EXPECT_STREQ(a.PROF, i ? "P2" : "P1");
+    EXPECT_STREQ(a.AULA[0], "A1");
+    EXPECT_STREQ(a.NHORAS, i ? "2" : "3");
+  }
+  EXPECT_EQ(Colocadas(), colocadas);  // every placed session where it was, the fixed one fixed
+  EXPECT_EQ(Reales(), 5);
+  bool fijaVista = false;
+  for (const auto& [linea, sitio] : colocadas) fijaVista = fijaVista || (linea == 0 && sitio == std::make_pair(fija, 1));
+  EXPECT_TRUE(fijaVista);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+}  // namespace
