@@ -41,10 +41,14 @@ class ComentariosSolucion : public VentanaDePrueba {
     ASSERT_EQ(SalvarDatos(ruta_.c_str()), 1);
     Abrir();
   }
+  // The data in memory differ from the file (a new school, a model emptied): "¿Salvar?"
+  // is answered No.
   void Abrir() {
+    guion.ResponderMensaje(plataforma::RespuestaNo);
     guion.ResponderArchivo(plataforma::DialogosGuion::Tipo::AbrirArchivo, ruta_);
     ventana->FileOpen();
     ASSERT_NE(S(), nullptr);
+    EXPECT_EQ(guion.Pendientes(), 0u);
   }
   TMarcoSoluc* S() const { return qobject_cast<TMarcoSoluc*>(MarcoSoluc); }
   static std::string Comentario(int profesor) {
