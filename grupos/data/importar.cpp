@@ -44,11 +44,13 @@ void CopiarCampos(TOrigen& o, TTablaGrupos& d, std::initializer_list<const char*
 }  // namespace
 
 std::string FaltaParaImportar() {
+  // The paths as they are on this machine, not the program's drive letter.
+  auto real = [](const std::string& ruta) { return plataforma::RutaPrograma(plataforma::RutaLocal(ruta)); };
   if (!plataforma::ExisteCarpeta(CarpetaIntercambio))
-    return std::string("No existe la carpeta ") + CarpetaIntercambio;
+    return "No existe la carpeta " + real(CarpetaIntercambio);
   for (const char* t : kRequeridas)
     if (!ExisteTablaIntercambio(t))
-      return std::string("No existe la tabla ") + plataforma::UnirRuta(CarpetaIntercambio, t) + ".DBF";
+      return "No existe la tabla " + real(plataforma::UnirRuta(CarpetaIntercambio, t) + ".DBF");
   return {};
 }
 

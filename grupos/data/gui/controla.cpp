@@ -271,7 +271,12 @@ void TControlaForm::EntrarPaso() {
     case 0: Colapsar(true); break;
     case 1:
       DatosForm = new TDatosForm(this);
-      DatosForm->exec();
+      // Cancelled with no data folder yet: back to the start, instead of the warning and
+      // this same dialog again.
+      if (DatosForm->exec() != QDialog::Accepted && CarpetaActual.empty()) {
+        IrAPaso(0, Guardia::Ninguna);
+        break;
+      }
       AsegurarIndicesAlum(CarpetaActual);
       BSiguienteClick();
       break;

@@ -8,6 +8,7 @@
 #include "grupos/data/gui/controla.h"
 #include "platform/estado.h"
 #include "platform/gui/componentes.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
 #include "shared/tablas_intercambio.h"
 
@@ -19,7 +20,8 @@ TExportarForm::TExportarForm(QWidget* dueno) : QDialog(dueno) {
   Memo1 = plataforma::Nombrado(new QPlainTextEdit(this), "Memo1");
   Memo1->setReadOnly(true);
   Memo1->setPlainText(DeCp1252(
-      "Cuando pulse OK, se efectuará una exportación a la carpeta 'C:\\TTEMP'.\n"
+      "Cuando pulse OK, se efectuará una exportación a la carpeta '" +
+      plataforma::RutaPrograma(plataforma::RutaLocal(CarpetaIntercambio)) + "'.\n"
       "Los datos allí alojados, podrán ser utilizados desde: \n"
       "1) Temporix Generador de Horarios para crear la estructura \n"
       "básica del horario.\n"
@@ -52,5 +54,5 @@ void TExportarForm::BOKClick() {
     return;
   }
   if (!fallidos.empty())
-    AvisoAtencion(std::string("No se han podido copiar en la carpeta ") + CarpetaIntercambio + ": " + fallidos);
+    AvisoAtencion("No se han podido copiar en la carpeta " + plataforma::RutaPrograma(plataforma::RutaLocal(CarpetaIntercambio)) + ": " + fallidos);
 }

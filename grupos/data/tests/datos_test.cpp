@@ -246,6 +246,10 @@ TEST_F(Importacion, CarpetaExistenteYTablasQueFaltan) {
   guion.ResponderMensaje(RespuestaOK);
   EXPECT_FALSE(ImportarDatos(estado_));
   EXPECT_NE(guion.Preguntas().back().texto.find("ALUMNOST"), std::string::npos);
+  // The missing table is named by its path on this machine, not by a drive letter.
+  EXPECT_NE(guion.Preguntas().back().texto.find(plataforma::RutaPrograma(unidad_.Ruta() / "TTEMP")), std::string::npos)
+      << guion.Preguntas().back().texto;
+  EXPECT_EQ(guion.Preguntas().back().texto.find("C:"), std::string::npos);
   EXPECT_FALSE(fs::exists(Prog("Nueva")));
 
   plataforma::CrearTabla(CarpetaIntercambio, "ALUMNOST", CamposAlumnosT(), {});

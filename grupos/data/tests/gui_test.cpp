@@ -137,6 +137,24 @@ TEST_F(VentanasGrupos, RecorridoDePasos) {
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
+TEST_F(VentanasGrupos, CancelarLosDatosSinCarpetaVuelveAlPrincipio) {
+  DialogosGuion guion;
+  barra_->show();
+  guion.ResponderMensaje(RespuestaOK);  // "Antes de continuar debe importar o seleccionar ..."
+  int abiertos = 0;
+  AlAbrirse([&abiertos](QDialog* d) {
+    ++abiertos;
+    ASSERT_NE(qobject_cast<TDatosForm*>(d), nullptr);
+    qobject_cast<TDatosForm*>(d)->BSalir->click();
+  });
+  barra_->BAnterior->click();
+  EXPECT_EQ(abiertos, 1);
+  EXPECT_EQ(barra_->Paso, 0);
+  EXPECT_EQ(DatosForm, nullptr);
+  EXPECT_EQ(guion.Preguntas().size(), 1u);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
 TEST_F(VentanasGrupos, CursosEscribenEnSuTablaYEligenCurso) {
   CarpetaEnBarra("D");
   AgregarFilas(AliasGrupos, "cursos", {{{"N", 4}, {"ABREV", "E2"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "2"}},
