@@ -228,8 +228,9 @@ void TFormConversor::EjecutarDireccion(const TDireccion& direccion) {
   peticion.filtro = "*.xml|*.xml";
   peticion.extensionDefecto = "xml";
   peticion.carpetaInicial = datos_.carpetaDialogo;
+  // A cancelled dialog chooses no file: the file of an earlier run is not taken again.
   std::string elegido;
-  if (plataforma::Dialogos().AbrirArchivo(peticion, elegido)) ArchivoXML = elegido;
+  ArchivoXML = plataforma::Dialogos().AbrirArchivo(peticion, elegido) ? elegido : std::string();
   if (ArchivoXML.empty() || !plataforma::ExisteArchivo(ArchivoXML) ||
       (direccion.otroArchivoExiste && !direccion.otroArchivoExiste())) {
     Aviso(direccion.mensajeSinArchivo);

@@ -104,6 +104,24 @@ TEST_F(VentanaYedra, XmlMalFormadoNoTocaLasTablas) {
   EXPECT_FALSE(ExisteTablaIntercambio("ASIGNOMT"));
 }
 
+TEST_F(VentanaYedra, CancelarElArchivoNoVuelveAProcesarElAnterior) {
+  ConNivelCan();
+  CrearTablaIntercambio(TablasIntercambio::ProfT(TConvertidor::Yedra));
+  plataforma::pruebas::EscribirArchivo(Archivo("otro.xml"), "<Centro/>");
+  TMForm ventana({Ejecutable()});
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("otro.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  ventana.BExportarClick();
+  guion.Cancelar(DialogosGuion::Tipo::AbrirArchivo);
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  ventana.BExportarClick();
+  const std::vector<std::string> m = Mensajes(guion);
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_NE(m[0].find("no es una exportación de YEDRA"), std::string::npos);
+  EXPECT_EQ(m[1], "No existe archivo");  // the cancelled run read nothing
+  EXPECT_TRUE(ventana.ArchivoXML.empty());
+}
+
 TEST_F(VentanaYedra, ArranquesQueNoEjecutanNada) {
   // One parameter or three: stand-alone, nothing runs by itself, no flag at closing.
   for (std::vector<std::string> p : {std::vector<std::string>{Ejecutable(), "exportar"},
