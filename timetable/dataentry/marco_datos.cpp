@@ -875,6 +875,12 @@ void TMarcoDatos::SalirPestana() {
       fijarActual(d.TablaAsigDepart, OrdenDepart);
       RenumerarTabla(d.TablaAsigDepart);
     } else if (pestana == TabAsig) {
+      // The tab's table is the lines table: a reading of the lines that ran meanwhile can
+      // have left the entity tabs' lines component current, which renumbering closes.
+      if (TablaActual == &d.TablaAsigEstruct) {
+        if (d.TablaAsigEstruct.Active() && d.TablaAsigEstruct.Modified()) d.TablaAsigEstruct.Post();
+        fijarActual(d.TablaAsig, OrdenAsig);
+      }
       if (TablaActual) TablaActual->SetIndexName(OrdenAsig);
       if (TablaActual) renumerarLineas(*TablaActual);
       AsignaClav();
