@@ -428,7 +428,11 @@ TEST_F(VentanaPrincipal, EnUnaPantallaDe1280LaVentanaNoCreceAlCambiarDePestanaNi
   FileNewSinPreguntas();
   ventana->MostrarMarcoSoluciones();
   auto comprobar = [&](const QString& donde) {
-    QApplication::processEvents();
+    // Every layout request and resize the switch posted, handled before measuring.
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
     EXPECT_LE(ventana->minimumSizeHint().width(), 1280) << qPrintable(donde);
     EXPECT_LE(ventana->width(), 1280) << qPrintable(donde);
   };
