@@ -12,7 +12,7 @@ void AbrirAyuda(const std::string& archivo) {
   if (ExisteArchivo(archivo) &&
       QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(RutaLocal(archivo).string()))))
     return;
-  MostrarMensaje("No se encuentra la ayuda del programa: el archivo " + archivo + " no est\xE1 instalado.",
+  MostrarMensaje("No se encuentra la ayuda del programa: el archivo " + archivo + " no está instalado.",
                  "Ayuda", Icono::Informacion);
 }
 

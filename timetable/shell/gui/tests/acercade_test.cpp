@@ -90,7 +90,7 @@ TEST_F(AcercadeYRespaldo, LaAyudaQueNoEstaInstaladaLoDiceConSuRuta) {
   ventana->findChild<QAction*>(QStringLiteral("MContenidos"))->trigger();
   ASSERT_EQ(guion.Preguntas().size(), 1u);
   EXPECT_NE(guion.Preguntas()[0].texto.find(ArchivoAyuda()), std::string::npos) << guion.Preguntas()[0].texto;
-  EXPECT_NE(guion.Preguntas()[0].texto.find("no est\xE1 instalado"), std::string::npos);
+  EXPECT_NE(guion.Preguntas()[0].texto.find("no está instalado"), std::string::npos);
 }
 
 TEST_F(AcercadeYRespaldo, UnNombreDeCopiaQueNoQuedaEnSuCarpetaSeRechaza) {
