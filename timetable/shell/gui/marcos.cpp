@@ -111,7 +111,13 @@ void InstalarServiciosMarcoDatos(TMainForm* ventana) {
 
 QWidget* CrearMarcoDatos(TMainForm* duenio) {
   InstalarServiciosMarcoDatos(duenio);
-  return new TMarcoDatos(duenio);
+  auto* marco = new TMarcoDatos(duenio);
+  // Destroyed with the main window, the frame leaves no pointer behind for the focus
+  // handlers of the windows that go after it.
+  QObject::connect(marco, &QObject::destroyed, [marco] {
+    if (MarcoDatos == marco) MarcoDatos = nullptr;
+  });
+  return marco;
 }
 void OcultarVentanaBuscar(QWidget* marco) {
   if (auto* m = qobject_cast<TMarcoDatos*>(marco)) m->OcultarVentanaBuscar();
@@ -186,7 +192,13 @@ QWidget* CrearMarcoSoluc(TMainForm* duenio) {
   InstalarEditorSesion();
   InstalarInfoSesion(FormInfoSesion);
   InstalarConfCelda();
-  return new TMarcoSoluc(duenio);
+  auto* marco = new TMarcoSoluc(duenio);
+  QObject::connect(marco, &QObject::destroyed, [marco] {
+    if (MarcoSoluc == marco) MarcoSoluc = nullptr;
+    for (QWidget*& m : ListaMarcoSoluc)
+      if (m == marco) m = nullptr;
+  });
+  return marco;
 }
 void ResumenHorario(QWidget* marco) {
   if (auto* m = qobject_cast<TMarcoSoluc*>(marco)) ResumenHorario(m);
