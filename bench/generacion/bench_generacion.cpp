@@ -4,6 +4,7 @@
 //
 //   bench_generacion                       the default set of runs (see --help)
 //   bench_generacion --seed N [--potencia P] [--accion A] -- FILE.DAT ...
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "timetable/generation/informes.h"
 #include "timetable/generation/motor.h"
 #include "timetable/generation/pruebas_cadena.h"
+#include "timetable/model/colocacion.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/trabajo.h"
 #include "timetable/shell/configuracion.h"
@@ -52,6 +54,7 @@ const char kAyuda[] =
     "  --guardar ARCHIVO.DAT escribe la (primera) escuela generada, sin solucion, y termina\n"
     "  --comprobar           solo construye y comprueba las escuelas, sin generar\n"
     "  --mensajes            muestra los mensajes que el programa pide mostrar\n"
+    "  --traza               una linea por cadena buscada: indice, segundos, colocada o no\n"
     "  -- ARCHIVO.DAT ...    ejecuta las acciones sobre esos archivos de datos\n"
     "\n"
     "Cada ejecucion da una linea: escuela, semilla, accion, sesiones colocadas / por colocar,\n"
@@ -79,6 +82,7 @@ struct TOpciones {
   std::string guardar;
   bool comprobar = false;
   bool mensajes = false;
+  bool traza = false;
 };
 
 std::vector<std::string> Partir(const std::string& texto) {
@@ -151,6 +155,8 @@ TOpciones LeerOpciones(int argc, char** argv, bool& ayuda) {
       o.comprobar = true;
     } else if (a == "--mensajes") {
       o.mensajes = true;
+    } else if (a == "--traza") {
+      o.traza = true;
     } else {
       throw std::invalid_argument("opcion desconocida: " + a);
     }
@@ -192,6 +198,35 @@ std::vector<TCaso> Casos(const TOpciones& o) {
 }
 
 using Reloj = std::chrono::steady_clock;
+
+bool trazar = false;  // --traza
+
+// The chain in hand, its search time and its outcome, for chains that fail or take long.
+int rondasCadena = 0, rondaMayor = 0;  // the power rounds of the chain in hand
+
+void TrazarRonda(const char* etiqueta, const std::string& texto) {
+  if (std::strcmp(etiqueta, "labPot") != 0) return;
+  ++rondasCadena;
+  rondaMayor = std::max(rondaMayor, std::atoi(texto.c_str()));
+}
+
+void TrazarCadena(bool enMarcha) {
+  static Reloj::time_point inicio;
+  if (enMarcha) {
+    inicio = Reloj::now();
+    rondasCadena = rondaMayor = 0;
+    return;
+  }
+  const double segundos = std::chrono::duration<double>(Reloj::now() - inicio).count();
+  const int s = UltimaCadenaIntentada;
+  if (!SesionValida(s)) return;
+  const bool colocada = Sesiones[s].Casilla >= 0;
+  if (colocada && segundos < 0.05) return;
+  const TSesion& m = Sesiones[s];
+  std::printf("  cadena %5d miembros %2d linea %4d grupo %4d profesor %5d repaso %d rondas %3d hasta %d %8.3f s %s\n",
+              s, MiembrosCadena(s), m.Asignatura, m.Grupo, m.Profesor, Repaso, rondasCadena, rondaMayor, segundos,
+              colocada ? "colocada" : "SIN COLOCAR");
+}
 
 struct TEjecucion {
   TCifrasMotor cifras;
@@ -262,6 +297,10 @@ TEjecucion Ejecutar(TEntorno& entorno, const std::string& modo, const std::strin
   InformesGeneracion = {};
   // The window reads the criteria again before every chain.
   InformesGeneracion.LeerCondiciones = [&controles] { LeerCondiciones(controles); };
+  if (trazar) {
+    InformesGeneracion.RelojSesion = TrazarCadena;
+    InformesGeneracion.Etiqueta = TrazarRonda;
+  }
   {
     TMotorGeneracion m(g);
     motor = &m;
@@ -368,6 +407,7 @@ int Principal(int argc, char** argv) {
     return 0;
   }
   TEntorno entorno(o.mensajes);
+  trazar = o.traza;
   const std::vector<TCaso> casos = Casos(o);
 
   if (!o.guardar.empty()) {

@@ -340,6 +340,12 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       if (ParadaGeneracion != 0) break;
       const int t = lista[k];
       if (t < 0) continue;
+      // At depth 0 only a free slot will do: a taken cell settles it without the full test,
+      // which would give the same answer (the queue still gets its turn).
+      if (profundidad == 0 && OcupadaSinEleccion(cabeza, t)) {
+        MostrarMemoria();
+        continue;
+      }
       int r = ProbarCadena(cabeza, t, ponder, alter, contig, prefer, bloqueantes);
       // At depth 0 a slot with blockers is passed over whatever the tree holds.
       if (r >= 1 && r <= kBloqueantesPosibles && profundidad > 0 && BloqueanteEnArbol(bloqueantes))

@@ -384,6 +384,42 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   return NumBloqueantes(bloqueantes);
 }
 
+bool OcupadaSinEleccion(int s, int t) {
+  if (t < 0 || t >= CasillasSemana() || !SesionValida(s)) return false;
+  const int unidad = DuracionUnidad();
+  const int porDia = CasillasDia();
+  const int dia = t / porDia;
+  bool conEleccion = false, ocupada = false;
+  RecorrerCadena(s, [&](int j) {
+    const TSesion& m = Sesiones[j];
+    if (!EsMiembroReal(m)) return true;
+    conEleccion = m.Profesor == kVarios || m.Aula == kVarios || m.AulaElegida != kNinguno;
+    return !conEleccion;
+  });
+  if (conEleccion) return false;
+  RecorrerCadena(s, [&](int j) {
+    const TSesion& m = Sesiones[j];
+    if (!EsMiembroReal(m)) return true;
+    const int u = t + (m.Desplazamiento + m.PosicionUnidad) * unidad;
+    if (u < 0 || u >= CasillasSemana()) return true;
+    const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
+    const int dur = DuracionMiembro(m);
+    const int capas = a >= 0 ? std::min(CapacidadAula(FichasAulas[a].CuadroHorario, u, dur), kCapasAula) : 0;
+    auto ajena = [s](int x) { return SesionValida(x) && !MismaCadena(x, s); };
+    for (int c = u; c < u + dur && c < CasillasSemana() && c / porDia <= dia && !ocupada; ++c) {
+      ocupada = (g >= 0 && ajena(CeldasGrupos[g][c])) || (p >= 0 && ajena(CeldasProfesores[p][c]));
+      // A room with no layer free there (or none at all) gives a blocker or makes it impossible.
+      if (a >= 0 && !ocupada) {
+        int llenas = 0;
+        for (int capa = 0; capa < capas; ++capa) llenas += ajena(CeldasAulas[a][capa * kCasillas + c]);
+        ocupada = llenas == capas;
+      }
+    }
+    return !ocupada;
+  });
+  return ocupada;
+}
+
 int AulasDisponibles(const TSesion& sesion, int t, int n, int* lista) {
   std::fill(lista, lista + kMaxAulasDisponibles, -1);
   if (sesion.Aula != kVarios) return 0;

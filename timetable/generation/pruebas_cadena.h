@@ -22,6 +22,12 @@ constexpr int kImposible = 11;         // ProbarCadena: the chain cannot go ther
 int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed char contig,
                  signed char prefer, int* bloqueantes);
 int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer);
+// true when ProbarCadena (s, t, …) would give a result other than 0 at any levels because a
+// real member finds its group's or teacher's cell taken by another chain over its span, and
+// the test would leave nothing behind that the next one does not write again: no member
+// chooses a teacher or a room (several teacher or room, or a room already chosen). false
+// says nothing: the full test decides. The search uses it where only a free slot will do.
+bool OcupadaSinEleccion(int s, int t);
 // 0 breaks, 1 fits, 2 fits and touches an 'o' cell.
 int ComprobarPreferencias(int miembro, int t, signed char nivel);
 int ComprobarContiguidad(int miembro, int t, signed char nivel);

@@ -361,32 +361,51 @@ TEST_F(PruebasCadena, DescripcionSesion) {
 }
 
 
-// The chain tests give the same answers with the run's chain index and pattern caches as
-// without them: every slot of the week for one-unit chains, a block, a connection chain
-// with a filler, chains sharing the layers of a room, under patterns and condition codes.
-TEST_F(PruebasCadena, LasPruebasDanLoMismoConElIndiceDeCadenas) {
-  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN"), ing = NombreAsig("ING");
-  const int g1 = G("1A"), g2 = G("1B"), g3 = G("1C");
-  const int p1 = P("P1", 3), p2 = P("P2"), p3 = P("P3");
-  const int lab = AulaCon("LAB", '2'), a1 = A("A1");
-  std::memset(FichasProfesores[p1].CuadroHorario + Casilla(1, 0), 'x', 6);
-  std::memset(FichasGrupos[g2].CuadroHorario + Casilla(2, 3), 'p', 6);
-  std::memset(FichasAulas[a1].CuadroHorario + Casilla(3, 0), 'o', 4);
-  char texto[] = "Lx(1,3) Mp(0,2)";  // condition codes of a teacher
-  TextoACodigos(FichasProfesores[p2].CodigosPref, texto);
-  char propio[] = "Xx(4,6)";  // and of a line
-  const int lMat = L(mat, g1, p1, lab), lLen = L(len, g2, p2, a1), lIng = L(ing, g3, p3, lab);
-  TextoACodigos(Asignaturas[lLen].CodigosPref, propio);
-  const int sola = S(lMat), otra = S(lMat), bloque = Bloque(lLen);
-  const int c0 = S(lIng), relleno = Sesion(kNinguno, kNinguno, kNinguno, kNinguno), c1 = S(L(ing, g2, p3, lab));
-  Encadenar({c0, relleno, c1});
-  const int enLab = S(L(len, g3, p2, lab));
-  ColocarCadena(otra, Casilla(0, 1));
-  ColocarCadena(enLab, Casilla(0, 2));
-  ColocarCadena(S(lLen), Casilla(1, 1));
-  Sesiones[S(lIng)].Marcas = kMarcaFija;
-  ColocarCadena(UltimaSesion, Casilla(4, 0));
+// A week of chains of every shape: one-unit chains, a block, a connection chain with a
+// filler, chains sharing the layers of a room of two places, under patterns and condition
+// codes.
+class CadenasVariadas : public Generacion {
+ protected:
+  void SetUp() override {
+    Generacion::SetUp();
+    mat = NombreAsig("MAT");
+    const int len = NombreAsig("LEN"), ing = NombreAsig("ING");
+    g1 = G("1A");
+    const int g2 = G("1B"), g3 = G("1C");
+    p1 = P("P1", 3);
+    const int p2 = P("P2");
+    p3 = P("P3");
+    lab = AulaCon("LAB", '2');
+    a1 = A("A1");
+    std::memset(FichasProfesores[p1].CuadroHorario + Casilla(1, 0), 'x', 6);
+    std::memset(FichasGrupos[g2].CuadroHorario + Casilla(2, 3), 'p', 6);
+    std::memset(FichasAulas[a1].CuadroHorario + Casilla(3, 0), 'o', 4);
+    char texto[] = "Lx(1,3) Mp(0,2)";  // condition codes of a teacher
+    TextoACodigos(FichasProfesores[p2].CodigosPref, texto);
+    char propio[] = "Xx(4,6)";  // and of a line
+    const int lMat = L(mat, g1, p1, lab), lLen = L(len, g2, p2, a1), lIng = L(ing, g3, p3, lab);
+    TextoACodigos(Asignaturas[lLen].CodigosPref, propio);
+    sola = S(lMat);
+    const int otra = S(lMat);
+    bloque = Bloque(lLen);
+    c0 = S(lIng);
+    relleno = Sesion(kNinguno, kNinguno, kNinguno, kNinguno);
+    c1 = S(L(ing, g2, p3, lab));
+    Encadenar({c0, relleno, c1});
+    const int enLab = S(L(len, g3, p2, lab));
+    ColocarCadena(otra, Casilla(0, 1));
+    ColocarCadena(enLab, Casilla(0, 2));
+    ColocarCadena(S(lLen), Casilla(1, 1));
+    Sesiones[S(lIng)].Marcas = kMarcaFija;
+    ColocarCadena(UltimaSesion, Casilla(4, 0));
+  }
+  int mat = -1, g1 = -1, p1 = -1, p3 = -1, lab = -1, a1 = -1;
+  int sola = -1, bloque = -1, c0 = -1, relleno = -1, c1 = -1;
+};
 
+// The chain tests give the same answers with the run's chain index and pattern caches as
+// without them, at every slot of the week.
+TEST_F(CadenasVariadas, LasPruebasDanLoMismoConElIndiceDeCadenas) {
   auto respuestas = [&] {
     std::vector<int> r;
     for (int s : {sola, bloque, c0, relleno, c1}) {
@@ -421,6 +440,38 @@ TEST_F(PruebasCadena, LasPruebasDanLoMismoConElIndiceDeCadenas) {
   EXPECT_EQ(Foto(), foto);
   OlvidarIndiceCadenas();
   EXPECT_EQ(respuestas(), sinIndice);
+}
+
+// The shortcut for free slots never refuses a slot the full test would let a chain take at
+// any levels, refuses the taken cells of groups, teachers and full rooms, touches nothing,
+// and leaves the chains that choose a teacher or a room to the full test.
+TEST_F(CadenasVariadas, ElAtajoDeCasillaOcupadaSoloRechazaLoQueLaPruebaRechaza) {
+  ColocarCadena(S(L(mat, g1, p3, lab)), Casilla(0, 2));  // the lab's second place there
+  const int varios = S(L(NombreAsig("FIS"), g1, kVarios, a1));
+  const int varias = S(L(NombreAsig("QUI"), g1, p1, kVarios));
+  for (bool indice : {false, true}) {
+    if (indice) IndexarCadenas();
+    int rechazadas = 0;
+    for (int s : {sola, bloque, c0, relleno, c1, varios, varias})
+      for (int t = 0; t < CasillasSemana(); ++t) {
+        const std::vector<std::int32_t> foto = Foto();
+        const bool ocupada = OcupadaSinEleccion(s, t);
+        EXPECT_EQ(Foto(), foto);
+        if (!ocupada) continue;
+        ++rechazadas;
+        EXPECT_NE(s, varios);
+        EXPECT_NE(s, varias);
+        int lista[kMaxBloqueantes];
+        for (signed char nivel : {0, 1})
+          EXPECT_NE(ProbarCadena(s, t, nivel, nivel, nivel, nivel, lista), 0) << "cadena " << s << " casilla " << t;
+      }
+    EXPECT_TRUE(OcupadaSinEleccion(sola, Casilla(0, 1)));    // its group's cell
+    EXPECT_TRUE(OcupadaSinEleccion(bloque, Casilla(1, 0)));  // its second unit meets its group's
+    EXPECT_TRUE(OcupadaSinEleccion(c1, Casilla(0, 2)));      // both places of the lab
+    EXPECT_FALSE(OcupadaSinEleccion(sola, Casilla(2, 0)));
+    EXPECT_GT(rechazadas, 10);
+    if (indice) OlvidarIndiceCadenas();
+  }
 }
 
 }  // namespace
