@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/generacion/comprobacion.h"
@@ -202,6 +203,52 @@ using Reloj = std::chrono::steady_clock;
 bool trazar = false;  // --traza
 
 // The chain in hand, its search time and its outcome, for chains that fail or take long.
+// Why a chain that could not be placed is refused at each slot of the week, under the most
+// relaxed levels, as the search's root sees it once the search has given up: the test that
+// refuses each member, or the number of chains in the way.
+void TrazarRechazos(int s) {
+  int cuentas[kMaxBloqueantes + 1] = {};
+  int alternancia = 0, ponderacion = 0, contiguidad = 0, preferencias = 0, minimo = 0, otros[40] = {};
+  std::vector<std::pair<int, int>> elecciones;
+  RecorrerCadena(s, [&](int j) {
+    elecciones.push_back({Sesiones[j].AulaElegida, Sesiones[j].ProfesorElegido});
+    return true;
+  });
+  for (int t = 0; t < CasillasSemana(); ++t) {
+    int lista[kMaxBloqueantes];
+    std::fill(std::begin(lista), std::end(lista), -1);
+    bool falla = false;
+    RecorrerCadena(s, [&](int j) {
+      const TSesion& m = Sesiones[j];
+      if (!EsMiembroReal(m)) return true;
+      falla = true;
+      if (ComprobarAlternancia(m, t, NivelAlterFin) < NivelAlterFin) return ++alternancia, false;
+      const int r = ComprobarOcupacion(j, t, lista, NivelPreferFin);
+      if (r == kOcupaEquivalente || r >= kBloqueantesPosibles) return ++otros[std::min(r, 39)], false;
+      if (!ComprobarPonderacion(j, t, NivelPonderFin)) return ++ponderacion, false;
+      if (!ComprobarContiguidad(j, t, NivelContigFin)) return ++contiguidad, false;
+      if (!ComprobarPreferencias(j, t, NivelPreferFin)) return ++preferencias, false;
+      if (!ComprobarMinimoSesiones(-1, j, t, 0)) return ++minimo, false;
+      falla = false;
+      return true;
+    });
+    if (!falla) ++cuentas[std::count_if(std::begin(lista), std::end(lista), [](int b) { return b >= 0; })];
+  }
+  std::size_t k = 0;
+  RecorrerCadena(s, [&](int j) {
+    std::tie(Sesiones[j].AulaElegida, Sesiones[j].ProfesorElegido) = elecciones[k++];
+    return true;
+  });
+  std::printf("    casillas: alternancia %d, ponderacion %d, contiguidad %d, preferencias %d, minimo %d", alternancia,
+              ponderacion, contiguidad, preferencias, minimo);
+  for (int c = 10; c < 40; ++c)
+    if (otros[c]) std::printf(", ocupacion %d: %d", c, otros[c]);
+  std::printf("; con bloqueantes:");
+  for (int b = 0; b <= kMaxBloqueantes; ++b)
+    if (cuentas[b]) std::printf(" %d->%d", b, cuentas[b]);
+  std::printf("\n");
+}
+
 int rondasCadena = 0, rondaMayor = 0;  // the power rounds of the chain in hand
 
 void TrazarRonda(const char* etiqueta, const std::string& texto) {
@@ -218,14 +265,16 @@ void TrazarCadena(bool enMarcha) {
     return;
   }
   const double segundos = std::chrono::duration<double>(Reloj::now() - inicio).count();
+  // The Poner walks name the chain they hand over; a Mover walk has taken its chain off.
   const int s = UltimaCadenaIntentada;
-  if (!SesionValida(s)) return;
+  if (ModoPoner != 1 || !SesionValida(s)) return;
   const bool colocada = Sesiones[s].Casilla >= 0;
   if (colocada && segundos < 0.05) return;
   const TSesion& m = Sesiones[s];
   std::printf("  cadena %5d miembros %2d linea %4d grupo %4d profesor %5d repaso %d rondas %3d hasta %d %8.3f s %s\n",
               s, MiembrosCadena(s), m.Asignatura, m.Grupo, m.Profesor, Repaso, rondasCadena, rondaMayor, segundos,
               colocada ? "colocada" : "SIN COLOCAR");
+  if (!colocada) TrazarRechazos(s);
 }
 
 struct TEjecucion {

@@ -318,8 +318,8 @@ void ListaCandidatos(int s, int* lista) {
 int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, signed char alter,
                     signed char contig, signed char prefer) {
   if (ParadaGeneracion == 1) SesionGeneracion = -111;
-  const int semana = CasillasSemana();
-  std::vector<int> lista(std::max(semana, 1), -1);
+  const int semana = std::min(CasillasSemana(), kCasillas);
+  int lista[kCasillas];
   MemoriaBusqueda += 2 * semana;
   const bool raizAvanzada = GeneracionAvanzada && profundidad == RondaRaiz;
   bool ok[kEntradasNodo];
@@ -332,9 +332,9 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
     ok[i] = false;
     if (i > 0 && !ok[i - 1]) continue;
     const int cabeza = e.Cadena;
-    ListaCandidatos(cabeza, lista.data());
-    for (int& c : lista)
-      if (c == e.CasillaQuitada) c = -1;
+    ListaCandidatos(cabeza, lista);
+    for (int k = 0; k < semana; ++k)
+      if (lista[k] == e.CasillaQuitada) lista[k] = -1;
 
     for (int k = 0; k < semana; ++k) {
       if (ParadaGeneracion != 0) break;

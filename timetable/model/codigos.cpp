@@ -295,7 +295,8 @@ int CapacidadAula(const char* patron, int primera, int longitud) {
     const char c = patron[i];
     if (c == 'z') capacidad = 0;
     else if (c >= '2' && c <= '9') capacidad = std::min(capacidad, c - '0');
-    else if (c != '\0' && std::strchr(".pxado1", c)) capacidad = std::min(capacidad, 1);
+    else if (c == '.' || c == 'p' || c == 'x' || c == 'a' || c == 'd' || c == 'o' || c == '1')
+      capacidad = std::min(capacidad, 1);
   }
   return capacidad;
 }
