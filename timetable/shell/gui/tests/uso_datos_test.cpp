@@ -30,6 +30,7 @@
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
+#include "timetable/generation/gui/cambios.h"
 #include "timetable/generation/gui/generar.h"
 #include "timetable/interchange/gui/asistentes.h"
 #include "timetable/model/colocacion.h"
@@ -44,6 +45,9 @@
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/solution/edicion.h"
+#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/rejilla_dibujo.h"
+#include "timetable/solution/vista.h"
 #include "timetable/tables/esquemas.h"
 
 namespace {
@@ -217,6 +221,16 @@ class UsoDatos : public VentanaDePrueba {
       f->BRecuperar->click();
     });
     ventana->Item("MRecuperarEstadosAnteriores")->trigger();
+  }
+  // A drag in a timetable grid as the mouse does it: pressed on one cell, moved over the
+  // grid with the button held, released on another (columns and rows of the grid).
+  static void Arrastrar(TDrawGrid* g, int c0, int r0, int c1, int r1) {
+    QWidget* v = g->viewport();
+    const QPoint a = g->CellRect(c0, r0).center(), b = g->CellRect(c1, r1).center();
+    QTest::mousePress(v, Qt::LeftButton, {}, a);
+    QTest::mouseMove(v, (a * 2 + b) / 3);
+    QTest::mouseMove(v, b);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, b);
   }
   static void Pulsar(plataforma::NavegadorDatos* n, plataforma::BotonNavegador b) {
     QTest::mouseClick(n->Boton(b), Qt::LeftButton);
@@ -531,6 +545,80 @@ TEST_F(UsoDatos, DeDatosNuevosAlArchivoReabiertoNadaSePierde) {
   bool fijaVista = false;
   for (const auto& [linea, sitio] : colocadas) fijaVista = fijaVista || (linea == 0 && sitio == std::make_pair(fija, 1));
   EXPECT_TRUE(fijaVista);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+// Sessions dragged with the mouse in the group view of the docked solution frame: onto a
+// free hour of their day they move at once; onto a busy cell the change viewer comes in front
+// of the main window, "No poner" leaves everything where it was and "Poner" moves the session.
+TEST_F(UsoDatos, ArrastrarUnaSesionEnLaRejillaLaMueveOExplicaElCambioDelante) {
+  ventana->resize(1280, 800);
+  Abrir(Escuela());
+  guion.ResponderMensaje(plataforma::RespuestaNo);  // no optional checks
+  Generar("MPonerTodas");
+  ASSERT_EQ(Colocadas().size(), 5u);
+  auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
+  ASSERT_NE(marco, nullptr);
+  QTest::mouseClick(ventana->Boton("SBLayout3"), Qt::LeftButton);  // "Ver solo Solución"
+  // The test screen is narrow: the information panel pushed aside, as with the splitter.
+  ventana->FijarAnchoPanelInfo(0);
+  marco->PageControl->setCurrentWidget(marco->TabGrupo);
+  QApplication::processEvents();
+  TDrawGrid* g = marco->DrawGridGrup;
+  ASSERT_EQ(g->RowCount(), NumHoras + 1);
+  ASSERT_TRUE(g->viewport()->rect().contains(g->CellRect(NumDias, NumHoras).center()))
+      << g->viewport()->width() << "x" << g->viewport()->height();
+  // Column d + 1, row h + 1 show day d, hour h of the group.
+  auto en = [](int d, int h) { return SesionEn(FichasGrupos, 0, d, 2 * h); };
+  auto linea = [&](int d, int h) { return en(d, h) < 0 ? -1 : int(Sesiones[en(d, h)].Asignatura); };
+
+  // A session and a free hour of its day.
+  int d = -1, h = -1, libre = -1;
+  for (int dia = 0; dia < NumDias && libre < 0; ++dia)
+    for (int hora = 0; hora < NumHoras && libre < 0; ++hora)
+      if (en(dia, hora) >= 0)
+        for (int otra = 0; otra < NumHoras && libre < 0; ++otra)
+          if (en(dia, otra) < 0) d = dia, h = hora, libre = otra;
+  ASSERT_GE(libre, 0);
+  const int movida = linea(d, h);
+  const std::size_t preguntas = guion.Preguntas().size();
+  Arrastrar(g, d + 1, h + 1, d + 1, libre + 1);
+  EXPECT_EQ(linea(d, libre), movida);
+  EXPECT_EQ(en(d, h), -1);
+  EXPECT_EQ(guion.Preguntas().size(), preguntas);
+  h = libre;
+
+  // A cell of another day held by the other line.
+  int d2 = -1, h2 = -1;
+  for (int dia = 0; dia < NumDias && d2 < 0; ++dia)
+    for (int hora = 0; hora < NumHoras && d2 < 0; ++hora)
+      if (dia != d && linea(dia, hora) >= 0 && linea(dia, hora) != movida) d2 = dia, h2 = hora;
+  ASSERT_GE(d2, 0);
+  const int otra = linea(d2, h2);
+  for (const bool poner : {false, true}) {
+    SCOPED_TRACE(poner ? "Poner" : "No poner");
+    bool visto = false;
+    AlAbrirse([&](QDialog* dialogo) {
+      auto* visor = qobject_cast<TFormVerCambios*>(dialogo);
+      ASSERT_NE(visor, nullptr);
+      visto = true;
+      EXPECT_TRUE(visor->isVisible());
+      EXPECT_EQ(visor->parentWidget() ? visor->parentWidget()->window() : nullptr, ventana);
+      EXPECT_GT(visor->ListBox->count(), 0);
+      (poner ? visor->BPoner : visor->BNoPoner)->click();
+    });
+    Arrastrar(g, d + 1, h + 1, d2 + 1, h2 + 1);
+    EXPECT_TRUE(visto);
+    if (!poner) {
+      EXPECT_EQ(linea(d, h), movida);
+      EXPECT_EQ(linea(d2, h2), otra);
+    } else {
+      EXPECT_EQ(linea(d2, h2), movida);
+      EXPECT_EQ(en(d, h), -1);
+    }
+  }
+  EXPECT_EQ(Reales(), 5);
   EXPECT_TRUE(guion.Inesperadas().empty());
   for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
 }
