@@ -634,6 +634,31 @@ TEST_F(UsoDatos, ArrastrarUnaSesionEnLaRejillaLaMueveOExplicaElCambioDelante) {
   for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
 }
 
+// The three layout buttons of the tool bar, clicked, set the height of the solution panel:
+// only the solution (the data keep at most 80 pixels), only the data (the solution panel
+// closed), half and half (as far as the data frame's least height lets it on this screen).
+TEST_F(UsoDatos, LosBotonesDeDisposicionDanSuAlturaAlPanelDeSoluciones) {
+  Abrir(Escuela());
+  QApplication::processEvents();
+  const int alto = ventana->height() - ventana->PanelSBAbrir->height();
+  const int total = ventana->AltoPanel(ventana->PanelSol) + ventana->AltoPanel(ventana->PanelDat);
+  const struct {
+    const char* boton;
+    int guardado;
+  } casos[] = {{"SBLayout3", alto - 80}, {"SBLayout2", 0}, {"SBLayout1", alto / 2}, {"SBLayout3", alto - 80}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.boton);
+    QTest::mouseClick(ventana->Boton(c.boton), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(AltoPanelSol, c.guardado);
+    const int solucion = ventana->AltoPanel(ventana->PanelSol);
+    if (c.guardado == 0) EXPECT_EQ(solucion, 0);
+    else if (c.guardado == alto - 80) EXPECT_GE(solucion, total - 80);
+    else EXPECT_TRUE(solucion > 0 && solucion < total);
+    EXPECT_EQ(MarcoSoluc->isVisible() && MarcoSoluc->height() > 0, solucion > 0);
+  }
+}
+
 // Every hour of a file's day is shown and printed, whatever was open before: the hour ranges
 // of a school of 5 hours (as the general parameters and TEMPORIX.CFG leave them), then a file
 // of 6 with a break after hour 3 that has no configuration file of its own, then one of 5
