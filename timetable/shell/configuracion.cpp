@@ -351,6 +351,14 @@ std::string ArchivoConfiguracion(int modo, std::string_view carpetaInicio) {
   return UnidadDatos + CarpetaArchivoDatos + NombreDatos + ".CFG";
 }
 
+void AjustarRangosHoras(bool diaEntero) {
+  const int horas = std::max(NumHoras, 1);
+  for (TConfCelda& c : ConfCeldas) {
+    c.UltimaHora = diaEntero ? horas : std::clamp(c.UltimaHora, 1, horas);
+    c.PrimeraHora = diaEntero ? 1 : std::clamp(c.PrimeraHora, 1, c.UltimaHora);
+  }
+}
+
 void PlantillaPorDefecto(int vista, int parte) {
   if (vista < 0 || vista >= kVistasConf) return;
   TConfCelda& c = ConfCeldas[vista];

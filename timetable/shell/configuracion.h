@@ -159,6 +159,10 @@ void LeerConfiguracion(int modo, std::string_view carpetaInicio = {});
 // Writes the file of the mode; a file that cannot be written is left as it was.
 void SalvarConfiguracion(int modo, std::string_view carpetaInicio = {});
 
+// The first and last hour shown and printed of every view within a day of NumHoras hours:
+// the whole day when diaEntero, else the stored ranges cut to the day.
+void AjustarRangosHoras(bool diaEntero);
+
 // parte 0 sets the cell and page-header parts of view vista, 1 the cell part, 2 the header.
 void PlantillaPorDefecto(int vista, int parte);
 

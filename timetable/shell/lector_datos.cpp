@@ -13,6 +13,7 @@
 
 #include "platform/estado.h"
 #include "platform/rutas.h"
+#include "platform/texto.h"
 #include "timetable/model/busquedas.h"
 #include "timetable/model/claves.h"
 #include "timetable/model/codigos.h"
@@ -571,9 +572,9 @@ bool FirmaAceptada(const char* firma) {
 
 char VersionLectura(char version) { return version > 'N' ? 'N' : version; }
 
-int LeerDatos(const char* ruta) {
-  LeerConfiguracion(2);
-  if (ruta) ArchivoDatos = ruta;
+namespace {
+
+int LeerDatosDelArchivo() {
   std::FILE* f = plataforma::AbrirArchivo(ArchivoDatos, "rb");
   if (!f) {
     MensajeDatos("SImposibleAbrir", "Imposible abrir archivo.");
@@ -596,6 +597,23 @@ int LeerDatos(const char* ruta) {
   // Older versions: their own reader. A refused file leaves no data loaded.
   const int leido = LeerDatosAntiguos(ArchivoDatos.c_str());
   if (!leido) HayDatos = HaySolucion = 0;
+  return leido;
+}
+
+}  // namespace
+
+int LeerDatos(const char* ruta) {
+  // The configuration read is the one of the file open until now; its hour ranges are kept
+  // only when it is the configuration of the file read.
+  const std::string configuracion = ArchivoConfiguracion(2, {});
+  const bool existia = plataforma::ExisteArchivo(configuracion);
+  LeerConfiguracion(2);
+  const bool conConfiguracion = existia && plataforma::ExisteArchivo(configuracion);  // not refused
+  if (ruta) ArchivoDatos = ruta;
+  const int leido = LeerDatosDelArchivo();
+  // A file that brings no configuration of its own shows and prints every hour of its day.
+  if (leido)
+    AjustarRangosHoras(!conConfiguracion || !plataforma::IgualesSinCaso(configuracion, ArchivoConfiguracion(2, {})));
   return leido;
 }
 

@@ -183,19 +183,30 @@ void TDrawGrid::keyReleaseEvent(QKeyEvent* evento) {
   if (OnKeyUp) OnKeyUp(evento->key());
 }
 
+void TDrawGrid::SeguirRaton(const QPoint& p) {
+  int c, r;
+  if (!MouseToCell(p.x(), p.y(), c, r)) return;
+  if (c >= 1) col_ = c;
+  if (r >= 1) row_ = r;
+  viewport()->update();
+}
+
 void TDrawGrid::mousePressEvent(QMouseEvent* evento) {
   setFocus(Qt::MouseFocusReason);
-  int c, r;
-  const QPoint p = evento->position().toPoint();
-  if (MouseToCell(p.x(), p.y(), c, r)) {
-    if (c >= 1) col_ = c;
-    if (r >= 1) row_ = r;
-    viewport()->update();
-  }
+  SeguirRaton(evento->position().toPoint());
+  seleccionando_ = evento->button() == Qt::LeftButton;
   if (OnMouseDown) OnMouseDown(evento);
 }
 
+void TDrawGrid::mouseMoveEvent(QMouseEvent* evento) {
+  if (seleccionando_ && (evento->buttons() & Qt::LeftButton)) SeguirRaton(evento->position().toPoint());
+}
+
 void TDrawGrid::mouseReleaseEvent(QMouseEvent* evento) {
+  if (seleccionando_ && evento->button() == Qt::LeftButton) {
+    seleccionando_ = false;
+    SeguirRaton(evento->position().toPoint());
+  }
   if (OnMouseUp) OnMouseUp(evento);
 }
 

@@ -1,6 +1,8 @@
 // The owner-drawn grid of the timetable views: a header row and column that stay in
 // place, columns and rows of their own sizes, a current cell moved by the arrow keys and
-// the mouse, and every cell painted by the window through OnDrawCell.
+// the mouse (it follows the mouse while the left button is held, so that on the release the
+// current cell is the one under the mouse), and every cell painted by the window through
+// OnDrawCell.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -56,6 +58,7 @@ class TDrawGrid : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* evento) override;
   void keyReleaseEvent(QKeyEvent* evento) override;
   void mousePressEvent(QMouseEvent* evento) override;
+  void mouseMoveEvent(QMouseEvent* evento) override;
   void mouseReleaseEvent(QMouseEvent* evento) override;
   void mouseDoubleClickEvent(QMouseEvent* evento) override;
   void contextMenuEvent(QContextMenuEvent* evento) override;
@@ -67,8 +70,12 @@ class TDrawGrid : public QAbstractScrollArea {
   int YFila(int r) const;
   void Ajustar();  // scroll bar ranges
   void HacerVisible(int c, int r);
+  // The current cell becomes the one under a point; on the header row (column) only the
+  // column (row) follows. Nothing when the point is on no cell.
+  void SeguirRaton(const QPoint& p);
 
   std::vector<int> anchos_, altos_;
   int anchoDefecto_ = 64, altoDefecto_ = 24;
   int col_ = 1, row_ = 1;
+  bool seleccionando_ = false;  // a left press is held
 };

@@ -11,11 +11,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/gui/controles_datos.h"
+#include "platform/informe/vista_previa.h"
 #include "platform/gui/rejilla.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -30,12 +33,14 @@
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
+#include "timetable/generation/gui/cambios.h"
 #include "timetable/generation/gui/generar.h"
 #include "timetable/interchange/gui/asistentes.h"
 #include "timetable/model/colocacion.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/shell/comandos_datos.h"
+#include "timetable/shell/configuracion.h"
 #include "timetable/shell/datos.h"
 #include "timetable/shell/estados.h"
 #include "timetable/shell/globales.h"
@@ -43,7 +48,12 @@
 #include "timetable/shell/gui/formestados.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/printing/gui/selecimp.h"
+#include "timetable/solution/celdas.h"
 #include "timetable/solution/edicion.h"
+#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/rejilla_dibujo.h"
+#include "timetable/solution/vista.h"
 #include "timetable/tables/esquemas.h"
 
 namespace {
@@ -83,13 +93,14 @@ class UsoDatos : public VentanaDePrueba {
     ventana->FileOpen();
   }
 
-  // A school of a week of 5 × 6 with two lines, written to ESCUELA.DAT and then emptied
-  // from memory.
-  std::string Escuela() {
+  // A school of a week of 5 × 6 (or of horas hours, with a break after hour corte) with
+  // two lines, written to ESCUELA.DAT (or archivo) and then emptied from memory.
+  std::string Escuela(int horas = 6, int corte = 0, const char* archivo = "ESCUELA.DAT") {
     VaciarModelo();
     VaciarSolucion(1);
     NumDias = 5;
-    NumHoras = 6;
+    NumHoras = horas;
+    Corte1 = corte;
     auto ficha = [](TEntidad* fichas, int& cuenta, const char* abrev, const char* nombre) {
       TEntidad& e = fichas[cuenta];
       e.Indice = cuenta;
@@ -128,8 +139,9 @@ class UsoDatos : public VentanaDePrueba {
     };
     linea("MAT", "P1", "3", "111");
     linea("LEN", "P2", "2", "11");
-    const std::string ruta = Inicio("ESCUELA.DAT");
+    const std::string ruta = Inicio(archivo);
     EXPECT_EQ(SalvarDatos(ruta.c_str()), 1);
+    Corte1 = 0;
     VaciarModelo();
     VaciarSolucion(1);
     HayDatos = 0;
@@ -217,6 +229,16 @@ class UsoDatos : public VentanaDePrueba {
       f->BRecuperar->click();
     });
     ventana->Item("MRecuperarEstadosAnteriores")->trigger();
+  }
+  // A drag in a timetable grid as the mouse does it: pressed on one cell, moved over the
+  // grid with the button held, released on another (columns and rows of the grid).
+  static void Arrastrar(TDrawGrid* g, int c0, int r0, int c1, int r1) {
+    QWidget* v = g->viewport();
+    const QPoint a = g->CellRect(c0, r0).center(), b = g->CellRect(c1, r1).center();
+    QTest::mousePress(v, Qt::LeftButton, {}, a);
+    QTest::mouseMove(v, (a * 2 + b) / 3);
+    QTest::mouseMove(v, b);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, b);
   }
   static void Pulsar(plataforma::NavegadorDatos* n, plataforma::BotonNavegador b) {
     QTest::mouseClick(n->Boton(b), Qt::LeftButton);
@@ -531,6 +553,202 @@ TEST_F(UsoDatos, DeDatosNuevosAlArchivoReabiertoNadaSePierde) {
   bool fijaVista = false;
   for (const auto& [linea, sitio] : colocadas) fijaVista = fijaVista || (linea == 0 && sitio == std::make_pair(fija, 1));
   EXPECT_TRUE(fijaVista);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+// Sessions dragged with the mouse in the group view of the docked solution frame: onto a
+// free hour of their day they move (the change viewer, should a rule of the line be broken,
+// answered "Poner"); onto a busy cell the change viewer comes in front of the main window,
+// "No poner" leaves everything where it was and "Poner" moves the session.
+TEST_F(UsoDatos, ArrastrarUnaSesionEnLaRejillaLaMueveOExplicaElCambioDelante) {
+  ventana->resize(1280, 800);
+  Abrir(Escuela());
+  guion.ResponderMensaje(plataforma::RespuestaNo);  // no optional checks
+  Generar("MPonerTodas");
+  ASSERT_EQ(Colocadas().size(), 5u);
+  auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
+  ASSERT_NE(marco, nullptr);
+  QTest::mouseClick(ventana->Boton("SBLayout3"), Qt::LeftButton);  // "Ver solo Solución"
+  // The test screen is narrow: the information panel pushed aside, as with the splitter.
+  ventana->FijarAnchoPanelInfo(0);
+  marco->PageControl->setCurrentWidget(marco->TabGrupo);
+  QApplication::processEvents();
+  TDrawGrid* g = marco->DrawGridGrup;
+  ASSERT_EQ(g->RowCount(), NumHoras + 1);
+  ASSERT_TRUE(g->viewport()->rect().contains(g->CellRect(NumDias, NumHoras).center()))
+      << g->viewport()->width() << "x" << g->viewport()->height();
+  // Column d + 1, row h + 1 show day d, hour h of the group.
+  auto en = [](int d, int h) { return SesionEn(FichasGrupos, 0, d, 2 * h); };
+  auto linea = [&](int d, int h) { return en(d, h) < 0 ? -1 : int(Sesiones[en(d, h)].Asignatura); };
+  // A drag; the change viewer, when it comes, is checked and answered. Its title, or empty.
+  auto arrastrar = [&](int d0, int h0, int d1, int h1, bool poner) {
+    QString visto;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialogo || !visto.isEmpty()) return;
+      visto = dialogo->windowTitle();
+      auto* visor = qobject_cast<TFormVerCambios*>(dialogo);
+      EXPECT_NE(visor, nullptr) << qPrintable(visto);
+      EXPECT_TRUE(dialogo->isVisible());
+      EXPECT_EQ(dialogo->parentWidget() ? dialogo->parentWidget()->window() : nullptr, ventana);
+      if (!visor) return dialogo->reject();
+      EXPECT_GT(visor->ListBox->count(), 0);
+      (poner ? visor->BPoner : visor->BNoPoner)->click();
+    });
+    vigia.start(5);
+    Arrastrar(g, d0 + 1, h0 + 1, d1 + 1, h1 + 1);
+    return visto;
+  };
+
+  // A session and a free hour of its day.
+  int d = -1, h = -1, libre = -1;
+  for (int dia = 0; dia < NumDias && libre < 0; ++dia)
+    for (int hora = 0; hora < NumHoras && libre < 0; ++hora)
+      if (en(dia, hora) >= 0)
+        for (int otra = 0; otra < NumHoras && libre < 0; ++otra)
+          if (en(dia, otra) < 0) d = dia, h = hora, libre = otra;
+  ASSERT_GE(libre, 0);
+  const int movida = linea(d, h);
+  arrastrar(d, h, d, libre, true);
+  EXPECT_EQ(linea(d, libre), movida);
+  EXPECT_EQ(en(d, h), -1);
+  h = libre;
+
+  // A cell of another day held by the other line.
+  int d2 = -1, h2 = -1;
+  for (int dia = 0; dia < NumDias && d2 < 0; ++dia)
+    for (int hora = 0; hora < NumHoras && d2 < 0; ++hora)
+      if (dia != d && linea(dia, hora) >= 0 && linea(dia, hora) != movida) d2 = dia, h2 = hora;
+  ASSERT_GE(d2, 0);
+  const int otra = linea(d2, h2);
+  EXPECT_FALSE(arrastrar(d, h, d2, h2, false).isEmpty());
+  EXPECT_EQ(linea(d, h), movida);
+  EXPECT_EQ(linea(d2, h2), otra);
+  EXPECT_FALSE(arrastrar(d, h, d2, h2, true).isEmpty());
+  EXPECT_EQ(linea(d2, h2), movida);
+  EXPECT_EQ(en(d, h), -1);
+  EXPECT_EQ(Reales(), 5);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+// The three layout buttons of the tool bar, clicked, set the height of the solution panel:
+// only the solution (the data keep at most 80 pixels), only the data (the solution panel
+// closed), half and half (as far as the data frame's least height lets it on this screen).
+TEST_F(UsoDatos, LosBotonesDeDisposicionDanSuAlturaAlPanelDeSoluciones) {
+  Abrir(Escuela());
+  QApplication::processEvents();
+  const int alto = ventana->height() - ventana->PanelSBAbrir->height();
+  const int total = ventana->AltoPanel(ventana->PanelSol) + ventana->AltoPanel(ventana->PanelDat);
+  const struct {
+    const char* boton;
+    int guardado;
+  } casos[] = {{"SBLayout3", alto - 80}, {"SBLayout2", 0}, {"SBLayout1", alto / 2}, {"SBLayout3", alto - 80}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.boton);
+    QTest::mouseClick(ventana->Boton(c.boton), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(AltoPanelSol, c.guardado);
+    const int solucion = ventana->AltoPanel(ventana->PanelSol);
+    if (c.guardado == 0) EXPECT_EQ(solucion, 0);
+    else if (c.guardado == alto - 80) EXPECT_GE(solucion, total - 80);
+    else EXPECT_TRUE(solucion > 0 && solucion < total);
+    EXPECT_EQ(MarcoSoluc->isVisible() && MarcoSoluc->height() > 0, solucion > 0);
+  }
+}
+
+// Every hour of a file's day is shown and printed, whatever was open before: the hour ranges
+// of a school of 5 hours (as the general parameters and TEMPORIX.CFG leave them), then a file
+// of 6 with a break after hour 3 that has no configuration file of its own, then one of 5
+// again. The 6-hour timetable of the group is painted by its grid and printed from its view
+// with a session at hour 6. A range chosen for a file comes back with the file.
+TEST_F(UsoDatos, CadaArchivoMuestraEImprimeTodasLasHorasDeSuDiaAunqueElAnteriorTuvieraMenos) {
+  for (TConfCelda& c : ConfCeldas) c.UltimaHora = 5;
+  const std::string cinco = Escuela(5, 0, "CINCO.DAT");
+  const std::string seis = Escuela(6, 3, "SEIS.DAT");
+  ASSERT_FALSE(fs::exists(Inicio("SEIS.CFG")));
+  for (const auto& [archivo, horas] : {std::pair{cinco, 5}, std::pair{seis, 6}, std::pair{cinco, 5}}) {
+    SCOPED_TRACE(archivo);
+    if (DatosModificados) guion.ResponderMensaje(plataforma::RespuestaNo);  // "... ¿Salvar?"
+    Abrir(archivo);
+    ASSERT_EQ(NumHoras, horas);
+    auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
+    ASSERT_NE(marco, nullptr);
+    for (int conf = 0; conf < kVistasConf; ++conf) {
+      EXPECT_EQ(ConfCeldas[conf].PrimeraHora, 1) << conf;
+      EXPECT_EQ(ConfCeldas[conf].UltimaHora, horas) << conf;
+    }
+    marco->PageControl->setCurrentWidget(marco->TabProfes);
+    EXPECT_EQ(marco->DrawGridProfes->ColCount(), NumDias * horas + 1);
+    marco->PageControl->setCurrentWidget(marco->TabGrupo);
+    EXPECT_EQ(marco->DrawGridGrup->RowCount(), horas + 1);
+    if (horas < 6) continue;
+
+    // MAT on Friday at hour 6 (after the break at hour 3).
+    ASSERT_EQ(Corte1, 3);
+    guion.ResponderMensaje(plataforma::RespuestaNo);  // no optional checks
+    Generar("MPonerTodas");
+    const int mat = SesionDe(0);
+    ASSERT_GE(mat, 0);
+    const int viernes6 = 4 * CasillasDia() + 2 * 5;
+    const int antes = SesionEn(FichasGrupos, 0, 4, 10);
+    if (antes >= 0 && !MismaCadena(antes, mat)) QuitarCadena(antes);
+    QuitarCadena(mat);
+    ColocarCadena(mat, viernes6);
+    ASSERT_EQ(SesionEn(FichasGrupos, 0, 4, 10), mat);
+
+    // The grid paints row 6: its hour label and the session's subject on Friday.
+    TDrawGrid* g = marco->DrawGridGrup;
+    std::map<std::pair<int, int>, std::vector<std::string>> pintadas;
+    const auto pintar = g->OnDrawCell;
+    g->OnDrawCell = [&](QPainter& lienzo, int c, int r, const QRect& rect) {
+      pintar(lienzo, c, r, rect);
+      TLienzoCelda ordenes;
+      PintarCelda(marco->Estado, ordenes, c, r, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
+      for (const TOrdenDibujo& o : ordenes.ordenes)
+        if (o.tipo == TOrdenDibujo::Tipo::Texto) pintadas[{c, r}].push_back(o.texto);
+    };
+    g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    g->grab();
+    g->OnDrawCell = pintar;
+    EXPECT_EQ(pintadas[std::pair(0, 6)], std::vector<std::string>{"6"});
+    const std::vector<std::string>& viernes = pintadas[std::pair(5, 6)];
+    EXPECT_NE(std::find(viernes.begin(), viernes.end(), "MAT"), viernes.end());
+
+    // Printed from the group view: the row of hour 6 with the session.
+    std::string impreso = "|";
+    AlAbrirse([&](QDialog* dialogo) {
+      auto* seleccion = qobject_cast<TFormSelecImprimir*>(dialogo);
+      ASSERT_TRUE(seleccion) << dialogo->metaObject()->className();
+      AlAbrirse([&](QDialog* previa) {
+        auto* vista = qobject_cast<plataforma::informe::VentanaVistaPrevia*>(previa);
+        ASSERT_TRUE(vista);
+        for (const auto& pagina : vista->Paginas())
+          for (const auto& pieza : pagina.piezas)
+            if (pieza.clase == plataforma::informe::Pieza::Clase::Texto) impreso += pieza.texto + "|";
+        previa->accept();
+      });
+      seleccion->BOK->click();
+    });
+    ventana->FilePrint();
+    for (const char* texto : {"| 1|", "| 3|", "| 4|", "| 6|"})
+      EXPECT_NE(impreso.find(texto), std::string::npos) << texto << impreso;
+    EXPECT_EQ(impreso.find("| 7|"), std::string::npos);
+  }
+  // A range chosen for a file stays with its own configuration file.
+  ConfCeldas[0].PrimeraHora = 2;
+  ConfCeldas[0].UltimaHora = 4;
+  SalvarConfiguracion(2);
+  ASSERT_TRUE(fs::exists(Inicio("CINCO.CFG")));
+  Abrir(seis);
+  EXPECT_EQ(ConfCeldas[0].UltimaHora, 6);
+  Abrir(cinco);
+  EXPECT_EQ(ConfCeldas[0].PrimeraHora, 2);
+  EXPECT_EQ(ConfCeldas[0].UltimaHora, 4);
+  EXPECT_EQ(ConfCeldas[1].UltimaHora, 5);
   EXPECT_TRUE(guion.Inesperadas().empty());
   for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
 }
