@@ -18,7 +18,15 @@ QLayoutItem* CapaFluida::itemAt(int i) const { return i >= 0 && i < items_.size(
 
 QLayoutItem* CapaFluida::takeAt(int i) { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
 
-int CapaFluida::heightForWidth(int ancho) const { return Distribuir(QRect(0, 0, ancho, 0), false); }
+int CapaFluida::heightForWidth(int ancho) const {
+  const int alto = Distribuir(QRect(0, 0, ancho, 0), false);
+  return reservarOcultos_ ? std::max(alto, Distribuir(QRect(0, 0, ancho, 0), false, true)) : alto;
+}
+
+void CapaFluida::ReservarAltoDeOcultos(bool reservar) {
+  reservarOcultos_ = reservar;
+  invalidate();
+}
 
 QSize CapaFluida::minimumSize() const {
   QSize minimo;
@@ -46,15 +54,20 @@ void CapaFluida::setGeometry(const QRect& rect) {
   Distribuir(rect, true);
 }
 
-int CapaFluida::Distribuir(const QRect& rect, bool colocar) const {
+int CapaFluida::Distribuir(const QRect& rect, bool colocar, bool conOcultos) const {
   const QRect zona = rect.marginsRemoved(contentsMargins());
   const int disponible = std::max(zona.width(), 1);
   int x = zona.x(), y = zona.y(), altoLinea = 0;
   for (QLayoutItem* item : items_) {
-    if (item->isEmpty()) continue;
-    const int ancho = std::clamp(item->sizeHint().width(), item->minimumSize().width(),
-                                 std::max(disponible, item->minimumSize().width()));
-    const int alto = item->hasHeightForWidth() ? item->heightForWidth(ancho) : item->sizeHint().height();
+    // A hidden widget's item measures nothing: its widget is asked instead.
+    QWidget* oculto = conOcultos && item->isEmpty() ? item->widget() : nullptr;
+    if (item->isEmpty() && !oculto) continue;
+    const QSize sugerido = oculto ? oculto->sizeHint() : item->sizeHint();
+    const QSize minimo = oculto ? oculto->minimumSizeHint().expandedTo(oculto->minimumSize()) : item->minimumSize();
+    const int ancho = std::clamp(sugerido.width(), minimo.width(), std::max(disponible, minimo.width()));
+    const int alto = oculto ? (oculto->hasHeightForWidth() ? oculto->heightForWidth(ancho) : sugerido.height())
+                     : item->hasHeightForWidth() ? item->heightForWidth(ancho)
+                                                 : item->sizeHint().height();
     if (x > zona.x() && x + ancho > zona.x() + disponible) {
       x = zona.x();
       y += altoLinea + espacio_;

@@ -1,6 +1,8 @@
 // A layout that lines its items up left to right and wraps them onto a new line when the
 // width runs out, as a tool bar must on a narrow screen. An item that is itself a wrapping
 // group (a widget with a CapaFluida) is given at most the whole width and wraps inside.
+// A bar whose groups are shown and hidden as the work changes can keep the height it needs
+// with all of them shown, so that what lies below it does not move under the mouse.
 #pragma once
 
 #include <QLayout>
@@ -25,12 +27,17 @@ class CapaFluida : public QLayout {
   QSize sizeHint() const override;
   void setGeometry(const QRect& rect) override;
 
+  // The height for a width is the one the hidden widget items would need shown as well.
+  void ReservarAltoDeOcultos(bool reservar);
+
  private:
-  // Places the items in rect (only measures when colocar is false); gives the height used.
-  int Distribuir(const QRect& rect, bool colocar) const;
+  // Places the items in rect (only measures when colocar is false, then with the hidden
+  // widget items too when conOcultos); gives the height used.
+  int Distribuir(const QRect& rect, bool colocar, bool conOcultos = false) const;
 
   QList<QLayoutItem*> items_;
   int espacio_;
+  bool reservarOcultos_ = false;
 };
 
 }  // namespace plataforma

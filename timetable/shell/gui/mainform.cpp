@@ -530,6 +530,9 @@ void TMainForm::CrearBarra() {
   // The bar and each of its panels wrap onto another line where the screen is too narrow.
   auto* barra = new plataforma::CapaFluida(SpeedBarInicio, 6);
   barra->setContentsMargins(2, 2, 2, 2);
+  // Its height stays the same when a frame's panel comes or goes, so that a click that
+  // activates a frame does not move the grid under the mouse.
+  barra->ReservarAltoDeOcultos(true);
 
   auto panel = [&](const char* nombre) {
     auto* p = new QWidget(SpeedBarInicio);

@@ -439,6 +439,13 @@ TEST_F(VentanaPrincipal, EnUnaPantallaDe1280LaVentanaNoCreceAlCambiarDePestanaNi
   comprobar(QStringLiteral("al abrir"));
   // The tool bar wraps instead: every panel is shown and none is wider than the window.
   EXPECT_GT(ventana->SpeedBarInicio->height(), 38);
+  // And keeps its height while the frames' panels come and go, so nothing below it moves.
+  const int altoBarra = ventana->SpeedBarInicio->height();
+  for (QWidget* panel : {ventana->PanelSBSoluc, ventana->PanelSBDatos, ventana->PanelSBSoluc}) {
+    panel->setVisible(!panel->isVisible());
+    comprobar(panel->objectName());
+    EXPECT_EQ(ventana->SpeedBarInicio->height(), altoBarra) << qPrintable(panel->objectName());
+  }
   for (const char* vista : {"SBLayout3", "SBLayout2", "SBLayout1"}) {
     ventana->LayoutClick(ventana->Boton(vista));
     comprobar(QString::fromLatin1(vista));
