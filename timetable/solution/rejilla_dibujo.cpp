@@ -111,6 +111,9 @@ void TDrawGrid::Ajustar() {
   horizontalScrollBar()->setPageStep(std::max(1, anchoVisible));
   verticalScrollBar()->setRange(0, std::max(0, total(altos_) - altoVisible));
   verticalScrollBar()->setPageStep(std::max(1, altoVisible));
+  // An arrow of a scroll bar moves one column or row (the first after the header).
+  horizontalScrollBar()->setSingleStep(std::max(1, (anchos_.size() > 1 ? anchos_[1] : anchoDefecto_) + kLineaRejilla));
+  verticalScrollBar()->setSingleStep(std::max(1, (altos_.size() > 1 ? altos_[1] : altoDefecto_) + kLineaRejilla));
   viewport()->update();
 }
 

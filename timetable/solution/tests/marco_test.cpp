@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -163,6 +164,15 @@ TEST_F(MarcoSolucPrueba, LasTeclasMuevenLaSeleccion) {
   QTest::keyClick(rejilla, Qt::Key_Down);
   EXPECT_EQ(rejilla->Row(), 5);
   EXPECT_EQ(sel.MitadSeleccionada, 0);
+}
+
+TEST_F(MarcoSolucPrueba, LasFlechasDeLasBarrasAvanzanUnaFilaOUnaColumna) {
+  TMarcoSoluc* marco = Crear();
+  ASSERT_NE(marco, nullptr);
+  TDrawGrid* rejilla = marco->DrawGridProf;
+  ASSERT_GT(rejilla->RowCount(), 1);
+  EXPECT_EQ(rejilla->verticalScrollBar()->singleStep(), rejilla->RowHeights(1) + TDrawGrid::kLineaRejilla);
+  EXPECT_EQ(rejilla->horizontalScrollBar()->singleStep(), rejilla->ColWidths(1) + TDrawGrid::kLineaRejilla);
 }
 
 TEST_F(MarcoSolucPrueba, LosMenusEmergentesSeHabilitanConSolucionYSinErrores) {
