@@ -303,6 +303,7 @@ void TFormGenerar::FormCreate() {
   for (QLabel* l : {labMemDisp, labTotSes, labActSes, labSinColSes, labPond, labAlter, labContig, labPrefer,
                     labProhib, labPot, labTextoGen, labCombEncontradas})
     l->clear();
+  memoriaMostrada_.reset();
 
   if (DataMod && !DataMod->TablaConfGen.Active()) {
     try {
@@ -544,7 +545,12 @@ TGanchosMotor TFormGenerar::GanchosMotor() {
     labActSes->setNum(actual);
     labSinColSes->setNum(sinColocar);
   };
-  g.Memoria = [this](int valor) { labMemDisp->setNum(valor); };
+  // Asked at every chain test: the label is written only when its figure changes.
+  g.Memoria = [this](int valor) {
+    if (memoriaMostrada_ == valor) return;
+    memoriaMostrada_ = valor;
+    labMemDisp->setNum(valor);
+  };
   g.Bombear = [this] { Bombear(); };
   g.BotonesRepaso = [this] {
     BParar->show();
@@ -568,6 +574,9 @@ TGanchosMotor TFormGenerar::GanchosMotor() {
 }
 
 void TFormGenerar::Bombear() {
+  // Called at every chain test, a few microseconds apart: the clock is read one call in 16.
+  if (ultimoPaso_.isValid() && ++llamadasSinPaso_ < 16) return;
+  llamadasSinPaso_ = 0;
   if (ultimoPaso_.isValid() && ultimoPaso_.elapsed() < kMsEntrePasos) return;
   ultimoPaso_.start();
   QApplication::processEvents();

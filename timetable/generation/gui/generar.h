@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "timetable/generation/criterios.h"
@@ -155,6 +156,8 @@ class TFormGenerar : public QDialog {
 
   std::unique_ptr<TMotorGeneracion> motor_;
   QElapsedTimer ultimoPaso_;  // the last turn of the event queue in MostrarMemoria
+  int llamadasSinPaso_ = 0;    // calls since the clock was last looked at
+  std::optional<int> memoriaMostrada_;  // what labMemDisp shows, once set
   bool cerrado_ = false;
   bool enMarcha_ = false;         // a run is on the call stack
   bool salirPendiente_ = false;   // the window closes when the run returns
