@@ -17,7 +17,8 @@ namespace {
 
 constexpr int kDias = 5;
 constexpr int kCorte = 3;  // the break after the third hour
-constexpr int kCargaTope = 25, kCargaObjetivo = 23;
+// Teachers' weekly hours: each teacher's own, drawn between these.
+constexpr int kCargaMinima = 18, kCargaTope = 25;
 constexpr int kLibre = -1, kFlexible = -2;
 constexpr int kNombres = 120;
 constexpr int kMaxElementos = 14;
@@ -68,6 +69,7 @@ struct Linea {
 };
 
 struct Profesor {
+  int contrato = 0;  // the weekly hours the teacher can take
   int carga = 0;
   std::uint64_t ocupa = 0;
   std::array<int, kDias> porDia{};
@@ -370,13 +372,21 @@ class Constructor {
     }
   }
 
-  // Each line gets the least loaded teacher free at all its hours, within 25 hours a week
-  // and a day's hours short of a full day; a new teacher when none is.
+  Profesor NuevoProfesor() {
+    Profesor f;
+    f.contrato = kCargaMinima + Azar(kCargaTope - kCargaMinima + 1);
+    return f;
+  }
+
+  // Each teacher has weekly hours of their own, from 18 to 25. Each line gets the teacher
+  // with most hours left who is free at all its hours, within those hours and a day's hours
+  // short of a full day; a new teacher when none is.
   void Profesores() {
     int total = 0;
     for (const Linea& l : lineas_) total += l.horas;
-    const int inicial = std::max(1, (total + kCargaObjetivo - 1) / kCargaObjetivo);
-    profesores_.assign(inicial, {});
+    const int inicial = std::max(1, (2 * total + kCargaMinima + kCargaTope - 1) / (kCargaMinima + kCargaTope));
+    profesores_.clear();
+    for (int p = 0; p < inicial; ++p) profesores_.push_back(NuevoProfesor());
     const int maxDia = horas_ - 1;
     std::vector<int> orden(lineas_.size());
     for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = static_cast<int>(i);
@@ -394,14 +404,15 @@ class Constructor {
       for (int k = 0; k < n; ++k) {
         const int p = (desde + k) % n;
         const Profesor& f = profesores_[p];
-        if (f.carga + l.horas > kCargaTope || (f.ocupa & l.ocupa)) continue;
+        if (f.carga + l.horas > f.contrato || (f.ocupa & l.ocupa)) continue;
         bool cabe = true;
         for (int d = 0; d < kDias && cabe; ++d) cabe = f.porDia[d] + dia[d] <= maxDia;
-        if (cabe && (elegido < 0 || f.carga < profesores_[elegido].carga)) elegido = p;
+        const auto resto = [](const Profesor& x) { return x.contrato - x.carga; };
+        if (cabe && (elegido < 0 || resto(f) > resto(profesores_[elegido]))) elegido = p;
       }
       if (elegido < 0) {
         if (n >= CapProfesores) throw std::runtime_error("los profesores no caben en CapProfesores");
-        profesores_.push_back({});
+        profesores_.push_back(NuevoProfesor());
         elegido = n;
       }
       Profesor& f = profesores_[elegido];
