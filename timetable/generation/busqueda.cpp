@@ -710,10 +710,9 @@ int GenerarCadena(int s, int casillaAnterior) {
         k = mejorEleccion;
       }
     }
-    if (ProbarOtraDistribucion(s)) {
-      s = inicio;
-      continue;
-    }
+    // The chain that failed is searched again under the new distribution: the chains the
+    // final pass placed stay where they are.
+    if (ProbarOtraDistribucion(s)) continue;
     ParadaGeneracion = 1;
     SesionGeneracion = s;
     return terminar(0);

@@ -348,4 +348,87 @@ TEST_F(Busqueda, LaGeneracionColocaLoMismoConElIndiceDeCadenas) {
   EXPECT_GT(colocadas, 15);
 }
 
+
+// The first occupancy cell of a group, teacher or room naming a session outside that
+// session's present span; empty when every cell agrees with the sessions.
+std::string CeldaFueraDeSuSesion() {
+  auto revisar = [](const char* que, int e, const std::int32_t* celdas, int n) -> std::string {
+    for (int k = 0; k < n; ++k) {
+      const int x = celdas[k], c = k % kCasillas;
+      if (x < 0) continue;
+      const bool dentro = SesionValida(x) && Sesiones[x].Casilla >= 0 && c >= Sesiones[x].Casilla &&
+                          c < Sesiones[x].Casilla + Sesiones[x].Duracion;
+      if (!dentro)
+        return std::string(que) + " " + std::to_string(e) + ", casilla " + std::to_string(c) +
+               ": sesion " + std::to_string(x) + " colocada en " +
+               std::to_string(SesionValida(x) ? Sesiones[x].Casilla : -1);
+    }
+    return "";
+  };
+  std::string r;
+  for (int g = 0; g < NumGrupos && r.empty(); ++g) r = revisar("grupo", g, CeldasGrupos[g], kCasillas);
+  for (int p = 0; p < NumProfesores && r.empty(); ++p)
+    r = revisar("profesor", p, CeldasProfesores[p], kCasillas);
+  for (int a = 0; a < NumAulas && r.empty(); ++a) r = revisar("aula", a, CeldasAulas[a], kCeldasAula);
+  return r;
+}
+
+// One day of three hours and a flexible connection of three columns: LEN (no group) in
+// every column, above ING, MAT, MAT; MAT has a several teacher. The teacher trial places
+// the last column and fails on the next one, whose MAT meets the placed MAT of its group on
+// the only day; another distribution swaps ING into that column, which is searched again
+// while the placed column stays where it is.
+TEST_F(Busqueda, OtraDistribucionTrasLaPasadaFinalBuscaLaCadenaQueFallo) {
+  constexpr int c = 4;
+  NumDias = 1;
+  NumHoras = 3;
+  const int len = NombreAsig("LEN"), ing = NombreAsig("ING"), mat = NombreAsig("MAT");
+  const int g1b = G("1B"), g1a = G("1A");
+  const struct {
+    int nombre, grupo, profesor, nivel;
+    const char* sesiones;
+  } lineas[] = {{len, kNinguno, P("PA"), 1, "111"},
+                {ing, g1b, P("PC"), 2, "1"},
+                {mat, g1a, kVarios, 2, "11"}};
+  for (const auto& l : lineas) {
+    TAsignatura& a = Asignaturas[Linea(l.nombre, l.grupo, l.profesor, kNinguno)];
+    std::strcpy(a.SESI, l.sesiones);
+    std::strcpy(a.SESICON, l.sesiones);
+    a.NCON = kNinguno;
+    a.NCONFLEX = c;
+    a.NIVELCON = static_cast<std::uint16_t>(l.nivel);
+  }
+  TAsigProf& fila = AsigProfs[NumAsigProf++];
+  fila.Indice = 0;
+  fila.NombreAsig = mat;
+  std::strcpy(fila.ASIG, "MAT");
+  std::strcpy(fila.NIVEL, "ESO");
+  std::strcpy(fila.CURSO, "1");
+  std::strcpy(FichasGrupos[g1a].G.NIVEL, "ESO");
+  std::strcpy(FichasGrupos[g1a].G.CURSO, "1");
+  for (int& profesor : fila.Profesores) profesor = kNinguno;
+  fila.Profesores[0] = P("P2");
+  std::strcpy(fila.PR[0], "P2");
+  fila.NGR[0] = 1;
+  ClavesPendientes = 1;
+  ASSERT_EQ(AsignaClav(), 1);
+  ASSERT_EQ(Numerar(), 1);
+  ASSERT_EQ(Apila(), 1);
+  ClavesPendientes = 0;
+  const int inicio = UltimaSesion, siguiente = CadenaSiguiente(inicio);
+  ASSERT_EQ(Sesiones[siguiente].NombreAsig, mat);
+  ASSERT_TRUE(CadenasEquivalentes(siguiente, inicio));
+
+  std::vector<int> buscadas;
+  InformesGeneracion.MostrarProgresoGen = [&](int s) { buscadas.push_back(s); };
+  EXPECT_EQ(GenerarCadena(inicio, -1), 1);
+  // The trial and the final pass, each failing on the chain after the start.
+  EXPECT_EQ(buscadas, (std::vector<int>{inicio, siguiente, inicio, siguiente}));
+  EXPECT_EQ(Sesiones[siguiente].NombreAsig, ing);  // another distribution
+  EXPECT_EQ(CeldaFueraDeSuSesion(), "");
+  EXPECT_GE(Sesiones[inicio].Casilla, 0);
+  EXPECT_GE(Sesiones[siguiente].Casilla, 0);  // searched again, and placed
+  EXPECT_NE(Sesiones[siguiente].Casilla, Sesiones[inicio].Casilla);
+}
+
 }  // namespace
