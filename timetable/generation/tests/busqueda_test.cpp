@@ -348,7 +348,6 @@ TEST_F(Busqueda, LaGeneracionColocaLoMismoConElIndiceDeCadenas) {
   EXPECT_GT(colocadas, 15);
 }
 
-
 // The first occupancy cell of a group, teacher or room naming a session outside that
 // session's present span; empty when every cell agrees with the sessions.
 std::string CeldaFueraDeSuSesion() {
