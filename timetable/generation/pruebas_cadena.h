@@ -23,7 +23,8 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
                  signed char prefer, int* bloqueantes);
 int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer);
 // true when ProbarCadena (s, t, …) would give a result other than 0 at any levels because a
-// real member finds its group's or teacher's cell taken by another chain over its span, and
+// real member finds its group's or teacher's cell, or every layer of its room, taken by
+// another chain over its span, and
 // the test would leave nothing behind that the next one does not write again: no member
 // chooses a teacher or a room (several teacher or room, or a room already chosen). false
 // says nothing: the full test decides. The search uses it where only a free slot will do.
