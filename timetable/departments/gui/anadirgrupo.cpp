@@ -190,12 +190,12 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget* owner) : QDialog(owner) {
   TFiltroMedias::Instalar(this);
   TFiltroMedias::Instalar(DBGridAsigGrup);
   for (QPushButton* b : {BCrearGrupo, BSalir}) b->setAutoDefault(false);
-  DBGridAsigGrup->CrearEditor = [](const std::string& campo, QWidget* padre) -> QWidget* {
-    if (!DataMod) return nullptr;
-    if (campo == "ASIG") return ListaConsulta(padre, D().TablaNomAsgList, "ABREV", "NOMBRE");
-    if (campo == "PROF") return ListaConsulta(padre, D().TablaProfList, "ABREV", "NOMBRE");
-    return nullptr;
-  };
+  // The subject and the teacher are picked from the data set's lists (code and name shown);
+  // a code the list lacks may still be typed.
+  DBGridAsigGrup->FijarLista("ASIG", {.origen = []() -> plataforma::Tabla* { return DataMod ? &D().TablaNomAsgList : nullptr; },
+                                      .componente = "wwDBLookupComboDlgNomAsg"});
+  DBGridAsigGrup->FijarLista("PROF", {.origen = []() -> plataforma::Tabla* { return DataMod ? &D().TablaProfList : nullptr; },
+                                      .componente = "wwDBLookupComboDlgProf"});
 
   // A row inserted with the navigator shows in the grid, to be typed in place.
   connect(wwDBNavigator1->Boton(BotonNavegador::Insertar), &QToolButton::clicked, this, [this] {

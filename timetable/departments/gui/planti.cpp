@@ -242,12 +242,16 @@ TMarcoPlanti::TMarcoPlanti(QWidget* owner) : QDialog(owner) {
     spin->setRange(1, 5);
     return spin;
   };
-  DBGridAsigCurPl->CrearEditor = [](const std::string& campo, QWidget* padre) -> QWidget* {
-    if (!DataMod) return nullptr;
-    if (campo == "ABREV") return ListaConsulta(padre, D().TablaNomAsgPlList, "ABREV", "NOMBRE");
-    if (campo == "BLOQUE") return ListaFija(padre, {"C", "O"});
-    return nullptr;
-  };
+  // The subject is picked among the template's subject names (code and name shown); the
+  // block is common or optional.
+  DBGridAsigCurPl->FijarLista("ABREV", {.origen = []() -> plataforma::Tabla* {
+                                          return DataMod ? &D().TablaNomAsgPlList : nullptr;
+                                        },
+                                        .codigo = "ABREV",
+                                        .nombre = "NOMBRE",
+                                        .libre = false,
+                                        .componente = "wwDBLookupComboDlgNomAsgPl"});
+  DBGridAsigCurPl->FijarLista("BLOQUE", {.fijos = {"C", "O"}, .libre = false});
 
   connect(BSalir, &QPushButton::clicked, this, &QDialog::accept);
   connect(BCrearPlantilla, &QPushButton::clicked, this, &TMarcoPlanti::BCrearPlantillaClick);
@@ -477,6 +481,10 @@ void TMarcoPlanti::DBGridAsigCurPlEnter() {
 
 void TMarcoPlanti::FocoCambiado(QWidget* antes, QWidget* ahora) {
   auto dentro = [](QWidget* zona, QWidget* w) { return w && (w == zona || zona->isAncestorOf(w)); };
+  // Back from a list's pop-up or a dialog of the frame: the focus did not enter anything.
+  if (antes && antes->window() != window())
+    for (QWidget* w = antes; w; w = w->parentWidget())
+      if (w == this) return;
   if (dentro(TabNomAsg, ahora) && !dentro(TabNomAsg, antes)) TabNomAsgEnter();
   if (dentro(TabCursos, ahora) && !dentro(TabCursos, antes)) TabCursosEnter();
   if (dentro(DBGridAsigCurPl, ahora) && !dentro(DBGridAsigCurPl, antes)) DBGridAsigCurPlEnter();

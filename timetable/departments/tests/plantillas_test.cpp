@@ -24,6 +24,7 @@
 
 #include "platform/dbase/dbase.h"
 #include "platform/gui/rejilla.h"
+#include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/marco_datos.h"
@@ -264,7 +265,7 @@ TEST_F(ConPlantillas, LasRejillasSeEscribenComoUnUsuario) {
     visto = true;
     auto* m = qobject_cast<TMarcoPlanti*>(d);
     ASSERT_NE(m, nullptr);
-    d->activateWindow();
+    QApplication::setActiveWindow(d);
     plataforma::RejillaDatos* g = m->DBGridNomAsgPl;
     g->setFocus();
     QApplication::processEvents();
@@ -289,9 +290,14 @@ TEST_F(ConPlantillas, LasRejillasSeEscribenComoUnUsuario) {
     EXPECT_EQ(nombres.RecordCount(), 2);
     EXPECT_EQ(g->model()->rowCount(), 2);
 
-    // A row inserted and left untyped is not stored.
+    // A row inserted and left untyped is not stored: left with a click on another row, or
+    // with the arrow keys.
     Tecla(g, Qt::Key_Insert);
     EXPECT_EQ(g->model()->rowCount(), 3);
+    const int nueva = g->currentIndex().row();
+    plataforma::pruebas::PulsarCelda(*g, nueva == 0 ? 1 : 0, "NOMBRE");
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    Tecla(g, Qt::Key_Insert);
     Tecla(g, Qt::Key_Up);
     EXPECT_EQ(g->model()->rowCount(), 2);
     Tecla(g, Qt::Key_Down);
@@ -326,7 +332,7 @@ TEST_F(ConPlantillas, LasRejillasSeEscribenComoUnUsuario) {
       ASSERT_NE(buscar, nullptr);
       filas = buscar->LFilas->topLevelItemCount();
       EXPECT_EQ(buscar->LFilas->columnCount(), 3);
-      QTest::keyClicks(buscar->EBuscar, "es");
+      QTest::keyClicks(buscar->EBuscar, QStringLiteral("es"));
       ASSERT_NE(buscar->LFilas->currentItem(), nullptr);
       EXPECT_EQ(buscar->LFilas->currentItem()->text(1), QStringLiteral("ESO"));
       EXPECT_EQ(buscar->LFilas->currentItem()->text(2), QStringLiteral("1"));
@@ -338,15 +344,26 @@ TEST_F(ConPlantillas, LasRejillasSeEscribenComoUnUsuario) {
 
     // The subjects of ESO1: typed with Enter from cell to cell, stored past the last cell.
     plataforma::RejillaDatos* a = m->DBGridAsigCurPl;
+    QApplication::setActiveWindow(m);  // back from the search dialog
     a->setFocus();
     QApplication::processEvents();
     Tecla(a, Qt::Key_Insert);
     EXPECT_EQ(a->CampoDeColumna(a->currentIndex().column()), "ABREV");
+    // The subject is picked in the list of the template's subject names, code and name.
+    Tecla(a, Qt::Key_F2);
+    auto* asig = qobject_cast<QComboBox*>(plataforma::pruebas::EditorAbierto(*a));
+    ASSERT_NE(asig, nullptr);
+    EXPECT_EQ(asig->model()->columnCount(), 2);
+    ASSERT_TRUE(plataforma::pruebas::ElegirEnLista(asig, QStringLiteral("LAT")));
     a->IrACampo("BLOQUE");
-    a->edit(a->currentIndex());
-    auto* bloque = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    Tecla(a, Qt::Key_F2);
+    auto* bloque = qobject_cast<QComboBox*>(plataforma::pruebas::EditorAbierto(*a));
     ASSERT_NE(bloque, nullptr);
-    bloque->setCurrentIndex(bloque->findText(QStringLiteral("O")));
+    EXPECT_EQ(bloque->count(), 2);
+    ASSERT_TRUE(plataforma::pruebas::ElegirEnLista(bloque, QStringLiteral("O")));
+    QApplication::setActiveWindow(m);  // the offscreen platform leaves none after a pop-up
+    a->setFocus();
+    a->IrACampo("BLOQUE");
     Tecla(a, Qt::Key_Return);
     EXPECT_EQ(a->CampoDeColumna(a->currentIndex().column()), "NHORAS");
     Teclear(a, "2\"");
@@ -361,7 +378,7 @@ TEST_F(ConPlantillas, LasRejillasSeEscribenComoUnUsuario) {
   const fs::path general = inicio_ / "plantillas" / "general";
   EXPECT_EQ(FilasDe(general, "NomAsgpl", "ABREV", {"ABREV", "ABREV8", "NOMBRE", "POND"}).size(), 1u);
   EXPECT_EQ(FilasDe(general, "AsigCurPl", "", {"NIVCUR", "ABREV", "BLOQUE", "NHORAS", "SESIONES"}),
-            std::vector<std::string>({"BAC2 HIS C 3 1.1.1", "ESO1  O 2\xBD 1.1"}));
+            std::vector<std::string>({"BAC2 HIS C 3 1.1.1", "ESO1 LAT O 2\xBD 1.1"}));
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
