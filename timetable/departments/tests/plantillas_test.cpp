@@ -382,6 +382,30 @@ TEST_F(ConPlantillas, LasRejillasSeEscribenComoUnUsuario) {
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
+// Both grids of the frame at 1280 x 800: no title and no usual value cut by its column.
+TEST_F(ConPlantillas, LosTitulosDelMarcoCabenEnSusColumnas) {
+  PlantillaConCurso("general", "BACH", "2", {{"HIST", "Historia de España", "O", "3\xBD", "1.1.1\xBD"}});
+  int rejillas = 0;
+  AlAbrirse([&](QDialog* d) {
+    auto* m = qobject_cast<TMarcoPlanti*>(d);
+    ASSERT_NE(m, nullptr);
+    m->resize(1280, 800);
+    for (QWidget* pestana : {m->TabNomAsg, m->TabCursos}) {
+      m->PageControl->setCurrentWidget(pestana);
+      QApplication::processEvents();
+      for (auto* g : pestana->findChildren<plataforma::RejillaDatos*>()) {
+        ++rejillas;
+        EXPECT_EQ(g->model()->rowCount(), 1) << ACp1252(g->objectName());
+        EXPECT_EQ(plataforma::pruebas::TitulosCortados(*g), std::vector<std::string>{});
+        EXPECT_EQ(plataforma::pruebas::CeldasCortadas(*g), std::vector<std::string>{});
+      }
+    }
+    m->BSalir->click();
+  });
+  ventana->Item("MConfigurarPlantillas")->trigger();
+  EXPECT_EQ(rejillas, 2);
+}
+
 // The start menu's item and the data menu's item open the same frame.
 TEST_F(ConPlantillas, LosDosItemsDeUtilidadesAbrenElMarco) {
   for (const char* nombre : {"MConfigurarplantillas0", "MConfigurarPlantillas"}) {
@@ -435,6 +459,19 @@ TEST_F(ConPlantillas, ElGrupoNuevoTomaLasAsignaturasComunesYLasOptativasElegidas
     ASSERT_EQ(g, FormAnadirGrupo);
     EXPECT_EQ(g->cbPlantillas->currentText(), QStringLiteral("ESO"));
     EXPECT_EQ(g->wwDBLookupComboNivCur->currentText(), QStringLiteral("ESO1"));
+    // The composed abbreviation is replaced by what the user types after a click, not added to.
+    g->wwDBLookupComboNivCurChange();  // the level/course chosen again in its list
+    EXPECT_EQ(g->EdAbrev->text(), QStringLiteral("E1"));
+    QApplication::setActiveWindow(g);
+    QTest::mouseClick(g->EdAbrev, Qt::LeftButton, {}, g->EdAbrev->rect().center());
+    QApplication::processEvents();
+    QTest::keyClicks(g->EdAbrev, QStringLiteral("Z1"));
+    EXPECT_EQ(g->EdAbrev->text(), QStringLiteral("Z1"));
+    EXPECT_EQ(AbrevGrupoNuevo, "Z1");
+    // The group's grids show their titles whole.
+    g->resize(1280, 800);
+    for (auto* rejilla : g->findChildren<plataforma::RejillaDatos*>())
+      EXPECT_EQ(plataforma::pruebas::TitulosCortados(*rejilla), std::vector<std::string>{});
     g->EdGrupo->setText(QStringLiteral("A"));
     EXPECT_EQ(g->EdAbrev->text(), QStringLiteral("E1A"));
     EXPECT_EQ(DataMod->TablaAsigTemp.RecordCount(), 2);  // the common subjects
