@@ -584,7 +584,7 @@ void TMarcoPlanti::Buscar() {
   if (d.TablaNivCurPlList.Active()) d.TablaNivCurPlList.Refresh();
   const std::string actual = c.IsEmpty() ? std::string() : c.FieldByName("NIVCUR").AsString();
   std::string elegido;
-  if (!ElegirFila(this, Idioma("SCurso", "Ccurso"), d.TablaNivCurPlList, "NIVCUR",
+  if (!ElegirFila(this, Idioma("SCurso", "Curso"), d.TablaNivCurPlList, "NIVCUR",
                   {{"NIVCUR", "Nivel/Curso"}, {"NIVEL", "Nivel"}, {"CURSO", "Curso"}}, actual, elegido))
     return;
   c.Locate("NIVCUR", {plataforma::Valor(elegido)});
