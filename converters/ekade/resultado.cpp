@@ -19,7 +19,7 @@ bool TResultadoEkade::ExisteSolucion() { return ExisteTablaIntercambio("SOLUC");
 
 void TResultadoEkade::Ejecutar() {
   TTablaAbierta soluc("SOLUC"), grupos("GRUPOST"), prof("PROFT"), aulas("AULAT"), nomAsg("ASIGNOMT"),
-      tramos("DIASHORAST");
+      tramos("DIASHORAST"), asig("ASIGT");
 
   // The new Centro keeps the school's identification and holds only the timetable.
   pugi::xml_document& doc = documento_.Documento();
@@ -46,6 +46,9 @@ void TResultadoEkade::Ejecutar() {
       if (!actividades) {
         if (!grupos.Localizar("ABREV", {codigoGrupo})) continue;
         codigoGrupo = grupos.Leer("ABREV");
+        // A group code longer than 4 was shortened for Tempox; its lines keep PINCEL-Ekade's.
+        std::string sistema = asig.Buscar("CGRUP", {codigoGrupo}, "ASIG_GESTION");
+        if (!sistema.empty()) codigoGrupo = sistema;
       }
       if (!nomAsg.Localizar("COD", {asignatura})) continue;
       std::string codigoMateria = actividades ? std::string() : nomAsg.Leer("ABREV_GESTION");
