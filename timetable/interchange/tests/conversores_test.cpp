@@ -245,6 +245,8 @@ TEST_F(Conversores, ImportarYExportarConTransTempoxYedra) {
   ASSERT_EQ(NumGrupos, 2);
   EXPECT_EQ(NumNombresAsig, 3);  // the two subjects and the activity of their lines
   EXPECT_NE(MarcoDatos, nullptr);
+  // The lines passed the checks: their sessions were built and a solution frame opened.
+  EXPECT_NE(MarcoSoluc, nullptr);
   EXPECT_TRUE(plataforma::ExisteArchivo("\\TTEMP\\PERIODOS.DBF"));
 
   // The export: Tempox writes the interchange tables, the converter the result file.

@@ -63,7 +63,8 @@ struct Escuela {
   std::set<std::string> optativas;  // taught together, one connection per course
   // The result's keys.
   Mapa claveProfesor, claveGrupo, claveAula;
-  std::vector<std::string> tramos;  // hour h -> the slot's key (YEDRA, SÉNECA) or "start-end"
+  // Hour h -> the slot: its key, start and end (YEDRA, SÉNECA) or its start and end.
+  std::vector<std::string> tramos;
   const char* actividad;            // of every line
 };
 
@@ -82,7 +83,7 @@ Escuela Yedra() {
   e.claveGrupo = {{"1ºES", "5501"}, {"1ºE1", "5502"}, {"2ºES", "5503"}, {"2ºE1", "5504"}};
   for (const char* a : {"7101", "7102", "7103", "7104", "7110", "7120", "7130", "7140", "7150", "7160"})
     e.claveAula[a] = a;
-  e.tramos = {"901", "902", "903", "904", "905", "906"};
+  e.tramos = {"901 495-550", "902 550-605", "903 605-660", "904 690-745", "905 745-800", "906 800-855"};
   e.actividad = "513";
   return e;
 }
@@ -103,7 +104,8 @@ Escuela Seneca() {
   e.claveGrupo = {{"ES1A", "88001"}, {"ES1B", "88002"}, {"ES2A", "88003"}, {"ES2B", "88004"}};
   for (const char* a : {"0101", "0102", "0103", "0104", "0110", "0120", "0130", "0140", "0150", "0160"})
     e.claveAula[a] = std::string("2970") + a;
-  e.tramos = {"301", "302", "303", "304", "305", "306"};
+  e.tramos = {"301 0480-0540", "302 0540-0600", "303 0600-0660",
+              "304 0690-0750", "305 0750-0810", "306 0810-0870"};
   e.actividad = "1";
   return e;
 }
@@ -391,14 +393,13 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
         ++actividades;
         Clase c;
         c.dia = dato(a, "N_DIASEMANA");
-        c.tramo = dato(a, "X_TRAMO");
+        c.tramo = dato(a, "X_TRAMO") + " " + dato(a, "N_HORINI") + "-" + dato(a, "N_HORFIN");
         c.profesor = dato(profesor, "X_EMPLEADO");
         c.grupo = dato(a, "X_UNIDAD");
         c.aula = dato(a, "X_DEPENDENCIA");
         c.activo = dato(a, "X_ACTIVIDAD");
         EXPECT_NE(dato(a, "X_MATERIAOMG"), "") << c;
         EXPECT_NE(dato(a, "X_OFERTAMATRIG"), "") << c;
-        EXPECT_NE(dato(a, "N_HORINI"), "") << c;
         clases.insert(c);
       }
       EXPECT_EQ(profesor.attribute("registros").as_int(), actividades);
