@@ -1,6 +1,7 @@
 #include "converters/common/servicio.h"
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "converters/common/horas.h"
@@ -170,7 +171,9 @@ bool TResultadoServicio::Ejecutar() {
   if (AntesDeHorarios && !AntesDeHorarios()) return false;
 
   TTablaAbierta soluc("SOLUC"), grupos("GRUPOST"), prof("PROFT", false), nomAsg("ASIGNOMT"),
-      nomAsg2("ASIGNOMT2"), tramos("DIASHORAST"), asig("ASIGT"), aulas("AULAT");
+      nomAsg2("ASIGNOMT2"), tramos("DIASHORAST"), asig("ASIGT");
+  std::unique_ptr<TTablaAbierta> aulas;
+  if (ExisteTablaIntercambio("AULAT")) aulas = std::make_unique<TTablaAbierta>("AULAT");
   pugi::xml_node horarios = AnadirGrupo(bloque, "HORARIOS_REGULARES");
   PonerAtributo(horarios, "registros", std::to_string(prof.RecordCount()));
   int i = 0;
@@ -212,8 +215,8 @@ bool TResultadoServicio::Ejecutar() {
       // The room goes back under the system's key when the export gave one (SÉNECA's
       // codes are the key's last four characters); rooms without one under their code.
       std::string aula = soluc.Leer("AULA");
-      if (!enBlanco(aula)) {
-        std::string clave = aulas.Buscar("ABREV", {aula}, "DEPCENTRO");
+      if (aulas && !enBlanco(aula)) {
+        std::string clave = aulas->Buscar("ABREV", {aula}, "DEPCENTRO");
         if (!enBlanco(clave)) aula = clave;
       }
       std::string unidad;
