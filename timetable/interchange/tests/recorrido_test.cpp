@@ -13,11 +13,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <tuple>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -65,7 +65,7 @@ struct Escuela {
   Mapa claveProfesor, claveGrupo, claveAula;
   // Hour h -> the slot: its key, start and end (YEDRA, SÉNECA) or its start and end.
   std::vector<std::string> tramos;
-  const char* actividad;            // of every line
+  const char* actividad = "";  // of every line
 };
 
 Escuela Yedra() {
@@ -132,15 +132,15 @@ Escuela Ekade() {
 // A placed session unit as the result must hold it: day, slot, teacher, group, room (the
 // system's keys), subject and activity.
 struct Clase {
-  std::string dia, tramo, profesor, grupo, aula, activo;
+  std::string dia, tramo, profesor, grupo, aula, actividad;
   bool operator<(const Clase& o) const {
-    return std::tie(dia, tramo, profesor, grupo, aula, activo) <
-           std::tie(o.dia, o.tramo, o.profesor, o.grupo, o.aula, o.activo);
+    return std::tie(dia, tramo, profesor, grupo, aula, actividad) <
+           std::tie(o.dia, o.tramo, o.profesor, o.grupo, o.aula, o.actividad);
   }
   bool operator==(const Clase& o) const { return !(*this < o) && !(o < *this); }
 };
 std::ostream& operator<<(std::ostream& os, const Clase& c) {
-  return os << c.dia << "/" << c.tramo << " " << c.profesor << " " << c.grupo << " " << c.aula << " " << c.activo;
+  return os << c.dia << "/" << c.tramo << " " << c.profesor << " " << c.grupo << " " << c.aula << " " << c.actividad;
 }
 
 template <std::size_t N>
@@ -333,7 +333,7 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       c.profesor = e.claveProfesor.at(Texto(FichasProfesores[p].ABREV));
       c.grupo = e.claveGrupo.at(Texto(FichasGrupos[g].ABREV));
       c.aula = e.claveAula.at(Texto(FichasAulas[a].ABREV));
-      c.activo = e.actividad;
+      c.actividad = e.actividad;
       clases.insert(c);
     }
     return clases;
@@ -376,7 +376,7 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
         c.profesor = a.attribute("codigoProfesor").value();
         c.grupo = a.attribute("codigoGrupo").value();
         c.aula = a.attribute("codigoAula").value();
-        c.activo = a.attribute("tipo").value();
+        c.actividad = a.attribute("tipo").value();
         EXPECT_STRNE(a.attribute("codigoMateria").value(), "") << c;
         clases.insert(c);
       }
@@ -397,7 +397,7 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
         c.profesor = dato(profesor, "X_EMPLEADO");
         c.grupo = dato(a, "X_UNIDAD");
         c.aula = dato(a, "X_DEPENDENCIA");
-        c.activo = dato(a, "X_ACTIVIDAD");
+        c.actividad = dato(a, "X_ACTIVIDAD");
         EXPECT_NE(dato(a, "X_MATERIAOMG"), "") << c;
         EXPECT_NE(dato(a, "X_OFERTAMATRIG"), "") << c;
         clases.insert(c);
