@@ -172,12 +172,18 @@ TEST_F(Generar, GenerarDuranteLaPausaReanudaSinEsperar) {
     f->EdTiempoParada->setValue(30);
     QThread::msleep(20);
     antes = f->OvcClockTotal->Lectura();
-    QTimer::singleShot(200, f, [&, f] {
+    // From 200 ms on, Generar is clicked as soon as the pause shows (a loaded machine may
+    // take longer to reach the failure).
+    auto* sondeo = new QTimer(f);
+    QObject::connect(sondeo, &QTimer::timeout, f, [&, f, sondeo] {
       enPausa = TextoGen(f);
+      if (enPausa.find("NO PUEDO COLOCAR") == std::string::npos) return;
+      sondeo->stop();
       generarVisible = !f->BGenerar->isHidden();
       enLaPausa = f->OvcClockTotal->Lectura();
       f->BGenerarClick();
     });
+    QTimer::singleShot(200, f, [sondeo] { sondeo->start(20); });
     QElapsedTimer reloj;
     reloj.start();
     f->BGenerarClick();
