@@ -721,7 +721,8 @@ Valor Tabla::ValueAt(int fila, int columna) {
   PrepararVista();
   if (fila < 0 || fila >= static_cast<int>(vista_.size()) || columna < 0 || columna >= FieldCount()) return Valor();
   const Campo& campo = *campos_[columna];
-  if (static_cast<std::int64_t>(vista_[fila]) == actual_) return LeerCampo(campo);
+  // The current row reads its edit buffer; a row being inserted is none of the rows in view.
+  if (static_cast<std::int64_t>(vista_[fila]) == actual_ && estado_ != EstadoTabla::Insercion) return LeerCampo(campo);
   const char* antes = evaluando_;
   evaluando_ = archivo_->Registro(vista_[fila]);
   Valor v;

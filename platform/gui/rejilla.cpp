@@ -87,6 +87,8 @@ class ModeloTabla : public QAbstractTableModel {
   const std::vector<std::string>& Campos() const { return campos_; }
   std::set<std::string> soloLectura;
   bool todoSoloLectura = false;
+  bool alFinal = false;  // the row being inserted was appended by moving past the last row
+  bool casillas = false;  // logical fields shown as check boxes
 
   int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : filas_; }
   int columnCount(const QModelIndex& padre = {}) const override {
@@ -94,30 +96,80 @@ class ModeloTabla : public QAbstractTableModel {
   }
 
   QVariant data(const QModelIndex& i, int rol) const override {
-    if (!Valida(i) || (rol != Qt::DisplayRole && rol != Qt::EditRole)) return {};
-    if (i.row() >= tabla_->RowCount()) return {};
-    return DeCp1252(tabla_->TextAt(i.row(), indices_[i.column()]));
+    if (!Valida(i)) return {};
+    const bool casilla = Casilla(i.column());
+    if (casilla ? rol != Qt::CheckStateRole : rol != Qt::DisplayRole && rol != Qt::EditRole) return {};
+    std::string texto;
+    if (i.row() == FilaInsertada()) {
+      texto = tabla_->Fields(indices_[i.column()]).AsString();
+    } else {
+      const int fila = FilaDeTabla(i.row());
+      if (fila < 0 || fila >= tabla_->RowCount()) return {};
+      texto = tabla_->TextAt(fila, indices_[i.column()]);
+    }
+    if (casilla) return texto == "True" ? Qt::Checked : Qt::Unchecked;
+    return DeCp1252(texto);
+  }
+
+  // A logical field shown as a check box.
+  bool Casilla(int columna) const {
+    return casillas && tabla_->Fields(indices_[columna]).DataType() == TipoCampo::Boolean;
+  }
+
+  // The row being inserted is shown where the cursor was, before that row, until it is
+  // posted or cancelled: -1 when none.
+  int FilaInsertada() const {
+    if (!tabla_ || !tabla_->Active() || tabla_->State() != EstadoTabla::Insercion) return -1;
+    return alFinal ? tabla_->RowCount() : std::max(tabla_->CurrentRow(), 0);
+  }
+  // The table's row of a row of the grid (-1 for the row being inserted), and back.
+  int FilaDeTabla(int fila) const {
+    const int insertada = FilaInsertada();
+    if (insertada < 0 || fila < insertada) return fila;
+    return fila == insertada ? -1 : fila - 1;
+  }
+  int FilaDeVista(int fila) const {
+    const int insertada = FilaInsertada();
+    return insertada >= 0 && fila >= insertada ? fila + 1 : fila;
+  }
+  int FilasEnVista() const {
+    if (!tabla_ || !tabla_->Active()) return 0;
+    return tabla_->RowCount() + (FilaInsertada() >= 0 ? 1 : 0);
   }
 
   bool setData(const QModelIndex& i, const QVariant& valor, int rol) override {
-    if (!Valida(i) || rol != Qt::EditRole || (flags(i) & Qt::ItemIsEditable) == 0) return false;
-    const std::string texto = ACp1252(valor.toString());
-    if (texto == tabla_->TextAt(i.row(), indices_[i.column()])) return true;
+    if (!Valida(i)) return false;
+    std::string texto;
+    if (Casilla(i.column())) {
+      if (rol != Qt::CheckStateRole || (flags(i) & Qt::ItemIsUserCheckable) == 0) return false;
+      texto = valor.toInt() == Qt::Checked ? "True" : "False";
+    } else {
+      if (rol != Qt::EditRole || (flags(i) & Qt::ItemIsEditable) == 0) return false;
+      texto = ACp1252(valor.toString());
+    }
+    const bool insertada = i.row() == FilaInsertada();
+    // A row being inserted is stored with the first text typed into it, not before.
+    if (insertada ? texto.empty() : texto == tabla_->TextAt(FilaDeTabla(i.row()), indices_[i.column()])) return true;
     escribiendo_ = true;
     avisado_ = false;
     bool escrito = false;
     try {
-      tabla_->GoToRow(i.row());
-      tabla_->Edit();
-      tabla_->FieldByName(campos_[i.column()]).SetAsString(texto);
-      tabla_->Post();
+      if (insertada) {
+        // Stored when the grid leaves the row, as one piece.
+        tabla_->FieldByName(campos_[i.column()]).SetAsString(texto);
+      } else {
+        tabla_->GoToRow(FilaDeTabla(i.row()));
+        tabla_->Edit();
+        tabla_->FieldByName(campos_[i.column()]).SetAsString(texto);
+        tabla_->Post();
+      }
       escrito = true;
     } catch (const AbortoSilencioso&) {
       // The table's own event refused the row and told the user.
     } catch (const std::exception& e) {
       rejilla_->ErrorEdicion(e.what());
     }
-    if (!escrito && tabla_->Active() &&
+    if (!escrito && !insertada && tabla_->Active() &&
         (tabla_->State() == EstadoTabla::Edicion || tabla_->State() == EstadoTabla::Insercion))
       tabla_->Cancel();
     escribiendo_ = false;
@@ -134,7 +186,7 @@ class ModeloTabla : public QAbstractTableModel {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const Campo& campo = tabla_->Fields(indices_[i.column()]);
     if (!todoSoloLectura && campo.Tipo() == Campo::Clase::Datos && !soloLectura.count(campos_[i.column()]))
-      f |= Qt::ItemIsEditable;
+      f |= Casilla(i.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
   }
 
@@ -154,7 +206,7 @@ class ModeloTabla : public QAbstractTableModel {
 
   // Rows and data again from the cursor, and the current row.
   void Actualizar() {
-    const int filas = tabla_ && tabla_->Active() ? tabla_->RowCount() : 0;
+    const int filas = FilasEnVista();
     if (filas != filas_ || columnasCambiadas_) {
       if (Rehacer()) rejilla_->Anchos();
     } else if (filas > 0 && !campos_.empty()) {
@@ -174,7 +226,7 @@ class ModeloTabla : public QAbstractTableModel {
     indices_.clear();
     titulos_.clear();
     columnasCambiadas_ = false;
-    filas_ = tabla_ && tabla_->Active() ? tabla_->RowCount() : 0;
+    filas_ = FilasEnVista();
     if (!tabla_ || !tabla_->Active()) return;
     auto agregar = [this](Campo& campo) {
       campos_.push_back(campo.FieldName());
@@ -192,6 +244,7 @@ class ModeloTabla : public QAbstractTableModel {
   }
 
   void Avisado(Aviso aviso) {
+    if (tabla_ && tabla_->State() != EstadoTabla::Insercion) alFinal = false;
     if (escribiendo_) {
       avisado_ = true;
       return;
@@ -358,11 +411,15 @@ void RejillaDatos::ActualizarColumnas() {
 }
 
 void RejillaDatos::Anchos() {
-  // Two title lines; each column as wide as its DisplayWidth in characters (of a capital,
-  // as codes are written), and at least as wide as its title.
+  // Two title lines, or as many as the longest title has; each column as wide as its
+  // DisplayWidth in characters (of a capital, as codes are written), and at least as wide
+  // as its title.
   const QFontMetrics medida(font());
   const int caracter = std::max(medida.horizontalAdvance(QLatin1Char('0')), medida.horizontalAdvance(QLatin1Char('N')));
-  horizontalHeader()->setMinimumHeight(2 * QFontMetrics(horizontalHeader()->font()).height() + 8);
+  int lineas = 2;
+  for (int c = 0; c < modelo_->columnCount(); ++c)
+    lineas = std::max(lineas, static_cast<int>(modelo_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().count(QLatin1Char('\n'))) + 1);
+  horizontalHeader()->setMinimumHeight(lineas * QFontMetrics(horizontalHeader()->font()).height() + 8);
   verticalHeader()->setDefaultSectionSize(medida.height() + 6);
   for (int c = 0; c < modelo_->columnCount(); ++c) {
     const Campo* campo = tabla_ ? tabla_->FindField(modelo_->Campos()[c]) : nullptr;
@@ -467,6 +524,8 @@ void RejillaDatos::IrACampo(std::string_view campo) {
 
 void RejillaDatos::FijarSoloLectura(bool soloLectura) { modelo_->todoSoloLectura = soloLectura; }
 
+void RejillaDatos::FijarCasillas(bool casillas) { modelo_->casillas = casillas; }
+
 void RejillaDatos::FijarColumnaSoloLectura(std::string_view campo, bool soloLectura) {
   if (soloLectura) modelo_->soloLectura.insert(std::string(campo));
   else modelo_->soloLectura.erase(std::string(campo));
@@ -474,7 +533,7 @@ void RejillaDatos::FijarColumnaSoloLectura(std::string_view campo, bool soloLect
 
 bool RejillaDatos::FilaSeleccionada(int fila) const {
   if (seleccionadas_.empty() || !tabla_) return false;
-  const Marca marca = tabla_->BookmarkAt(fila);
+  const Marca marca = tabla_->BookmarkAt(modelo_->FilaDeTabla(fila));
   return marca.Valida() && std::any_of(seleccionadas_.begin(), seleccionadas_.end(),
                                        [&](const Marca& m) { return m.registro == marca.registro; });
 }
@@ -497,12 +556,25 @@ void RejillaDatos::currentChanged(const QModelIndex& actual, const QModelIndex& 
   QTableView::currentChanged(actual, anterior);
   if (actual.isValid()) campoActual_ = CampoDeColumna(actual.column());
   if (siguiendo_ || !tabla_ || !tabla_->Active() || !actual.isValid()) return;
-  if (actual.row() != tabla_->CurrentRow()) tabla_->GoToRow(actual.row());
+  // Leaving the row being inserted posts it when typed and drops it when not.
+  const int fila = modelo_->FilaDeTabla(actual.row());
+  if (fila < 0 || (fila == tabla_->CurrentRow() && tabla_->State() != EstadoTabla::Insercion)) return;
+  try {
+    tabla_->GoToRow(fila);
+  } catch (const AbortoSilencioso&) {
+    // The table's own event refused the new row and told the user.
+  } catch (const std::exception& e) {
+    ErrorEdicion(e.what());
+  }
+  // A new row refused stays in the grid, current, to be corrected or dropped.
+  if (tabla_->State() == EstadoTabla::Insercion)
+    QMetaObject::invokeMethod(this, [this] { SeguirCursor(); }, Qt::QueuedConnection);
 }
 
 void RejillaDatos::SeguirCursor() {
   if (!tabla_ || !tabla_->Active()) return;
-  const int fila = tabla_->CurrentRow();
+  const int insertada = modelo_->FilaInsertada();
+  const int fila = insertada >= 0 ? insertada : tabla_->CurrentRow();
   if (fila < 0 || fila >= modelo_->rowCount()) return;
   siguiendo_ = true;
   // After a reset the cell stays in the column of the field it was in.
@@ -526,6 +598,45 @@ void RejillaDatos::keyReleaseEvent(QKeyEvent* evento) {
 // A key typed on the grid (it starts an edit) goes through the key filter first.
 void RejillaDatos::keyPressEvent(QKeyEvent* evento) {
   if (state() != QAbstractItemView::EditingState && FiltrarTecla(this, evento)) return;
+  const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+  const bool sola = (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (enter && sola && EnterPasaCelda) {
+    // From an open editor the move follows its closing (closeEditor).
+    if (state() != EditingState) SiguienteCelda();
+    evento->accept();
+    return;
+  }
+  if (evento->key() == Qt::Key_Escape && state() != EditingState && tabla_ && tabla_->Active() &&
+      tabla_->State() == EstadoTabla::Insercion) {
+    tabla_->Cancel();
+    evento->accept();
+    return;
+  }
+  // Up from a new first row leaves it: stored when typed into, dropped when not.
+  if (evento->key() == Qt::Key_Up && sola && currentIndex().row() <= 0 && tabla_ && tabla_->Active() &&
+      tabla_->State() == EstadoTabla::Insercion) {
+    if (tabla_->Modified()) GuardarNueva();
+    else tabla_->Cancel();
+    evento->accept();
+    return;
+  }
+  const bool ultima = currentIndex().row() >= modelo_->rowCount() - 1;
+  if (evento->key() == Qt::Key_Down && sola && ultima && tabla_ && tabla_->Active() &&
+      tabla_->State() == EstadoTabla::Insercion) {
+    GuardarNueva();  // the new row is the last: going down stores it
+    evento->accept();
+    return;
+  }
+  if (evento->key() == Qt::Key_Down && sola && ultima && BajarAnade && tabla_ && tabla_->Active() &&
+      !modelo_->todoSoloLectura) {
+    tabla_->Append();
+    if (tabla_->State() == EstadoTabla::Insercion) {
+      modelo_->alFinal = true;
+      modelo_->Actualizar();
+    }
+    evento->accept();
+    return;
+  }
   QTableView::keyPressEvent(evento);
 }
 
@@ -552,10 +663,51 @@ bool RejillaDatos::FiltrarTecla(QObject* destino, QKeyEvent* evento) {
 bool RejillaDatos::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == horizontalHeader()) {
     if (evento->type() == QEvent::FontChange) Anchos();
-  } else if (evento->type() == QEvent::KeyPress && FiltrarTecla(objeto, static_cast<QKeyEvent*>(evento))) {
-    return true;
+  } else if (evento->type() == QEvent::KeyPress) {
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    // Enter in an open editor: the grid moves on once the editor is closed.
+    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) enterEnEditor_ = EnterPasaCelda;
+    if (FiltrarTecla(objeto, tecla)) return true;
   }
   return QTableView::eventFilter(objeto, evento);
+}
+
+void RejillaDatos::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) {
+  const bool pasar = enterEnEditor_ && pista == QAbstractItemDelegate::SubmitModelCache;
+  enterEnEditor_ = false;
+  QTableView::closeEditor(editor, pasar ? QAbstractItemDelegate::NoHint : pista);
+  if (pasar) SiguienteCelda();
+}
+
+void RejillaDatos::SiguienteCelda() {
+  const QModelIndex actual = currentIndex();
+  if (!actual.isValid()) return;
+  for (int c = actual.column() + 1; c < modelo_->columnCount(); ++c)
+    if (!isColumnHidden(c)) {
+      setCurrentIndex(modelo_->index(actual.row(), c));
+      return;
+    }
+  if (actual.row() + 1 >= modelo_->rowCount()) {
+    GuardarNueva();  // past the last cell of a new last row, it is stored
+    return;
+  }
+  for (int c = 0; c < modelo_->columnCount(); ++c)
+    if (!isColumnHidden(c)) {
+      setCurrentIndex(modelo_->index(actual.row() + 1, c));
+      return;
+    }
+}
+
+void RejillaDatos::GuardarNueva() {
+  if (!tabla_ || !tabla_->Active() || tabla_->State() != EstadoTabla::Insercion || !tabla_->Modified()) return;
+  try {
+    tabla_->Post();
+  } catch (const AbortoSilencioso&) {
+    // Refused and told; the row stays to be corrected.
+  } catch (const std::exception& e) {
+    ErrorEdicion(e.what());
+  }
+  modelo_->Actualizar();
 }
 
 void RejillaDatos::changeEvent(QEvent* evento) {

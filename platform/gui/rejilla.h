@@ -97,7 +97,8 @@ class RejillaDatos : public QTableView {
   std::function<void(const std::string& campo)> TitleButtonClick;
   std::function<void(QMouseEvent* evento)> OnMouseDown;  // after the grid moved the cursor
   std::function<void(QKeyEvent* evento)> OnKeyUp;
-  // An edit the cursor refused (ErrorDbase); the grid has cancelled it. Without a hook the
+  // An edit the cursor refused (ErrorDbase); the grid has cancelled it (a new row stays, to
+  // be corrected, or dropped with Escape). Without a hook the
   // error is shown through the dialog service.
   std::function<void(const std::string& mensaje)> OnErrorEdicion;
   // A column's own editor (a list, a check box), made for a cell of that field; null keeps
@@ -115,12 +116,25 @@ class RejillaDatos : public QTableView {
   void QuitarLista(std::string_view campo);
   const ListaColumna* Lista(std::string_view campo) const;
 
+  // Enter moves to the next cell (after the last column, the first of the next row), also
+  // out of an open editor, whose text is then stored.
+  bool EnterPasaCelda = false;
+  // Moving down past the last row starts a new row there (not on a read-only grid). A new
+  // row shows in the grid until it is stored or dropped; one never typed into is dropped.
+  bool BajarAnade = false;
+  // The current cell moved to the next one as Enter does.
+  void SiguienteCelda();
+  // Logical fields shown and edited as check boxes (a click or Space toggles them) instead
+  // of the texts "True" and "False". Set before EstablecerTabla.
+  void FijarCasillas(bool casillas);
+
  protected:
   void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
   void mousePressEvent(QMouseEvent* evento) override;
   void keyReleaseEvent(QKeyEvent* evento) override;
   void keyPressEvent(QKeyEvent* evento) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) override;
   void changeEvent(QEvent* evento) override;
 
  private:
@@ -132,12 +146,14 @@ class RejillaDatos : public QTableView {
   void SeguirCursor();
   void Anchos();  // the title height and the columns' widths, then the cursor's row
   void ErrorEdicion(const std::string& mensaje);
+  void GuardarNueva();  // the new row typed into stored, when it is refused it stays
 
   Tabla* tabla_ = nullptr;
   ModeloTabla* modelo_ = nullptr;
   std::vector<Marca> seleccionadas_;
   bool siguiendo_ = false;  // the grid is moving to the cursor's row, not the other way
   std::string campoActual_;  // the field of the current cell, kept across resets
+  bool enterEnEditor_ = false;  // Enter was pressed in the open editor
   std::vector<std::pair<std::string, ListaColumna>> listas_;
   bool reenviando_ = false;  // a retyped key is on its way to the editor
 };

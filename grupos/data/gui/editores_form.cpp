@@ -95,6 +95,11 @@ TTablaGrupos& TEditorGrupos::NuevaTabla(const char* nombre, const char* indice) 
 RejillaDatos* TEditorGrupos::CrearRejilla(const char* nombre, TTablaGrupos& tabla,
                                           const std::vector<std::pair<std::string, std::string>>& columnas) {
   auto* rejilla = plataforma::Nombrado(new RejillaDatos(this), nombre);
+  // Enter moves to the next cell, moving down past the last row starts a new one, and the
+  // logical fields are check boxes.
+  rejilla->EnterPasaCelda = true;
+  rejilla->BajarAnade = true;
+  rejilla->FijarCasillas(true);
   std::vector<std::string> campos;
   for (const auto& [campo, titulo] : columnas) {
     tabla.FieldByName(campo).DisplayLabel = titulo;
@@ -132,7 +137,17 @@ void TEditorGrupos::NuevaFilaN(Tabla& tabla) {
 void TEditorGrupos::FormActivate() { Colocar(true); }
 
 void TEditorGrupos::FormClose() {
-  for (auto& t : tablas_) t->Close();
+  // A row typed into and not yet left is stored (closing would drop it); one refused is not.
+  for (auto& t : tablas_) {
+    if (t->Active() && t->Modified()) {
+      try {
+        t->Post();
+      } catch (const std::exception&) {
+        t->Cancel();
+      }
+    }
+    t->Close();
+  }
 }
 
 void TEditorGrupos::Cerrar() {

@@ -1,6 +1,7 @@
 // The windows of Grupos' data side, headless: the step controller's walk, the editors writing
 // to their tables, the line menu, the export dialog and the listings laid out.
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,14 @@
 #include "grupos/data/gui/listados_form.h"
 #include "grupos/data/tests/entorno_grupos.h"
 #include "platform/dialogos.h"
+#include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/tests/dialogo_modal.h"
 #include "platform/texto.h"
 
 using namespace pruebas_grupos;
 using plataforma::DialogosGuion;
 using plataforma::RespuestaOK;
+using plataforma::Tabla;
 using plataforma::pruebas::AlAbrirse;
 
 namespace {
@@ -191,7 +194,10 @@ TEST_F(VentanasGrupos, AsignaturasDelCursoBloquesYCapacidades) {
   EXPECT_FALSE(oculta(2));
   EXPECT_TRUE(oculta(3));
 
-  ASSERT_TRUE(Escribir(AsigCurForm->DBGridAsigCurOpt, 0, "CUENTA", "F"));  // A, block 2
+  // A, block 2, unchecked with a click and Space.
+  AsigCurForm->show();
+  ASSERT_TRUE(plataforma::pruebas::PulsarCelda(*AsigCurForm->DBGridAsigCurOpt, 0, "CUENTA"));
+  QTest::keyClick(AsigCurForm->DBGridAsigCurOpt, Qt::Key_Space);
   EXPECT_EQ(Columna(AliasGrupos, "asigcur", "CUENTA"), (std::vector<std::string>{"False", "False", "True", ""}));
   // A row added in the grid numbers after every N the course had.
   AsigCurForm->TAsigCurOpt.Append();
@@ -204,6 +210,103 @@ TEST_F(VentanasGrupos, AsignaturasDelCursoBloquesYCapacidades) {
   EXPECT_EQ(Columna(AliasGrupos, "asigcur", "NPROF")[3], "2");
   delete AsigCurForm;
   AsigCurForm = nullptr;
+}
+
+// The editors' grids as a user types into them: a row inserted from the line menu is typed
+// cell by cell with Enter and stored when left; one left untyped is not stored; logical
+// fields are check boxes.
+TEST_F(VentanasGrupos, LasRejillasSeEscribenComoUnUsuario) {
+  DialogosGuion guion;
+  CarpetaEnBarra("D");
+  barra_->TNCActual = "C1";
+  AgregarFilas(AliasGrupos, "nomasg", {{{"N", 1}, {"ABREV", "AA"}, {"NOMBRE", "Uno"}}, {{"N", 2}, {"ABREV", "BB"}}});
+  NomAsgForm = new TNomAsgForm(barra_);
+  NomAsgForm->show();
+  QApplication::setActiveWindow(NomAsgForm);
+  plataforma::RejillaDatos& g = *NomAsgForm->Rejilla;
+  ASSERT_TRUE(plataforma::pruebas::PulsarCelda(g, 1, "ABREV"));  // BB: the grid's table is the line menu's
+  barra_->Inserta->trigger();
+  ASSERT_EQ(g.model()->rowCount(), 3);
+  const int nueva = g.currentIndex().row();
+  plataforma::pruebas::TeclearCelda(g, nueva, "ABREV", "CC");
+  EXPECT_EQ(g.CampoDeColumna(g.currentIndex().column()), "ABREV8");  // Enter went on
+  for (const char* c : {"C", "C", "8"}) QTest::keyClick(QApplication::focusWidget(), *c);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(g.CampoDeColumna(g.currentIndex().column()), "NOMBRE");
+  EXPECT_EQ(Columna(AliasGrupos, "nomasg", "ABREV").size(), 2u);  // not stored while on its row
+  plataforma::pruebas::PulsarCelda(g, nueva == 0 ? 1 : 0, "NOMBRE");
+  EXPECT_EQ(Columna(AliasGrupos, "nomasg", "ABREV"), (std::vector<std::string>{"AA", "BB", "CC"}));
+  EXPECT_EQ(Columna(AliasGrupos, "nomasg", "ABREV8").back(), "CC8");
+  EXPECT_EQ(Columna(AliasGrupos, "nomasg", "N").back(), std::to_string(barra_->NLinea));
+  // Inserted and left untyped: nothing is stored.
+  barra_->Inserta->trigger();
+  EXPECT_EQ(g.model()->rowCount(), 4);
+  plataforma::pruebas::PulsarCelda(g, g.currentIndex().row() == 0 ? 1 : 0, "NOMBRE");
+  EXPECT_EQ(g.model()->rowCount(), 3);
+  // A new row typed into and not left is stored when the window closes.
+  barra_->Inserta->trigger();
+  plataforma::pruebas::TeclearCelda(g, g.currentIndex().row(), "ABREV", "DD");
+  NomAsgForm->close();
+  EXPECT_EQ(Columna(AliasGrupos, "nomasg", "ABREV"), (std::vector<std::string>{"AA", "BB", "CC", "DD"}));
+  delete NomAsgForm;
+  NomAsgForm = nullptr;
+
+  // The students' Rep and Anular columns are check boxes; Space toggles one.
+  AgregarFilas(AliasGrupos, "alum", {Alumno(1, "X", "C1", {"A"}), Alumno(2, "Y", "C1", {"B"})});
+  {
+    Tabla alum(AliasGrupos, "alum");
+    alum.Open();
+    alum.First();
+    alum.Edit();
+    alum.FieldByName("REPITE").SetAsBoolean(true);
+    alum.Post();
+  }
+  AlumForm = new TAlumForm(barra_);
+  AlumForm->show();
+  QApplication::setActiveWindow(AlumForm);
+  plataforma::RejillaDatos& a = *AlumForm->DBGridAlum;
+  const QModelIndex rep = a.model()->index(0, a.ColumnaDeCampo("REPITE"));
+  EXPECT_EQ(rep.data(Qt::DisplayRole).toString(), QString());
+  EXPECT_EQ(rep.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(a.model()->index(1, a.ColumnaDeCampo("REPITE")).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  ASSERT_TRUE(plataforma::pruebas::PulsarCelda(a, 0, "ANULAR"));
+  QTest::keyClick(&a, Qt::Key_Space);
+  EXPECT_EQ(Columna(AliasGrupos, "alum", "ANULAR", "N"), (std::vector<std::string>{"True", "False"}));
+  AlumForm->close();
+  delete AlumForm;
+  AlumForm = nullptr;
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+// Every grid of the editors, at 1280 x 800: no title and no usual value cut by its column.
+TEST_F(VentanasGrupos, LosTitulosCabenEnSusColumnas) {
+  CarpetaEnBarra("D");
+  barra_->TNCActual = "MESO1";
+  AgregarFilas(AliasGrupos, "cursos", {{{"N", 1}, {"ABREV", "1ESO"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"},
+                                        {"TNC", "MESO1"}, {"NGRUP", 3}, {"MAXALUM", 30}, {"NMAXAL1", 30}}});
+  AgregarFilas(AliasGrupos, "asigcur", {{{"N", 1}, {"TNC", "MESO1"}, {"ASIG", "FRAN"}, {"HORAS", 2}, {"CUENTA", true},
+                                         {"NDIV", 2}, {"MAXALUM", 30}, {"NPROF", 2}, {"BLOPT", 1}, {"NASALUM", 1}}});
+  AgregarFilas(AliasGrupos, "alum", {Alumno(1, "García López, María", "MESO1", {"FRAN", "MATE", "LENG"}, false, "A")});
+  AgregarFilas(AliasGrupos, "nomasg", {{{"N", 1}, {"ABREV", "MATE"}, {"ABREV8", "MATEMAT"}, {"NOMBRE", "Matemáticas"}}});
+  AgregarFilas(AliasGrupos, "prof", {{{"N", 1}, {"ABREV", "PR01"}, {"NOMBRE", "Profesor 1"}, {"DEPART", "Ciencias"}}});
+  AgregarFilas(AliasGrupos, "aulas", {{{"N", 1}, {"ABREV", "AU01"}, {"NOMBRE", "Aula 1"}, {"EDIFICIO", "A"}}});
+  std::vector<TEditorGrupos*> ventanas{new TCursosForm(barra_), new TAlumForm(barra_), new TAsigCurForm(barra_),
+                                       new TNomAsgForm(barra_), new TProfesForm(barra_), new TAulasForm(barra_),
+                                       new TGrupForm(barra_)};
+  int rejillas = 0;
+  for (TEditorGrupos* v : ventanas) {
+    v->resize(1280, 800);
+    v->show();
+    for (auto* g : v->findChildren<plataforma::RejillaDatos*>()) {
+      ++rejillas;
+      EXPECT_EQ(plataforma::pruebas::TitulosCortados(*g), std::vector<std::string>{});
+      EXPECT_EQ(plataforma::pruebas::CeldasCortadas(*g), std::vector<std::string>{});
+    }
+    v->close();
+    delete v;
+  }
+  EXPECT_EQ(rejillas, 9);
 }
 
 TEST_F(VentanasGrupos, MenuDeLineasSuprimeYRecupera) {

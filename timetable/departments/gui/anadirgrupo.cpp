@@ -1,5 +1,6 @@
 #include "timetable/departments/gui/anadirgrupo.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -189,21 +190,27 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget* owner) : QDialog(owner) {
   TFiltroMedias::Instalar(this);
   TFiltroMedias::Instalar(DBGridAsigGrup);
   for (QPushButton* b : {BCrearGrupo, BSalir}) b->setAutoDefault(false);
-  DBGridAsigGrup->CrearEditor = [](const std::string& campo, QWidget* padre) -> QWidget* {
-    if (!DataMod) return nullptr;
-    if (campo == "ASIG") return ListaConsulta(padre, D().TablaNomAsgList, "ABREV", "NOMBRE");
-    if (campo == "PROF") return ListaConsulta(padre, D().TablaProfList, "ABREV", "NOMBRE");
-    return nullptr;
-  };
+  // The subject and the teacher are picked from the data set's lists (code and name shown);
+  // a code the list lacks may still be typed.
+  DBGridAsigGrup->FijarLista("ASIG", {.origen = []() -> plataforma::Tabla* { return DataMod ? &D().TablaNomAsgList : nullptr; },
+                                      .componente = "wwDBLookupComboDlgNomAsg"});
+  DBGridAsigGrup->FijarLista("PROF", {.origen = []() -> plataforma::Tabla* { return DataMod ? &D().TablaProfList : nullptr; },
+                                      .componente = "wwDBLookupComboDlgProf"});
 
-  // A row inserted with the navigator is stored at once, empty, so that the grid shows it.
+  // A row inserted with the navigator shows in the grid, to be typed in place.
   connect(wwDBNavigator1->Boton(BotonNavegador::Insertar), &QToolButton::clicked, this, [this] {
-    if (!DataMod) return;
-    TwwTable& temp = D().TablaAsigTemp;
-    if (temp.Active() && temp.State() == plataforma::EstadoTabla::Insercion) temp.Post();
     DBGridAsigGrup->IrACampo("ASIG");
     DBGridAsigGrup->setFocus();
   });
+  // Ctrl+Del deletes the grid's current row, asking first.
+  auto* borrar = new QAction(DBGridAsigGrup);
+  borrar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  borrar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(borrar, &QAction::triggered, this, [this] { BorrarFilaConfirmada(DBGridAsigGrup->DataSource()); });
+  DBGridAsigGrup->addAction(borrar);
+  // The abbreviation is composed from the turn, level, course and letter; a click into an
+  // edit selects its text, so what the user types replaces it.
+  for (QLineEdit* e : {EdTurno, EdGrupo, EdAbrev}) SeleccionarAlEntrar(e);
   connect(BSalir, &QPushButton::clicked, this, &QDialog::accept);
   connect(BCrearGrupo, &QPushButton::clicked, this, &TFormAnadirGrupo::BCrearGrupoClick);
   connect(SBDer, &QToolButton::clicked, this, &TFormAnadirGrupo::SBDerClick);

@@ -2,6 +2,7 @@
 // sessions fields, and the lists the grid columns are edited with.
 #pragma once
 
+#include <QDialog>
 #include <QObject>
 
 #include <functional>
@@ -9,6 +10,9 @@
 #include <vector>
 
 class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
 class QWidget;
 namespace plataforma {
 class Tabla;
@@ -38,3 +42,41 @@ std::string Idioma(const char* clave, const char* defecto);
 
 // A list of fixed items (each gives its own text).
 QComboBox* ListaFija(QWidget* padre, const std::vector<std::string>& items);
+
+// A search dialog over the rows of a table: a box where the text typed goes to the first row
+// whose search field starts with it (without regard to case), and the rows with the fields
+// asked for, each column titled by its field's DisplayLabel (else given). OK (or a double
+// click) chooses the row selected. The table is walked in its current order, its position kept.
+class TDialogoBuscar : public QDialog {
+  Q_OBJECT
+
+ public:
+  struct Columna {
+    const char* campo;
+    const char* titulo;  // used when the field has no DisplayLabel
+  };
+  TDialogoBuscar(QWidget* owner, const std::string& titulo, plataforma::Tabla& t, const char* campoBusqueda,
+                 const std::vector<Columna>& columnas);
+  // The search field's text of the row chosen; empty when none is.
+  std::string Elegido() const;
+  // Selects the first row whose search field starts with texto.
+  void IrA(const std::string& texto);
+
+  QLineEdit* EBuscar = nullptr;
+  QTreeWidget* LFilas = nullptr;
+  QPushButton *BOK = nullptr, *BCancelar = nullptr;
+};
+
+// Shows the dialog modally, starting on the row whose search
+// field is inicial: true and the chosen row's search field in elegido on OK.
+bool ElegirFila(QWidget* owner, const std::string& titulo, plataforma::Tabla& t, const char* campoBusqueda,
+                const std::vector<TDialogoBuscar::Columna>& columnas, const std::string& inicial,
+                std::string& elegido);
+
+// The keyboard's deletion of a grid row: asks "¿Borrar el registro?" and deletes the current
+// row of t on OK; a new row not yet stored is dropped without asking.
+void BorrarFilaConfirmada(plataforma::Tabla* t);
+
+// The edit's whole text is selected whenever the edit gets the focus, by a click too, so that
+// what is typed replaces a text the window composed instead of adding to it.
+void SeleccionarAlEntrar(QLineEdit* edit);

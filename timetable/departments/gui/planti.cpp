@@ -224,6 +224,16 @@ TMarcoPlanti::TMarcoPlanti(QWidget* owner) : QDialog(owner) {
     };
     g->setAlternatingRowColors(true);
   }
+  // Ctrl+Del deletes the grid's current row, asking first.
+  for (RejillaDatos* g : {DBGridNomAsgPl, DBGridAsigCurPl}) {
+    auto* borrar = new QAction(g);
+    borrar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    borrar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(borrar, &QAction::triggered, this, [g] { BorrarFilaConfirmada(g->DataSource()); });
+    g->addAction(borrar);
+    g->EnterPasaCelda = true;
+    g->BajarAnade = true;
+  }
   for (QAction* a : {MInsertar, MSuprimirLinea}) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   TFiltroMedias::Instalar(DBGridAsigCurPl);
   DBGridNomAsgPl->CrearEditor = [](const std::string& campo, QWidget* padre) -> QWidget* {
@@ -232,12 +242,16 @@ TMarcoPlanti::TMarcoPlanti(QWidget* owner) : QDialog(owner) {
     spin->setRange(1, 5);
     return spin;
   };
-  DBGridAsigCurPl->CrearEditor = [](const std::string& campo, QWidget* padre) -> QWidget* {
-    if (!DataMod) return nullptr;
-    if (campo == "ABREV") return ListaConsulta(padre, D().TablaNomAsgPlList, "ABREV", "NOMBRE");
-    if (campo == "BLOQUE") return ListaFija(padre, {"C", "O"});
-    return nullptr;
-  };
+  // The subject is picked among the template's subject names (code and name shown); the
+  // block is common or optional.
+  DBGridAsigCurPl->FijarLista("ABREV", {.origen = []() -> plataforma::Tabla* {
+                                          return DataMod ? &D().TablaNomAsgPlList : nullptr;
+                                        },
+                                        .codigo = "ABREV",
+                                        .nombre = "NOMBRE",
+                                        .libre = false,
+                                        .componente = "wwDBLookupComboDlgNomAsgPl"});
+  DBGridAsigCurPl->FijarLista("BLOQUE", {.fijos = {"C", "O"}, .libre = false});
 
   connect(BSalir, &QPushButton::clicked, this, &QDialog::accept);
   connect(BCrearPlantilla, &QPushButton::clicked, this, &TMarcoPlanti::BCrearPlantillaClick);
@@ -295,14 +309,6 @@ TMarcoPlanti::TMarcoPlanti(QWidget* owner) : QDialog(owner) {
     suscripcionAsig_ = D().TablaAsigCurPl.Subscribe([this](plataforma::Aviso aviso) {
       if (aviso == plataforma::Aviso::Fila && TablaActualPlanti == &D().TablaAsigCurPl) DBGridPlCellChanged();
     });
-    for (TwwTable* t : {&D().TablaNomAsgPl, &D().TablaAsigCurPl}) {
-      auto original = t->BeforePost;
-      originales_.emplace_back(t, original);
-      t->BeforePost = [this, original](plataforma::Tabla& tabla) {
-        if (tabla.State() == plataforma::EstadoTabla::Edicion) RevisarRepetida(tabla);
-        if (original) original(tabla);
-      };
-    }
   }
   TraducirVentana(this);
   FormCreate();
@@ -356,7 +362,6 @@ void TMarcoPlanti::FormDestroy() {
   if (!SplitCursosPl->sizes().isEmpty()) PosSplitCursosPl = SplitCursosPl->sizes().first();
   if (!DataMod) return;
   TDataMod& d = D();
-  for (auto& [tabla, original] : originales_) tabla->BeforePost = original;
   d.TablaNivCurPl.Unsubscribe(suscripcionCursos_);
   d.TablaNomAsgPl.Unsubscribe(suscripcionNombres_);
   d.TablaAsigCurPl.Unsubscribe(suscripcionAsig_);
@@ -476,6 +481,10 @@ void TMarcoPlanti::DBGridAsigCurPlEnter() {
 
 void TMarcoPlanti::FocoCambiado(QWidget* antes, QWidget* ahora) {
   auto dentro = [](QWidget* zona, QWidget* w) { return w && (w == zona || zona->isAncestorOf(w)); };
+  // Back from a list's pop-up or a dialog of the frame: the focus did not enter anything.
+  if (antes && antes->window() != window())
+    for (QWidget* w = antes; w; w = w->parentWidget())
+      if (w == this) return;
   if (dentro(TabNomAsg, ahora) && !dentro(TabNomAsg, antes)) TabNomAsgEnter();
   if (dentro(TabCursos, ahora) && !dentro(TabCursos, antes)) TabCursosEnter();
   if (dentro(DBGridAsigCurPl, ahora) && !dentro(DBGridAsigCurPl, antes)) DBGridAsigCurPlEnter();
@@ -503,17 +512,12 @@ void TMarcoPlanti::MInsertarClick() {
   if (!t || !t->Active()) return;
   transferencia::EscribirPendientes(*t);
   D().UltimoN = t->IsEmpty() ? 1 : t->FieldByName("N").AsInteger();
+  // The new row shows in the grid with its defaults; it is stored once something is typed
+  // into it and the grid leaves it, and dropped when nothing is.
   t->Insert();
-  // Stored at once with its defaults and no key, so that the grid shows it for typing.
-  if (t->State() == plataforma::EstadoTabla::Insercion) {
-    t->Post();
-    nuevas_.push_back(t->GetBookmark());
-  }
   RejillaDatos* g = t == &D().TablaNomAsgPl ? DBGridNomAsgPl : DBGridAsigCurPl;
-  if (!nuevas_.empty()) t->GotoBookmark(nuevas_.back());
   g->setFocus();
-  const int columna = g->ColumnaDeCampo("ABREV");
-  if (t->CurrentRow() >= 0 && columna >= 0) g->setCurrentIndex(g->model()->index(t->CurrentRow(), columna));
+  g->IrACampo("ABREV");
 }
 
 void TMarcoPlanti::MSuprimirLineaClick() {
@@ -524,27 +528,6 @@ void TMarcoPlanti::MSuprimirLineaClick() {
     return;
   }
   t->Delete();
-}
-
-// The first key typed into a row inserted here is refused when it repeats one, as the key
-// of a new row is (the subject names in the template, the subjects in the level/course).
-void TMarcoPlanti::RevisarRepetida(plataforma::Tabla& t) {
-  const plataforma::Marca fila = t.GetBookmark();
-  auto nueva = std::find_if(nuevas_.begin(), nuevas_.end(), [&](const plataforma::Marca& m) { return m.registro == fila.registro; });
-  if (nueva == nuevas_.end()) return;
-  const std::string abrev = t.FieldByName("ABREV").AsString();
-  if (abrev.empty()) return;
-  const bool asignaturas = &t == &D().TablaAsigCurPl;
-  const std::string nivcur = asignaturas ? t.FieldByName("NIVCUR").AsString() : std::string();
-  plataforma::Tabla otras(t.DatabaseName, t.TableName);
-  otras.Open();
-  for (otras.First(); !otras.Eof(); otras.Next()) {
-    if (otras.GetBookmark().registro == fila.registro || otras.FieldByName("ABREV").AsString() != abrev) continue;
-    if (asignaturas && otras.FieldByName("NIVCUR").AsString() != nivcur) continue;
-    plataforma::MostrarMensaje(Idioma("SAsigExist", "Esta asignatura ya existe."), TituloAtencion, plataforma::Icono::Aviso);
-    throw plataforma::AbortoSilencioso();
-  }
-  nuevas_.erase(nueva);
 }
 
 // 8. The colour sample of the current subject name, and its colour dialog.
@@ -591,13 +574,20 @@ void TMarcoPlanti::TraducirMarcoPlanti() {
     if (g->DataSource()) g->ActualizarColumnas();
 }
 
-// The navigator's search: a level/course by its key.
+// The navigator's search: the levels/courses listed with their key, level and course; the
+// one chosen becomes current.
 void TMarcoPlanti::Buscar() {
-  TwwTable& c = D().TablaNivCurPl;
+  TDataMod& d = D();
+  TwwTable& c = d.TablaNivCurPl;
   if (!c.Active()) return;
-  std::string texto;
-  if (!plataforma::Dialogos().PedirTexto(Idioma("SCurso", "Curso"), "NIVCUR", texto) || texto.empty()) return;
-  c.Locate("NIVCUR", {plataforma::Valor(texto)}, true, true);
+  transferencia::EscribirPendientes(c);
+  if (d.TablaNivCurPlList.Active()) d.TablaNivCurPlList.Refresh();
+  const std::string actual = c.IsEmpty() ? std::string() : c.FieldByName("NIVCUR").AsString();
+  std::string elegido;
+  if (!ElegirFila(this, Idioma("SCurso", "Curso"), d.TablaNivCurPlList, "NIVCUR",
+                  {{"NIVCUR", "Nivel/Curso"}, {"NIVEL", "Nivel"}, {"CURSO", "Curso"}}, actual, elegido))
+    return;
+  c.Locate("NIVCUR", {plataforma::Valor(elegido)});
 }
 
 void MostrarMarcoPlanti(QWidget* principal) {

@@ -82,12 +82,6 @@ class TMarcoPlanti : public QDialog {
   void FiltrarCurso();
   void FocoCambiado(QWidget* antes, QWidget* ahora);
   void Buscar();
-  void RevisarRepetida(plataforma::Tabla& t);
-
-  // Rows this frame inserted and stored at once (so that the grid shows them) whose key is
-  // still to be typed: their first key is checked as a new row's would be.
-  std::vector<plataforma::Marca> nuevas_;
-  std::vector<std::pair<TwwTable*, std::function<void(plataforma::Tabla&)>>> originales_;
 
   std::string cursoFiltrado_;
   plataforma::Marca marca_;

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +26,7 @@
 #include "platform/dbase/dbase.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
+#include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/marco_datos.h"
@@ -168,16 +172,13 @@ TEST_F(ConPlantillas, ElMenuAbreElMarcoQueListaCreaYEditaPlantillas) {
     m->TabNomAsgEnter();
     guion.ResponderMensaje(plataforma::RespuestaOK);  // "Esta asignatura ya existe."
     for (const char* abrev : {"MAT", "LEN", "MAT"}) {
-      m->MInsertarClick();  // the row shows at once, its key still to be typed
-      EXPECT_EQ(m->DBGridNomAsgPl->model()->rowCount(), nombres.RecordCount());
-      nombres.Edit();
+      m->MInsertarClick();  // the row shows at once, not yet stored
+      EXPECT_EQ(m->DBGridNomAsgPl->model()->rowCount(), nombres.RecordCount() + 1);
       nombres.FieldByName("ABREV").SetAsString(abrev);
       nombres.FieldByName("NOMBRE").SetAsString(std::string("Nombre ") + abrev);
       try {
         nombres.Post();
       } catch (const plataforma::AbortoSilencioso&) {
-        nombres.Cancel();
-        EXPECT_EQ(nombres.FieldByName("ABREV").AsString(), "");
         m->MSuprimirLineaClick();  // the refused row goes
       }
     }
@@ -220,6 +221,191 @@ TEST_F(ConPlantillas, ElMenuAbreElMarcoQueListaCreaYEditaPlantillas) {
   EXPECT_EQ(plan.RecordCount(), 2);
   EXPECT_TRUE(guion.Inesperadas().empty());
   fs::permissions(inicio_ / "plantillas" / "bloqueada", fs::perms::owner_all, fs::perm_options::add);
+}
+
+// What a user types into the frame's grids, key by key: into the current cell of g, whose
+// first key opens the cell's editor.
+void Teclear(QWidget* g, const char* texto) {
+  for (const char* c = texto; *c; ++c) {
+    QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : g;
+    QTest::keyClick(destino, *c);
+  }
+}
+void Tecla(QWidget* g, Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g, tecla, mod);
+  QApplication::processEvents();  // the editor closes after its key
+}
+
+std::vector<std::string> FilasDe(const fs::path& carpeta, const char* tabla, const char* indice,
+                                 std::vector<const char*> campos) {
+  Tabla t(plataforma::RutaPrograma(carpeta), tabla);
+  t.Open();
+  t.SetIndexName(indice);
+  std::vector<std::string> filas;
+  for (t.First(); !t.Eof(); t.Next()) {
+    std::string fila;
+    for (const char* c : campos) fila += (fila.empty() ? "" : " ") + t.FieldByName(c).AsString();
+    filas.push_back(fila);
+  }
+  return filas;
+}
+
+// Typing into both grids: Enter goes on to the next cell; a row inserted and never typed
+// into is not stored; the keyboard's deletion asks; the navigator's search finds a course.
+TEST_F(ConPlantillas, LasRejillasSeEscribenComoUnUsuario) {
+  PlantillaConCurso("general", "BAC", "2", {{"HIS", "Historia", "C", "3", "1.1.1"}});
+  {
+    Tabla cursos(plataforma::RutaPrograma(inicio_ / "plantillas" / "general"), "NivCurPl");
+    cursos.Open();
+    cursos.Append();
+    for (auto [campo, valor] : {std::pair{"NIVCUR", "ESO1"}, {"NIVEL", "ESO"}, {"CURSO", "1"}})
+      cursos.FieldByName(campo).SetAsString(valor);
+    cursos.Post();
+  }
+  bool visto = false;
+  AlAbrirse([&](QDialog* d) {
+    visto = true;
+    auto* m = qobject_cast<TMarcoPlanti*>(d);
+    ASSERT_NE(m, nullptr);
+    QApplication::setActiveWindow(d);
+    plataforma::RejillaDatos* g = m->DBGridNomAsgPl;
+    g->setFocus();
+    QApplication::processEvents();
+    TwwTable& nombres = DataMod->TablaNomAsgPl;
+    ASSERT_EQ(nombres.RecordCount(), 1);
+
+    // Ins starts a row on the abbreviation; each Enter stores the cell and goes on.
+    Tecla(g, Qt::Key_Insert);
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    EXPECT_EQ(g->CampoDeColumna(g->currentIndex().column()), "ABREV");
+    Teclear(g, "LAT");
+    Tecla(g, Qt::Key_Return);
+    EXPECT_EQ(g->CampoDeColumna(g->currentIndex().column()), "ABREV8");
+    Teclear(g, "LATIN");
+    Tecla(g, Qt::Key_Return);
+    EXPECT_EQ(g->CampoDeColumna(g->currentIndex().column()), "NOMBRE");
+    Teclear(g, "Latin");
+    Tecla(g, Qt::Key_Return);
+    EXPECT_EQ(g->CampoDeColumna(g->currentIndex().column()), "POND");
+    EXPECT_EQ(nombres.RecordCount(), 1);  // still being typed
+    Tecla(g, Qt::Key_Down);               // leaving the row stores it
+    EXPECT_EQ(nombres.RecordCount(), 2);
+    EXPECT_EQ(g->model()->rowCount(), 2);
+
+    // A row inserted and left untyped is not stored: left with a click on another row, or
+    // with the arrow keys.
+    Tecla(g, Qt::Key_Insert);
+    EXPECT_EQ(g->model()->rowCount(), 3);
+    const int nueva = g->currentIndex().row();
+    plataforma::pruebas::PulsarCelda(*g, nueva == 0 ? 1 : 0, "NOMBRE");
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    Tecla(g, Qt::Key_Insert);
+    Tecla(g, Qt::Key_Up);
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    Tecla(g, Qt::Key_Down);
+    Tecla(g, Qt::Key_Down);  // past the last row: a new one, dropped again by Escape
+    EXPECT_EQ(g->model()->rowCount(), 3);
+    Tecla(g, Qt::Key_Escape);
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    EXPECT_EQ(nombres.RecordCount(), 2);
+
+    // Ctrl+Del asks; Cancel keeps the row, OK deletes it.
+    nombres.First();
+    QApplication::processEvents();
+    const std::string primera = nombres.FieldByName("ABREV").AsString();
+    guion.ResponderMensaje(plataforma::RespuestaCancelar);
+    Tecla(g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(nombres.RecordCount(), 2);
+    guion.ResponderMensaje(plataforma::RespuestaOK);
+    Tecla(g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(nombres.RecordCount(), 1);
+    ASSERT_EQ(guion.Preguntas().size(), 2u);
+    EXPECT_EQ(guion.Preguntas()[0].texto, "¿Borrar el registro?");
+    EXPECT_NE(nombres.FieldByName("ABREV").AsString(), primera);
+
+    // The courses tab: the search dialog lists the courses with their level and course.
+    m->PageControl->setCurrentWidget(m->TabCursos);
+    TwwTable& cursos = DataMod->TablaNivCurPl;
+    cursos.First();
+    ASSERT_EQ(cursos.FieldByName("NIVCUR").AsString(), "BAC2");
+    int filas = 0;
+    AlAbrirse([&](QDialog* b) {
+      auto* buscar = qobject_cast<TDialogoBuscar*>(b);
+      ASSERT_NE(buscar, nullptr);
+      filas = buscar->LFilas->topLevelItemCount();
+      EXPECT_EQ(buscar->LFilas->columnCount(), 3);
+      QTest::keyClicks(buscar->EBuscar, QStringLiteral("es"));
+      ASSERT_NE(buscar->LFilas->currentItem(), nullptr);
+      EXPECT_EQ(buscar->LFilas->currentItem()->text(1), QStringLiteral("ESO"));
+      EXPECT_EQ(buscar->LFilas->currentItem()->text(2), QStringLiteral("1"));
+      buscar->BOK->click();
+    });
+    m->BBuscar->click();
+    EXPECT_EQ(filas, 2);
+    EXPECT_EQ(cursos.FieldByName("NIVCUR").AsString(), "ESO1");
+
+    // The subjects of ESO1: typed with Enter from cell to cell, stored past the last cell.
+    plataforma::RejillaDatos* a = m->DBGridAsigCurPl;
+    QApplication::setActiveWindow(m);  // back from the search dialog
+    a->setFocus();
+    QApplication::processEvents();
+    Tecla(a, Qt::Key_Insert);
+    EXPECT_EQ(a->CampoDeColumna(a->currentIndex().column()), "ABREV");
+    // The subject is picked in the list of the template's subject names, code and name.
+    Tecla(a, Qt::Key_F2);
+    auto* asig = qobject_cast<QComboBox*>(plataforma::pruebas::EditorAbierto(*a));
+    ASSERT_NE(asig, nullptr);
+    EXPECT_EQ(asig->model()->columnCount(), 2);
+    ASSERT_TRUE(plataforma::pruebas::ElegirEnLista(asig, QStringLiteral("LAT")));
+    a->IrACampo("BLOQUE");
+    Tecla(a, Qt::Key_F2);
+    auto* bloque = qobject_cast<QComboBox*>(plataforma::pruebas::EditorAbierto(*a));
+    ASSERT_NE(bloque, nullptr);
+    EXPECT_EQ(bloque->count(), 2);
+    ASSERT_TRUE(plataforma::pruebas::ElegirEnLista(bloque, QStringLiteral("O")));
+    QApplication::setActiveWindow(m);  // the offscreen platform leaves none after a pop-up
+    a->setFocus();
+    a->IrACampo("BLOQUE");
+    Tecla(a, Qt::Key_Return);
+    EXPECT_EQ(a->CampoDeColumna(a->currentIndex().column()), "NHORAS");
+    Teclear(a, "2\"");
+    Tecla(a, Qt::Key_Return);
+    Teclear(a, "1.1");
+    Tecla(a, Qt::Key_Return);  // the last cell of the new last row: stored
+    EXPECT_EQ(DataMod->TablaAsigCurPl.RecordCount(), 1);
+    m->BSalir->click();
+  });
+  ventana->Item("MConfigurarPlantillas")->trigger();
+  ASSERT_TRUE(visto);
+  const fs::path general = inicio_ / "plantillas" / "general";
+  EXPECT_EQ(FilasDe(general, "NomAsgpl", "ABREV", {"ABREV", "ABREV8", "NOMBRE", "POND"}).size(), 1u);
+  EXPECT_EQ(FilasDe(general, "AsigCurPl", "", {"NIVCUR", "ABREV", "BLOQUE", "NHORAS", "SESIONES"}),
+            std::vector<std::string>({"BAC2 HIS C 3 1.1.1", "ESO1 LAT O 2\xBD 1.1"}));
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+// Both grids of the frame at 1280 x 800: no title and no usual value cut by its column.
+TEST_F(ConPlantillas, LosTitulosDelMarcoCabenEnSusColumnas) {
+  PlantillaConCurso("general", "BACH", "2", {{"HIST", "Historia de España", "O", "3\xBD", "1.1.1\xBD"}});
+  int rejillas = 0;
+  AlAbrirse([&](QDialog* d) {
+    auto* m = qobject_cast<TMarcoPlanti*>(d);
+    ASSERT_NE(m, nullptr);
+    m->resize(1280, 800);
+    for (QWidget* pestana : {m->TabNomAsg, m->TabCursos}) {
+      m->PageControl->setCurrentWidget(pestana);
+      QApplication::processEvents();
+      for (auto* g : pestana->findChildren<plataforma::RejillaDatos*>()) {
+        ++rejillas;
+        EXPECT_EQ(g->model()->rowCount(), 1) << ACp1252(g->objectName());
+        EXPECT_EQ(plataforma::pruebas::TitulosCortados(*g), std::vector<std::string>{});
+        EXPECT_EQ(plataforma::pruebas::CeldasCortadas(*g), std::vector<std::string>{});
+      }
+    }
+    m->BSalir->click();
+  });
+  ventana->Item("MConfigurarPlantillas")->trigger();
+  EXPECT_EQ(rejillas, 2);
 }
 
 // The start menu's item and the data menu's item open the same frame.
@@ -275,6 +461,19 @@ TEST_F(ConPlantillas, ElGrupoNuevoTomaLasAsignaturasComunesYLasOptativasElegidas
     ASSERT_EQ(g, FormAnadirGrupo);
     EXPECT_EQ(g->cbPlantillas->currentText(), QStringLiteral("ESO"));
     EXPECT_EQ(g->wwDBLookupComboNivCur->currentText(), QStringLiteral("ESO1"));
+    // The composed abbreviation is replaced by what the user types after a click, not added to.
+    g->wwDBLookupComboNivCurChange();  // the level/course chosen again in its list
+    EXPECT_EQ(g->EdAbrev->text(), QStringLiteral("E1"));
+    QApplication::setActiveWindow(g);
+    QTest::mouseClick(g->EdAbrev, Qt::LeftButton, {}, g->EdAbrev->rect().center());
+    QApplication::processEvents();
+    QTest::keyClicks(g->EdAbrev, QStringLiteral("Z1"));
+    EXPECT_EQ(g->EdAbrev->text(), QStringLiteral("Z1"));
+    EXPECT_EQ(AbrevGrupoNuevo, "Z1");
+    // The group's grids show their titles whole.
+    g->resize(1280, 800);
+    for (auto* rejilla : g->findChildren<plataforma::RejillaDatos*>())
+      EXPECT_EQ(plataforma::pruebas::TitulosCortados(*rejilla), std::vector<std::string>{});
     g->EdGrupo->setText(QStringLiteral("A"));
     EXPECT_EQ(g->EdAbrev->text(), QStringLiteral("E1A"));
     EXPECT_EQ(DataMod->TablaAsigTemp.RecordCount(), 2);  // the common subjects
