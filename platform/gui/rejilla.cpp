@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/dialogos.h"
@@ -86,6 +87,7 @@ class ModeloTabla : public QAbstractTableModel {
 
   const std::vector<std::string>& Campos() const { return campos_; }
   std::set<std::string> soloLectura;
+  std::map<std::string, std::pair<std::string, std::string>> casillas;  // field -> true, false
   bool todoSoloLectura = false;
 
   int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : filas_; }
@@ -94,14 +96,29 @@ class ModeloTabla : public QAbstractTableModel {
   }
 
   QVariant data(const QModelIndex& i, int rol) const override {
-    if (!Valida(i) || (rol != Qt::DisplayRole && rol != Qt::EditRole)) return {};
-    if (i.row() >= tabla_->RowCount()) return {};
-    return DeCp1252(tabla_->TextAt(i.row(), indices_[i.column()]));
+    if (!Valida(i) || i.row() >= tabla_->RowCount()) return {};
+    const std::string texto = tabla_->TextAt(i.row(), indices_[i.column()]);
+    if (const auto* casilla = Casilla(i)) {
+      if (rol == Qt::CheckStateRole) return texto == casilla->first ? Qt::Checked : Qt::Unchecked;
+      return {};
+    }
+    if (rol != Qt::DisplayRole && rol != Qt::EditRole) return {};
+    return DeCp1252(texto);
   }
 
   bool setData(const QModelIndex& i, const QVariant& valor, int rol) override {
-    if (!Valida(i) || rol != Qt::EditRole || (flags(i) & Qt::ItemIsEditable) == 0) return false;
-    const std::string texto = ACp1252(valor.toString());
+    if (!Valida(i)) return false;
+    if (const auto* casilla = Casilla(i); casilla && rol == Qt::CheckStateRole) {
+      if (todoSoloLectura || soloLectura.count(campos_[i.column()])) return false;
+      const bool marcada = valor.toInt() == Qt::Checked;
+      return Escribir(i, marcada ? casilla->first : casilla->second);
+    }
+    if (rol != Qt::EditRole || (flags(i) & Qt::ItemIsEditable) == 0) return false;
+    return Escribir(i, ACp1252(valor.toString()));
+  }
+
+  // The text into the field of the cell's row: Edit, the field, Post.
+  bool Escribir(const QModelIndex& i, const std::string& texto) {
     if (texto == tabla_->TextAt(i.row(), indices_[i.column()])) return true;
     escribiendo_ = true;
     avisado_ = false;
@@ -133,8 +150,10 @@ class ModeloTabla : public QAbstractTableModel {
     if (!Valida(i)) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const Campo& campo = tabla_->Fields(indices_[i.column()]);
-    if (!todoSoloLectura && campo.Tipo() == Campo::Clase::Datos && !soloLectura.count(campos_[i.column()]))
-      f |= Qt::ItemIsEditable;
+    const bool escribible =
+        !todoSoloLectura && campo.Tipo() == Campo::Clase::Datos && !soloLectura.count(campos_[i.column()]);
+    if (Casilla(i)) return escribible ? f | Qt::ItemIsUserCheckable : f;
+    if (escribible) f |= Qt::ItemIsEditable;
     return f;
   }
 
@@ -164,6 +183,12 @@ class ModeloTabla : public QAbstractTableModel {
   }
 
  private:
+  const std::pair<std::string, std::string>* Casilla(const QModelIndex& i) const {
+    if (casillas.empty() || i.column() >= static_cast<int>(campos_.size())) return nullptr;
+    const auto c = casillas.find(campos_[i.column()]);
+    return c == casillas.end() ? nullptr : &c->second;
+  }
+
   bool Valida(const QModelIndex& i) const {
     return tabla_ && tabla_->Active() && i.isValid() && i.row() < filas_ &&
            i.column() < static_cast<int>(indices_.size());
@@ -381,6 +406,11 @@ void RejillaDatos::AnchoTitulos() {
   }
 }
 
+void RejillaDatos::FijarCasilla(std::string_view campo, std::string verdadero, std::string falso) {
+  modelo_->casillas[std::string(campo)] = {std::move(verdadero), std::move(falso)};
+  viewport()->update();
+}
+
 void RejillaDatos::FijarLista(std::string_view campo, ListaColumna lista) {
   QuitarLista(campo);
   listas_.emplace_back(std::string(campo), std::move(lista));
@@ -400,11 +430,9 @@ QComboBox* CrearListaColumna(QWidget* padre, const ListaColumna& lista) {
   return ListaDe(padre, lista, lista.origen ? lista.origen() : nullptr);
 }
 
-QComboBox* ListaDe(QWidget* padre, const ListaColumna& lista, Tabla* t) {
-  auto* combo = new QComboBox(padre);
-  if (!lista.componente.empty()) combo->setObjectName(QString::fromLatin1(lista.componente));
+QStandardItemModel* FilasDeLista(const ListaColumna& lista, Tabla* t, QObject* duenio) {
   const bool conNombre = t && !lista.nombre.empty();
-  auto* filas = new QStandardItemModel(0, conNombre ? 2 : 1, combo);
+  auto* filas = new QStandardItemModel(0, conNombre ? 2 : 1, duenio);
   auto agregar = [filas](const std::string& codigo, const std::string* nombre) {
     QList<QStandardItem*> fila{new QStandardItem(DeCp1252(codigo))};
     fila[0]->setData(DeCp1252(codigo), Qt::UserRole);
@@ -422,20 +450,38 @@ QComboBox* ListaDe(QWidget* padre, const ListaColumna& lista, Tabla* t) {
   } else {
     for (const std::string& item : lista.fijos) agregar(item, nullptr);
   }
+  return filas;
+}
+
+QTableView* VistaDeLista(QWidget* padre) {
+  auto* vista = new QTableView(padre);
+  vista->horizontalHeader()->hide();
+  vista->verticalHeader()->hide();
+  vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+  vista->setShowGrid(false);
+  vista->setWordWrap(false);
+  return vista;
+}
+
+void AjustarVistaDeLista(QTableView* vista) {
+  vista->resizeColumnsToContents();
+  vista->horizontalHeader()->setStretchLastSection(true);
+  int ancho = 30;
+  for (int c = 0; vista->model() && c < vista->model()->columnCount(); ++c) ancho += vista->columnWidth(c);
+  vista->setMinimumWidth(std::min(ancho, 600));
+}
+
+QComboBox* ListaDe(QWidget* padre, const ListaColumna& lista, Tabla* t) {
+  auto* combo = new QComboBox(padre);
+  if (!lista.componente.empty()) combo->setObjectName(QString::fromLatin1(lista.componente));
+  QStandardItemModel* filas = FilasDeLista(lista, t, combo);
   combo->setModel(filas);
   combo->setModelColumn(0);
-  if (conNombre) {
+  if (filas->columnCount() > 1) {
     // The open list is a small table: code and name side by side.
-    auto* vista = new QTableView(combo);
-    vista->horizontalHeader()->hide();
-    vista->verticalHeader()->hide();
-    vista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    vista->setShowGrid(false);
-    vista->setWordWrap(false);
+    QTableView* vista = VistaDeLista(combo);
     combo->setView(vista);
-    vista->resizeColumnsToContents();
-    vista->horizontalHeader()->setStretchLastSection(true);
-    vista->setMinimumWidth(std::min(vista->columnWidth(0) + vista->columnWidth(1) + 30, 600));
+    AjustarVistaDeLista(vista);
   }
   combo->setEditable(lista.libre);
   if (lista.libre) {
