@@ -1,5 +1,7 @@
 #include "platform/gui/controles_datos.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -118,7 +120,15 @@ void EditorCampo::AbrirLista() {
   if (antes && antes->parent() == lista_) delete antes;
   lista_->setCompletionPrefix(QString());
   lista_->complete();
-  if (auto* vista = qobject_cast<QTableView*>(lista_->popup())) AjustarVistaDeLista(vista);
+  if (auto* vista = qobject_cast<QTableView*>(lista_->popup())) {
+    // The completer sizes its popup before a table has laid out its rows: placed again
+    // under the edit, as tall as its rows (at most the completer's count).
+    AjustarVistaDeLista(vista);
+    const int filas = std::min(lista_->completionModel()->rowCount(), lista_->maxVisibleItems());
+    const QPoint abajo = mapToGlobal(QPoint(0, height()));
+    vista->setGeometry(abajo.x(), abajo.y(), std::max(width(), vista->minimumWidth()),
+                       std::max(filas, 1) * vista->verticalHeader()->defaultSectionSize() + 2 * vista->frameWidth());
+  }
   // The row of the field's code, current in the list.
   const QModelIndexList hallados =
       lista_->completionModel()->match(lista_->completionModel()->index(0, 0), Qt::DisplayRole, text(), 1,

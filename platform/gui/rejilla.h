@@ -43,12 +43,12 @@ class ModeloTabla;
 
 // The pick list of a column (above).
 struct ListaColumna {
-  std::function<Tabla*()> origen;  // the lookup cursor, its rows in its view and order
-  std::string codigo = "ABREV";    // the field that goes into the cell
-  std::string nombre = "NOMBRE";   // shown beside the code; empty: the code alone
-  std::vector<std::string> fijos;  // without origen: these items (each its own code)
-  bool libre = true;               // a text not in the list may be typed
-  std::string componente;          // objectName of the editor (the component's name)
+  std::function<Tabla*()> origen{};  // the lookup cursor, its rows in its view and order
+  std::string codigo = "ABREV";      // the field that goes into the cell
+  std::string nombre = "NOMBRE";     // shown beside the code; empty: the code alone
+  std::vector<std::string> fijos{};  // without origen: these items (each its own code)
+  bool libre = true;                 // a text not in the list may be typed
+  std::string componente{};          // objectName of the editor (the component's name)
 };
 
 // The combo of a pick list, filled now: usable on its own (in a detail panel) as well.

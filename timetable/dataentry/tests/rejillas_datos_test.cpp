@@ -293,6 +293,10 @@ TEST_F(RejillasDatos, ElProfesorYSuDepartamentoSeEligenDeSusListas) {
   ASSERT_NE(lista, nullptr);
   QAbstractItemView* vista = lista->popup();
   ASSERT_TRUE(vista->isVisible());
+  // Every department shows in the open list, none hidden behind a scroll bar.
+  const int filas = vista->model()->rowCount();
+  ASSERT_GE(filas, 2);
+  EXPECT_GE(vista->viewport()->height(), filas * vista->visualRect(vista->model()->index(0, 0)).height());
   const QModelIndexList letras = vista->model()->match(vista->model()->index(0, 0), Qt::DisplayRole,
                                                        QStringLiteral("Letras"), 1, Qt::MatchExactly);
   ASSERT_EQ(letras.size(), 1);
