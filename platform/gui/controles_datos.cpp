@@ -1,7 +1,15 @@
 #include "platform/gui/controles_datos.h"
 
+#include <algorithm>
+
+#include <QAction>
+#include <QCompleter>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStandardItemModel>
 #include <QStyle>
+#include <QTableView>
 
 #include "platform/dialogos.h"
 #include "platform/texto.h"
@@ -72,6 +80,69 @@ bool EditorCampo::Guardar() {
     Mostrar();
     return false;
   }
+}
+
+void EditorCampo::FijarLista(ListaColumna lista) {
+  const bool primera = !columna_;
+  columna_ = std::make_unique<ListaColumna>(std::move(lista));
+  setReadOnly(!columna_->libre);
+  if (!primera) return;
+  QAction* flecha = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  flecha->setObjectName(QStringLiteral("Desplegar"));
+  connect(flecha, &QAction::triggered, this, &EditorCampo::AbrirLista);
+  lista_ = new QCompleter(this);
+  lista_->setWidget(this);
+  lista_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  lista_->setCaseSensitivity(Qt::CaseInsensitive);
+  lista_->setPopup(VistaDeLista(nullptr));
+  connect(lista_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& i) {
+    const QString codigo = i.sibling(i.row(), 0).data(Qt::UserRole).toString();
+    if (!tabla_ || !tabla_->Active()) return;
+    if (!Editando(*tabla_)) {
+      propio_ = true;
+      try {
+        tabla_->Edit();
+      } catch (const std::exception&) {
+      }
+      propio_ = false;
+    }
+    setText(codigo);
+    setModified(true);
+    Guardar();
+  });
+}
+
+void EditorCampo::AbrirLista() {
+  if (!columna_ || !isEnabled()) return;
+  Tabla* t = columna_->origen ? columna_->origen() : nullptr;
+  QAbstractItemModel* antes = lista_->model();
+  lista_->setModel(FilasDeLista(*columna_, t, lista_));
+  if (antes && antes->parent() == lista_) delete antes;
+  lista_->setCompletionPrefix(QString());
+  lista_->complete();
+  if (auto* vista = qobject_cast<QTableView*>(lista_->popup())) {
+    // The completer sizes its popup before a table has laid out its rows: placed again
+    // under the edit, as tall as its rows (at most the completer's count).
+    AjustarVistaDeLista(vista);
+    const int filas = std::min(lista_->completionModel()->rowCount(), lista_->maxVisibleItems());
+    const QPoint abajo = mapToGlobal(QPoint(0, height()));
+    vista->setGeometry(abajo.x(), abajo.y(), std::max(width(), vista->minimumWidth()),
+                       std::max(filas, 1) * vista->verticalHeader()->defaultSectionSize() + 2 * vista->frameWidth());
+  }
+  // The row of the field's code, current in the list.
+  const QModelIndexList hallados =
+      lista_->completionModel()->match(lista_->completionModel()->index(0, 0), Qt::DisplayRole, text(), 1,
+                                       Qt::MatchFixedString);
+  if (!hallados.isEmpty()) lista_->popup()->setCurrentIndex(hallados.first());
+}
+
+void EditorCampo::keyPressEvent(QKeyEvent* evento) {
+  if (columna_ && (evento->key() == Qt::Key_F4 ||
+                   (evento->key() == Qt::Key_Down && (evento->modifiers() & Qt::AltModifier)))) {
+    AbrirLista();
+    return;
+  }
+  QLineEdit::keyPressEvent(evento);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -8,15 +8,23 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/dbase/dbase.h"
+#include "platform/gui/rejilla.h"
+
+class QCompleter;
 
 namespace plataforma {
 
 // The edit follows the current row. Typing puts the cursor in edit mode; the text reaches
 // the field when the edit is left or Return is pressed, and the row is posted by the next
 // move of the cursor or by Post (as the cursor always does with a modified row).
+//
+// With a pick list (FijarLista, as the grid's columns have) the edit is a lookup: the arrow
+// at its end, Alt+Down or F4 open the list (filled again each time, origen asked then), and
+// the code picked goes into the field at once; with libre the text can still be typed.
 class EditorCampo : public QLineEdit {
   Q_OBJECT
 
@@ -36,8 +44,17 @@ class EditorCampo : public QLineEdit {
 
   std::function<void(const std::string& mensaje)> OnError;
 
+  void FijarLista(ListaColumna lista);
+  void AbrirLista();  // what the arrow does
+  QCompleter* ListaAbierta() const { return lista_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* evento) override;
+
  private:
   Tabla* tabla_ = nullptr;
+  std::unique_ptr<ListaColumna> columna_;
+  QCompleter* lista_ = nullptr;
   std::string campo_;
   int suscripcion_ = -1;
   bool mostrando_ = false;

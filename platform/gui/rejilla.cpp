@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/dialogos.h"
@@ -86,9 +87,10 @@ class ModeloTabla : public QAbstractTableModel {
 
   const std::vector<std::string>& Campos() const { return campos_; }
   std::set<std::string> soloLectura;
+  std::map<std::string, std::pair<std::string, std::string>> casillas;  // field -> true, false
   bool todoSoloLectura = false;
   bool alFinal = false;  // the row being inserted was appended by moving past the last row
-  bool casillas = false;  // logical fields shown as check boxes
+  bool casillasLogicas = false;  // every logical field shown as a check box
 
   int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : filas_; }
   int columnCount(const QModelIndex& padre = {}) const override {
@@ -97,7 +99,7 @@ class ModeloTabla : public QAbstractTableModel {
 
   QVariant data(const QModelIndex& i, int rol) const override {
     if (!Valida(i)) return {};
-    const bool casilla = Casilla(i.column());
+    const auto* casilla = Casilla(i.column());
     if (casilla ? rol != Qt::CheckStateRole : rol != Qt::DisplayRole && rol != Qt::EditRole) return {};
     std::string texto;
     if (i.row() == FilaInsertada()) {
@@ -107,13 +109,17 @@ class ModeloTabla : public QAbstractTableModel {
       if (fila < 0 || fila >= tabla_->RowCount()) return {};
       texto = tabla_->TextAt(fila, indices_[i.column()]);
     }
-    if (casilla) return texto == "True" ? Qt::Checked : Qt::Unchecked;
+    if (casilla) return texto == casilla->first ? Qt::Checked : Qt::Unchecked;
     return DeCp1252(texto);
   }
 
-  // A logical field shown as a check box.
-  bool Casilla(int columna) const {
-    return casillas && tabla_->Fields(indices_[columna]).DataType() == TipoCampo::Boolean;
+  // The texts of a column shown as a check box (checked, unchecked), or null: a field
+  // given its own, else a logical field when all of them are.
+  const std::pair<std::string, std::string>* Casilla(int columna) const {
+    static const std::pair<std::string, std::string> logica{"True", "False"};
+    if (columna < 0 || columna >= static_cast<int>(campos_.size())) return nullptr;
+    if (const auto c = casillas.find(campos_[columna]); c != casillas.end()) return &c->second;
+    return casillasLogicas && tabla_->Fields(indices_[columna]).DataType() == TipoCampo::Boolean ? &logica : nullptr;
   }
 
   // The row being inserted is shown where the cursor was, before that row, until it is
@@ -140,9 +146,9 @@ class ModeloTabla : public QAbstractTableModel {
   bool setData(const QModelIndex& i, const QVariant& valor, int rol) override {
     if (!Valida(i)) return false;
     std::string texto;
-    if (Casilla(i.column())) {
+    if (const auto* casilla = Casilla(i.column())) {
       if (rol != Qt::CheckStateRole || (flags(i) & Qt::ItemIsUserCheckable) == 0) return false;
-      texto = valor.toInt() == Qt::Checked ? "True" : "False";
+      texto = valor.toInt() == Qt::Checked ? casilla->first : casilla->second;
     } else {
       if (rol != Qt::EditRole || (flags(i) & Qt::ItemIsEditable) == 0) return false;
       texto = ACp1252(valor.toString());
@@ -438,6 +444,11 @@ void RejillaDatos::AnchoTitulos() {
   }
 }
 
+void RejillaDatos::FijarCasilla(std::string_view campo, std::string verdadero, std::string falso) {
+  modelo_->casillas[std::string(campo)] = {std::move(verdadero), std::move(falso)};
+  viewport()->update();
+}
+
 void RejillaDatos::FijarLista(std::string_view campo, ListaColumna lista) {
   QuitarLista(campo);
   listas_.emplace_back(std::string(campo), std::move(lista));
@@ -457,11 +468,9 @@ QComboBox* CrearListaColumna(QWidget* padre, const ListaColumna& lista) {
   return ListaDe(padre, lista, lista.origen ? lista.origen() : nullptr);
 }
 
-QComboBox* ListaDe(QWidget* padre, const ListaColumna& lista, Tabla* t) {
-  auto* combo = new QComboBox(padre);
-  if (!lista.componente.empty()) combo->setObjectName(QString::fromLatin1(lista.componente));
+QStandardItemModel* FilasDeLista(const ListaColumna& lista, Tabla* t, QObject* duenio) {
   const bool conNombre = t && !lista.nombre.empty();
-  auto* filas = new QStandardItemModel(0, conNombre ? 2 : 1, combo);
+  auto* filas = new QStandardItemModel(0, conNombre ? 2 : 1, duenio);
   auto agregar = [filas](const std::string& codigo, const std::string* nombre) {
     QList<QStandardItem*> fila{new QStandardItem(DeCp1252(codigo))};
     fila[0]->setData(DeCp1252(codigo), Qt::UserRole);
@@ -479,20 +488,38 @@ QComboBox* ListaDe(QWidget* padre, const ListaColumna& lista, Tabla* t) {
   } else {
     for (const std::string& item : lista.fijos) agregar(item, nullptr);
   }
+  return filas;
+}
+
+QTableView* VistaDeLista(QWidget* padre) {
+  auto* vista = new QTableView(padre);
+  vista->horizontalHeader()->hide();
+  vista->verticalHeader()->hide();
+  vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+  vista->setShowGrid(false);
+  vista->setWordWrap(false);
+  return vista;
+}
+
+void AjustarVistaDeLista(QTableView* vista) {
+  vista->resizeColumnsToContents();
+  vista->horizontalHeader()->setStretchLastSection(true);
+  int ancho = 30;
+  for (int c = 0; vista->model() && c < vista->model()->columnCount(); ++c) ancho += vista->columnWidth(c);
+  vista->setMinimumWidth(std::min(ancho, 600));
+}
+
+QComboBox* ListaDe(QWidget* padre, const ListaColumna& lista, Tabla* t) {
+  auto* combo = new QComboBox(padre);
+  if (!lista.componente.empty()) combo->setObjectName(QString::fromLatin1(lista.componente));
+  QStandardItemModel* filas = FilasDeLista(lista, t, combo);
   combo->setModel(filas);
   combo->setModelColumn(0);
-  if (conNombre) {
+  if (filas->columnCount() > 1) {
     // The open list is a small table: code and name side by side.
-    auto* vista = new QTableView(combo);
-    vista->horizontalHeader()->hide();
-    vista->verticalHeader()->hide();
-    vista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    vista->setShowGrid(false);
-    vista->setWordWrap(false);
+    QTableView* vista = VistaDeLista(combo);
     combo->setView(vista);
-    vista->resizeColumnsToContents();
-    vista->horizontalHeader()->setStretchLastSection(true);
-    vista->setMinimumWidth(std::min(vista->columnWidth(0) + vista->columnWidth(1) + 30, 600));
+    AjustarVistaDeLista(vista);
   }
   combo->setEditable(lista.libre);
   if (lista.libre) {
@@ -524,7 +551,10 @@ void RejillaDatos::IrACampo(std::string_view campo) {
 
 void RejillaDatos::FijarSoloLectura(bool soloLectura) { modelo_->todoSoloLectura = soloLectura; }
 
-void RejillaDatos::FijarCasillas(bool casillas) { modelo_->casillas = casillas; }
+void RejillaDatos::FijarCasillas(bool casillas) {
+  modelo_->casillasLogicas = casillas;
+  viewport()->update();
+}
 
 void RejillaDatos::FijarColumnaSoloLectura(std::string_view campo, bool soloLectura) {
   if (soloLectura) modelo_->soloLectura.insert(std::string(campo));

@@ -35,6 +35,7 @@
 #include "platform/dbase/dbase.h"
 
 class QComboBox;
+class QStandardItemModel;
 
 namespace plataforma {
 
@@ -42,17 +43,22 @@ class ModeloTabla;
 
 // The pick list of a column (above).
 struct ListaColumna {
-  std::function<Tabla*()> origen;  // the lookup cursor, its rows in its view and order
-  std::string codigo = "ABREV";    // the field that goes into the cell
-  std::string nombre = "NOMBRE";   // shown beside the code; empty: the code alone
-  std::vector<std::string> fijos;  // without origen: these items (each its own code)
-  bool libre = true;               // a text not in the list may be typed
-  std::string componente;          // objectName of the editor (the component's name)
+  std::function<Tabla*()> origen{};  // the lookup cursor, its rows in its view and order
+  std::string codigo = "ABREV";      // the field that goes into the cell
+  std::string nombre = "NOMBRE";     // shown beside the code; empty: the code alone
+  std::vector<std::string> fijos{};  // without origen: these items (each its own code)
+  bool libre = true;                 // a text not in the list may be typed
+  std::string componente{};          // objectName of the editor (the component's name)
 };
 
 // The combo of a pick list, filled now: usable on its own (in a detail panel) as well.
 // The cursor is read without moving it.
 QComboBox* CrearListaColumna(QWidget* padre, const ListaColumna& lista);
+// Its pieces: the rows of t (null: the fixed items) as code (with the code as UserRole
+// data) and name; the small table an open list shows them in, and its widths once filled.
+QStandardItemModel* FilasDeLista(const ListaColumna& lista, Tabla* t, QObject* duenio);
+QTableView* VistaDeLista(QWidget* padre);
+void AjustarVistaDeLista(QTableView* vista);
 
 class RejillaDatos : public QTableView {
   Q_OBJECT
@@ -110,6 +116,10 @@ class RejillaDatos : public QTableView {
   // the windows' OnKeyPress: set tecla to 0 to refuse the key, or to another character to
   // type that one. Keys without a printable character (Backspace, arrows, Ctrl+V) pass.
   std::function<void(const std::string& campo, char& tecla)> KeyPress;
+
+  // A check box column: the cell shows a box, checked when the field holds verdadero; a
+  // click on it or Space writes verdadero or falso.
+  void FijarCasilla(std::string_view campo, std::string verdadero = "True", std::string falso = "False");
 
   // The pick list of a field's cells; QuitarLista goes back to the plain edit.
   void FijarLista(std::string_view campo, ListaColumna lista);

@@ -31,6 +31,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/detalles.h"
+#include "timetable/dataentry/errores_datos.h"
 #include "timetable/dataentry/buscar.h"
 #include "timetable/dataentry/cruce.h"
 #include "timetable/dataentry/resumen_pref.h"
@@ -102,12 +103,16 @@ void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
   // entered, and the commands they enabled stay enabled.
   auto enDialogo = [this](QWidget* w) { return w && w->window() != window() && qobject_cast<QDialog*>(w->window()); };
   if (enDialogo(antes) || enDialogo(ahora)) return;
+  // Nor does the open list of a cell's or an edit's lookup (a popup window of its own).
+  auto enLista = [](QWidget* w) { return w && w->window()->windowType() == Qt::Popup; };
+  if (enLista(antes) || enLista(ahora)) return;
   auto dentro = [](QWidget* zona, QWidget* w) { return w && zona && (w == zona || zona->isAncestorOf(w)); };
   const bool entra = dentro(this, ahora), estaba = dentro(this, antes);
   if (entra && !estaba && !activo_) {
     activo_ = true;
     FormActivate();
   }
+  if (dentro(gridErrores, ahora) && !dentro(gridErrores, antes)) gridErroresEnter(*this);
   const bool enPestanas = dentro(PageControl, ahora);
   if (enPestanas && !enPestanas_) {
     enPestanas_ = true;
@@ -142,7 +147,12 @@ void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
   }
 }
 
-TMarcoDatos::~TMarcoDatos() { FormDestroy(); }
+TMarcoDatos::~TMarcoDatos() {
+  // The children go after this destructor; the focus leaving one of them must not reach
+  // the frame's handlers then.
+  disconnect(qApp, nullptr, this, nullptr);
+  FormDestroy();
+}
 
 RejillaDatos* TMarcoDatos::CrearRejilla(QWidget* padre, const char* nombre, TwwTable* tabla) {
   auto* rejilla = Nombrado(new RejillaDatos(padre), nombre);
@@ -402,6 +412,7 @@ void TMarcoDatos::CrearComponentes() {
   DBGridAsigDepart = CrearRejilla(TabDepart, "DBGridAsigDepart", &D().TablaAsigDepart);
   (new QVBoxLayout(TabDepart))->addWidget(DBGridAsigDepart);
   Llamar(ServiciosMarcoDatos.CrearPestanaDepart, this);
+  EditoresRejillas();
 
   auto* coment = new QVBoxLayout(TabComent);
   coment->addWidget(Componente<QLabel>(TabComent, "LComentarios", "Comentarios generales privados a este archivo de datos"));
@@ -515,6 +526,8 @@ void TMarcoDatos::ColocarSplitErrores() {
   const int posicion = SplitErrores->sizes().value(0);
   if (!HayErrores) SplitErrores->setSizes({alto, 0});
   else if (posicion > alto - 50) SplitErrores->setSizes({std::max(alto - 150, 0), 150});
+  // Shown again with errors: it can be entered again (its enter rule decides then).
+  if (HayErrores) gridErrores->setEnabled(true);
 }
 
 void TMarcoDatos::resizeEvent(QResizeEvent* evento) {
@@ -772,7 +785,9 @@ void TMarcoDatos::FormDeactivate() {
 }
 
 QWidget* TMarcoDatos::PestanaActiva() const {
-  return cambiandoPestana_ && pestanaAnterior_ ? pestanaAnterior_ : PageControl->currentWidget();
+  // The tab whose events ran last: while a change is under way (the old tab is left, and
+  // the focus moving off the hidden page may activate the frame first) that is the old one.
+  return pestanaAnterior_ ? pestanaAnterior_ : PageControl->currentWidget();
 }
 
 void TMarcoDatos::ActivarPestana(QWidget* pestana) {

@@ -197,6 +197,9 @@ class TMarcoDatos : public QWidget {
   void DBGridKeyUp();
   void DBGridAsigEstructEnter();
   void DBGridAsigEstructExit();
+  // The lookups and lists the grids' cells and the detail panels are edited with, and the
+  // key filter of the line grids.
+  void EditoresRejillas();
 
   // Edit commands.
   void CortarSeleccion();

@@ -321,6 +321,7 @@ void TMarcoDatos::TabAsigShow() {
         c->addItem(plataforma::DeCp1252(lista.FieldByName("ABREV").AsString()));
       lista.GotoBookmark(marca);
     };
+    d.TablaNomAsgList.SetFiltered(false);  // every subject name (the lookups may have filtered it)
     llenar(CBAsigFiltro, d.TablaNomAsgList);
     llenar(CBProfFiltro, d.TablaProfList);
     llenar(CBGrupFiltro, d.TablaGrupList);

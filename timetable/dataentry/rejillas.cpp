@@ -1,10 +1,13 @@
 // The data frame's grids: sorting by a column title (with the red title of the sort
-// column), the colours of cells and the selection of rows with the mouse and keys.
+// column), the colours of cells, the selection of rows with the mouse and keys, and the
+// editors of their cells (the lookups, the lists and the key filter of the line grids).
 #include <QColor>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/estado.h"
+#include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/marco_datos.h"
@@ -260,4 +263,90 @@ void TMarcoDatos::DBGridAsigEstructExit() {
   RejillaActual->LiberarSeleccion();
   for (const char* c : {"MPegar", "MCortar", "MCopiar", "MRecuperarLinea", "MEnviaraDepart"})
     HabilitarComando(c, false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Cell editors
+
+namespace {
+
+plataforma::ListaColumna Consulta(std::function<Tabla*()> origen, const char* nombre, const char* componente) {
+  plataforma::ListaColumna l;
+  l.origen = std::move(origen);
+  l.nombre = nombre;
+  l.componente = componente;
+  return l;
+}
+
+plataforma::ListaColumna Fija(std::vector<std::string> items, bool libre, const char* componente) {
+  plataforma::ListaColumna l;
+  l.fijos = std::move(items);
+  l.libre = libre;
+  l.componente = componente;
+  return l;
+}
+
+// A list of the working tables, open.
+std::function<Tabla*()> Lista(TwwTable& t) {
+  return [&t]() -> Tabla* {
+    transferencia::Abrir(t);
+    return &t;
+  };
+}
+
+}  // namespace
+
+void TMarcoDatos::EditoresRejillas() {
+  TDataMod& d = D();
+  auto nombres = [this] { return wwDBLookupComboDlgNomAsgEnter(); };
+  const std::vector<std::string> niveles = {" ", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  for (RejillaDatos* g : {DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridAsig, DBGridConex}) {
+    g->KeyPress = [](const std::string& campo, char& tecla) { DBGridAsigKeyPress(campo.c_str(), tecla); };
+    g->FijarLista("ASIG", Consulta(nombres, "NOMBRE", "wwDBLookupComboDlgNomAsg"));
+    g->FijarLista("GRUP", Consulta(Lista(d.TablaGrupList), "DESCRIP", "wwDBLookupComboDlgGrupos"));
+    g->FijarLista("PROF", Consulta(Lista(d.TablaProfList), "NOMBRE", "wwDBLookupComboDlgProfes"));
+    for (int k = 0; k < 5; ++k) {
+      const std::string componente = "wwDBLookupComboDlgAulas0" + std::to_string(k);
+      g->FijarLista("AULA" + std::to_string(k), Consulta(Lista(d.TablaAulaList), "NOMBRE", componente.c_str()));
+    }
+    g->FijarLista("ACTIV", Consulta(
+                               [this]() -> Tabla* {
+                                 wwDBLookupComboDlgNomActivEnter();
+                                 return &D().TablaNomAsgList;
+                               },
+                               "NOMBRE", "wwDBLookupComboDlgNomActiv"));
+    g->FijarLista("TIPO", Fija({" ", "G", "B"}, false, "wwDBComboTipoHora"));
+    g->FijarLista("NIVELCON", Fija(niveles, true, "wwDBComboBoxNivelCon"));
+  }
+
+  // The teacher–subject rows: the subject by the row's level and course, the teacher of
+  // the column being edited.
+  DBGridAsigDeProf->FijarLista("ASIG", Consulta(nombres, "NOMBRE", "wwDBLookupComboDlgNomAsg"));
+  for (int k = 1; k <= 10; ++k) {
+    const std::string pr = "PR" + std::to_string(k);
+    DBGridAsigDeProf->FijarLista(pr, Consulta(
+                                         [this, pr]() -> Tabla* {
+                                           const int columna = DBGridAsigDeProf->ColumnaDeCampo(pr);
+                                           if (wwDBLookupComboDlgProfes2Enter(columna + 1, {}) != pr) return nullptr;
+                                           transferencia::Abrir(D().TablaProfList);
+                                           return &D().TablaProfList;
+                                         },
+                                         "NOMBRE", "wwDBLookupComboDlgProfes2"));
+  }
+
+  // The check box columns their tables name ("CheckBox;<true>;<false>").
+  for (RejillaDatos* g : {DBGridNomAsg, DBGridAsigDepart}) {
+    auto* t = static_cast<TwwTable*>(g->DataSource());
+    for (const auto& [campo, control] : t ? t->Controles : std::map<std::string, std::string>{}) {
+      const auto a = control.find(';'), b = control.find(';', a + 1);
+      if (control.rfind("CheckBox;", 0) == 0 && b != std::string::npos)
+        g->FijarCasilla(campo, control.substr(a + 1, b - a - 1), control.substr(b + 1));
+    }
+  }
+
+  // The detail panels: the teacher's department, the group's tutor.
+  plataforma::ListaColumna departamentos = Consulta(Lista(d.TablaDepart), "", "wwDBLookupDepartProf");
+  departamentos.codigo = "DEP";
+  wwDBLookupDepartProf->FijarLista(std::move(departamentos));
+  wwDBLookupTutor->FijarLista(Consulta(Lista(d.TablaProfList), "NOMBRE", "wwDBLookupTutor"));
 }

@@ -290,6 +290,13 @@ void TDataMod::AjustesRejillas() {
                             {"EDIFICIO", "Edif", 1}};
   TablaAulaTemp.Ocultas = {{"PREF"}, {"CUAD1"}, {"CUAD2"}, {"N"}};
 
+  // N, ASIG, NIVEL, CURSO, then each teacher with their number of groups.
+  TablaAsigProf.Columnas = {{"N", "Nº", 3}, {"ASIG", "Asig.", 5}, {"NIVEL", "Nivel", 5}, {"CURSO", "Curso", 3}};
+  for (int k = 1; k <= 10; ++k) {
+    TablaAsigProf.Columnas.push_back({"PR" + std::to_string(k), "Prof.", 5});
+    TablaAsigProf.Columnas.push_back({"NGR" + std::to_string(k), "NGr", 2});
+  }
+  TablaAsigProf.Ocultas = {{"N2"}, {"ID"}};
   TablaAsigProf.Editores = {{"ASIG", "wwDBLookupComboDlgNomAsg"}};
   TablaAsigDepart.Editores = {{"ASIG", "wwDBLookupComboDlgNomAsg2"},
                               {"TIPO", "wwDBComboBoxTipoHora3"},

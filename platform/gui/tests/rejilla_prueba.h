@@ -70,6 +70,7 @@ inline void TeclearCelda(RejillaDatos& g, int fila, const char* campo, const std
 inline bool ElegirEnLista(QComboBox* combo, const QString& codigo) {
   const int k = combo->findText(codigo);
   if (k < 0) return false;
+  QWidget* ventana = combo->window();
   combo->showPopup();
   QAbstractItemView* vista = combo->view();
   const QModelIndex i = vista->model()->index(k, combo->modelColumn());
@@ -81,6 +82,11 @@ inline bool ElegirEnLista(QComboBox* combo, const QString& codigo) {
     QTest::keyClick(vista, Qt::Key_Return);
   }
   QCoreApplication::processEvents();
+  // The window the list closed over is active again, as the desktop makes it.
+  if (!ventana->isActiveWindow()) {
+    ventana->activateWindow();
+    if (!QTest::qWaitForWindowActive(ventana)) return false;
+  }
   return true;
 }
 

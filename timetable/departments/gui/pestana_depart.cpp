@@ -162,6 +162,9 @@ std::string TPanelDepart::wwDBLookupComboDlgProfes3Enter(int columna, const std:
 
 void TPanelDepart::FocoCambiado(QWidget* antes, QWidget* ahora) {
   QWidget* plan = marco_->DBGridAsigDepart;
+  // The open list of a cell's lookup (a popup window) does not leave the grid.
+  if ((antes && antes->window()->windowType() == Qt::Popup) || (ahora && ahora->window()->windowType() == Qt::Popup))
+    return;
   auto dentro = [plan](QWidget* w) { return w && plan && (w == plan || plan->isAncestorOf(w)); };
   if (dentro(ahora) && !dentro(antes)) DBGridAsigDepartEnter();
   if (dentro(antes) && !dentro(ahora)) DBGridAsigDepartExit();
@@ -185,6 +188,7 @@ void TPanelDepart::DBGridAsigDepartExit() {
 }
 
 TPanelDepart::~TPanelDepart() {
+  disconnect(qApp, nullptr, this, nullptr);  // the frame's children go after this
   if (DataMod) D().TablaDepart.Unsubscribe(suscripcion_);
   if (DataMod)
     for (int i = 0; D().TablaAsigDepart.Active() && i < D().TablaAsigDepart.FieldCount(); ++i)

@@ -1,0 +1,383 @@
+// The data frame's grids typed into as a timetable maker does, through the real main window
+// with key and mouse events: the key filter of the line grids, the lookups of subjects (by
+// the line's level and course), teachers and departments, the errors grid's enter rule,
+// and every grid of the frame readable at 1280 × 800.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dbase/dbase.h"
+#include "platform/gui/controles_datos.h"
+#include "platform/gui/rejilla.h"
+#include "platform/gui/tests/rejilla_prueba.h"
+#include "platform/texto.h"
+#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/transferencia/transferencia.h"
+#include "timetable/model/modelo.h"
+#include "timetable/model/preparacion/errores.h"
+#include "timetable/model/preparacion/validacion.h"
+#include "timetable/shell/globales.h"
+#include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/tests/ventana_prueba.h"
+
+namespace {
+
+namespace pruebas = plataforma::pruebas;
+using Vs = std::vector<std::string>;
+
+void Codigo(char* destino, std::size_t tamano, const char* codigo) {
+  std::memset(destino, 0, tamano);
+  std::strncpy(destino, codigo, tamano - 1);
+}
+
+class RejillasDatos : public VentanaDePrueba {
+ protected:
+  void SetUp() override {
+    VentanaDePrueba::SetUp();
+    InstalarTransferencia();
+    UsarProfIndet = UsarAulaIndet = UsarConexFlex = UsarPrGrAs = ImpedirNombresNuevos = 0;
+    HayErrores = ErroresEnAsignaturas = 0;
+    OrdenAsig = "ASIG";
+    OrdenNomAsg = "ABREV";
+    OrdenProfes = OrdenGrupos = OrdenAulas = OrdenConex = OrdenAsigProf = OrdenDepart = "ASIG";
+  }
+
+  TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
+  TDataMod& D() const { return *DataMod; }
+
+  static void Entidad(TEntidad* fichas, int& cuenta, const char* abrev, const char* nombre) {
+    TEntidad& e = fichas[cuenta];
+    e.Indice = cuenta;
+    e.N = cuenta + 1;
+    Codigo(e.ABREV, sizeof e.ABREV, abrev);
+    if (fichas != FichasGrupos) Codigo(e.NOMBRE, sizeof e.NOMBRE, nombre);
+    std::memset(e.CuadroHorario, '.', kCasillas);
+    e.MAXHDIA = 6;
+    ++cuenta;
+  }
+  static void Grupo(const char* abrev, const char* nivel, const char* curso) {
+    Entidad(FichasGrupos, NumGrupos, abrev, "");
+    TEntidad& g = FichasGrupos[NumGrupos - 1];
+    std::strcpy(g.G.NIVEL, nivel);
+    std::strcpy(g.G.CURSO, curso);
+    std::strcpy(g.G.GRUPO, "A");
+  }
+  static void Nombre(const char* abrev, const char* nombre) {
+    TNombreAsig& n = NombresAsig[NumNombresAsig];
+    n.Indice = NumNombresAsig++;
+    std::strcpy(n.ABREV, abrev);
+    std::strcpy(n.NOMBRE, nombre);
+    n.POND = 1;
+  }
+  static void Linea(const char* asig, const char* grup, const char* prof) {
+    TAsignatura& a = Asignaturas[NumAsignaturas];
+    std::memset(&a, 0, sizeof a);
+    a.Indice = NumAsignaturas++;
+    Codigo(a.ASIG, sizeof a.ASIG, asig);
+    Codigo(a.GRUP, sizeof a.GRUP, grup);
+    Codigo(a.PROF, sizeof a.PROF, prof);
+    Codigo(a.AULA[0], sizeof a.AULA[0], "A1");
+    std::strcpy(a.NHORAS, "2");
+    std::strcpy(a.SESI, "11");
+    a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
+  }
+
+  // Two teachers with departments, two groups of two levels, a room, four subject names,
+  // a line of each group and a teacher–subject row of ESO 1; MatIB.dbf in the interchange
+  // folder gives the subjects of ESO 1 (MAT, FIS) and of BAC 2 (HIS).
+  void Escuela() {
+    Entidad(FichasProfesores, NumProfesores, "P1", "Pilar Ortega");
+    Entidad(FichasProfesores, NumProfesores, "P2", "Pablo Ruiz");
+    std::strcpy(FichasProfesores[0].DEPART, "Ciencias");
+    std::strcpy(FichasProfesores[1].DEPART, "Letras");
+    Grupo("G1", "ESO", "1");
+    Grupo("G2", "BAC", "2");
+    Entidad(FichasAulas, NumAulas, "A1", "Aula uno");
+    Nombre("MAT", "Matemáticas");
+    Nombre("LEN", "Lengua castellana y literatura");
+    Nombre("FIS", "Física y química");
+    Nombre("HIS", "Historia");
+    Linea("MAT", "G1", "P1");
+    Linea("LEN", "G2", "P2");
+    TAsigProf& r = AsigProfs[NumAsigProf++];
+    std::memset(&r, 0, sizeof r);
+    r.Indice = 0;
+    r.NombreAsig = 0;
+    std::strcpy(r.ASIG, "MAT");
+    std::strcpy(r.NIVEL, "ESO");
+    std::strcpy(r.CURSO, "1");
+    for (std::int32_t& p : r.Profesores) p = kNinguno;
+
+    const std::string ttemp = (raiz_.Ruta() / "unidad" / "TTEMP").string();
+    plataforma::CrearTabla(ttemp, "MatIB",
+                           {{"ABREV", plataforma::TipoCampo::String, 4},
+                            {"NIVEL", plataforma::TipoCampo::String, 5},
+                            {"CURSO", plataforma::TipoCampo::String, 3}},
+                           {{"ABREV"}});
+    plataforma::Tabla matib(ttemp, "MatIB");
+    matib.Open();
+    for (auto [abrev, nivel, curso] : {std::tuple{"MAT", "ESO", "1"}, {"FIS", "ESO", "1"}, {"HIS", "BAC", "2"}}) {
+      matib.Append();
+      matib.FieldByName("ABREV").SetAsString(abrev);
+      matib.FieldByName("NIVEL").SetAsString(nivel);
+      matib.FieldByName("CURSO").SetAsString(curso);
+      matib.Post();
+    }
+    matib.Close();
+  }
+
+  // The frame over the school in a main window of 1280 × 800 on the screen.
+  void Mostrar() {
+    Escuela();
+    ventana->resize(1280, 800);
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana));
+    ventana->MostrarMarcoDatos(0);
+    ASSERT_NE(M(), nullptr);
+  }
+
+  // The grid row whose field holds the value (-1 none).
+  static int Fila(plataforma::RejillaDatos* g, const char* campo, const char* valor) {
+    plataforma::Tabla* t = g->DataSource();
+    const plataforma::Campo* c = t ? t->FindField(campo) : nullptr;
+    for (int r = 0; c && r < t->RowCount(); ++r)
+      if (t->TextAt(r, c->Index()) == valor) return r;
+    return -1;
+  }
+  // A field of the row of a working table whose key field holds the value, read through a
+  // cursor of its own.
+  static std::string Leido(const char* tabla, const char* clave, const char* valor, const char* campo) {
+    plataforma::Tabla t("Tempox", tabla);
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByName(clave).AsString() == valor) return t.FieldByName(campo).AsString();
+    return "<none>";
+  }
+  static const TAsignatura* LineaDe(const char* asig) {
+    for (int i = 0; i < NumAsignaturas; ++i)
+      if (Asignaturas[i].Indice != kNinguno && std::strcmp(Asignaturas[i].ASIG, asig) == 0) return &Asignaturas[i];
+    return nullptr;
+  }
+  // The codes a combo editor offers.
+  static Vs Codigos(QComboBox* c) {
+    Vs v;
+    for (int k = 0; k < c->count(); ++k) v.push_back(plataforma::ACp1252(c->itemText(k)));
+    return v;
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+
+// The key filter of the line grids, typed into the lines tab and into a detail tab: the
+// double quote becomes "½" in hours and sessions, a letter is refused in the numbers.
+TEST_F(RejillasDatos, LasRejillasDeLineasFiltranLoQueSeTeclea) {
+  Mostrar();
+  struct Caso {
+    const char* campo;
+    const char* tecleado;
+    const char* guardado;
+  };
+  const Caso casos[] = {{"NHORAS", "2\"", "2\xBD"},
+                        {"NALUM", "x9", "9"},
+                        {"SESI", "1\"1a", "1\xBD" "1"},
+                        {"SESICON", "(1\")", "(1\xBD)"},
+                        {"NCON", "7b", "007"},
+                        {"EDIFICIO", "B", "B"}};
+  M()->CambiarPestana(M()->TabAsig);
+  plataforma::RejillaDatos* g = M()->DBGridAsig;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campo);
+    pruebas::TeclearCelda(*g, Fila(g, "ASIG", "MAT"), c.campo, c.tecleado);
+    EXPECT_EQ(Leido("asig.dbf", "ASIG", "MAT", c.campo), c.guardado);
+  }
+  ASSERT_NE(LineaDe("MAT"), nullptr);
+  EXPECT_STREQ(LineaDe("MAT")->NHORAS, "2\xBD");
+  EXPECT_EQ(LineaDe("MAT")->NALUM, 9);
+
+  // The teacher tab's lines grid filters the same keys.
+  M()->CambiarPestana(M()->TabProfes);
+  g = M()->DBGridAsigProf;
+  D().TablaProf.First();  // P1, who teaches MAT
+  pruebas::TeclearCelda(*g, Fila(g, "ASIG", "MAT"), "NHORAS", "3\"");
+  EXPECT_EQ(Leido("asig.dbf", "ASIG", "MAT", "NHORAS"), "3\xBD");
+}
+
+// The subject of a line offered by the level and course of its group (MatIB.dbf), picked
+// with the mouse and stored as its code; a code can still be typed.
+TEST_F(RejillasDatos, LaAsignaturaSeEligeEntreLasDeSuNivelYCurso) {
+  Mostrar();
+  ASSERT_NE(M()->TablaMatIB, nullptr);
+  M()->CambiarPestana(M()->TabAsig);
+  plataforma::RejillaDatos* g = M()->DBGridAsig;
+  // BAC 2, the level and course of the group G2 in the group list.
+  auto* combo = qobject_cast<QComboBox*>(pruebas::AbrirCelda(*g, Fila(g, "GRUP", "G2"), "ASIG"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(Codigos(combo), Vs{"HIS"});
+  QTest::keyClick(combo->lineEdit(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  // Typed in full: kept as typed.
+  pruebas::TeclearCelda(*g, Fila(g, "GRUP", "G2"), "ASIG", "HIS");
+  EXPECT_EQ(Leido("asig.dbf", "GRUP", "G2", "ASIG"), "HIS");
+
+  // ESO 1: picked with the mouse.
+  combo = qobject_cast<QComboBox*>(pruebas::AbrirCelda(*g, Fila(g, "GRUP", "G1"), "ASIG"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->objectName(), QStringLiteral("wwDBLookupComboDlgNomAsg"));
+  EXPECT_EQ(Codigos(combo), (Vs{"FIS", "MAT"}));
+  ASSERT_TRUE(pruebas::ElegirEnLista(combo, QStringLiteral("FIS")));
+  EXPECT_EQ(Leido("asig.dbf", "GRUP", "G1", "ASIG"), "FIS");
+  ASSERT_NE(LineaDe("FIS"), nullptr);
+  EXPECT_EQ(LineaDe("FIS")->NombreAsig, 2);
+}
+
+// Teachers picked from their lists: in a line, in a teacher–subject row (the column's
+// slot), and the teacher's department in the detail panel.
+TEST_F(RejillasDatos, ElProfesorYSuDepartamentoSeEligenDeSusListas) {
+  Mostrar();
+  M()->CambiarPestana(M()->TabGrupos);
+  plataforma::RejillaDatos* g = M()->DBGridAsigGrup;
+  D().TablaGrup.First();  // G1
+  auto* combo = qobject_cast<QComboBox*>(pruebas::AbrirCelda(*g, Fila(g, "ASIG", "MAT"), "PROF"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(Codigos(combo), (Vs{"P1", "P2"}));
+  EXPECT_EQ(combo->model()->index(1, 1).data().toString(), QStringLiteral("Pablo Ruiz"));
+  ASSERT_TRUE(pruebas::ElegirEnLista(combo, QStringLiteral("P2")));
+  EXPECT_EQ(Leido("asig.dbf", "ASIG", "MAT", "PROF"), "P2");
+  ASSERT_NE(LineaDe("MAT"), nullptr);
+  EXPECT_EQ(LineaDe("MAT")->Profesor, 1);
+
+  M()->CambiarPestana(M()->TabAsigProf);
+  g = M()->DBGridAsigDeProf;
+  combo = qobject_cast<QComboBox*>(pruebas::AbrirCelda(*g, 0, "PR1"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->objectName(), QStringLiteral("wwDBLookupComboDlgProfes2"));
+  ASSERT_TRUE(pruebas::ElegirEnLista(combo, QStringLiteral("P2")));
+  EXPECT_EQ(Leido("AsigProf.DBF", "ASIG", "MAT", "PR1"), "P2");
+  EXPECT_EQ(AsigProfs[0].Profesores[0], 1);
+  // Its subject: the subjects of the row's level and course.
+  combo = qobject_cast<QComboBox*>(pruebas::AbrirCelda(*g, 0, "ASIG"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(Codigos(combo), (Vs{"FIS", "MAT"}));
+  QTest::keyClick(combo->lineEdit(), Qt::Key_Escape);
+
+  // The department, from the departments' list of the teacher panel.
+  {
+    TwwTable& departamentos = D().TablaDepart;
+    if (!departamentos.Active()) departamentos.Open();
+    for (const char* dep : {"Ciencias", "Letras"}) {
+      departamentos.Append();
+      departamentos.FieldByName("DEP").SetAsString(dep);
+      departamentos.Post();
+    }
+  }
+  M()->CambiarPestana(M()->TabProfes);
+  D().TablaProf.First();
+  plataforma::EditorCampo* depart = M()->wwDBLookupDepartProf;
+  depart->setFocus();
+  QTest::keyClick(depart, Qt::Key_F4);
+  QCompleter* lista = depart->ListaAbierta();
+  ASSERT_NE(lista, nullptr);
+  QAbstractItemView* vista = lista->popup();
+  ASSERT_TRUE(vista->isVisible());
+  // Every department shows in the open list, none hidden behind a scroll bar.
+  const int filas = vista->model()->rowCount();
+  ASSERT_GE(filas, 2);
+  EXPECT_GE(vista->viewport()->height(), filas * vista->visualRect(vista->model()->index(0, 0)).height());
+  const QModelIndexList letras = vista->model()->match(vista->model()->index(0, 0), Qt::DisplayRole,
+                                                       QStringLiteral("Letras"), 1, Qt::MatchExactly);
+  ASSERT_EQ(letras.size(), 1);
+  QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(letras.first()).center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(depart->text(), QStringLiteral("Letras"));
+  D().TablaProf.Post();
+  EXPECT_EQ(Leido("prof.dbf", "ABREV", "P1", "DEPART"), "Letras");
+}
+
+// Check box columns: a click on the box of a subject name makes it an activity, and the
+// lines' activity list offers it then.
+TEST_F(RejillasDatos, UnaCasillaSeMarcaConElRaton) {
+  Mostrar();
+  plataforma::RejillaDatos* g = M()->DBGridNomAsg;
+  const int fila = Fila(g, "ABREV", "HIS");
+  const QModelIndex i = g->model()->index(fila, g->ColumnaDeCampo("ACTIV"));
+  ASSERT_EQ(i.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  QStyleOptionViewItem opcion;
+  opcion.initFrom(g);
+  opcion.rect = g->visualRect(i);
+  opcion.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect caja = g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcion, g);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, caja.center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Leido("Nomasg.dbf", "ABREV", "HIS", "ACTIV"), "1");
+  EXPECT_EQ(i.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+
+  // The tab changed while the focus is outside the frame: the lines tab is the current one.
+  ventana->setFocus();
+  M()->CambiarPestana(M()->TabAsig);
+  EXPECT_EQ(M()->TablaActual, &D().TablaAsig);
+  auto* combo = qobject_cast<QComboBox*>(pruebas::AbrirCelda(*M()->DBGridAsig, 0, "ACTIV"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(Codigos(combo), Vs{"HIS"});
+}
+
+// Without errors the errors grid cannot be entered; with errors it can.
+TEST_F(RejillasDatos, LaRejillaDeErroresSoloSeEntraConErrores) {
+  Mostrar();
+  M()->gridErrores->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(M()->gridErrores->isEnabled());
+  Codigo(Asignaturas[1].GRUP, sizeof Asignaturas[1].GRUP, "NOPE");  // a line with an unknown group
+  Asignaturas[1].Grupo = kNinguno;
+  EXPECT_EQ(M()->ValidarDatos(), 1);
+  ASSERT_GE(D().TablaErrores.RecordCount(), 2);
+  EXPECT_TRUE(M()->gridErrores->isEnabled());
+  M()->gridErrores->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(M()->gridErrores->isEnabled());
+}
+
+// Every grid of the frame, on every tab, at 1280 × 800 with the default font: no title
+// and no value of the school cut by its column.
+TEST_F(RejillasDatos, CadaTituloYValorCabeEnSuColumna) {
+  UsarAulaIndet = UsarConexFlex = 1;  // every column of the line grids
+  Mostrar();
+  TMarcoDatos& m = *M();
+  struct Pestana {
+    QWidget* pestana;
+    std::vector<plataforma::RejillaDatos*> rejillas;
+  };
+  const std::vector<Pestana> pestanas = {
+      {m.TabNomAsg, {m.DBGridNomAsg}},     {m.TabProfes, {m.DBGridAsigProf}},
+      {m.TabGrupos, {m.DBGridAsigGrup}},   {m.TabAulas, {m.DBGridAsigAula}},
+      {m.TabDepart, {m.DBGridAsigDepart}}, {m.TabAsig, {m.DBGridAsig}},
+      {m.TabAsigProf, {m.DBGridAsigDeProf}}, {m.TabConex, {m.DBGridConex}}};
+  for (const Pestana& p : pestanas) {
+    m.CambiarPestana(p.pestana);
+    QCoreApplication::processEvents();
+    std::vector<plataforma::RejillaDatos*> rejillas = p.rejillas;
+    for (plataforma::RejillaDatos* g : p.pestana->findChildren<plataforma::RejillaDatos*>())
+      if (std::find(rejillas.begin(), rejillas.end(), g) == rejillas.end()) rejillas.push_back(g);
+    for (plataforma::RejillaDatos* g : rejillas) {
+      SCOPED_TRACE(plataforma::ACp1252(g->objectName()));
+      EXPECT_GT(g->model()->columnCount(), 0);
+      EXPECT_EQ(pruebas::TitulosCortados(*g), Vs{});
+      EXPECT_EQ(pruebas::CeldasCortadas(*g), Vs{});
+    }
+  }
+}
+
+}  // namespace
