@@ -225,15 +225,15 @@ class Conversores : public VentanaDePrueba {
       asistente->BSiguiente->click();
     });
   }
-  // Cancels the general parameters dialog that the import opens after the wizard.
-  static void CancelarParametros() {
+  // Accepts the general parameters dialog that the import opens after the wizard.
+  static void AceptarParametros() {
     auto* reloj = new QTimer;
     QObject::connect(reloj, &QTimer::timeout, reloj, [reloj] {
       auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!d || qobject_cast<TFormAsistenteConversor*>(d)) return;
       reloj->stop();
       reloj->deleteLater();
-      d->reject();
+      d->accept();
     });
     reloj->start(5);
   }
@@ -248,7 +248,7 @@ TEST_F(Conversores, ImportarYExportarConTransTempoxYedra) {
   const std::string plataformaX = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   EnElAsistente(14);  // "Yedra"
-  CancelarParametros();
+  AceptarParametros();
   MImportardatosClick(ventana, nullptr);
   ::setenv("QT_QPA_PLATFORM", plataformaX.c_str(), 1);
   EXPECT_EQ(LeerTransformadoInicio(), 1);
