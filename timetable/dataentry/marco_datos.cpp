@@ -31,6 +31,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/detalles.h"
+#include "timetable/dataentry/errores_datos.h"
 #include "timetable/dataentry/buscar.h"
 #include "timetable/dataentry/cruce.h"
 #include "timetable/dataentry/resumen_pref.h"
@@ -823,6 +824,7 @@ void TMarcoDatos::GuardarComentario() {
 void TMarcoDatos::SalirPestana() {
   TDataMod& d = D();
   const int errores = HayErrores;
+  const int filasAntes = FilasErrores();
   QWidget* pestana = PestanaActiva();
   {
     plataforma::Ocupado ocupado;
@@ -895,6 +897,7 @@ void TMarcoDatos::SalirPestana() {
     } else if (pestana == TabComent) {
       GuardarComentario();
     }
+    SustituirErroresRepetidos(filasAntes);
   }
   if (HayErrores == 0) {
     DatosSinValidar = 0;
