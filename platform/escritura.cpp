@@ -104,10 +104,18 @@ ResultadoEscritura EscribirArchivoEntero(const fs::path& destino, std::string_vi
   }
 
   bool bien = EscribirTodo(fd, datos) && (!sincronizar || ::fsync(fd) == 0);
-  if (::close(fd) != 0) bien = false;
-  if (bien && std::rename(plantilla.c_str(), destino.c_str()) != 0) bien = false;
+  int causa = bien ? 0 : errno;
+  if (::close(fd) != 0 && bien) {
+    bien = false;
+    causa = errno;
+  }
+  if (bien && std::rename(plantilla.c_str(), destino.c_str()) != 0) {
+    bien = false;
+    causa = errno;
+  }
   if (!bien) {
     ::unlink(plantilla.c_str());
+    errno = causa;  // the caller hears why, not what the clean-up did
     return ResultadoEscritura::FalloEscritura;
   }
   return ResultadoEscritura::Escrito;

@@ -17,6 +17,7 @@ enum class ResultadoEscritura { Escrito, NoSeAbre, FalloEscritura };
 
 // destino is a Linux path. An existing target keeps its permissions; a new one gets those
 // of a new file. sincronizar: flush the bytes to disk before the target is replaced.
+// On failure errno says why (no room, no permission, no such folder).
 ResultadoEscritura EscribirArchivoEntero(const std::filesystem::path& destino, std::string_view datos,
                                          bool sincronizar);
 

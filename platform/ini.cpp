@@ -188,7 +188,9 @@ bool Escribir(const fs::path& ruta, const Texto& texto) {
 
 bool Guardar(const fs::path& ruta, const Texto& texto) {
   bool bien = Escribir(ruta, texto);
+  const int causa = errno;
   Olvidar(ruta);
+  errno = causa;
   return bien;
 }
 
@@ -196,7 +198,13 @@ bool Guardar(const fs::path& ruta, const Texto& texto) {
 // write never replaces a file it could not see.
 bool LeerTexto(const fs::path& ruta, Texto& texto) {
   std::string contenido;
-  if (!LeerTodo(ruta, contenido) && Existe(ruta)) return false;
+  if (!LeerTodo(ruta, contenido)) {
+    const int causa = errno;
+    if (Existe(ruta)) {
+      errno = causa;
+      return false;
+    }
+  }
   texto = Partir(contenido);
   return true;
 }

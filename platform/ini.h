@@ -5,7 +5,8 @@
 // see each other's writes. Files are CP1252.
 //
 // A write replaces the whole file through a temporary one (platform/escritura.h): when
-// that fails (a full disk) the file stays as it was and the write returns false.
+// that fails (a full disk) the file stays as it was and the write returns false, with errno
+// saying why.
 #pragma once
 
 #include <string>

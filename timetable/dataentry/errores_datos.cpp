@@ -5,6 +5,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/gui/controles_datos.h"
@@ -89,6 +91,33 @@ void gridErroresEnter(TMarcoDatos& m) {
   TwwTable& errores = D().TablaErrores;
   const bool hay = errores.Active() && errores.RecordCount() >= 2 && HayErrores != 0;
   m.gridErrores->setEnabled(hay);
+}
+
+int FilasErrores() {
+  TwwTable& errores = D().TablaErrores;
+  return errores.Active() ? errores.RecordCount() : 0;
+}
+
+void SustituirErroresRepetidos(int desde) {
+  TwwTable& errores = D().TablaErrores;
+  if (desde <= 0 || !errores.Active() || errores.RecordCount() <= desde) return;
+  errores.DisableControls();
+  std::set<std::string> nuevas;
+  errores.First();
+  errores.MoveBy(desde);
+  for (; !errores.Eof(); errores.Next()) nuevas.insert(errores.FieldByName("TABLA").AsString());
+  // Rows are in the order they were written; the ones to keep move up as the others go.
+  errores.First();
+  for (int fila = 0; fila < desde && !errores.Eof(); ++fila) {
+    if (nuevas.count(errores.FieldByName("TABLA").AsString())) errores.Delete();
+    else errores.Next();
+  }
+  int conLinea = 0;
+  for (errores.First(); !errores.Eof() && !conLinea; errores.Next())
+    conLinea = errores.FieldByName("LINEA").AsInteger() > -1;
+  HayErrores = conLinea;
+  errores.First();
+  errores.EnableControls();
 }
 
 void OrdenarEntidades(TMarcoDatos& m, int tipo, int tag) {

@@ -15,6 +15,12 @@ void gridErroresDblClick(TMarcoDatos& m);
 void gridErroresEnter(TMarcoDatos& m);
 // tipo 0 teachers, 1 rooms, 2 groups; tag the button's Tag (1..4).
 void OrdenarEntidades(TMarcoDatos& m, int tipo, int tag);
+// Rows of the problem list. A check run again (the tab left again on a deactivation or a
+// filter change, which do not empty the list first) replaces the rows its tab wrote before:
+// every row before desde whose TABLA one of the rows from desde on names goes, so each
+// check stands once in the list. HayErrores then tells whether a row with a line is left.
+int FilasErrores();
+void SustituirErroresRepetidos(int desde);
 // A row of one of the frame's tables is about to be posted.
 void DataSourcesUpdateData(TMarcoDatos& m, plataforma::Tabla& tabla);
 

@@ -838,6 +838,7 @@ void TMarcoDatos::GuardarComentario() {
 void TMarcoDatos::SalirPestana() {
   TDataMod& d = D();
   const int errores = HayErrores;
+  const int filasAntes = FilasErrores();
   QWidget* pestana = PestanaActiva();
   {
     plataforma::Ocupado ocupado;
@@ -910,6 +911,7 @@ void TMarcoDatos::SalirPestana() {
     } else if (pestana == TabComent) {
       GuardarComentario();
     }
+    SustituirErroresRepetidos(filasAntes);
   }
   if (HayErrores == 0) {
     DatosSinValidar = 0;

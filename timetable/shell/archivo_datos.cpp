@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -129,31 +130,29 @@ int SalvarDatos(const char* ruta) {
   if (GanchosDatos.AntesDeSalvar) GanchosDatos.AntesDeSalvar();
   const std::string contenido = ContenidoArchivoDatos();
 
+  const bool habia = plataforma::ExisteArchivo(destino);
   ResultadoEscritura resultado;
+  int causa = 0;
   {
     plataforma::Estado().Texto(0, std::string(trabajando) + ": " + destino);
     plataforma::Ocupado ocupado;
     resultado = EscribirArchivoSeguro(destino, contenido);
+    causa = errno;
     plataforma::Estado().Texto(0, "");
   }
-  if (resultado == ResultadoEscritura::NoSeAbre) {
-    MensajeDatos("SImposibleAbrir", "Imposible abrir archivo.");
-    return 0;
-  }
-  if (resultado == ResultadoEscritura::FalloEscritura) {
-    MensajeDatos("SErrorEscritura",
-                 "No se ha podido escribir el archivo. Se conserva el archivo anterior.");
+  if (resultado != ResultadoEscritura::Escrito) {
+    AvisarEscrituraFallida(destino, causa, habia);
     return 0;
   }
 
   // A copy (a saved state, the autosave) is not the data file: what the data file lacks
-  // stays unsaved.
+  // stays unsaved, and the data file's configuration is written only with the data file.
+  ActualizarHistoria();
   if (!ruta || plataforma::IgualesSinCaso(destino, ArchivoDatos)) {
     SolucionModificada = 0;
     DatosModificados = 0;
     HuellaGuardada = {true, contenido.size(), std::hash<std::string_view>{}(contenido)};
+    SalvarConfiguracion(2);
   }
-  ActualizarHistoria();
-  SalvarConfiguracion(2);
   return 1;
 }

@@ -1,5 +1,6 @@
 #include "timetable/shell/comandos_datos.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/ini.h"
@@ -8,6 +9,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
 #include "timetable/shell/datos.h"
+#include "timetable/shell/escritura.h"
 
 namespace {
 
@@ -34,9 +36,13 @@ std::string LeerCarpetaDatosIni(std::string_view carpetaInicio) {
   return ini.LeerCadena("Path", "Path", carpetaInicio);
 }
 
-void EscribirCarpetaDatosIni(std::string_view carpetaInicio) {
+bool EscribirCarpetaDatosIni(std::string_view carpetaInicio) {
   plataforma::ArchivoIni ini(ArchivoIniInicio(carpetaInicio));
-  ini.EscribirCadena("Path", "Path", CarpetaDatos);
+  if (ini.EscribirCadena("Path", "Path", CarpetaDatos)) return true;
+  // Only the folder the dialogs start in is lost: the user hears of it and goes on.
+  const int causa = errno;
+  AvisarEscrituraFallida(ini.Ruta(), causa, plataforma::ExisteArchivo(ini.Ruta()), plataforma::Icono::Aviso);
+  return false;
 }
 
 std::string NombreCentro(std::string_view carpetaInicio) {
@@ -91,12 +97,19 @@ bool DebeGuardarComo() { return plataforma::IgualesSinCaso(NombreDatos, "ANONIMO
 
 int GuardarDatosComo(const std::string& ruta, std::string_view carpetaInicio) {
   const std::string comentariosAntes = ArchivoDatosConExtension(".JOM");
+  const std::string archivoAntes = ArchivoDatos, carpetaAntes = CarpetaDatos;
   const plataforma::PartesRuta partes = plataforma::DividirRuta(ruta);
   ArchivoDatos = partes.unidad + partes.carpeta + partes.nombre + ".DAT";
   DividirArchivoDatos();
   CarpetaDatos = CarpetaDe(ArchivoDatos);
+  if (!SalvarDatos()) {
+    // The data set keeps the name of the file that holds it, so that saving goes on working.
+    ArchivoDatos = archivoAntes;
+    DividirArchivoDatos();
+    CarpetaDatos = carpetaAntes;
+    return 0;
+  }
   EscribirCarpetaDatosIni(carpetaInicio);
-  if (!SalvarDatos()) return 0;
   if (plataforma::ExisteArchivo(comentariosAntes)) {
     plataforma::RenombrarArchivo(comentariosAntes, ArchivoDatosConExtension(".JOM"));
     if (plataforma::ExisteArchivo(comentariosAntes)) plataforma::BorrarArchivo(comentariosAntes);

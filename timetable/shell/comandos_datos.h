@@ -13,9 +13,10 @@
 // failed, so nothing unsaved is thrown away).
 int PreguntarSalvarModificado(int tambienSolucion = 0);
 
-// Temporix.ini in the start folder, [Path] Path.
+// Temporix.ini in the start folder, [Path] Path. A write that fails is told (which file,
+// why) and the command that wrote goes on.
 std::string LeerCarpetaDatosIni(std::string_view carpetaInicio);
-void EscribirCarpetaDatosIni(std::string_view carpetaInicio);
+bool EscribirCarpetaDatosIni(std::string_view carpetaInicio);
 // The school's name, Temporix.ini [Centro] Nombre; empty when it is not set.
 std::string NombreCentro(std::string_view carpetaInicio);
 
@@ -31,6 +32,7 @@ int AbrirDatosElegidos(const std::string& ruta, std::string_view carpetaInicio);
 // The save command saves through the save-as dialog while the data set is named ANONIMO.
 bool DebeGuardarComo();
 
-// Saves under the name chosen in the save-as dialog (its extension made ".DAT") and moves
-// the legacy comments file <name>.JOM along. 1 saved, 0 not.
+// Saves under the name chosen in the save-as dialog (its extension made ".DAT"), then
+// records its folder in Temporix.ini and moves the legacy comments file <name>.JOM along.
+// 1 saved; 0 not, and then the data set keeps its name and folder.
 int GuardarDatosComo(const std::string& ruta, std::string_view carpetaInicio);

@@ -464,6 +464,8 @@ void LeerConfiguracion(int modo, std::string_view carpetaInicio) {
 
 void SalvarConfiguracion(int modo, std::string_view carpetaInicio) {
   const std::string ruta = ArchivoConfiguracion(modo, carpetaInicio);
+  // Without a data file there is no <name>.CFG to write (it would be a file named ".CFG").
+  if (modo == 2 && NombreDatos.empty()) return;
   std::vector<char> bytes(sizeof(TConfiguracion), 0);
   TConfiguracion c;
   std::memset(&c, 0, sizeof c);

@@ -156,7 +156,8 @@ std::string ArchivoConfiguracion(int modo, std::string_view carpetaInicio);
 // Reads the file of the mode (mode 1 applies the defaults first). A file whose signature
 // does not match is deleted, after a note in the status line.
 void LeerConfiguracion(int modo, std::string_view carpetaInicio = {});
-// Writes the file of the mode; a file that cannot be written is left as it was.
+// Writes the file of the mode (mode 2 only while the data set has a file name); a file that
+// cannot be written is left as it was.
 void SalvarConfiguracion(int modo, std::string_view carpetaInicio = {});
 
 // The first and last hour shown and printed of every view within a day of NumHoras hours:

@@ -16,8 +16,9 @@ constexpr int kEnterosCabecera = 30;
 
 // Writes the whole data set to ruta, or to ArchivoDatos when ruta is null. 1 written;
 // 0 when the user declined the ANONIMO question or the file could not be written (then
-// the old file is kept, the modified flags stay set, and a message said why). Writing the
-// data file clears the modified flags; a copy elsewhere (a state, the autosave) leaves them.
+// the old file is kept, the modified flags stay set, and a message said which file and
+// why). Writing the data file clears the modified flags and writes its configuration
+// <name>.CFG; a copy elsewhere (a state, the autosave) does neither.
 int SalvarDatos(const char* ruta = nullptr);
 
 // The bytes SalvarDatos writes, with its side effects on the model: the free texts are

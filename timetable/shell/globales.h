@@ -32,7 +32,7 @@ std::string ArchivoDatosConExtension(const char* extension);
 // may be empty (nothing is done), as it is in the tests and before the window exists.
 struct TGanchosDatos {
   std::function<void()> HistoriaCambiada;     // rebuild the two history menus
-  std::function<void()> ConfiguracionLeida;   // apply CBSincro and the panel sizes
+  std::function<void()> ConfiguracionLeida;   // apply CBSincro, the reorganisation mark, the panel sizes
   // The reader's table passes: the teachers' departments and the free texts' lines, each
   // to be looked up in its table and appended when missing.
   std::function<void(const std::vector<std::string>&)> AnotarDepartamentos;

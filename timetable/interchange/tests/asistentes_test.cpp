@@ -188,7 +188,8 @@ TEST_F(Asistentes, LosSistemasSinConversorDelExportarSoloDicenProcesoTerminado) 
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
-// The import command with the wizard's choice; the general parameters dialog is cancelled.
+// The import command with the wizard's choice; the general parameters dialog is accepted
+// as it comes.
 class Importar : public Asistentes {
  protected:
   void Importa(int indice) {
@@ -196,7 +197,7 @@ class Importar : public Asistentes {
       auto* asistente = qobject_cast<TFormAsistenteImportarDatos*>(d);
       ASSERT_NE(asistente, nullptr);
       asistente->SetItemIndex(indice);
-      AlAbrirse([](QDialog* parametros) { parametros->reject(); });
+      AlAbrirse([](QDialog* parametros) { parametros->accept(); });
       asistente->BSiguiente->click();
     });
     MImportardatosClick(ventana, nullptr);

@@ -237,7 +237,7 @@ TEST_F(Conversores, ImportarYExportarConTransTempoxYedra) {
   const std::string plataformaX = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   EnElAsistente(14);  // "Yedra"
-  CancelarParametros();
+  AceptarParametros();
   MImportardatosClick(ventana, nullptr);
   ::setenv("QT_QPA_PLATFORM", plataformaX.c_str(), 1);
   EXPECT_EQ(LeerTransformadoInicio(), 1);

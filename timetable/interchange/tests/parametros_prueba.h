@@ -8,16 +8,16 @@
 
 #include "timetable/interchange/gui/asistentes.h"
 
-// Cancels the next modal dialog that is not a wizard, as soon as it shows: the import goes
-// on with the general parameters as they were.
-inline void CancelarParametros() {
+// Accepts the next modal dialog that is not a wizard, as soon as it shows: the import goes
+// on with the general parameters as they are (Cancelar there imports nothing).
+inline void AceptarParametros() {
   auto* reloj = new QTimer;
   QObject::connect(reloj, &QTimer::timeout, reloj, [reloj] {
     auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!d || qobject_cast<TFormAsistenteConversor*>(d)) return;
     reloj->stop();
     reloj->deleteLater();
-    d->reject();
+    d->accept();
   });
   reloj->start(5);
 }

@@ -225,7 +225,7 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       auto* asistente = qobject_cast<TFormAsistenteConversor*>(d);
       ASSERT_NE(asistente, nullptr);
       asistente->SetItemIndex(0);
-      CancelarParametros();
+      AceptarParametros();
       asistente->BSiguiente->click();
     });
     MImportardatosClick(ventana, nullptr);

@@ -191,8 +191,11 @@ void TMainForm::MSalvarDatosClick() {
 void TMainForm::MSalvarDatosComoClick() {
   std::string ruta;
   if (!plataforma::Dialogos().GuardarArchivo(PeticionGuardarDatosComo(), ruta)) return;
-  plataforma::CambiarCarpetaActual(CarpetaDe(ruta));
-  if (GuardarDatosComo(ruta, CarpetaInicio)) ActualizarTitulo();
+  // The process follows the new file's folder, where autosave then writes, only once the
+  // file is there: a folder that takes no file would make every autosave fail too.
+  if (!GuardarDatosComo(ruta, CarpetaInicio)) return;
+  plataforma::CambiarCarpetaActual(CarpetaDe(ArchivoDatos));
+  ActualizarTitulo();
 }
 
 void TMainForm::MSalvarestadoactualClick() { SalvarEstadoActual(); }

@@ -74,8 +74,10 @@ void TFormEstados::FormCreate() {
 }
 
 int TFormEstados::NumeroSeleccionado() const {
+  // The line clicked, or the one the list framed (the list frames its first line when it
+  // takes the focus, without selecting it).
   const QListWidgetItem* linea = ListBoxEstados->currentItem();
-  if (!linea || !linea->isSelected()) return 0;
+  if (!linea) return 0;
   return CadenaAEntero(ACp1252(linea->text()).c_str());
 }
 

@@ -28,7 +28,7 @@ class TFormEstados : public QDialog {
   void BBorrartodosClick();
 
  private:
-  // The state number written at the start of the selected line, 0 without a selection.
+  // The state number written at the start of the chosen line (clicked or framed), 0 without one.
   int NumeroSeleccionado() const;
 };
 

@@ -124,6 +124,7 @@ void TMainForm::FormCreate() {
   GanchosDatos.HistoriaCambiada = [this] { ActualizarMenusHistoria(); };
   GanchosDatos.ConfiguracionLeida = [this] {
     CBSincro->setChecked(SincronizarVistas != 0);
+    Item("MReorganizarAutomat")->setChecked(ReorganizacionAutomatica != 0);
     FijarAnchoPanelInfo(AnchoPanelInfo);
     FijarAltoPanelSol(AltoPanelSol);
   };

@@ -305,7 +305,8 @@ TEST_F(Datos, UnaEscrituraFallidaConservaElArchivoYLasMarcas) {
   }
 
   EXPECT_EQ(resultado, 0);
-  EXPECT_THAT(UltimoMensaje(guion), HasSubstr("No se ha podido escribir"));
+  EXPECT_EQ(UltimoMensaje(guion), "No se ha podido escribir el archivo " + ArchivoDatos +
+                                      ": el archivo no cabe en el disco. Se conserva el archivo anterior.");
   EXPECT_EQ(LeerBytes(ArchivoDatos), "VIEJO");
   EXPECT_EQ(DatosModificados, 1);
   EXPECT_EQ(SolucionModificada, 1);
@@ -313,7 +314,7 @@ TEST_F(Datos, UnaEscrituraFallidaConservaElArchivoYLasMarcas) {
 
   DialogosGuion otro;
   EXPECT_EQ(SalvarDatos(Ruta("NOHAY/X.DAT").c_str()), 0);
-  EXPECT_EQ(UltimoMensaje(otro), "Imposible abrir archivo.");
+  EXPECT_EQ(UltimoMensaje(otro), "No se ha podido escribir el archivo " + Ruta("NOHAY/X.DAT") + ": la carpeta no existe.");
   EXPECT_EQ(DatosModificados, 1);
 }
 
