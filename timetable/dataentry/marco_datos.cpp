@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -76,6 +77,18 @@ std::string TextoComentario(const QPlainTextEdit* memo) {
     resultado += c;
   }
   return resultado;
+}
+
+// The row being edited in the subject names, teachers, groups or rooms posted, so that the
+// change handlers read it into the model before the checks walk the table (their walk
+// would post it with the handlers silent, and the model would never see the edit).
+void EscribirFichasPendientes() {
+  TDataMod& d = D();
+  for (auto [tabla, lista] : {std::pair{&d.TablaNomAsg, &d.TablaNomAsgList}, {&d.TablaProf, &d.TablaProfList},
+                              {&d.TablaGrup, &d.TablaGrupList}, {&d.TablaAula, &d.TablaAulaList}}) {
+    if (tabla->Active()) transferencia::EscribirPendientes(*tabla);
+    if (lista->Active()) lista->Refresh();
+  }
 }
 
 }  // namespace
@@ -154,12 +167,44 @@ TMarcoDatos::~TMarcoDatos() {
   FormDestroy();
 }
 
+namespace {
+
+// The shortcuts of a grid's popup menu, taken by the grid before any shortcut of its window
+// with the same keys, as a control's popup menu is asked first: Insert adds a row also while
+// the main window shows no menu (the data-entry guide hides it).
+class AtajosDeMenu : public QObject {
+ public:
+  AtajosDeMenu(QMenu* menu, QObject* duenio) : QObject(duenio), menu_(menu) {}
+
+  bool eventFilter(QObject*, QEvent* evento) override {
+    if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress) return false;
+    QAction* accion = Accion(*static_cast<QKeyEvent*>(evento));
+    if (!accion) return false;
+    if (evento->type() == QEvent::ShortcutOverride) evento->accept();  // the key comes as a key press
+    else accion->trigger();
+    return true;
+  }
+
+ private:
+  QAction* Accion(const QKeyEvent& tecla) const {
+    const QKeySequence teclas(tecla.keyCombination());
+    for (QAction* a : menu_->actions())
+      if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == teclas) return a;
+    return nullptr;
+  }
+
+  QMenu* menu_;
+};
+
+}  // namespace
+
 RejillaDatos* TMarcoDatos::CrearRejilla(QWidget* padre, const char* nombre, TwwTable* tabla) {
   auto* rejilla = Nombrado(new RejillaDatos(padre), nombre);
   rejilla->EstablecerTabla(tabla);
   rejilla->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(rejilla, &QWidget::customContextMenuRequested, this,
           [this, rejilla](const QPoint& p) { PopupMenu1->popup(rejilla->viewport()->mapToGlobal(p)); });
+  rejilla->installEventFilter(new AtajosDeMenu(PopupMenu1, rejilla));
   ConectarRejilla(rejilla);
   ColumnasRejilla(rejilla);
   return rejilla;
@@ -809,12 +854,7 @@ void TMarcoDatos::PageControlChanging() {
   HabilitarEnPrincipal("MImprimir", true);
   MostrarEnPrincipal("OvcFontComboBox", true);
   MostrarEnPrincipal("OvcComboSizeFontBox", true);
-  TDataMod& d = D();
-  for (auto [tabla, lista] : {std::pair{&d.TablaNomAsg, &d.TablaNomAsgList}, {&d.TablaProf, &d.TablaProfList},
-                              {&d.TablaGrup, &d.TablaGrupList}, {&d.TablaAula, &d.TablaAulaList}}) {
-    if (tabla->Active()) transferencia::EscribirPendientes(*tabla);
-    if (lista->Active()) lista->Refresh();
-  }
+  EscribirFichasPendientes();
   OcultarVentanaBuscar();
   Llamar(ServiciosMarcoDatos.VaciarErrores);
   if (!ServiciosMarcoDatos.VaciarErrores) ::VaciarErrores();
@@ -836,6 +876,7 @@ void TMarcoDatos::GuardarComentario() {
 }
 
 void TMarcoDatos::SalirPestana() {
+  EscribirFichasPendientes();
   TDataMod& d = D();
   const int errores = HayErrores;
   const int filasAntes = FilasErrores();
@@ -927,6 +968,7 @@ void TMarcoDatos::SalirPestana() {
 // Whole-data validation and read-back
 
 int TMarcoDatos::ValidarDatos() {
+  EscribirFichasPendientes();
   {
     plataforma::Ocupado ocupado;
     Llamar(ServiciosMarcoDatos.VaciarErrores);

@@ -235,6 +235,10 @@ void TMarcoDatos::FiltrarLineasEntidad() {
 // The lines of the current entity in the tab's grid, in the tab's order.
 void TMarcoDatos::MostrarLineasEntidad(RejillaDatos* rejilla, TwwTable& entidad, const std::string& orden,
                                        TEntidad* fichas) {
+  // The tab's panel edits these records, also when the tab was shown before and the
+  // frame's activation set the teachers' in between: its edits are read back by them.
+  FichasActuales = fichas;
+  TipoFichas = 0;
   if (RejillaActual == rejilla) return;
   DesactivarMenusEdicion();
   TDataMod& d = D();
@@ -248,8 +252,6 @@ void TMarcoDatos::MostrarLineasEntidad(RejillaDatos* rejilla, TwwTable& entidad,
   d.TablaAsigEstruct.SetIndexName(orden);
   if (!d.TablaAsigEstruct.IsEmpty()) RenumerarTabla(d.TablaAsigEstruct);
   RejillaActual = rejilla;
-  FichasActuales = fichas;
-  TipoFichas = 0;
   if (fichas != FichasAulas) RejillaActual->IrACampo("EDIFICIO");
 }
 

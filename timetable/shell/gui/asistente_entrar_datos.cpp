@@ -116,8 +116,12 @@ QRect Pantalla() {
 }  // namespace
 
 TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(TMainForm* owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), principal_(owner) {
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      principal_(owner) {
   setObjectName(QStringLiteral("FormAsistenteEntrarDatos"));
+  // The main window stays the active one while the guide is shown and clicked: the user
+  // keeps typing in the data frame, whose tab and edits are not left for the guide.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   MarcarFormulario(this);
   setWindowTitle(DeCp1252("Asistente entrar datos"));
   setProperty("HelpContext", 1003);

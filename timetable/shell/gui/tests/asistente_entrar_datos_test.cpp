@@ -1,15 +1,22 @@
 // The data-entry guide through a real main window: the step's tab alone with its grid
-// current, the menu and tool bar hidden while it is open, and everything back on "Cerrar".
+// current, the menu and tool bar hidden while it is open, and everything back on "Cerrar";
+// what is typed into the data frame while the guide leads is kept, and the grid steps take
+// new rows.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/rejilla.h"
@@ -18,7 +25,10 @@
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/shell/gui/asistente_entrar_datos.h"
+#include "timetable/model/modelo.h"
+#include "timetable/shell/datos.h"
 #include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/tests/teclado_prueba.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 
 namespace {
@@ -150,6 +160,242 @@ TEST_F(AsistenteEntrarDatos, SeArrastraPorSuFondoYNoSaleDeLaPantalla) {
   EXPECT_EQ(G()->x(), pantalla.width() - G()->width() - 60);
   EXPECT_EQ(G()->y(), 40);
   G()->BCerrarClick();
+}
+
+// ---------------------------------------------------------------------------------------
+// Entering a school with the guide, as a user does: the guide's buttons clicked in its own
+// window, then a click back into the main window to type there.
+
+using plataforma::BotonNavegador;
+using teclado::Pulsar;
+using teclado::Teclear;
+using teclado::TeclearActual;
+using Tipo = plataforma::DialogosGuion::Tipo;
+
+class EntradaGuiada : public AsistenteEntrarDatos {
+ protected:
+  void SetUp() override {
+    AsistenteEntrarDatos::SetUp();
+    UsarProfIndet = UsarAulaIndet = UsarConexFlex = UsarPrGrAs = UsarMacrosPref = ImpedirNombresNuevos = 0;
+    HayErrores = ErroresEnAsignaturas = 0;
+    ventana->show();
+    Abrir();
+    Activar(ventana);
+  }
+
+  // A click on a window brings it to the front, when it takes the focus at all.
+  static void Activar(QWidget* w) {
+    if (!(w->windowFlags() & Qt::WindowDoesNotAcceptFocus)) w->activateWindow();
+    QApplication::processEvents();
+  }
+  // A button of the guide clicked in the guide's window; then back into the main window.
+  void EnAsistente(QPushButton* boton) {
+    Activar(G());
+    QTest::mouseClick(boton, Qt::LeftButton);
+    Activar(ventana);
+  }
+  void IrAlPaso(int paso) {
+    for (int k = 0; k < 10 && G()->Paso < paso; ++k) EnAsistente(G()->BSiguiente);
+    for (int k = 0; k < 10 && G()->Paso > paso; ++k) EnAsistente(G()->BAnterior);
+    ASSERT_EQ(G()->Paso, paso);
+  }
+  // A teacher, group or room through its tab's panel: the navigator's insert (or the row in
+  // view), the fields typed, the navigator's check mark.
+  using Campos = std::vector<std::pair<plataforma::EditorCampo*, const char*>>;
+  static void Ficha(plataforma::NavegadorDatos* navegador, const Campos& campos, bool nueva = true) {
+    if (nueva) Pulsar(navegador, BotonNavegador::Insertar);
+    for (const auto& [editor, texto] : campos) Teclear(editor, texto);
+    Pulsar(navegador, BotonNavegador::Grabar);
+  }
+  // What the panel shows, field by field.
+  static std::vector<std::string> Mostrado(const Campos& campos) {
+    std::vector<std::string> v;
+    for (const auto& c : campos) v.push_back(plataforma::ACp1252(c.first->text()));
+    return v;
+  }
+  // The records in use by code: teachers "NOMBRE|MAXHDIA", groups
+  // "NIVEL|CURSO|GRUPO|MAXALUM|DESCRIP", rooms "NOMBRE|MAXALUM|EDIFICIO".
+  static std::map<std::string, std::string> Fichas(const TEntidad* fichas, int cuenta) {
+    std::map<std::string, std::string> v;
+    for (int i = 0; i < cuenta; ++i) {
+      const TEntidad& e = fichas[i];
+      if (e.Indice == kNinguno) continue;
+      const std::string n = std::to_string(e.MAXALUM);
+      v[e.ABREV] = fichas == FichasProfesores ? std::string(e.NOMBRE) + "|" + n
+                   : fichas == FichasGrupos
+                       ? std::string(e.G.NIVEL) + "|" + e.G.CURSO + "|" + e.G.GRUPO + "|" + n + "|" + e.DESCRIP
+                       : std::string(e.NOMBRE) + "|" + n + "|" + e.EDIFICIO;
+    }
+    return v;
+  }
+  // Insert pressed in a grid, as on the keyboard: a row more.
+  static void Insertar(plataforma::RejillaDatos* g) {
+    const int filas = g->DataSource()->RecordCount();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Insert);
+    QApplication::processEvents();
+    ASSERT_EQ(g->DataSource()->RecordCount(), filas + 1) << g->objectName().toStdString();
+  }
+  static std::map<std::string, std::string> Nombres() {
+    std::map<std::string, std::string> v;
+    for (int i = 0; i < NumNombresAsig; ++i)
+      if (NombresAsig[i].Indice != kNinguno) v[NombresAsig[i].ABREV] = NombresAsig[i].NOMBRE;
+    return v;
+  }
+  // Lines in use as "ASIG GRUP PROF AULA0 NHORAS".
+  static std::set<std::string> Lineas() {
+    std::set<std::string> v;
+    for (int i = 0; i < NumAsignaturas; ++i) {
+      const TAsignatura& a = Asignaturas[i];
+      if (a.Indice == kNinguno) continue;
+      v.insert(std::string(a.ASIG) + " " + a.GRUP + " " + a.PROF + " " + a.AULA[0] + " " + a.NHORAS);
+    }
+    return v;
+  }
+};
+
+// Groups and rooms typed into their panels while the guide leads, new and edited, confirmed
+// or left for the guide's next step, reach the model as the panel shows them.
+TEST_F(EntradaGuiada, LasFichasTecleadasEnElAsistenteSonLasQueSeGuardan) {
+  TMarcoDatos* m = M();
+  const Campos grupo1 = {{m->wwDBEditAbrevGrup, "1A"}, {m->wwDBEditNivel, "ESO"}, {m->wwDBEditCurso, "1"},
+                         {m->wwDBEditGrupo, "A"}, {m->wwDBEditAlumGrup, "25"}};
+  const Campos grupo2 = {{m->wwDBEditAbrevGrup, "1B"}, {m->wwDBEditNivel, "ESO"}, {m->wwDBEditCurso, "1"},
+                         {m->wwDBEditGrupo, "B"}, {m->wwDBEditAlumGrup, "24"}};
+  const Campos aula = {{m->wwDBEditAbrevAula, "A1"}, {m->wwDBEditNomAula, "Aula uno"}, {m->wwDBEditMaxAAula, "30"},
+                       {m->wwDBEditEdif, "B"}};
+  IrAlPaso(3);
+  Ficha(m->wwDBNavigator2, grupo1);
+  EXPECT_EQ(Mostrado(grupo1), (std::vector<std::string>{"1A", "ESO", "1", "A", "25"}));
+  // Another program in front and back again: the frame left and activated anew.
+  {
+    QWidget otra;
+    otra.show();
+    Activar(&otra);
+    Activar(ventana);
+  }
+  Ficha(m->wwDBNavigator2, grupo2);
+  IrAlPaso(4);
+  Ficha(m->wwDBNavigator3, aula);
+  // A second room typed and not confirmed: the guide's next step keeps it, as a tab change does.
+  Pulsar(m->wwDBNavigator3, BotonNavegador::Insertar);
+  Teclear(m->wwDBEditAbrevAula, "LAB");
+  Teclear(m->wwDBEditNomAula, "Laboratorio");
+  EnAsistente(G()->BSiguiente);
+  // An existing group edited at the review of the groups.
+  IrAlPaso(9);
+  Pulsar(m->wwDBNavigator2, BotonNavegador::Primero);
+  ASSERT_EQ(m->wwDBEditAbrevGrup->text(), QStringLiteral("1A"));
+  Ficha(m->wwDBNavigator2, {{m->wwDBEditNivel, "BACH"}, {m->wwDBEditAlumGrup, "28"}}, false);
+
+  using M = std::map<std::string, std::string>;
+  EXPECT_EQ(Fichas(FichasGrupos, NumGrupos), (M{{"1A", "BACH|1|A|28|"}, {"1B", "ESO|1|B|24|"}}));
+  EXPECT_EQ(Fichas(FichasAulas, NumAulas), (M{{"A1", "Aula uno|30|B"}, {"LAB", "Laboratorio|0|"}}));
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+// The grid steps take new rows with the Insert key, as the data frame's grids do, though
+// the guide hides the main menu and the tool bar (on new data the grids start empty).
+TEST_F(EntradaGuiada, LosPasosDeRejillaAnadenFilasConLaTeclaInsertar) {
+  TMarcoDatos* m = M();
+  ASSERT_EQ(G()->Paso, 1);
+  ASSERT_TRUE(ventana->menuWidget()->isHidden());
+  plataforma::RejillaDatos* nombres = m->DBGridNomAsg;
+  for (const char* abrev : {"MAT", "LEN"}) {
+    ASSERT_NO_FATAL_FAILURE(Insertar(nombres));
+    TeclearActual(nombres, "ABREV", abrev);
+  }
+  ASSERT_EQ(DataMod->TablaNomAsg.RecordCount(), 2);
+  TeclearActual(nombres, "NOMBRE", "Lengua");
+  EXPECT_EQ(Nombres(), (std::map<std::string, std::string>{{"LEN", "Lengua"}, {"MAT", ""}}));
+
+  IrAlPaso(6);
+  plataforma::RejillaDatos* lineas = m->DBGridAsig;
+  ASSERT_EQ(m->RejillaActual, lineas);
+  for (const char* asig : {"MAT", "LEN"}) {
+    ASSERT_NO_FATAL_FAILURE(Insertar(lineas));
+    TeclearActual(lineas, "ASIG", asig);
+    TeclearActual(lineas, "NHORAS", "2");
+  }
+  EXPECT_EQ(DataMod->TablaAsig.RecordCount(), 2);
+  IrAlPaso(7);  // the lines tab left: its rows read back
+  EXPECT_EQ(Lineas(), (std::set<std::string>{"LEN    2", "MAT    2"}));
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+// new data → the guide's ten steps: subject names, teachers, groups, rooms and lines typed
+// with mouse and keys → the guide closed → saved → new data → the file opened again: every
+// value typed is in the model the reader rebuilt.
+TEST_F(EntradaGuiada, UnColegioEntradoConElAsistenteSeGuardaYSeReabreEntero) {
+  TMarcoDatos* m = M();
+  // 1: subject names.
+  for (const auto& [abrev, nombre] : {std::pair{"MAT", "Matematicas"}, std::pair{"LEN", "Lengua"}}) {
+    ASSERT_NO_FATAL_FAILURE(Insertar(m->DBGridNomAsg));
+    TeclearActual(m->DBGridNomAsg, "ABREV", abrev);
+    TeclearActual(m->DBGridNomAsg, "NOMBRE", nombre);
+  }
+  // 2: teachers.
+  EnAsistente(G()->BSiguiente);
+  Ficha(m->wwDBNavigator1,
+        {{m->wwDBEditAbrevProf, "P1"}, {m->wwDBEditNomProf, "Zoe Gil"}, {m->wwDBEditMaxHProf, "5"}});
+  Ficha(m->wwDBNavigator1, {{m->wwDBEditAbrevProf, "P2"}, {m->wwDBEditNomProf, "Ana Mar"}});
+  // 3: groups.
+  EnAsistente(G()->BSiguiente);
+  Ficha(m->wwDBNavigator2, {{m->wwDBEditAbrevGrup, "1A"}, {m->wwDBEditNivel, "ESO"}, {m->wwDBEditCurso, "1"},
+                            {m->wwDBEditGrupo, "A"}, {m->wwDBEditAlumGrup, "25"}, {m->wwDBEditDescrip, "Primero A"}});
+  // 4: rooms.
+  EnAsistente(G()->BSiguiente);
+  Ficha(m->wwDBNavigator3,
+        {{m->wwDBEditAbrevAula, "A1"}, {m->wwDBEditNomAula, "Aula uno"}, {m->wwDBEditMaxAAula, "30"}});
+  // 5: departments, 6: lines.
+  EnAsistente(G()->BSiguiente);
+  EnAsistente(G()->BSiguiente);
+  ASSERT_EQ(G()->Paso, 6);
+  const std::vector<std::vector<std::pair<const char*, const char*>>> lineas = {
+      {{"ASIG", "MAT"}, {"GRUP", "1A"}, {"PROF", "P1"}, {"AULA0", "A1"}, {"NHORAS", "3"}},
+      {{"ASIG", "LEN"}, {"GRUP", "1A"}, {"PROF", "P2"}, {"AULA0", "A1"}, {"NHORAS", "2"}},
+  };
+  for (const auto& linea : lineas) {
+    ASSERT_NO_FATAL_FAILURE(Insertar(m->DBGridAsig));
+    for (const auto& [campo, texto] : linea) TeclearActual(m->DBGridAsig, campo, texto);
+  }
+  // 7 to 10: connections and the reviews.
+  for (int paso = 7; paso <= 10; ++paso) {
+    EnAsistente(G()->BSiguiente);
+    ASSERT_EQ(G()->Paso, paso);
+  }
+  EnAsistente(G()->BCerrar);
+  ASSERT_TRUE(G()->isHidden());
+
+  const std::string colegio = Inicio("COLEGIO.DAT");
+  guion.ResponderArchivo(Tipo::GuardarArchivo, colegio);
+  ventana->Item("MSalvarDatos")->trigger();  // anonimo: through save-as
+  ASSERT_EQ(ArchivoDatos, colegio);
+  NuevosDatos();  // nothing left in memory
+  ASSERT_EQ(NumProfesores + NumGrupos + NumAulas + NumNombresAsig + NumAsignaturas, 0);
+  guion.ResponderArchivo(Tipo::AbrirArchivo, colegio);
+  ventana->Item("MAbrirDatos")->trigger();
+  ASSERT_EQ(ArchivoDatos, colegio);
+
+  EXPECT_EQ(Nombres(), (std::map<std::string, std::string>{{"LEN", "Lengua"}, {"MAT", "Matematicas"}}));
+  using M = std::map<std::string, std::string>;
+  const std::string horas = std::to_string(MaxHorasProfDia);  // the default of a new teacher
+  EXPECT_EQ(Fichas(FichasProfesores, NumProfesores), (M{{"P1", "Zoe Gil|5"}, {"P2", "Ana Mar|" + horas}}));
+  EXPECT_EQ(Fichas(FichasGrupos, NumGrupos), (M{{"1A", "ESO|1|A|25|Primero A"}}));
+  EXPECT_EQ(Fichas(FichasAulas, NumAulas), (M{{"A1", "Aula uno|30|"}}));
+  EXPECT_EQ(Lineas(), (std::set<std::string>{"LEN 1A P2 A1 2", "MAT 1A P1 A1 3"}));
+  // Every code of the lines names a record: no "Grupo desconocido", no "Aula desconocida".
+  for (int i = 0; i < NumAsignaturas; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LT(Asignaturas[i].NombreAsig, kVarios);
+    EXPECT_LT(Asignaturas[i].Grupo, kVarios);
+    EXPECT_LT(Asignaturas[i].Profesor, kVarios);
+    EXPECT_LT(Asignaturas[i].Aula, kVarios);
+  }
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
 }
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "timetable/shell/gui/asistente_fusion.h"
 #include "timetable/shell/gui/formestados.h"
 #include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/tests/teclado_prueba.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/printing/gui/selecimp.h"
 #include "timetable/solution/celdas.h"
@@ -59,6 +60,10 @@
 namespace fs = std::filesystem;
 using plataforma::pruebas::LeerArchivo;
 using Tipo = plataforma::DialogosGuion::Tipo;
+// Typing as a user does.
+using teclado::Pulsar;
+using teclado::Teclear;
+using teclado::TeclearActual;
 
 class UsoDatos : public VentanaDePrueba {
  protected:
@@ -185,39 +190,6 @@ class UsoDatos : public VentanaDePrueba {
   static int Dia(int t) { return t / (2 * NumHoras); }
   static int Franja(int t) { return t % (2 * NumHoras); }
 
-  // Typing as a user does: a click on the cell of the field in that row, the keys, Return.
-  static void Teclear(plataforma::RejillaDatos* g, int fila, const char* campo, const std::string& texto) {
-    const int columna = g->ColumnaDeCampo(campo);
-    ASSERT_GE(columna, 0) << campo;
-    const QModelIndex i = g->model()->index(fila, columna);
-    g->scrollTo(i);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-    ASSERT_EQ(g->currentIndex().column(), columna) << campo;
-    // The first key opens the cell's editor (with that key, when the window has the focus);
-    // the others go to the editor.
-    const QList<QLineEdit*> antes = g->viewport()->findChildren<QLineEdit*>();
-    QTest::keyClicks(g, QString::fromLatin1(texto.substr(0, 1).c_str()));
-    QCoreApplication::processEvents();
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-      if (e->isVisible() && !antes.contains(e)) editor = e;
-    ASSERT_NE(editor, nullptr) << campo;
-    const bool conPrimera = editor->text() == QString::fromLatin1(texto.substr(0, 1).c_str());
-    if (!conPrimera) editor->selectAll();
-    QTest::keyClicks(editor, QString::fromLatin1(texto.substr(conPrimera ? 1 : 0).c_str()));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();  // the grid stores the cell once Return is handled
-  }
-  // The same in the row the grid's table stands on (a new row, a row that moved).
-  static void TeclearActual(plataforma::RejillaDatos* g, const char* campo, const std::string& texto) {
-    Teclear(g, g->DataSource()->CurrentRow(), campo, texto);
-  }
-  // The same in a bound edit of a detail panel: typed and left in it (not confirmed).
-  static void Teclear(plataforma::EditorCampo* e, const std::string& texto) {
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, QString::fromLatin1(texto.c_str()));
-  }
   // "Recuperar estados anteriores": the first state of the list recovered.
   void RecuperarPrimerEstado() {
     AlAbrirse([](QDialog* d) {
@@ -237,8 +209,5 @@ class UsoDatos : public VentanaDePrueba {
     QTest::mouseMove(v, (a * 2 + b) / 3);
     QTest::mouseMove(v, b);
     QTest::mouseRelease(v, Qt::LeftButton, {}, b);
-  }
-  static void Pulsar(plataforma::NavegadorDatos* n, plataforma::BotonNavegador b) {
-    QTest::mouseClick(n->Boton(b), Qt::LeftButton);
   }
 };

@@ -1,0 +1,58 @@
+// Typing into the data frame as a user does: mouse clicks and keys into the real grids,
+// bound edits and navigators.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <string>
+
+#include "platform/gui/controles_datos.h"
+#include "platform/gui/rejilla.h"
+
+namespace teclado {
+
+// A click on the cell of the field in that row, the keys, Return.
+inline void Teclear(plataforma::RejillaDatos* g, int fila, const char* campo, const std::string& texto) {
+  const int columna = g->ColumnaDeCampo(campo);
+  ASSERT_GE(columna, 0) << campo;
+  const QModelIndex i = g->model()->index(fila, columna);
+  g->scrollTo(i);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+  ASSERT_EQ(g->currentIndex().column(), columna) << campo;
+  // The first key opens the cell's editor (with that key, when the window has the focus);
+  // the others go to the editor.
+  const QList<QLineEdit*> antes = g->viewport()->findChildren<QLineEdit*>();
+  QTest::keyClicks(g, QString::fromLatin1(texto.substr(0, 1).c_str()));
+  QCoreApplication::processEvents();
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+    if (e->isVisible() && !antes.contains(e)) editor = e;
+  ASSERT_NE(editor, nullptr) << campo;
+  const bool conPrimera = editor->text() == QString::fromLatin1(texto.substr(0, 1).c_str());
+  if (!conPrimera) editor->selectAll();
+  QTest::keyClicks(editor, QString::fromLatin1(texto.substr(conPrimera ? 1 : 0).c_str()));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the grid stores the cell once Return is handled
+}
+
+// The same in the row the grid's table stands on (a new row, a row that moved).
+inline void TeclearActual(plataforma::RejillaDatos* g, const char* campo, const std::string& texto) {
+  Teclear(g, g->DataSource()->CurrentRow(), campo, texto);
+}
+
+// The same in a bound edit of a detail panel: typed and left in it (not confirmed).
+inline void Teclear(plataforma::EditorCampo* e, const std::string& texto) {
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClicks(e, QString::fromLatin1(texto.c_str()));
+}
+
+inline void Pulsar(plataforma::NavegadorDatos* n, plataforma::BotonNavegador b) {
+  QTest::mouseClick(n->Boton(b), Qt::LeftButton);
+}
+
+}  // namespace teclado
