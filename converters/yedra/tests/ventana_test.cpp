@@ -231,7 +231,6 @@ TEST_F(VentanaYedra, UnErrorAMitadDejaTtempComoEstaba) {
   std::string xml = plataforma::pruebas::LeerArchivo(Archivo("horario.xml"));
   xml.replace(xml.find(">1500<"), 6, ">15x0<");
   plataforma::pruebas::EscribirArchivo(Archivo("roto.xml"), xml);
-  AlAbrirse([](QDialog* d) { static_cast<TPlantillas*>(d)->BitBtnContinuar->click(); });
   guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("roto.xml"));
   guion.ResponderMensaje(plataforma::RespuestaOK);
   ventana.BExportarClick();
