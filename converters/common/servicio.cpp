@@ -1,6 +1,7 @@
 #include "converters/common/servicio.h"
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "converters/common/horas.h"
@@ -90,10 +91,23 @@ void TraspasarActividadesServicio(const TDocumentoXML& documento, TRecorte recor
   listas.Vaciar();
 }
 
+void AnadirActividadDeLineas(TTablaAbierta& nomAsg, const std::string& tarea) {
+  if (nomAsg.Localizar("COD", {Corte(tarea, 4)})) return;
+  nomAsg.Append();
+  nomAsg.Poner("COD", tarea);
+  nomAsg.Poner("CODLARGO", "Docencia");
+  nomAsg.Poner("NOMBRE", "Docencia");
+  const bool gestion = nomAsg.FindField(CampoDbf("ABREV_GESTION")) != nullptr;
+  nomAsg.Poner(gestion ? "ABREV_GESTION" : "CODTAREA", tarea);
+  nomAsg.PonerLogico("ESTAREA", true);
+  nomAsg.Post();
+}
+
 void TraspasarAsignaturasServicio(const TDocumentoXML& documento, TConvertidor convertidor,
                                   TRecorte recorte, const char* minutosFijos, const char* tarea) {
   CrearTablaIntercambio(TablasIntercambio::AsigT(convertidor));
   TTablaAbierta asig("ASIGT"), grupos("GRUPOST"), nomAsg("ASIGNOMT");
+  bool lineas = false;
   for (pugi::xml_node registro : SeleccionarRegistros(documento, "MATERIAS")) {
     TValores v(registro, recorte);
     if (v.Cuenta() < 2) continue;
@@ -126,8 +140,10 @@ void TraspasarAsignaturasServicio(const TDocumentoXML& documento, TConvertidor c
       asig.Poner("CLAVECURSO", oferta);
       asig.Poner("CTAREA", tarea);
       asig.Post();
+      lineas = true;
     }
   }
+  if (lineas) AnadirActividadDeLineas(nomAsg, tarea);
 }
 
 TResultadoServicio::TResultadoServicio(TDocumentoXML& documento, std::string archivoXML,
@@ -156,6 +172,8 @@ bool TResultadoServicio::Ejecutar() {
 
   TTablaAbierta soluc("SOLUC"), grupos("GRUPOST"), prof("PROFT", false), nomAsg("ASIGNOMT"),
       nomAsg2("ASIGNOMT2"), tramos("DIASHORAST"), asig("ASIGT");
+  std::unique_ptr<TTablaAbierta> aulas;
+  if (ExisteTablaIntercambio("AULAT")) aulas = std::make_unique<TTablaAbierta>("AULAT");
   pugi::xml_node horarios = AnadirGrupo(bloque, "HORARIOS_REGULARES");
   PonerAtributo(horarios, "registros", std::to_string(prof.RecordCount()));
   int i = 0;
@@ -194,7 +212,13 @@ bool TResultadoServicio::Ejecutar() {
         desde = tramos.Leer("HORADESDE");
         hasta = tramos.Leer("HORAHASTA");
       }
+      // The room goes back under the system's key when the export gave one (SÉNECA's
+      // codes are the key's last four characters); rooms without one under their code.
       std::string aula = soluc.Leer("AULA");
+      if (aulas && !enBlanco(aula)) {
+        std::string clave = aulas->Buscar("ABREV", {aula}, "DEPCENTRO");
+        if (!enBlanco(clave)) aula = clave;
+      }
       std::string unidad;
       if (grupos.Localizar("ABREV", {codGrupo})) {
         unidad = grupos.Leer("CLAVE");

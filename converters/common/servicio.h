@@ -63,6 +63,13 @@ class TEscrituraMaterias {
 void TraspasarActividadesServicio(const TDocumentoXML& documento, TRecorte recorte,
                                   TListasExportacion& listas);
 
+// The activity every subject line carries (CTAREA) must be an activity of ASIGNOMT, or
+// Tempox refuses the lines ("Actividad desconocida"). When the export did not list it, the
+// lines step appends it as "Docencia" (the lines are class hours), with the system's code
+// in CODTAREA (YEDRA, SÉNECA) or ABREV_GESTION (PINCEL-Ekade). A subject that already has
+// the code is left as it is. Shared by the lines steps of the three converters.
+void AnadirActividadDeLineas(TTablaAbierta& nomAsg, const std::string& tarea);
+
 // The subject-lines step: one ASIGT row per subject of "MATERIAS" and group of its course
 // offer. Without minutosFijos the weekly minutes are read at position 4.
 void TraspasarAsignaturasServicio(const TDocumentoXML& documento, TConvertidor convertidor,

@@ -6,11 +6,15 @@
 #include <cstdlib>
 
 #include "converters/common/horas.h"
+#include "converters/common/servicio.h"
 #include "converters/common/tabla_abierta.h"
 #include "platform/dbase/dbase.h"
 #include "platform/texto.h"
 
 namespace {
+
+// The activity of every subject line: a class with a subject.
+const char* const kTareaLineas = "CCM";
 
 std::string Corte(const std::string& texto, std::size_t n) { return texto.substr(0, n); }
 
@@ -261,6 +265,7 @@ void TExportacionEkade::TraspasarAsignaturas() {
   CrearTablaIntercambio(TablasIntercambio::AsigT(TConvertidor::PEkade));
   TTablaAbierta asig("ASIGT"), nomAsg("ASIGNOMT");
   const int duraciones[3] = {Duracion1, Duracion2, Duracion3};
+  bool lineas = false;
   std::vector<pugi::xml_node> materias =
       SeleccionarElementos(documento_, "/Centro/Grupos/Grupo/MateriasGrupo/MateriaGrupo");
   for (pugi::xml_node g : SeleccionarElementos(documento_, "/Centro/Grupos/Grupo")) {
@@ -283,9 +288,11 @@ void TExportacionEkade::TraspasarAsignaturas() {
       asig.Poner("GRUPO", Atributo(g, "Letra"));
       asig.FieldByName("HORAS").SetAsFloat(horas);
       asig.Poner("SESIONES", TextoSesionesDeHoras(static_cast<int>(std::ceil(horas - 1e-9))));
-      asig.Poner("CTAREA", "CCM");
+      asig.Poner("CTAREA", kTareaLineas);
       asig.Poner("ASIG_GESTION", sistema);
       asig.Post();
+      lineas = true;
     }
   }
+  if (lineas) AnadirActividadDeLineas(nomAsg, kTareaLineas);
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "converters/common/tabla_abierta.h"
@@ -20,6 +21,8 @@ bool TResultadoEkade::ExisteSolucion() { return ExisteTablaIntercambio("SOLUC");
 void TResultadoEkade::Ejecutar() {
   TTablaAbierta soluc("SOLUC"), grupos("GRUPOST"), prof("PROFT"), aulas("AULAT"), nomAsg("ASIGNOMT"),
       tramos("DIASHORAST");
+  std::unique_ptr<TTablaAbierta> asig;
+  if (ExisteTablaIntercambio("ASIGT")) asig = std::make_unique<TTablaAbierta>("ASIGT");
 
   // The new Centro keeps the school's identification and holds only the timetable.
   pugi::xml_document& doc = documento_.Documento();
@@ -46,6 +49,9 @@ void TResultadoEkade::Ejecutar() {
       if (!actividades) {
         if (!grupos.Localizar("ABREV", {codigoGrupo})) continue;
         codigoGrupo = grupos.Leer("ABREV");
+        // A group code longer than 4 was shortened for Tempox; its lines keep PINCEL-Ekade's.
+        std::string sistema = asig ? asig->Buscar("CGRUP", {codigoGrupo}, "ASIG_GESTION") : std::string();
+        if (!sistema.empty()) codigoGrupo = sistema;
       }
       if (!nomAsg.Localizar("COD", {asignatura})) continue;
       std::string codigoMateria = actividades ? std::string() : nomAsg.Leer("ABREV_GESTION");

@@ -1,13 +1,18 @@
 #include "platform/gui/rejilla.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -61,7 +66,10 @@ class ModeloTabla : public QAbstractTableModel {
         filas_ = nuevas;
         endRemoveRows();
       }
-      if (titulos_ != titulos) emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(campos_.size()) - 1);
+      if (titulos_ != titulos) {
+        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(campos_.size()) - 1);
+        rejilla_->AnchoTitulos();
+      }
       if (filas_ > 0) emit dataChanged(index(0, 0), index(filas_ - 1, static_cast<int>(campos_.size()) - 1));
       return false;
     }
@@ -206,9 +214,10 @@ class ModeloTabla : public QAbstractTableModel {
   bool columnasCambiadas_ = false;
 };
 
-namespace {
+// The combo of a pick list over t (null: its fixed items).
+QComboBox* ListaDe(QWidget* padre, const ListaColumna& lista, Tabla* t);
 
-// Paints each cell with the colours the window gives it.
+// Paints each cell with the colours the window gives it, and makes the cell editors.
 class PintorCeldas : public QStyledItemDelegate {
  public:
   explicit PintorCeldas(RejillaDatos* rejilla) : QStyledItemDelegate(rejilla), rejilla_(rejilla) {}
@@ -233,18 +242,36 @@ class PintorCeldas : public QStyledItemDelegate {
   }
 
   QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override {
-    if (rejilla_->CrearEditor)
-      if (QWidget* editor = rejilla_->CrearEditor(rejilla_->CampoDeColumna(i.column()), padre)) return editor;
-    return QStyledItemDelegate::createEditor(padre, opcion, i);
+    const std::string campo = rejilla_->CampoDeColumna(i.column());
+    QWidget* editor = rejilla_->CrearEditor ? rejilla_->CrearEditor(campo, padre) : nullptr;
+    if (!editor)
+      if (const ListaColumna* lista = rejilla_->Lista(campo)) {
+        Tabla* t = lista->origen ? lista->origen() : nullptr;
+        if (!lista->origen || t) editor = Lista(*lista, t, padre);
+      }
+    if (!editor) editor = Linea(campo, QStyledItemDelegate::createEditor(padre, opcion, i));
+    // The key filter sees what is typed into the editor (and into a combo's text).
+    editor->installEventFilter(rejilla_);
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
+      combo->lineEdit()->installEventFilter(rejilla_);
+    return editor;
   }
 
   void setEditorData(QWidget* editor, const QModelIndex& i) const override {
+    // Filled once, when it opens: a refresh of the rows while it is open (the view hands
+    // every data change on to the open editors) must not undo what is being typed.
+    if (editor->property("lleno").toBool()) return;
+    editor->setProperty("lleno", true);
     const QString texto = i.data(Qt::EditRole).toString();
     if (auto* lista = qobject_cast<QComboBox*>(editor)) {
       int k = lista->findData(texto);
       if (k < 0) k = lista->findText(texto);
       if (k >= 0) lista->setCurrentIndex(k);
-      else if (lista->isEditable()) lista->setEditText(texto);
+      if (lista->isEditable()) {
+        // The cell's text as it is (a code the list lacks too), ready to be typed over.
+        lista->setEditText(texto);
+        lista->lineEdit()->selectAll();
+      }
     } else if (auto* casilla = qobject_cast<QCheckBox*>(editor)) {
       casilla->setChecked(texto == QLatin1String("True"));
     } else {
@@ -266,10 +293,37 @@ class PintorCeldas : public QStyledItemDelegate {
   }
 
  private:
+  // A pick list: a choice made in its list is stored at once.
+  QWidget* Lista(const ListaColumna& columna, Tabla* t, QWidget* padre) const {
+    QComboBox* lista = ListaDe(padre, columna, t);
+    QPointer<QComboBox> guardia(lista);
+    connect(lista, &QComboBox::activated, this, [this, guardia] {
+      if (!guardia || guardia->property("elegido").toBool()) return;
+      guardia->setProperty("elegido", true);
+      auto* yo = const_cast<PintorCeldas*>(this);
+      emit yo->commitData(guardia);
+      emit yo->closeEditor(guardia, QAbstractItemDelegate::NoHint);
+    });
+    return lista;
+  }
+
+  // The plain edit: at most the field's width, and its mask.
+  QWidget* Linea(const std::string& campo, QWidget* editor) const {
+    auto* linea = qobject_cast<QLineEdit*>(editor);
+    Tabla* t = rejilla_->DataSource();
+    const Campo* c = t && t->Active() ? t->FindField(campo) : nullptr;
+    if (!linea || !c) return editor;
+    if (c->DataType() == TipoCampo::String && c->Size() > 0) linea->setMaxLength(c->Size());
+    if (!c->EditMask.empty()) {
+      const QString patron = QStringLiteral("(?:%1)?").arg(DeCp1252(c->EditMask));
+      linea->setValidator(new QRegularExpressionValidator(
+          QRegularExpression(QRegularExpression::anchoredPattern(patron)), linea));
+    }
+    return editor;
+  }
+
   RejillaDatos* rejilla_;
 };
-
-}  // namespace
 
 RejillaDatos::RejillaDatos(QWidget* padre) : QTableView(padre), modelo_(new ModeloTabla(this)) {
   setModel(modelo_);
@@ -282,6 +336,7 @@ RejillaDatos::RejillaDatos(QWidget* padre) : QTableView(padre), modelo_(new Mode
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->installEventFilter(this);  // its font changes the columns' widths
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     if (TitleButtonClick) TitleButtonClick(CampoDeColumna(columna));
     horizontalHeader()->viewport()->update();
@@ -303,15 +358,92 @@ void RejillaDatos::ActualizarColumnas() {
 }
 
 void RejillaDatos::Anchos() {
-  // Two title lines; each column as wide as its DisplayWidth in characters.
+  // Two title lines; each column as wide as its DisplayWidth in characters (of a capital,
+  // as codes are written), and at least as wide as its title.
   const QFontMetrics medida(font());
+  const int caracter = std::max(medida.horizontalAdvance(QLatin1Char('0')), medida.horizontalAdvance(QLatin1Char('N')));
   horizontalHeader()->setMinimumHeight(2 * QFontMetrics(horizontalHeader()->font()).height() + 8);
+  verticalHeader()->setDefaultSectionSize(medida.height() + 6);
   for (int c = 0; c < modelo_->columnCount(); ++c) {
     const Campo* campo = tabla_ ? tabla_->FindField(modelo_->Campos()[c]) : nullptr;
     const int caracteres = campo ? (campo->DisplayWidth > 0 ? campo->DisplayWidth : campo->Size()) : 10;
-    setColumnWidth(c, std::max(medida.horizontalAdvance(QLatin1Char('0')) * std::max(caracteres, 2) + 12, 24));
+    setColumnWidth(c, std::max(caracter * std::max(caracteres, 2) + 12, 24));
   }
+  AnchoTitulos();
   SeguirCursor();
+}
+
+void RejillaDatos::AnchoTitulos() {
+  QHeaderView* cabecera = horizontalHeader();
+  for (int c = 0; c < modelo_->columnCount(); ++c) {
+    const int titulo = cabecera->sectionSizeHint(c);
+    if (titulo > columnWidth(c)) setColumnWidth(c, titulo);
+  }
+}
+
+void RejillaDatos::FijarLista(std::string_view campo, ListaColumna lista) {
+  QuitarLista(campo);
+  listas_.emplace_back(std::string(campo), std::move(lista));
+}
+
+void RejillaDatos::QuitarLista(std::string_view campo) {
+  std::erase_if(listas_, [&](const auto& l) { return IgualesSinCaso(l.first, campo); });
+}
+
+const ListaColumna* RejillaDatos::Lista(std::string_view campo) const {
+  for (const auto& [nombre, lista] : listas_)
+    if (IgualesSinCaso(nombre, campo)) return &lista;
+  return nullptr;
+}
+
+QComboBox* CrearListaColumna(QWidget* padre, const ListaColumna& lista) {
+  return ListaDe(padre, lista, lista.origen ? lista.origen() : nullptr);
+}
+
+QComboBox* ListaDe(QWidget* padre, const ListaColumna& lista, Tabla* t) {
+  auto* combo = new QComboBox(padre);
+  if (!lista.componente.empty()) combo->setObjectName(QString::fromLatin1(lista.componente));
+  const bool conNombre = t && !lista.nombre.empty();
+  auto* filas = new QStandardItemModel(0, conNombre ? 2 : 1, combo);
+  auto agregar = [filas](const std::string& codigo, const std::string* nombre) {
+    QList<QStandardItem*> fila{new QStandardItem(DeCp1252(codigo))};
+    fila[0]->setData(DeCp1252(codigo), Qt::UserRole);
+    if (nombre) fila.append(new QStandardItem(DeCp1252(*nombre)));
+    filas->appendRow(fila);
+  };
+  if (t) {
+    if (!t->Active()) t->Open();
+    const Campo* codigo = t->FindField(lista.codigo);
+    const Campo* nombre = conNombre ? t->FindField(lista.nombre) : nullptr;
+    for (int r = 0; codigo && r < t->RowCount(); ++r) {
+      const std::string n = nombre ? t->TextAt(r, nombre->Index()) : std::string();
+      agregar(t->TextAt(r, codigo->Index()), conNombre ? &n : nullptr);
+    }
+  } else {
+    for (const std::string& item : lista.fijos) agregar(item, nullptr);
+  }
+  combo->setModel(filas);
+  combo->setModelColumn(0);
+  if (conNombre) {
+    // The open list is a small table: code and name side by side.
+    auto* vista = new QTableView(combo);
+    vista->horizontalHeader()->hide();
+    vista->verticalHeader()->hide();
+    vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vista->setShowGrid(false);
+    vista->setWordWrap(false);
+    combo->setView(vista);
+    vista->resizeColumnsToContents();
+    vista->horizontalHeader()->setStretchLastSection(true);
+    vista->setMinimumWidth(std::min(vista->columnWidth(0) + vista->columnWidth(1) + 30, 600));
+  }
+  combo->setEditable(lista.libre);
+  if (lista.libre) {
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);  // what is typed stays as typed: a code, or a pattern
+  }
+  combo->setMinimumContentsLength(4);
+  return combo;
 }
 
 std::string RejillaDatos::CampoDeColumna(int columna) const {
@@ -389,6 +521,46 @@ void RejillaDatos::mousePressEvent(QMouseEvent* evento) {
 void RejillaDatos::keyReleaseEvent(QKeyEvent* evento) {
   QTableView::keyReleaseEvent(evento);
   if (OnKeyUp) OnKeyUp(evento);
+}
+
+// A key typed on the grid (it starts an edit) goes through the key filter first.
+void RejillaDatos::keyPressEvent(QKeyEvent* evento) {
+  if (state() != QAbstractItemView::EditingState && FiltrarTecla(this, evento)) return;
+  QTableView::keyPressEvent(evento);
+}
+
+bool RejillaDatos::FiltrarTecla(QObject* destino, QKeyEvent* evento) {
+  if (!KeyPress || reenviando_) return false;
+  const QString texto = evento->text();
+  if (texto.size() != 1 || texto[0].unicode() < 0x20 || texto[0].unicode() == 0x7F ||
+      (evento->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+    return false;
+  const std::string caracter = ACp1252(texto);
+  if (caracter.size() != 1) return false;
+  char tecla = caracter[0];
+  KeyPress(CampoDeColumna(currentIndex().column()), tecla);
+  if (tecla == caracter[0]) return false;
+  if (tecla == 0) return true;
+  QKeyEvent otra(QEvent::KeyPress, 0, evento->modifiers(), DeCp1252(std::string(1, tecla)));
+  reenviando_ = true;
+  if (destino == this) QTableView::keyPressEvent(&otra);
+  else QCoreApplication::sendEvent(destino, &otra);
+  reenviando_ = false;
+  return true;
+}
+
+bool RejillaDatos::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == horizontalHeader()) {
+    if (evento->type() == QEvent::FontChange) Anchos();
+  } else if (evento->type() == QEvent::KeyPress && FiltrarTecla(objeto, static_cast<QKeyEvent*>(evento))) {
+    return true;
+  }
+  return QTableView::eventFilter(objeto, evento);
+}
+
+void RejillaDatos::changeEvent(QEvent* evento) {
+  QTableView::changeEvent(evento);
+  if (evento->type() == QEvent::FontChange) Anchos();
 }
 
 void RejillaDatos::ErrorEdicion(const std::string& mensaje) {

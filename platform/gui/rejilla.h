@@ -3,6 +3,25 @@
 // a move of the cursor moves the grid's current row and a change of its data redraws the
 // grid; a click on a row moves the cursor there. An edited cell is written to the cursor's
 // row at once (Edit, the field, Post). The window adds its behaviour through the hooks.
+//
+// Cell editors. A plain cell is edited in a line edit that takes at most the field's width
+// and, when the field has an EditMask (a regular expression the whole entry must match),
+// refuses what would not match it (an empty entry is always accepted: the field is
+// cleared). A column given a pick list (FijarLista) is edited in a combo instead:
+//
+//   // A lookup: each row of the cursor shown as its code and its name, the code stored.
+//   // origen runs each time a cell editor opens, so the window can filter the lookup
+//   // cursor there first (the lookup's Enter handler of the windows); null: a plain edit.
+//   rejilla->FijarLista("ASIG", {.origen = [this] { return TablaDeAsignaturas(); },
+//                                .codigo = "ABREV", .nombre = "NOMBRE",
+//                                .componente = "wwDBLookupComboDlgNomAsg"});
+//   // Fixed items, only those can be chosen.
+//   rejilla->FijarLista("TIPO", {.fijos = {" ", "G", "B"}, .libre = false});
+//
+// A pick (mouse or keys in the open list, Return) stores the code at once. With libre the
+// text stays editable and what is typed is stored as typed (a code the list lacks, a
+// pattern). The key filter KeyPress sees every character typed into a cell, whichever
+// editor it is in. CrearEditor, when set and it answers, overrides both.
 #pragma once
 
 #include <QColor>
@@ -15,9 +34,25 @@
 
 #include "platform/dbase/dbase.h"
 
+class QComboBox;
+
 namespace plataforma {
 
 class ModeloTabla;
+
+// The pick list of a column (above).
+struct ListaColumna {
+  std::function<Tabla*()> origen;  // the lookup cursor, its rows in its view and order
+  std::string codigo = "ABREV";    // the field that goes into the cell
+  std::string nombre = "NOMBRE";   // shown beside the code; empty: the code alone
+  std::vector<std::string> fijos;  // without origen: these items (each its own code)
+  bool libre = true;               // a text not in the list may be typed
+  std::string componente;          // objectName of the editor (the component's name)
+};
+
+// The combo of a pick list, filled now: usable on its own (in a detail panel) as well.
+// The cursor is read without moving it.
+QComboBox* CrearListaColumna(QWidget* padre, const ListaColumna& lista);
 
 class RejillaDatos : public QTableView {
   Q_OBJECT
@@ -39,6 +74,8 @@ class RejillaDatos : public QTableView {
   int ColumnaDeCampo(std::string_view campo) const;
   // Moves the current cell to the column of that field on the current row.
   void IrACampo(std::string_view campo);
+
+  bool Editando() const { return state() == QAbstractItemView::EditingState; }  // a cell editor is open
 
   void FijarSoloLectura(bool soloLectura);
   void FijarColumnaSoloLectura(std::string_view campo, bool soloLectura);
@@ -68,14 +105,30 @@ class RejillaDatos : public QTableView {
   // chosen (its text when the item has none or the text was typed), a QCheckBox "True" or
   // "False".
   std::function<QWidget*(const std::string& campo, QWidget* padre)> CrearEditor;
+  // Every character typed into a cell, to start an edit or inside its editor, in CP1252, as
+  // the windows' OnKeyPress: set tecla to 0 to refuse the key, or to another character to
+  // type that one. Keys without a printable character (Backspace, arrows, Ctrl+V) pass.
+  std::function<void(const std::string& campo, char& tecla)> KeyPress;
+
+  // The pick list of a field's cells; QuitarLista goes back to the plain edit.
+  void FijarLista(std::string_view campo, ListaColumna lista);
+  void QuitarLista(std::string_view campo);
+  const ListaColumna* Lista(std::string_view campo) const;
 
  protected:
   void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
   void mousePressEvent(QMouseEvent* evento) override;
   void keyReleaseEvent(QKeyEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void changeEvent(QEvent* evento) override;
 
  private:
   friend class ModeloTabla;
+  friend class PintorCeldas;
+  // The key filter on a key for destino; true when it was refused or retyped.
+  bool FiltrarTecla(QObject* destino, QKeyEvent* evento);
+  void AnchoTitulos();  // columns widened to their titles
   void SeguirCursor();
   void Anchos();  // the title height and the columns' widths, then the cursor's row
   void ErrorEdicion(const std::string& mensaje);
@@ -85,6 +138,8 @@ class RejillaDatos : public QTableView {
   std::vector<Marca> seleccionadas_;
   bool siguiendo_ = false;  // the grid is moving to the cursor's row, not the other way
   std::string campoActual_;  // the field of the current cell, kept across resets
+  std::vector<std::pair<std::string, ListaColumna>> listas_;
+  bool reenviando_ = false;  // a retyped key is on its way to the editor
 };
 
 }  // namespace plataforma

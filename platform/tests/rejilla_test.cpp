@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
 
+#include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/texto.h"
 
@@ -154,6 +158,95 @@ TEST_F(Rejilla, TitulosYColoresDeLaVentana) {
   QAbstractItemModel* m = rejilla_.model();
   EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
   EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+}
+
+// A pick list edits the column: the lookup's rows with their names, the code of the one
+// picked with the mouse stored at once; a code the list lacks can still be typed.
+TEST_F(Rejilla, UnaListaDeLaColumnaGuardaElCodigoElegido) {
+  Tabla lista("REJILLA", "prof");
+  lista.Open();
+  lista.SetIndexName("ABREV");
+  lista.SetFilter({Condicion{"ABREV", Condicion::Operador::Distinto, Valor("ANA"), false}});
+  lista.SetFiltered(true);
+  int abiertas = 0;
+  rejilla_.FijarLista("ABREV", {.origen = [&] { ++abiertas; return &lista; }, .componente = "ListaProf"});
+  rejilla_.resize(600, 300);
+  rejilla_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rejilla_));
+
+  auto* combo = qobject_cast<QComboBox*>(pruebas::AbrirCelda(rejilla_, 0, "ABREV"));  // ANA's row
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->objectName(), QStringLiteral("ListaProf"));
+  EXPECT_EQ(abiertas, 1);
+  ASSERT_EQ(combo->count(), 2);  // the lookup's filter holds
+  EXPECT_EQ(combo->model()->index(1, 1).data().toString(), QStringLiteral("Carmen"));
+  EXPECT_EQ(combo->currentText(), QStringLiteral("ANA"));
+  pruebas::ElegirEnLista(combo, QStringLiteral("CAR"));
+  tabla_.SetIndexName("N");
+  tabla_.First();
+  EXPECT_EQ(tabla_.FieldByName("ABREV").AsString(), "CAR");
+  EXPECT_EQ(lista.FieldByName("ABREV").AsString(), "BEA");  // the lookup did not move
+
+  // Typed in full: stored as typed.
+  pruebas::TeclearCelda(rejilla_, 1, "ABREV", "ZZ");
+  tabla_.SetIndexName("N");
+  tabla_.GoToRow(1);
+  EXPECT_EQ(tabla_.FieldByName("ABREV").AsString(), "ZZ");
+
+  // Fixed items only.
+  rejilla_.FijarLista("ABREV", {.fijos = {"X", "Y"}, .libre = false});
+  combo = qobject_cast<QComboBox*>(pruebas::AbrirCelda(rejilla_, 2, "ABREV"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(combo->isEditable());
+  pruebas::ElegirEnLista(combo, QStringLiteral("Y"));
+  tabla_.GoToRow(2);
+  EXPECT_EQ(tabla_.FieldByName("ABREV").AsString(), "Y");
+}
+
+// What is typed into a cell goes through the key filter and the field's mask, whether it
+// starts the edit or goes into the open editor.
+TEST_F(Rejilla, LasTeclasPasanPorElFiltroYLaMascara) {
+  rejilla_.KeyPress = [](const std::string& campo, char& tecla) {
+    if (campo != "NOMBRE") return;
+    if (tecla == '"') tecla = '\xBD';
+    else if (tecla == 'x') tecla = 0;
+  };
+  tabla_.FieldByName("N").EditMask = "[0-9]{1,2}";
+  rejilla_.resize(600, 300);
+  rejilla_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rejilla_));
+
+  pruebas::TeclearCelda(rejilla_, 0, "NOMBRE", "\"2x\"");  // the first key opens the editor
+  pruebas::TeclearCelda(rejilla_, 2, "N", "7a3");            // the letter is refused
+  tabla_.SetIndexName("ABREV");
+  ASSERT_TRUE(tabla_.FindKey({Valor("ANA")}));
+  EXPECT_EQ(tabla_.FieldByName("NOMBRE").AsString(), "\xBD" "2\xBD");
+  ASSERT_TRUE(tabla_.FindKey({Valor("CAR")}));
+  EXPECT_EQ(tabla_.FieldByName("N").AsInteger(), 73);
+  // Too long for the field: the editor stops at its width.
+  pruebas::TeclearCelda(rejilla_, 0, "ABREV", "ABCDEFG");
+  tabla_.SetIndexName("N");
+  tabla_.First();
+  EXPECT_EQ(tabla_.FieldByName("ABREV").AsString(), "ABCD");
+}
+
+// Every title fits its column, also after a title grows and after a change of font.
+TEST_F(Rejilla, LosTitulosCabenEnSusColumnas) {
+  tabla_.FieldByName("N").DisplayLabel = "Número~de orden";
+  tabla_.FieldByName("N").DisplayWidth = 2;
+  rejilla_.EstablecerTabla(&tabla_);
+  rejilla_.resize(1280, 300);
+  rejilla_.show();
+  EXPECT_EQ(pruebas::TitulosCortados(rejilla_), std::vector<std::string>{});
+  tabla_.FieldByName("ABREV").DisplayLabel = "Abreviatura~(abr)";
+  rejilla_.ActualizarColumnas();
+  EXPECT_EQ(pruebas::TitulosCortados(rejilla_), std::vector<std::string>{});
+  QFont grande = rejilla_.font();
+  grande.setPointSize(grande.pointSize() * 2);
+  rejilla_.setFont(grande);
+  rejilla_.horizontalHeader()->setFont(grande);
+  EXPECT_EQ(pruebas::TitulosCortados(rejilla_), std::vector<std::string>{});
+  EXPECT_EQ(pruebas::CeldasCortadas(rejilla_), std::vector<std::string>{});
 }
 
 }  // namespace

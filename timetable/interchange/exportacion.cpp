@@ -75,7 +75,11 @@ int MinutosDelDia(const std::string& texto) {
   return h * 60 + m;
 }
 
-std::string DosDigitos(const std::string& hora) { return hora.size() < 5 ? "0" + hora : hora; }
+// A time of day "H:MM" takes its leading 0. A start that is no such time (SÉNECA keeps its
+// own numeric texts, 0480) is written back as it came: a 0 in front would change it.
+std::string DosDigitos(const std::string& hora) {
+  return hora.size() < 5 && MinutosDelDia(hora) >= 0 ? "0" + hora : hora;
+}
 
 std::string ConLongitud(const char* texto, int longitud, int capacidad) {
   return std::string(texto, std::min(longitud, capacidad));

@@ -48,10 +48,12 @@ TEST_F(ExportacionEkade, MateriasProfesoresAulasYGrupos) {
   EXPECT_FALSE(ExisteTablaIntercambio("CURSOST"));
 
   std::vector<Fila> nom = Filas("ASIGNOMT");
-  EXPECT_EQ(Columna(nom, "COD"), (V{"MA1A", "MA1B", "LEN", "ING1", "ING2", "GUA"}));
-  EXPECT_EQ(Columna(nom, "ABREV_GEST"), (V{"MAT1A", "MAT1B", "LEN", "ING1", "ING2", "GUA"}));
+  // The activity type of the subject lines (CCM), which the export does not list, comes last.
+  EXPECT_EQ(Columna(nom, "COD"), (V{"MA1A", "MA1B", "LEN", "ING1", "ING2", "GUA", "CCM"}));
+  EXPECT_EQ(Columna(nom, "ABREV_GEST"), (V{"MAT1A", "MAT1B", "LEN", "ING1", "ING2", "GUA", "CCM"}));
   EXPECT_EQ(nom[0].at("CODLARGO"), "Matemáti");
-  EXPECT_EQ(Columna(nom, "ESTAREA"), (V{"False", "False", "False", "False", "False", "True"}));
+  EXPECT_EQ(Columna(nom, "ESTAREA"), (V{"False", "False", "False", "False", "False", "True", "True"}));
+  EXPECT_EQ(nom[6].at("CODTAREA"), "");
   EXPECT_EQ(listas.CodigosUsados.Cuenta(), 0u);  // released after the activity types
 
   std::vector<Fila> prof = Filas("PROFT");

@@ -39,16 +39,17 @@ TEST_F(ResultadoEkade, CentroNuevoConElHorario) {
   TResultadoEkade r(doc, Archivo("pincel.xml"));
   r.Fecha = "15/01/2024 12:00:00";
   r.Ejecutar();
-  // Only the school's identification and the timetable; teaching sessions first.
+  // Only the school's identification and the timetable; teaching sessions first, their
+  // groups under PINCEL-Ekade's codes (1ESOA, which Tempox knows as 1EOA).
   EXPECT_EQ(LeerArchivo(Archivo("ResultadoTempoxpincel.xml")),
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
             "<Centro Codigo=\"38000001\" Nombre=\"IES Prueba\" CursoEscolar=\"2023-2024\" "
             "FechaExportacion=\"15/01/2024 12:00:00\" Version=\"1.2\"><horario>"
-            "<actividad tipo=\"CCM\" codigoProfesor=\"P1\" codigoGrupo=\"1EOA\" codigoMateria=\"MAT1A\" "
+            "<actividad tipo=\"CCM\" codigoProfesor=\"P1\" codigoGrupo=\"1ESOA\" codigoMateria=\"MAT1A\" "
             "codigoAula=\"AULA12\" dia=\"L\" HoraInicio=\"08:00\" HoraFin=\"08:50\"/>"
-            "<actividad tipo=\"CCM\" codigoProfesor=\"\" codigoGrupo=\"1EOA\" codigoMateria=\"LEN\" "
+            "<actividad tipo=\"CCM\" codigoProfesor=\"\" codigoGrupo=\"1ESOA\" codigoMateria=\"LEN\" "
             "codigoAula=\"\" dia=\"X\" HoraInicio=\"08:00\" HoraFin=\"08:55\"/>"
-            "<actividad tipo=\"CCM\" codigoProfesor=\"P11\" codigoGrupo=\"1EOB\" codigoMateria=\"MAT1B\" "
+            "<actividad tipo=\"CCM\" codigoProfesor=\"P11\" codigoGrupo=\"1ESOB\" codigoMateria=\"MAT1B\" "
             "codigoAula=\"\" dia=\"M\" HoraInicio=\"08:00\" HoraFin=\"08:50\"/>"
             "<actividad tipo=\"GUA\" codigoProfesor=\"P1\" codigoGrupo=\"ZZ\" codigoMateria=\"\" "
             "codigoAula=\"\" dia=\"L\" HoraInicio=\"08:55\" HoraFin=\"09:45\"/>"

@@ -94,8 +94,12 @@ TEST_F(ExportacionSeneca, PeriodosCursosMateriasYActividades) {
   EXPECT_EQ(cursos[0].at("ESTUD"), "1º de Educación Secundaria Obligatoria");
 
   std::vector<Fila> nom = Filas("ASIGNOMT");
-  EXPECT_EQ(Columna(nom, "COD"), (V{"LCL", "músi", "ef", "LCL1", "FyQ", "GUA"}));
-  EXPECT_EQ(Columna(nom, "CODLARGO"), (V{"Lengua C", "música", "educació", "Latín Cl", "Física y", "Guardia"}));
+  // The activity of the subject lines (1), which the export does not list, comes last.
+  EXPECT_EQ(Columna(nom, "COD"), (V{"LCL", "músi", "ef", "LCL1", "FyQ", "GUA", "1"}));
+  EXPECT_EQ(Columna(nom, "CODLARGO"),
+            (V{"Lengua C", "música", "educació", "Latín Cl", "Física y", "Guardia", "Docencia"}));
+  EXPECT_EQ(nom[6].at("CODTAREA"), "1");
+  EXPECT_EQ(nom[6].at("ESTAREA"), "True");
   EXPECT_EQ(nom[5].at("NOMBRE"), "Guardia de recreo");
   EXPECT_EQ(nom[5].at("ESTAREA"), "True");
   std::vector<Fila> nom2 = Filas("ASIGNOMT2");

@@ -52,8 +52,11 @@ class ExportacionYedra : public pruebas_conversor::EntornoConversor {
 TEST_F(ExportacionYedra, MateriasActividadesProfesoresYAulas) {
   Exportar(Fixture);
   std::vector<Fila> nom = Filas("ASIGNOMT");
-  EXPECT_EQ(Columna(nom, "COD"), (V{"MATE", "MAT1", "Leng", "EF", "PROY", "GUA"}));
-  EXPECT_EQ(Columna(nom, "CODLARGO"), (V{"MATE", "MATEA", "Leng", "EF", "PROY", "Guardia"}));
+  // The export does not list the activity of the subject lines (513): the lines step adds it.
+  EXPECT_EQ(Columna(nom, "COD"), (V{"MATE", "MAT1", "Leng", "EF", "PROY", "GUA", "513"}));
+  EXPECT_EQ(Columna(nom, "CODLARGO"), (V{"MATE", "MATEA", "Leng", "EF", "PROY", "Guardia", "Docencia"}));
+  EXPECT_EQ(nom[6].at("CODTAREA"), "513");
+  EXPECT_EQ(nom[6].at("ESTAREA"), "True");
   EXPECT_EQ(nom[2].at("NOMBRE"), "Lengua castellana");
   EXPECT_EQ(nom[5].at("CODTAREA"), "GUA");
   EXPECT_EQ(nom[5].at("ESTAREA"), "True");

@@ -32,6 +32,7 @@
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/interchange/gui/asistentes.h"
 #include "timetable/interchange/gui/importar.h"
+#include "timetable/interchange/tests/parametros_prueba.h"
 #include "timetable/model/modelo.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
@@ -225,18 +226,6 @@ class Conversores : public VentanaDePrueba {
       asistente->BSiguiente->click();
     });
   }
-  // Cancels the general parameters dialog that the import opens after the wizard.
-  static void CancelarParametros() {
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj] {
-      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!d || qobject_cast<TFormAsistenteConversor*>(d)) return;
-      reloj->stop();
-      reloj->deleteLater();
-      d->reject();
-    });
-    reloj->start(5);
-  }
 };
 
 TEST_F(Conversores, ImportarYExportarConTransTempoxYedra) {
@@ -254,8 +243,10 @@ TEST_F(Conversores, ImportarYExportarConTransTempoxYedra) {
   EXPECT_EQ(LeerTransformadoInicio(), 1);
   ASSERT_EQ(NumProfesores, 2);
   ASSERT_EQ(NumGrupos, 2);
-  EXPECT_EQ(NumNombresAsig, 2);
+  EXPECT_EQ(NumNombresAsig, 3);  // the two subjects and the activity of their lines
   EXPECT_NE(MarcoDatos, nullptr);
+  // The lines passed the checks: their sessions were built and a solution frame opened.
+  EXPECT_NE(MarcoSoluc, nullptr);
   EXPECT_TRUE(plataforma::ExisteArchivo("\\TTEMP\\PERIODOS.DBF"));
 
   // The export: Tempox writes the interchange tables, the converter the result file.

@@ -146,6 +146,22 @@ TEST_F(Exportacion, DiasHorasSeEditaDondeEstaYSeAnadeDondeFalta) {
   EXPECT_EQ(Columna("\\TTEMP", "DiasHorast", "MINUTOS"), (V{"50", "50", "50"}));
 }
 
+// SÉNECA's slots keep their times as numbers (0480); the export writes them back unchanged.
+TEST_F(Exportacion, UnComienzoQueNoEsUnaHoraVuelveSinCeroDelante) {
+  Crear(TablasIntercambio::DiasHorasT(TConvertidor::Seneca));
+  Fila("\\TTEMP", "DiasHorast", {{"DIHO", "11"}, {"DIA", "1"}, {"HORA", "1"}, {"HORADESDE", "0480"}, {"HORAHASTA", "0535"}});
+  NumDias = 1;
+  NumHoras = 1;
+  std::memset(EtiquetasHoras, 0, sizeof EtiquetasHoras);
+  std::memcpy(EtiquetasHoras[0].Inicio, "0480", 4);
+  EtiquetasHoras[0].LongInicio = 4;
+  std::memcpy(EtiquetasHoras[0].Duracion, "55", 2);
+  EtiquetasHoras[0].LongDuracion = 2;
+  ASSERT_EQ(Exportar2(), 1);
+  EXPECT_EQ(Columna("\\TTEMP", "DiasHorast", "HORADESDE"), (V{"0480"}));
+  EXPECT_EQ(Columna("\\TTEMP", "DiasHorast", "HORAHASTA"), (V{"0535"}));
+}
+
 TEST(HoraFinal, ComienzoMasDuracionSinSegundos) {
   struct Caso {
     const char *inicio, *duracion, *fin;

@@ -1,0 +1,462 @@
+// A school's whole road through Tempox, for each school-administration system: the
+// converter's export direction on an export written here, Tempox's import through the
+// import wizard, the teachers, rooms and optional subjects given as a user gives them in
+// the lines tab, the checks, a generation at power 6, Tempox's export through the export
+// command, and the converter's result direction, whose file must hold every placed session
+// with its day, time slot, teacher, group and room. Each system comes with an export that
+// lists its activities and one that lists none.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "converters/common/dialecto.h"
+#include "converters/common/servicio.h"
+#include "converters/ekade/exportacion.h"
+#include "converters/seneca/exportacion.h"
+#include "converters/yedra/exportacion.h"
+#include "platform/dbase/dbase.h"
+#include "platform/texto.h"
+#include "shared/tablas_intercambio.h"
+#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/transferencia/transferencia.h"
+#include "timetable/generation/ajustes.h"
+#include "timetable/generation/criterios.h"
+#include "timetable/generation/informes.h"
+#include "timetable/generation/motor.h"
+#include "timetable/generation/pruebas_cadena.h"
+#include "timetable/interchange/gui/asistentes.h"
+#include "timetable/interchange/gui/importar.h"
+#include "timetable/interchange/tests/parametros_prueba.h"
+#include "timetable/model/modelo.h"
+#include "timetable/model/preparacion/errores.h"
+#include "timetable/model/preparacion/trabajo.h"
+#include "timetable/shell/configuracion.h"
+#include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/tables/modulo.h"
+
+namespace fs = std::filesystem;
+using Mapa = std::map<std::string, std::string>;
+
+namespace {
+
+// What the user gives the imported lines, and what the system knows each entity by. Codes
+// are Tempox's, as the converter wrote them (CP1252); keys are the system's.
+struct Escuela {
+  const char* sistema = "";
+  Mapa profesorDeMateria;  // subject -> teacher
+  Mapa aulaDeMateria;      // subject -> room; the others go to the group's room
+  Mapa aulaDeGrupo;
+  std::set<std::string> optativas;  // taught together, one connection per course
+  // The result's keys.
+  Mapa claveProfesor, claveGrupo, claveAula;
+  // Hour h -> the slot: its key, start and end (YEDRA, SÉNECA) or its start and end.
+  std::vector<std::string> tramos;
+  const char* actividad = "";  // of every line
+};
+
+Escuela Yedra() {
+  Escuela e;
+  e.sistema = "YEDRA";
+  e.profesorDeMateria = {{"MAT", "GLA"}, {"LCL", "GLA1"}, {"ING", "MSE"}, {"GH", "RPC"},  {"BG", "NGL"},
+                         {"FQ", "NGL"},  {"EF", "ODJ"},   {"MUS", "CVM"}, {"EPV", "RLP"}, {"TEC", "RLP"},
+                         {"FRA", "HMS"}, {"CC", "IPL"}};
+  e.aulaDeMateria = {{"BG", "7110"},  {"FQ", "7110"},  {"EF", "7120"}, {"MUS", "7130"},
+                     {"TEC", "7140"}, {"FRA", "7150"}, {"CC", "7160"}};
+  e.aulaDeGrupo = {{"1ºES", "7101"}, {"1ºE1", "7102"}, {"2ºES", "7103"}, {"2ºE1", "7104"}};
+  e.optativas = {"FRA", "CC"};
+  e.claveProfesor = {{"GLA", "80101"}, {"GLA1", "80102"}, {"MSE", "80103"}, {"RPC", "80104"}, {"NGL", "80105"},
+                     {"ODJ", "80106"}, {"CVM", "80107"},  {"RLP", "80108"}, {"HMS", "80109"}, {"IPL", "80110"}};
+  e.claveGrupo = {{"1ºES", "5501"}, {"1ºE1", "5502"}, {"2ºES", "5503"}, {"2ºE1", "5504"}};
+  for (const char* a : {"7101", "7102", "7103", "7104", "7110", "7120", "7130", "7140", "7150", "7160"})
+    e.claveAula[a] = a;
+  e.tramos = {"901 495-550", "902 550-605", "903 605-660", "904 690-745", "905 745-800", "906 800-855"};
+  e.actividad = "513";
+  return e;
+}
+
+Escuela Seneca() {
+  Escuela e;
+  e.sistema = "SENECA";
+  e.profesorDeMateria = {{"Mate", "AGL"}, {"LCL", "AGL1"}, {"PLEI", "EMS"}, {"GH", "CRP"},
+                         {"BG", "LNG"},   {"EF", "JOD"},   {"FQ", "AGL2"},  {"Tecn", "PRL"},
+                         {"SLEF", "SHM"}, {"CC", "LIP"},   {"Músi", "MCV"}, {"EPVA", "PRL"}};
+  e.aulaDeMateria = {{"BG", "0110"},   {"FQ", "0110"},   {"EF", "0120"}, {"Músi", "0130"},
+                     {"Tecn", "0140"}, {"SLEF", "0150"}, {"CC", "0101"}, {"EPVA", "0160"}};
+  e.aulaDeGrupo = {{"ES1A", "0101"}, {"ES1B", "0102"}, {"ES2A", "0103"}, {"ES2B", "0104"}};
+  e.optativas = {"SLEF", "CC", "Músi", "EPVA"};
+  e.claveProfesor = {{"AGL", "1170301"}, {"AGL1", "1170302"}, {"EMS", "1170303"}, {"CRP", "1170304"},
+                     {"LNG", "1170305"}, {"JOD", "1170306"},  {"MCV", "1170307"}, {"PRL", "1170308"},
+                     {"SHM", "1170309"}, {"LIP", "1170310"},  {"AGL2", "1170311"}};
+  e.claveGrupo = {{"ES1A", "88001"}, {"ES1B", "88002"}, {"ES2A", "88003"}, {"ES2B", "88004"}};
+  for (const char* a : {"0101", "0102", "0103", "0104", "0110", "0120", "0130", "0140", "0150", "0160"})
+    e.claveAula[a] = std::string("2970") + a;
+  e.tramos = {"301 0480-0540", "302 0540-0600", "303 0600-0660",
+              "304 0690-0750", "305 0750-0810", "306 0810-0870"};
+  e.actividad = "1";
+  return e;
+}
+
+Escuela Ekade() {
+  Escuela e;
+  e.sistema = "PINCEL-Ekade";
+  e.profesorDeMateria = {{"MAT", "P01"}, {"LCL", "P02"}, {"ING", "P03"},  {"GH", "P04"},   {"BG", "P05"},
+                         {"FQ", "P05"},  {"EF", "P06"},  {"MUS", "P07"},  {"EPVA", "P08"}, {"TEE", "P08"},
+                         {"SGLF", "P09"}, {"CCL", "P10"}};
+  e.aulaDeMateria = {{"BG", "LAB"},  {"FQ", "LAB"},  {"EF", "GIM"}, {"MUS", "MUS"},
+                     {"TEE", "TA1"}, {"SGLF", "IDIO"}, {"CCL", "BIBL"}};
+  e.aulaDeGrupo = {{"1EOA", "A1A"}, {"1EOB", "A1B"}, {"2EOA", "A2A"}, {"2EOB", "A2B"}};
+  e.optativas = {"SGLF", "CCL"};
+  for (const char* p : {"P01", "P02", "P03", "P04", "P05", "P06", "P07", "P08", "P09", "P10"}) e.claveProfesor[p] = p;
+  e.claveGrupo = {{"1EOA", "1ESOA"}, {"1EOB", "1ESOB"}, {"2EOA", "2ESOA"}, {"2EOB", "2ESOB"}};
+  e.claveAula = {{"A1A", "A1A"}, {"A1B", "A1B"}, {"A2A", "A2A"}, {"A2B", "A2B"}, {"LAB", "LAB"},
+                 {"GIM", "GIM"}, {"MUS", "MUS"}, {"TA1", "TALLER"}, {"IDIO", "IDIO"}, {"BIBL", "BIBL"}};
+  e.tramos = {"08:00-08:55", "08:55-09:50", "09:50-10:45", "11:15-12:10", "12:10-13:05", "13:05-14:00"};
+  e.actividad = "CCM";
+  return e;
+}
+
+// A placed session unit as the result must hold it: day, slot, teacher, group, room (the
+// system's keys), subject and activity.
+struct Clase {
+  std::string dia, tramo, profesor, grupo, aula, actividad;
+  bool operator<(const Clase& o) const {
+    return std::tie(dia, tramo, profesor, grupo, aula, actividad) <
+           std::tie(o.dia, o.tramo, o.profesor, o.grupo, o.aula, o.actividad);
+  }
+  bool operator==(const Clase& o) const { return !(*this < o) && !(o < *this); }
+};
+std::ostream& operator<<(std::ostream& os, const Clase& c) {
+  return os << c.dia << "/" << c.tramo << " " << c.profesor << " " << c.grupo << " " << c.aula << " " << c.actividad;
+}
+
+template <std::size_t N>
+std::string Texto(const char (&t)[N]) {
+  return std::string(t, strnlen(t, N));
+}
+
+// The first entity index below 29998 of the candidates, or -1.
+int Efectivo(std::initializer_list<int> candidatos) {
+  for (int i : candidatos)
+    if (i >= 0 && i < kVarios) return i;
+  return -1;
+}
+
+class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    VentanaDePrueba::SetUp();
+    InstalarTransferencia();
+    programa_ = raiz_.Ruta() / "programa";
+    fs::create_directories(programa_);
+  }
+
+  // The export file in a folder of the test, where the result goes beside it.
+  std::string Copiar(const char* fixture) {
+    const fs::path destino = raiz_.Ruta() / "exportacion" / fixture;
+    fs::create_directories(destino.parent_path());
+    fs::copy_file(fs::path(CARPETA_FIXTURES) / fixture, destino);
+    return destino.string();
+  }
+
+  // The converter's export direction, as its window runs it after the file was chosen.
+  void ExportarConversor(const Escuela& e, const std::string& xml) {
+    TDocumentoXML doc;
+    ASSERT_TRUE(doc.Cargar(xml)) << doc.Error();
+    const std::string sistema = e.sistema;
+    if (sistema == "YEDRA") {
+      // The course-offer catalogue the program comes with.
+      CrearTablaIntercambio(EsquemaNivelCan(), programa_.string());
+      plataforma::Tabla n(programa_.string(), TablaNivelCan);
+      n.Open();
+      for (int oferta : {1001, 1002}) {
+        n.Append();
+        n.FieldByName(CampoDbf("X_OFERTAMATRIG")).SetAsInteger(oferta);
+        n.FieldByName(CampoDbf("NIVEL_ABREV")).SetAsString("ESO");
+        n.FieldByName("ESTUDIO").SetAsString("Educación Secundaria Obligatoria");
+        n.Post();
+      }
+      n.Close();
+      TListasExportacion listas;
+      TExportacionYedra x(doc, programa_.string(), listas);
+      x.ElegirPlantilla = [] { return std::string("61"); };  // the ordinary school day
+      x.Avisar = [](const std::string& t) { ADD_FAILURE() << plataforma::Utf8DeCp1252(t); };
+      x.Ejecutar();
+    } else if (sistema == "SENECA") {
+      TListasExportacion listas;
+      TExportacionSeneca x(doc, programa_.string(), listas);
+      // The course check: the user gives each course offer its level and course.
+      x.ControlarCursos = [] {
+        plataforma::Tabla cursos(CarpetaIntercambio, "CURSOST");
+        cursos.Open();
+        for (cursos.First(); !cursos.Eof(); cursos.Next()) {
+          cursos.Edit();
+          cursos.FieldByName("NIVEL").SetAsString("ESO");
+          cursos.FieldByName("CURSO").SetAsString(cursos.FieldByName("CLAVE").AsString() == "6101" ? "1" : "2");
+          cursos.Post();
+        }
+        return false;
+      };
+      x.Ejecutar();
+    } else {
+      TListasEkade listas;
+      TExportacionEkade x(doc, listas);
+      x.Ejecutar();
+    }
+  }
+
+  // "Importar Datos" with "Archivos de intercambio Temporix": the tables as the converter
+  // left them; the general parameters kept (five days of six hours).
+  void ImportarEnTempox() {
+    AlAbrirse([](QDialog* d) {
+      auto* asistente = qobject_cast<TFormAsistenteConversor*>(d);
+      ASSERT_NE(asistente, nullptr);
+      asistente->SetItemIndex(0);
+      CancelarParametros();
+      asistente->BSiguiente->click();
+    });
+    MImportardatosClick(ventana, nullptr);
+  }
+
+  // The rows of the problem list that point to a line of the data (errors and warnings).
+  static std::vector<std::string> Problemas() {
+    std::vector<std::string> v;
+    plataforma::Tabla t("Tempox", "errores");
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByName("LINEA").AsInteger() >= 0) v.push_back(plataforma::Utf8DeCp1252(t.FieldByName("TEXTO").AsString()));
+    return v;
+  }
+
+  // The lines tab as the user fills it: a teacher and a room for every line, and the
+  // optional subjects of each course connected, all their sessions together.
+  void AsignarLineas(const Escuela& e) {
+    TwwTable& asig = DataMod->TablaAsig;
+    if (!asig.Active()) asig.Open();
+    std::map<std::string, int> conexionDeCurso;
+    for (asig.First(); !asig.Eof(); asig.Next()) {
+      const std::string materia = asig.FieldByName("ASIG").AsString(), grupo = asig.FieldByName("GRUP").AsString();
+      ASSERT_TRUE(e.profesorDeMateria.count(materia)) << plataforma::Utf8DeCp1252(materia);
+      ASSERT_TRUE(e.aulaDeGrupo.count(grupo)) << plataforma::Utf8DeCp1252(grupo);
+      asig.Edit();
+      asig.FieldByName("PROF").SetAsString(e.profesorDeMateria.at(materia));
+      const auto aula = e.aulaDeMateria.find(materia);
+      asig.FieldByName("AULA0").SetAsString(aula != e.aulaDeMateria.end() ? aula->second : e.aulaDeGrupo.at(grupo));
+      if (e.optativas.count(materia)) {
+        // The course is the first digit of the group's code.
+        const std::string curso = grupo.substr(grupo.find_first_of("12"), 1);
+        const int n = conexionDeCurso.emplace(curso, static_cast<int>(conexionDeCurso.size()) + 1).first->second;
+        asig.FieldByName("NCON").SetAsInteger(n);
+        asig.FieldByName("SESICON").SetAsString(asig.FieldByName("SESI").AsString());
+      }
+      asig.Post();
+    }
+    ASSERT_FALSE(conexionDeCurso.empty());
+    qobject_cast<TMarcoDatos*>(MarcoDatos)->GuardarDatosEnMemoria();
+  }
+
+  // "Generar todo" at power 6 as the generation window runs it, without the window.
+  TCifrasMotor Generar() {
+    AjustesGeneracionIniciales();
+    TControlesCondiciones controles;
+    CargarArbolCondiciones(controles);
+    controles.TrackBarPotencia = 6;
+    VaciarCachesGeneracion();
+    ModoGeneracion = "PonerTodas";
+    UltimaCadenaIntentada = -1;
+    PreguntarComprobaciones = 1;
+    SembrarAleatorio(11);
+    VaciarIncidencias();
+    guion.ResponderMensaje(plataforma::RespuestaSi);  // " ¿ HACER COMPROBACIONES ? "
+    InformesGeneracion = {};
+    signed char potencia = 0;  // of the search proper; the re-passes after it use 1
+    InformesGeneracion.LeerCondiciones = [&] {
+      LeerCondiciones(controles);
+      potencia = std::max(potencia, Potencia);
+    };
+    TCifrasMotor cifras;
+    {
+      TMotorGeneracion motor;
+      motor.Iniciar();
+      motor.Generar();
+      EXPECT_TRUE(motor.Terminado());
+      cifras = motor.Cifras();
+    }
+    InformesGeneracion = {};
+    EXPECT_EQ(potencia, 6);
+    return cifras;
+  }
+
+  // "Exportar" with "Archivos de intercambio Temporix": the interchange tables and SOLUC
+  // written, "Proceso terminado".
+  void ExportarDeTempox() {
+    guion.ResponderMensaje(plataforma::RespuestaOK);
+    AlAbrirse([](QDialog* d) {
+      auto* asistente = qobject_cast<TFormAsistenteConversor*>(d);
+      ASSERT_NE(asistente, nullptr);
+      asistente->SetItemIndex(0);
+      asistente->BSiguiente->click();
+    });
+    MExportarClick(ventana, nullptr);
+  }
+
+  // Every placed session unit of the model, with the keys the system knows its entities by.
+  static std::multiset<Clase> Esperadas(const Escuela& e) {
+    std::multiset<Clase> clases;
+    const int porDia = 2 * NumHoras;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& m = Sesiones[s];
+      if (m.Asignatura == kNinguno || m.Casilla < 0) continue;
+      const int p = Efectivo({m.ProfesorReasignado, m.Profesor, m.ProfesorElegido});
+      const int g = Efectivo({m.GrupoReasignado, m.Grupo});
+      const int a = Efectivo({m.AulaReasignada, m.Aula, m.AulaElegida});
+      if (p < 0 || g < 0 || a < 0) {
+        ADD_FAILURE() << "sesión " << s << " sin profesor, grupo o aula";
+        continue;
+      }
+      Clase c;
+      c.dia = std::to_string(m.Casilla / porDia + 1);
+      c.tramo = e.tramos.at((m.Casilla % porDia) / 2);
+      c.profesor = e.claveProfesor.at(Texto(FichasProfesores[p].ABREV));
+      c.grupo = e.claveGrupo.at(Texto(FichasGrupos[g].ABREV));
+      c.aula = e.claveAula.at(Texto(FichasAulas[a].ABREV));
+      c.actividad = e.actividad;
+      clases.insert(c);
+    }
+    return clases;
+  }
+
+  // The converter's result direction and what its file holds.
+  std::multiset<Clase> Resultado(const Escuela& e, const std::string& xml) {
+    TDocumentoXML doc;
+    EXPECT_TRUE(doc.Cargar(xml)) << doc.Error();
+    const std::string sistema = e.sistema;
+    if (sistema == "YEDRA") {
+      EXPECT_TRUE(TResultadoYedra::ExistenPeriodos());
+      TResultadoYedra r(doc, xml);
+      r.ControlarProfesores = [] {
+        ADD_FAILURE() << "todos los profesores tienen sus datos de YEDRA";
+        return 0;
+      };
+      EXPECT_EQ(r.Ejecutar(), TFinResultado::Terminado);
+    } else if (sistema == "SENECA") {
+      EXPECT_TRUE(TResultadoSeneca::ExistenPeriodos());
+      TResultadoSeneca(doc, xml).Ejecutar();
+    } else {
+      EXPECT_TRUE(TResultadoEkade::ExisteSolucion());
+      TResultadoEkade(doc, xml).Ejecutar();
+    }
+
+    std::multiset<Clase> clases;
+    pugi::xml_document resultado;
+    const std::string archivo = RutaResultado(xml);
+    const pugi::xml_parse_result leido = resultado.load_file(archivo.c_str());
+    EXPECT_TRUE(leido) << archivo << ": " << leido.description();
+    if (sistema == "PINCEL-Ekade") {
+      const char* const dias = "LMXJV";
+      for (const pugi::xpath_node& n : resultado.select_nodes("/Centro/horario/actividad")) {
+        const pugi::xml_node a = n.node();
+        Clase c;
+        const char* letra = std::strchr(dias, a.attribute("dia").value()[0]);
+        c.dia = letra && *letra ? std::to_string(letra - dias + 1) : a.attribute("dia").value();
+        c.tramo = std::string(a.attribute("HoraInicio").value()) + "-" + a.attribute("HoraFin").value();
+        c.profesor = a.attribute("codigoProfesor").value();
+        c.grupo = a.attribute("codigoGrupo").value();
+        c.aula = a.attribute("codigoAula").value();
+        c.actividad = a.attribute("tipo").value();
+        EXPECT_STRNE(a.attribute("codigoMateria").value(), "") << c;
+        clases.insert(c);
+      }
+      return clases;
+    }
+    auto dato = [](pugi::xml_node n, const char* nombre) {
+      return std::string(n.find_child_by_attribute("dato", "nombre_dato", nombre).text().get());
+    };
+    for (const pugi::xpath_node& n :
+         resultado.select_nodes("/SERVICIO/BLOQUE_DATOS/grupo_datos[@seq='HORARIOS_REGULARES']/grupo_datos")) {
+      const pugi::xml_node profesor = n.node();
+      int actividades = 0;
+      for (pugi::xml_node a : profesor.children("grupo_datos")) {
+        ++actividades;
+        Clase c;
+        c.dia = dato(a, "N_DIASEMANA");
+        c.tramo = dato(a, "X_TRAMO") + " " + dato(a, "N_HORINI") + "-" + dato(a, "N_HORFIN");
+        c.profesor = dato(profesor, "X_EMPLEADO");
+        c.grupo = dato(a, "X_UNIDAD");
+        c.aula = dato(a, "X_DEPENDENCIA");
+        c.actividad = dato(a, "X_ACTIVIDAD");
+        EXPECT_NE(dato(a, "X_MATERIAOMG"), "") << c;
+        EXPECT_NE(dato(a, "X_OFERTAMATRIG"), "") << c;
+        clases.insert(c);
+      }
+      EXPECT_EQ(profesor.attribute("registros").as_int(), actividades);
+    }
+    return clases;
+  }
+
+  fs::path programa_;
+};
+
+TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
+  const std::string fixture = GetParam();
+  const Escuela e = fixture.rfind("escuela_yedra", 0) == 0    ? Yedra()
+                    : fixture.rfind("escuela_seneca", 0) == 0 ? Seneca()
+                                                              : Ekade();
+  const std::string xml = Copiar(GetParam());
+
+  ExportarConversor(e, xml);
+  if (HasFatalFailure()) return;
+
+  ImportarEnTempox();
+  ASSERT_NE(MarcoDatos, nullptr);
+  EXPECT_EQ(NumGrupos, 4);
+  EXPECT_GE(NumProfesores, 10);
+  EXPECT_EQ(Problemas(), std::vector<std::string>{});
+  EXPECT_NE(MarcoSoluc, nullptr) << "las sesiones no se construyeron tras la importación";
+
+  AsignarLineas(e);
+  if (HasFatalFailure()) return;
+  const TCifrasMotor cifras = Generar();
+  EXPECT_EQ(Problemas(), std::vector<std::string>{});
+  EXPECT_GT(cifras.PorColocar, 90);
+  EXPECT_EQ(cifras.Colocadas, cifras.PorColocar);
+  EXPECT_EQ(cifras.CadenasSinColocar, 0);
+
+  ExportarDeTempox();
+  EXPECT_TRUE(ExisteTablaIntercambio("SOLUC"));
+
+  const std::multiset<Clase> esperadas = Esperadas(e);
+  const std::multiset<Clase> escritas = Resultado(e, xml);
+  EXPECT_EQ(escritas.size(), esperadas.size());
+  std::vector<Clase> faltan, sobran;
+  std::set_difference(esperadas.begin(), esperadas.end(), escritas.begin(), escritas.end(), std::back_inserter(faltan));
+  std::set_difference(escritas.begin(), escritas.end(), esperadas.begin(), esperadas.end(), std::back_inserter(sobran));
+  EXPECT_EQ(faltan, std::vector<Clase>{});
+  EXPECT_EQ(sobran, std::vector<Clase>{});
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << "mensaje inesperado: " << plataforma::Utf8DeCp1252(p.texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sistemas, Recorrido,
+                         ::testing::Values("escuela_yedra.xml", "escuela_yedra_sin_actividades.xml",
+                                           "escuela_seneca.xml", "escuela_seneca_sin_actividades.xml",
+                                           "escuela_ekade.xml", "escuela_ekade_sin_actividades.xml"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           std::string n = i.param;
+                           n = n.substr(0, n.find('.'));
+                           return n;
+                         });
+
+}  // namespace
