@@ -163,14 +163,12 @@ void TFormConversor::Incrustar(std::uintptr_t manejador) {
 bool TFormConversor::eventFilter(QObject* objeto, QEvent* evento) {
   // Qt ties a dialog only to a top-level window of its own program: the dialogs of the
   // embedded window are tied to the caller's window instead, so that they stay above it.
-  // The show event comes before the dialog is mapped, so it is mapped where it belongs.
+  // The show event comes before the dialog is mapped, so it is mapped where it belongs; Qt
+  // sets the dialog's owner when it maps it, so ours is set after that.
   auto* w = evento->type() == QEvent::Show ? qobject_cast<QWidget*>(objeto) : nullptr;
   if (w && w != this && w->isWindow()) {
     CentrarSobreVentana(w);
-    if (w->internalWinId())
-      AtarAlLlamador(w);
-    else
-      QTimer::singleShot(0, w, [this, w] { AtarAlLlamador(w); });
+    QTimer::singleShot(0, w, [this, w] { AtarAlLlamador(w); });
   }
   return QWidget::eventFilter(objeto, evento);
 }
