@@ -33,6 +33,16 @@ void CopiarFila(TipoAltas tipo, Tabla& origen, Tabla& destino) {
     destino.FieldByName(campo).SetValue(origen.FieldByName(campo).Value());
 }
 
+// A row inserted and never typed: every field OK copies is empty. It holds no teacher or
+// room and is left out of the working table.
+bool FilaSinEscribir(TipoAltas tipo, Tabla& t) {
+  for (const char* campo : CamposCopiados(tipo)) {
+    const plataforma::Campo& c = t.FieldByName(campo);
+    if (!c.IsNull() && !c.AsString().empty()) return false;
+  }
+  return true;
+}
+
 // A cursor of its own on the file of a component, ordered by ABREV.
 struct CursorAbrev : Tabla {
   explicit CursorAbrev(const Tabla& componente) : Tabla(componente.DatabaseName, componente.TableName) {
@@ -139,6 +149,7 @@ int EscribirAltas(TipoAltas tipo) {
   transferencia::CargandoTablas cargando;
   temp.SetIndexName("ABREV");
   for (temp.First(); !temp.Eof(); temp.Next()) {
+    if (FilaSinEscribir(tipo, temp)) continue;
     if (trabajo.RecordCount() >= capacidad) break;
     if (trabajo.Tiene(temp.FieldByName("ABREV").AsString())) {
       trabajo.Edit();

@@ -36,6 +36,7 @@ int AnadirBloqueAltas(TipoAltas tipo, const TBloqueAltas& bloque);
 
 // OK: every staging row, in ABREV order, into the working table (the row with its ABREV
 // edited, or a new row with N = (rows + 1) × 10 and the lowest model record that is free
-// and not yet given out). Stops when the working table is full or no record is free. The
-// number of rows written.
+// and not yet given out). A row inserted and never typed (every copied field empty) is
+// left out. Stops when the working table is full or no record is free. The number of rows
+// written.
 int EscribirAltas(TipoAltas tipo);

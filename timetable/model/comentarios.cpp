@@ -55,13 +55,9 @@ void GuardarComentario(const TEntidad* fichas, int posicion) {
   if (!tipo || posicion < 0 || posicion >= CapacidadFichas(fichas)) return;
   const int e = fichas[posicion].Indice;
   if (e >= kNinguno) return;  // a free record has no comment
+  // An empty text stores nothing: the comment the entity has stays as it is.
+  if (ComentarioActual[0] == '\0') return;
   const int n = ComentariosBuscados();
-  if (ComentarioActual[0] == '\0') {
-    // Leaving the text empty removes the comment.
-    for (int i = 0; i < n; ++i)
-      if (Comentarios[i].Tipo == tipo && Comentarios[i].Entidad == e) Liberar(Comentarios[i]);
-    return;
-  }
   int destino = -1;
   for (int i = 0; i < n && destino < 0; ++i)
     if (Comentarios[i].Tipo == tipo && Comentarios[i].Entidad == e) destino = i;

@@ -81,7 +81,8 @@ TFormAnadirEntidades::TFormAnadirEntidades(QWidget* owner, TipoAltas tipo) : QDi
                 {BotonNavegador::Borrar, "Borrar registro actual"}};
   for (const auto& p : pistas) wwDBNavigator1->Boton(p.boton)->setToolTip(DeCp1252(p.pista));
   Rejilla = Nombrado(new plataforma::RejillaDatos(this), profes ? "DBGridProfes" : "DBGridAulas");
-  // A row inserted with the navigator is stored at once, empty, so that the grid shows it.
+  // A row inserted with the navigator is stored at once, empty, so that the grid shows it;
+  // OK leaves it out unless something was typed into it.
   connect(wwDBNavigator1->Boton(BotonNavegador::Insertar), &QToolButton::clicked, this, [this] {
     if (!DataMod) return;
     TwwTable& temp = TablaAltasTemp(tipo_);

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/dbase/dbase.h"
+#include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -441,6 +443,48 @@ TEST_F(ConPlantillas, LasAulasSeAnadenConOKYNadaConCancelar) {
   const int a = transferencia::BuscarCodigo(FichasAulas, NumAulas, "Au02");
   ASSERT_LT(a, CapAulas);
   EXPECT_STREQ(FichasAulas[a].NOMBRE, "Aula 2");
+}
+
+// A row inserted with the navigator and never typed is no teacher or room: OK writes the
+// rows typed into, by hand or by a block, and leaves it out.
+TEST_F(ConPlantillas, UnaFilaInsertadaYNuncaEscritaNoSeGuarda) {
+  TMarcoDatos* marco = Marco();
+  const struct {
+    const char* archivo;
+    QPushButton* TMarcoDatos::*boton;
+  } casos[] = {{"prof.dbf", &TMarcoDatos::BAnadirProfes}, {"aula.DBF", &TMarcoDatos::BAnadirAulas}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.archivo);
+    const auto antes = Filas(c.archivo, "ABREV", {"ABREV", "NOMBRE"});
+    AlAbrirse([&](QDialog* d) {
+      auto* f = dynamic_cast<TFormAnadirEntidades*>(d);
+      ASSERT_NE(f, nullptr);
+      auto* insertar = f->wwDBNavigator1->Boton(plataforma::BotonNavegador::Insertar);
+      insertar->click();
+      insertar->click();
+      plataforma::Tabla& temp = *f->Rejilla->DataSource();
+      for (const auto& [campo, texto] : {std::pair{"ABREV", "X1"}, {"NOMBRE", "Escrito"}}) {
+        const QModelIndex i = f->Rejilla->model()->index(temp.CurrentRow(), f->Rejilla->ColumnaDeCampo(campo));
+        ASSERT_TRUE(f->Rejilla->model()->setData(i, QString::fromLatin1(texto), Qt::EditRole)) << campo;
+      }
+      insertar->click();
+      f->EdNumProf->setValue(1);
+      f->BAnadirBloque->click();
+      f->BOK->click();
+    });
+    (marco->*c.boton)->click();
+    auto despues = Filas(c.archivo, "ABREV", {"ABREV", "NOMBRE"});
+    std::vector<std::string> nuevas;
+    for (const std::string& fila : despues)
+      if (std::find(antes.begin(), antes.end(), fila) == antes.end()) nuevas.push_back(fila);
+    const bool profes = c.boton == &TMarcoDatos::BAnadirProfes;
+    EXPECT_EQ(nuevas, (std::vector<std::string>{profes ? "Pr01 Profesor 1" : "Au01 Aula 1", "X1 Escrito"}));
+    EXPECT_EQ(despues.size(), antes.size() + 2);
+  }
+  for (int p = 0; p < NumProfesores; ++p) {
+    if (FichasProfesores[p].Indice == kNinguno) continue;
+    EXPECT_STRNE(FichasProfesores[p].ABREV, "") << p;
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -62,6 +62,55 @@ void Llamar(const F& gancho, A&&... args) {
   if (gancho) gancho(std::forward<A>(args)...);
 }
 
+void Aviso(const char* clave, const char* defecto, plataforma::Icono icono) {
+  char texto[kLongitudMensaje];
+  TextoIdioma(clave, defecto, texto);
+  plataforma::MostrarMensaje(texto, TituloAtencion, icono);
+}
+
+// Whether the problem list holds a row with a line before the heading of the warnings
+// (an error), and whether it holds that heading (the warnings ran).
+struct TListaProblemas {
+  bool errores = false, advertencias = false;
+};
+TListaProblemas LeerListaProblemas() {
+  TListaProblemas lista;
+  if (!DataMod) return lista;
+  char encabezado[kLongitudMensaje];
+  TextoIdioma("SADVERTENCIAS", "ADVERTENCIAS", encabezado);
+  try {
+    plataforma::Tabla t(DataMod->TablaErrores.DatabaseName, DataMod->TablaErrores.TableName);
+    t.Open();
+    for (t.First(); !t.Eof() && !lista.advertencias; t.Next()) {
+      const int linea = t.FieldByName("LINEA").AsInteger();
+      if (linea > -1) lista.errores = true;
+      else if (t.FieldByName("TEXTO").AsString() == encabezado) lista.advertencias = true;
+    }
+  } catch (const std::exception&) {
+  }
+  return lista;
+}
+
+// The preparation refused the data. When its checks stopped the run, the user is told so
+// before the window closes and the data frame shows the problem list; a school with only
+// warnings is told how to generate without them. The other refusals (a code that does not
+// resolve, memory) have shown their own message.
+void AvisoComprobaciones() {
+  if (!HayErrores) {
+    if (NumNombresAsig < 1) Aviso("SNoHayAsig", "No hay asignaturas para colocar.", plataforma::Icono::Error);
+    return;
+  }
+  const TListaProblemas lista = LeerListaProblemas();
+  if (lista.advertencias && !lista.errores)
+    Aviso("SGenParadaAdvert",
+          "Las comprobaciones han dado advertencias: no se genera.\n"
+          "Vea la lista de advertencias; para generar sin comprobarlas, responda No a \" ¿ HACER COMPROBACIONES ? \".",
+          plataforma::Icono::Aviso);
+  else
+    Aviso("SGenParadaErrores", "Los datos tienen errores: no se genera.\nVea la lista de errores.",
+          plataforma::Icono::Error);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -513,12 +562,14 @@ void TFormGenerar::done(int resultado) {
   QDialog::done(resultado);
 }
 
-void TFormGenerar::closeEvent(QCloseEvent* evento) {
+// The title bar's close and Escape: Parar, then Salir. A run in hand stops at its next
+// candidate, or its pause after a failure ends, and the window closes once it has returned.
+void TFormGenerar::reject() {
   if (enMarcha_) {
-    evento->ignore();
-    return;
+    pararAlCerrar_ = true;
+    BPararClick();
   }
-  QDialog::closeEvent(evento);
+  BSalirClick();
 }
 
 void TFormGenerar::FormClose() {
@@ -568,7 +619,10 @@ TGanchosMotor TFormGenerar::GanchosMotor() {
   g.Sonido = [](const char* archivo, int veces) { plataforma::ReproducirSonido(archivo, veces); };
   g.SalvarDatos = [] { Llamar(ServiciosGeneracion.SalvarDatos); };
   g.ActualizarTitulo = [] { Llamar(ServiciosGeneracion.ActualizarTitulo); };
-  g.MostrarMarcoDatos = [](int modo) { Llamar(ServiciosGeneracion.MostrarMarcoDatos, modo); };
+  g.MostrarMarcoDatos = [](int modo) {
+    AvisoComprobaciones();
+    Llamar(ServiciosGeneracion.MostrarMarcoDatos, modo);
+  };
   g.Cerrar = [this] { salirPendiente_ = true; };
   return g;
 }
@@ -580,6 +634,9 @@ void TFormGenerar::Bombear() {
   if (ultimoPaso_.isValid() && ultimoPaso_.elapsed() < kMsEntrePasos) return;
   ultimoPaso_.start();
   QApplication::processEvents();
+  // Closed in mid-run: the run stops wherever it stands (the re-pass that follows a stopped
+  // one, too) instead of going on to its end.
+  if (pararAlCerrar_ && ParadaGeneracion != 1) PararComoBoton();
 }
 
 // The window waits idle, its clocks running; Generar cuts the wait short, Parar and Salir

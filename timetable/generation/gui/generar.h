@@ -137,7 +137,7 @@ class TFormGenerar : public QDialog {
   void LeerCondicionesVentana();
 
  protected:
-  void closeEvent(QCloseEvent* evento) override;
+  void reject() override;
   void done(int resultado) override;
 
  private:
@@ -161,6 +161,7 @@ class TFormGenerar : public QDialog {
   bool cerrado_ = false;
   bool enMarcha_ = false;         // a run is on the call stack
   bool salirPendiente_ = false;   // the window closes when the run returns
+  bool pararAlCerrar_ = false;    // closed in mid-run: the run stops until it returns
   bool mostrandoControles_ = false;
   bool enPausa_ = false;          // waiting after a failure
   bool reanudar_ = false;         // Generar pressed during the pause

@@ -63,13 +63,18 @@ TEST_F(ComentariosTest, LaLecturaBorraLosDuplicados) {
   EXPECT_EQ(Comentarios[1].Tipo, '\0');
 }
 
-TEST_F(ComentariosTest, GuardarUnTextoVacioBorraElComentario) {
-  Escribir("temporal");
+TEST_F(ComentariosTest, GuardarUnTextoVacioDejaElComentarioComoEstaba) {
+  Escribir("se queda");
   GuardarComentario(FichasProfesores, p);
   Escribir("");
   GuardarComentario(FichasProfesores, p);
-  EXPECT_EQ(Comentarios[0].Entidad, kNinguno);
-  EXPECT_EQ(LeerComentario(FichasProfesores, p), 0);
+  ASSERT_EQ(LeerComentario(FichasProfesores, p), 1);
+  EXPECT_STREQ(ComentarioActual, "se queda");
+  // Nor does an empty text take a free record for an entity without a comment.
+  Escribir("");
+  GuardarComentario(FichasGrupos, g);
+  EXPECT_EQ(LeerComentario(FichasGrupos, g), 0);
+  EXPECT_EQ(Comentarios[1].Entidad, kNinguno);
 }
 
 TEST_F(ComentariosTest, SinRegistrosLibresNoSeGuarda) {

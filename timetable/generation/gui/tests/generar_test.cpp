@@ -48,6 +48,32 @@ class Generar : public ColegioGeneracion {
 
   static std::string TextoGen(TFormGenerar* f) { return plataforma::ACp1252(f->labTextoGen->text()); }
 
+  // One line of three one-hour sessions in a week free for all.
+  void TresSesiones() {
+    NombreAsig("MAT");
+    Grupo("1A");
+    Profesor("P1");
+    Aula("A1");
+    Lineas("MAT", "1A", "P1", "3", "111");
+    Libres();
+  }
+  // The slot of objeto invoked, queued, when the first chain is searched (after visto, which
+  // looks at the window then): the event pump of the search runs it. The hook it replaces
+  // is returned.
+  static std::function<void(int)> AlBuscarLaPrimeraCadena(QObject* objeto, const char* metodo,
+                                                          std::function<void()> visto = [] {}) {
+    auto progreso = InformesGeneracion.MostrarProgresoGen;
+    InformesGeneracion.MostrarProgresoGen = [=, hecho = false](int s) mutable {
+      progreso(s);
+      if (hecho) return;
+      hecho = true;
+      visto();
+      QMetaObject::invokeMethod(objeto, metodo, Qt::QueuedConnection);
+      QThread::msleep(40);  // past the interval at which the search lets events run
+    };
+    return progreso;
+  }
+
   // Runs the action; the window, once shown modally, is handed to accion, then left.
   void Ejecutar(const std::string& modo, std::function<void(TFormGenerar*)> accion) {
     AlAbrirse([accion](QDialog* d) {
@@ -146,12 +172,18 @@ TEST_F(Generar, GenerarDuranteLaPausaReanudaSinEsperar) {
     f->EdTiempoParada->setValue(30);
     QThread::msleep(20);
     antes = f->OvcClockTotal->Lectura();
-    QTimer::singleShot(200, f, [&, f] {
+    // From 200 ms on, Generar is clicked as soon as the pause shows (a loaded machine may
+    // take longer to reach the failure).
+    auto* sondeo = new QTimer(f);
+    QObject::connect(sondeo, &QTimer::timeout, f, [&, f, sondeo] {
       enPausa = TextoGen(f);
+      if (enPausa.find("NO PUEDO COLOCAR") == std::string::npos) return;
+      sondeo->stop();
       generarVisible = !f->BGenerar->isHidden();
       enLaPausa = f->OvcClockTotal->Lectura();
       f->BGenerarClick();
     });
+    QTimer::singleShot(200, f, [sondeo] { sondeo->start(20); });
     QElapsedTimer reloj;
     reloj.start();
     f->BGenerarClick();
@@ -173,24 +205,10 @@ TEST_F(Generar, GenerarDuranteLaPausaReanudaSinEsperar) {
 }
 
 TEST_F(Generar, PararEnMitadDeLaBusquedaYSaltarCambianElEstado) {
-  NombreAsig("MAT");
-  Grupo("1A");
-  Profesor("P1");
-  Aula("A1");
-  Lineas("MAT", "1A", "P1", "3", "111");
-  Libres();
+  TresSesiones();
   Ejecutar("PonerTodas", [&](TFormGenerar* f) {
     // A click queued while the first chain is searched is handled by the event pump.
-    bool pulsado = false;
-    auto progreso = InformesGeneracion.MostrarProgresoGen;
-    InformesGeneracion.MostrarProgresoGen = [&, progreso](int s) {
-      progreso(s);
-      if (pulsado) return;
-      pulsado = true;
-      EXPECT_FALSE(f->BParar->isHidden());
-      QMetaObject::invokeMethod(f->BParar, "click", Qt::QueuedConnection);
-      QThread::msleep(40);  // past the interval at which the search lets events run
-    };
+    auto progreso = AlBuscarLaPrimeraCadena(f->BParar, "click", [f] { EXPECT_FALSE(f->BParar->isHidden()); });
     f->BGenerarClick();
     EXPECT_EQ(ParadaUsuario, 1);
     EXPECT_FALSE(f->BGenerar->isHidden());
@@ -214,6 +232,51 @@ TEST_F(Generar, PararEnMitadDeLaBusquedaYSaltarCambianElEstado) {
     EXPECT_TRUE(f->BParar->isHidden());
     EXPECT_FALSE(f->BSalir->isHidden());
   });
+}
+
+// The title bar's close (a close event, as the window system sends it) acts as Parar and
+// then Salir, in mid-search and during the pause after a failure alike.
+TEST_F(Generar, CerrarLaVentanaEnMitadDeLaBusquedaParaYLaCierra) {
+  TresSesiones();
+  bool visible = true;
+  Ejecutar("PonerTodas", [&](TFormGenerar* f) {
+    AlBuscarLaPrimeraCadena(f, "close");
+    f->BGenerarClick();
+    visible = f->isVisible();
+    EXPECT_EQ(ParadaUsuario, 1);
+    EXPECT_EQ(SesionEditadaGen, -1);
+    EXPECT_EQ(TextoGen(f).find("F I N"), std::string::npos) << TextoGen(f);
+  });
+  EXPECT_FALSE(visible);
+  EXPECT_LT(Colocadas(), 3);
+  EXPECT_EQ(FormGenerar, nullptr);
+}
+
+TEST_F(Generar, CerrarLaVentanaDuranteLaPausaTrasUnFalloNoReanudaYLaCierra) {
+  EscuelaConFallo(true);
+  bool visible = true;
+  std::string texto;
+  int fallos = 0;
+  Ejecutar("PonerTodas", [&](TFormGenerar* f) {
+    f->EdTiempoParada->setValue(10);
+    // The failure is shown and the window waits: then its close comes.
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, f, [&vigia, f] {
+      if (TextoGen(f).find("NO PUEDO COLOCAR") == std::string::npos) return;
+      vigia.stop();
+      f->close();
+    });
+    vigia.start(5);
+    f->BGenerarClick();
+    visible = f->isVisible();
+    texto = TextoGen(f);
+    fallos = f->Motor().Cifras().Fallos;
+  });
+  EXPECT_FALSE(visible);
+  EXPECT_NE(texto.find("NO PUEDO COLOCAR"), std::string::npos) << texto;
+  EXPECT_EQ(fallos, 1);
+  EXPECT_EQ(ParadaUsuario, 1);  // no restart after the pause
+  EXPECT_LT(Colocadas(), Reales() - 1);  // the chains after the failure were not tried
 }
 
 TEST_F(Generar, LaSesionEditadaColocadaSinOtraDeSuLineaLoDice) {

@@ -91,4 +91,28 @@ TEST_F(ComentariosSolucion, LoEscritoSeGuardaConLosDatosYVuelveAlAbrirlos) {
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
+// An empty comment applied to every entity ("*") stores nothing: the comments of each
+// stay, in memory and in the data file.
+TEST_F(ComentariosSolucion, UnComentarioVacioAplicadoATodosNoBorraNinguno) {
+  S()->PageControl->setCurrentWidget(S()->TabComent);
+  for (const char* abrev : {"P1", "P2", "Q3"}) {
+    S()->MemoComentIndiv->setPlainText(QStringLiteral("de ") + QLatin1String(abrev));
+    S()->EdAplicar->setText(QLatin1String(abrev));
+    S()->PageControl->setCurrentWidget(S()->TabProfe);
+    S()->PageControl->setCurrentWidget(S()->TabComent);
+  }
+  ASSERT_EQ(Comentario(2), "de Q3");
+
+  S()->MemoComentIndiv->clear();
+  S()->EdAplicar->setText(QStringLiteral("*"));
+  S()->PageControl->setCurrentWidget(S()->TabProfe);
+  ventana->MSalvarDatosClick();
+  VaciarModelo();
+  Abrir();
+  EXPECT_EQ(Comentario(0), "de P1");
+  EXPECT_EQ(Comentario(1), "de P2");
+  EXPECT_EQ(Comentario(2), "de Q3");
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
 }  // namespace
