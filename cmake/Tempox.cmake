@@ -9,6 +9,8 @@ endfunction()
 
 # tempox_pruebas(NOMBRE SOURCES a.cpp b.cpp LIBS lib... [GUI])
 # A GoogleTest program; GUI ones get a QApplication and run on the offscreen platform.
+# Where TEMPOX_GRUPO_PRUEBAS names a group, its tests carry that label and the target
+# pruebas_<group> builds them.
 function(tempox_pruebas nombre)
   cmake_parse_arguments(P "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${nombre} ${P_SOURCES})
@@ -18,8 +20,13 @@ function(tempox_pruebas nombre)
   else()
     target_link_libraries(${nombre} PRIVATE ${P_LIBS} GTest::gtest_main GTest::gmock)
   endif()
+  set(etiquetas)
+  if(TEMPOX_GRUPO_PRUEBAS)
+    add_dependencies(pruebas_${TEMPOX_GRUPO_PRUEBAS} ${nombre})
+    set(etiquetas LABELS ${TEMPOX_GRUPO_PRUEBAS})
+  endif()
   gtest_discover_tests(${nombre}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${etiquetas})
 endfunction()

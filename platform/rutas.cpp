@@ -78,7 +78,21 @@ bool CoincideComoWindows(std::string_view nombre, std::string_view patron) {
   return false;
 }
 
+// The folder a DesvioCarpeta sends elsewhere (as RutaLocal finds it) and where to.
+struct Desvio {
+  fs::path origen, destino;
+};
+const Desvio* desvio = nullptr;
+
 }  // namespace
+
+DesvioCarpeta::DesvioCarpeta(std::string_view carpeta, const fs::path& destino) {
+  static Desvio actual;
+  actual = {RutaLocal(carpeta), destino};
+  desvio = &actual;
+}
+
+DesvioCarpeta::~DesvioCarpeta() { desvio = nullptr; }
 
 fs::path RaizUnidad() {
   for (const char* variable : {"TEMPOX_UNIDAD", "HOME"}) {
@@ -123,6 +137,10 @@ fs::path RutaLocal(std::string_view ruta) {
     } else {
       existe = false;
       resultado /= componente;
+    }
+    if (desvio && resultado == desvio->origen) {
+      resultado = desvio->destino;
+      existe = true;
     }
   }
   return resultado;

@@ -66,6 +66,17 @@ struct EntradaCarpeta {
 std::vector<EntradaCarpeta> ListarCarpeta(std::string_view carpeta, std::string_view patron,
                                           bool soloArchivos = true);
 
+// While it lives, every path to the folder `carpeta` (a program path) or to what lies in it
+// leads into `destino` (a Linux folder) instead, so that a run can write a provisional copy
+// of a folder through the paths it always uses. One at a time.
+class DesvioCarpeta {
+ public:
+  DesvioCarpeta(std::string_view carpeta, const std::filesystem::path& destino);
+  ~DesvioCarpeta();
+  DesvioCarpeta(const DesvioCarpeta&) = delete;
+  DesvioCarpeta& operator=(const DesvioCarpeta&) = delete;
+};
+
 // Joins a folder and a name with '\', the way the programs write paths.
 std::string UnirRuta(std::string_view carpeta, std::string_view nombre);
 

@@ -8,11 +8,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
-namespace {
-
-std::string RutaIni(const std::string& carpeta) { return carpeta + "Temporix.ini"; }
-
-}  // namespace
+std::string RutaTransformado(const std::string& carpetaPrograma) { return carpetaPrograma + "Temporix.ini"; }
 
 TLineaOrdenes LeerLineaOrdenes(const std::vector<std::string>& parametros) {
   TLineaOrdenes linea;
@@ -33,13 +29,13 @@ std::string ErrorManejador(const std::string& manejador) {
   return "'$" + manejador + "' no es un valor entero válido";
 }
 
-void EscribirTransformado(const std::string& carpetaPrograma, int resultado) {
-  plataforma::ArchivoIni ini(RutaIni(carpetaPrograma));
-  ini.EscribirEntero("Transformadores", "Transformado", resultado);
+bool EscribirTransformado(const std::string& carpetaPrograma, int resultado) {
+  plataforma::ArchivoIni ini(RutaTransformado(carpetaPrograma));
+  return ini.EscribirEntero("Transformadores", "Transformado", resultado);
 }
 
 int LeerTransformado(const std::string& carpetaPrograma) {
-  return plataforma::ArchivoIni(RutaIni(carpetaPrograma)).LeerEntero("Transformadores", "Transformado", 0);
+  return plataforma::ArchivoIni(RutaTransformado(carpetaPrograma)).LeerEntero("Transformadores", "Transformado", 0);
 }
 
 int CrearTablaReferencia(int argc, char** argv, const TTablaIntercambio& tabla) {

@@ -27,7 +27,9 @@ std::string ErrorManejador(const std::string& manejador);
 
 // Completion flag: Temporix.ini in the program's folder, [Transformadores] Transformado.
 // 1 after a finished run, -1 when the chosen XML file did not exist, 0 otherwise.
-void EscribirTransformado(const std::string& carpetaPrograma, int resultado);
+// False when the file could not be written.
+bool EscribirTransformado(const std::string& carpetaPrograma, int resultado);
+std::string RutaTransformado(const std::string& carpetaPrograma);
 int LeerTransformado(const std::string& carpetaPrograma);  // 0 when absent
 
 // The main of the small program that writes a converter's reference table, empty, into the

@@ -51,6 +51,25 @@ TEST_F(Rutas, LaMismaRutaSinDistinguirMayusculas) {
   EXPECT_FALSE(ExisteCarpeta("C:\\ttemp\\asig.dbf"));
 }
 
+TEST_F(Rutas, DesvioDeUnaCarpeta) {
+  fs::create_directories(unidad_ / "TTemp" / ".provisional");
+  fs::create_directory(unidad_ / "Otra");
+  EscribirArchivo(unidad_ / "TTemp" / ".provisional" / "Asig.dbf", "x");
+  const fs::path provisional = unidad_ / "TTemp" / ".provisional";
+  {
+    DesvioCarpeta desvio("C:\\TTEMP", provisional);
+    // The folder and everything in it, however the path is written; other folders stay.
+    EXPECT_EQ(RutaLocal("C:\\ttemp"), provisional);
+    EXPECT_EQ(RutaLocal("\\TTEMP\\ASIG.DBF"), provisional / "Asig.dbf");
+    EXPECT_EQ(RutaLocal((unidad_ / "TTemp" / "NUEVA.DBF").string()), provisional / "NUEVA.DBF");
+    EXPECT_EQ(RutaLocal("C:\\Otra\\x"), unidad_ / "Otra" / "x");
+    EXPECT_EQ(RutaLocal("C:\\TTEMPORAL"), unidad_ / "TTEMPORAL");
+    EXPECT_TRUE(ExisteArchivo("C:\\TTEMP\\asig.dbf"));
+  }
+  EXPECT_EQ(RutaLocal("\\TTEMP\\ASIG.DBF"), unidad_ / "TTemp" / "ASIG.DBF");
+  EXPECT_FALSE(ExisteArchivo("C:\\TTEMP\\asig.dbf"));
+}
+
 TEST_F(Rutas, NuevoConLaGrafiaDadaBajoCarpetaExistente) {
   fs::create_directory(unidad_ / "TTemp");
   EXPECT_EQ(RutaLocal("\\TTEMP\\Nueva\\Profes.DBF"), unidad_ / "TTemp" / "Nueva" / "Profes.DBF");

@@ -12,8 +12,11 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include <xcb/xcb.h>
+
+#include "converters/common/provisional.h"
 
 #include "platform/dialogos.h"
 #include "platform/gui/ayuda.h"
@@ -121,7 +124,7 @@ void TFormConversor::FormCreate() {
   if (linea_.dosParametros) {
     if (!linea_.manejadorValido) {
       // As the class library's conversion error: shown, and the window stays stand-alone.
-      Aviso(ErrorManejador(linea_.manejador));
+      Error(ErrorManejador(linea_.manejador));
     } else {
       ManejadorPadre = linea_.manejador;
       setWindowFlag(Qt::FramelessWindowHint, true);
@@ -160,9 +163,30 @@ void TFormConversor::Incrustar(std::uintptr_t manejador) {
 bool TFormConversor::eventFilter(QObject* objeto, QEvent* evento) {
   // Qt ties a dialog only to a top-level window of its own program: the dialogs of the
   // embedded window are tied to the caller's window instead, so that they stay above it.
+  // The show event comes before the dialog is mapped, so it is mapped where it belongs; Qt
+  // sets the dialog's owner when it maps it, so ours is set after that.
   auto* w = evento->type() == QEvent::Show ? qobject_cast<QWidget*>(objeto) : nullptr;
-  if (w && w != this && w->isWindow()) QTimer::singleShot(0, w, [this, w] { AtarAlLlamador(w); });
+  if (w && w != this && w->isWindow()) {
+    CentrarSobreVentana(w);
+    QTimer::singleShot(0, w, [this, w] { AtarAlLlamador(w); });
+  }
   return QWidget::eventFilter(objeto, evento);
+}
+
+void TFormConversor::CentrarSobreVentana(QWidget* dialogo) const {
+  xcb_connection_t* conexion = ConexionX();
+  if (!conexion || !internalWinId()) return;
+  const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(conexion)).data->root;
+  xcb_translate_coordinates_reply_t* origen = xcb_translate_coordinates_reply(
+      conexion, xcb_translate_coordinates(conexion, static_cast<xcb_window_t>(internalWinId()), raiz, 0, 0),
+      nullptr);
+  if (!origen) return;
+  const double escala = devicePixelRatio();
+  const QPoint esquina(static_cast<int>(origen->dst_x / escala), static_cast<int>(origen->dst_y / escala));
+  std::free(origen);
+  const QSize tamano = dialogo->size();
+  dialogo->move(std::max(0, esquina.x() + (width() - tamano.width()) / 2),
+                std::max(0, esquina.y() + (height() - tamano.height()) / 2));
 }
 
 void TFormConversor::AtarAlLlamador(QWidget* dialogo) const {
@@ -211,7 +235,11 @@ void TFormConversor::closeEvent(QCloseEvent* evento) {
 }
 
 void TFormConversor::FormClose() {
-  if (ModoIncrustado == 2) EscribirTransformado(linea_.carpetaPrograma, ResultadoTransformacion);
+  if (ModoIncrustado != 2) return;
+  // Tempox waits for this value: when it cannot be written, the user must know why.
+  if (!EscribirTransformado(linea_.carpetaPrograma, ResultadoTransformacion))
+    Error("No se ha podido escribir el resultado en " + RutaTransformado(linea_.carpetaPrograma) +
+          ". Temporix seguirá esperando: pulse Cerrar en su asistente.");
 }
 
 void TFormConversor::Button1Click() {
@@ -222,18 +250,26 @@ void TFormConversor::Aviso(const std::string& texto) const {
   plataforma::MostrarMensaje(texto, datos_.tituloAplicacion, plataforma::Icono::Informacion);
 }
 
+void TFormConversor::Advertencia(const std::string& texto) const {
+  plataforma::MostrarMensaje(texto, datos_.tituloAplicacion, plataforma::Icono::Aviso);
+}
+
+void TFormConversor::Error(const std::string& texto) const {
+  plataforma::MostrarMensaje(texto, datos_.tituloAplicacion, plataforma::Icono::Error);
+}
+
 void TFormConversor::EjecutarDireccion(const TDireccion& direccion) {
   plataforma::PeticionArchivo peticion;
   peticion.titulo = "Archivo XML";
   peticion.filtro = "*.xml|*.xml";
   peticion.extensionDefecto = "xml";
   peticion.carpetaInicial = datos_.carpetaDialogo;
-  // A cancelled dialog chooses no file: the file of an earlier run is not taken again.
+  // A cancelled dialog does nothing: no file is read, the result and the window stay.
   std::string elegido;
-  ArchivoXML = plataforma::Dialogos().AbrirArchivo(peticion, elegido) ? elegido : std::string();
-  if (ArchivoXML.empty() || !plataforma::ExisteArchivo(ArchivoXML) ||
-      (direccion.otroArchivoExiste && !direccion.otroArchivoExiste())) {
-    Aviso(direccion.mensajeSinArchivo);
+  if (!plataforma::Dialogos().AbrirArchivo(peticion, elegido)) return;
+  ArchivoXML = elegido;
+  if (!plataforma::ExisteArchivo(ArchivoXML) || (direccion.otroArchivoExiste && !direccion.otroArchivoExiste())) {
+    Error(direccion.mensajeSinArchivo);
     if (ModoIncrustado == 2) {
       ResultadoTransformacion = -1;
       close();
@@ -244,20 +280,32 @@ void TFormConversor::EjecutarDireccion(const TDireccion& direccion) {
     if (direccion.antesDeCargar && !direccion.antesDeCargar()) return;
     // An unreadable or malformed file is refused before any table is touched.
     if (!DocumentoXML.Cargar(ArchivoXML)) {
-      Aviso(DocumentoXML.Error());
+      Error(DocumentoXML.Error());
       return;
     }
     if (direccion.trasCargar && !direccion.trasCargar()) return;
+    // A run that stops (an error, a window that ends it) leaves C:\TTEMP as it was.
+    std::optional<TIntercambioProvisional> provisional;
+    if (direccion.escribeIntercambio) provisional.emplace();
     TFin fin;
     {
       plataforma::Ocupado ocupado;
       fin = direccion.pasos();
     }
+    if (provisional) provisional->TerminarPasos();
     if (fin == TFin::CerrarVentana) close();
     if (fin != TFin::Terminado) return;
+    if (provisional) {
+      if (provisional->FilasEscritas() == 0) {
+        Advertencia("No se han encontrado datos que transformar en " + ArchivoXML +
+                    ". No se ha modificado ninguna tabla.");
+        return;
+      }
+      provisional->Confirmar();
+    }
   } catch (const std::exception& e) {
     // A conversion or table error stops the run; the result stays as it was.
-    Aviso(e.what());
+    Error(e.what());
     return;
   }
   ResultadoTransformacion = 1;

@@ -45,6 +45,9 @@ class TFormConversor : public QWidget {
     // one is handled like a missing XML file, with this message.
     std::function<bool()> otroArchivoExiste;
     std::string mensajeSinArchivo = "No existe archivo";
+    // The steps write the interchange tables: they write them into a provisional copy of
+    // C:\TTEMP, which replaces the tables only when the run completes with some row written.
+    bool escribeIntercambio = false;
   };
 
   QFrame* Draw3D1;
@@ -73,8 +76,11 @@ class TFormConversor : public QWidget {
 
   const std::string& CarpetaPrograma() const { return linea_.carpetaPrograma; }
   const TDatosConversor& Datos() const { return datos_; }
-  // A plain information box with the program's title.
+  // Message boxes with the program's title: a notice (information icon), a warning
+  // (exclamation) and an error (stop icon).
   void Aviso(const std::string& texto) const;
+  void Advertencia(const std::string& texto) const;
+  void Error(const std::string& texto) const;
 
  protected:
   // The run skeleton: file dialog, missing file, checks, load, steps, result.
@@ -95,6 +101,9 @@ class TFormConversor : public QWidget {
   // Embedded: the caller's top-level window, which the window's dialogs belong to.
   std::uintptr_t llamador_ = 0;
   void AtarAlLlamador(QWidget* dialogo) const;
+  // Embedded, Qt cannot tell where the window is on the screen: a dialog is placed at the
+  // centre of the window by what the X server says.
+  void CentrarSobreVentana(QWidget* dialogo) const;
 };
 
 // The program entry of a converter: the application with its title, the dialog and status

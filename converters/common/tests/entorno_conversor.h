@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,6 +78,17 @@ inline std::vector<std::string> Datos(pugi::xml_node grupo) {
   for (pugi::xml_node d : grupo.children("dato"))
     v.push_back(std::string(d.attribute("nombre_dato").value()) + "=" + d.text().get());
   return v;
+}
+
+// What a folder holds: every entry by name, a file with its bytes, a folder as "<carpeta>".
+inline std::map<std::string, std::string> Contenido(const std::filesystem::path& carpeta) {
+  std::map<std::string, std::string> contenido;
+  for (const auto& e : std::filesystem::directory_iterator(carpeta)) {
+    std::ifstream f(e.path(), std::ios::binary);
+    contenido[e.path().filename().string()] =
+        e.is_directory() ? "<carpeta>" : std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  return contenido;
 }
 
 class EntornoConversor : public ::testing::Test {

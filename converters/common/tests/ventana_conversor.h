@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <string>
@@ -12,13 +11,19 @@
 
 namespace pruebas_conversor {
 
-// Shows the window and lets its start run; true when the window closed itself.
+// Shows the window and lets its start run (posted for the first pass of the event loop,
+// and done within it: its dialogs are scripted); true when the window closed itself.
 inline bool Mostrar(QWidget& ventana) {
   ventana.show();
-  QElapsedTimer reloj;
-  reloj.start();
-  while (reloj.elapsed() < 300 && ventana.isVisible()) QApplication::processEvents();
+  for (int pasada = 0; pasada < 20 && ventana.isVisible(); ++pasada) QApplication::processEvents();
   return !ventana.isVisible();
+}
+
+// The icon of the message box whose text is texto (Ninguno when none was shown).
+inline plataforma::Icono IconoDe(const plataforma::DialogosGuion& guion, const std::string& texto) {
+  for (const auto& p : guion.Preguntas())
+    if (p.tipo == plataforma::DialogosGuion::Tipo::Mensaje && p.texto == texto) return p.icono;
+  return plataforma::Icono::Ninguno;
 }
 
 // The texts of the message boxes asked so far.

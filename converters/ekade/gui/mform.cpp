@@ -29,9 +29,10 @@ TMForm::TMForm(std::vector<std::string> parametros) : TFormConversor(DatosEkade(
 
 void TMForm::BExportarClick() {
   TDireccion d;
+  d.escribeIntercambio = true;
   d.trasCargar = [this] {
     if (EsExportacionEkade(DocumentoXML)) return true;
-    Aviso("El archivo " + ArchivoXML + " no es una exportación de Pincel-eKade: le falta /Centro.");
+    Error("El archivo " + ArchivoXML + " no es una exportación de Pincel-eKade: le falta /Centro.");
     return false;
   };
   d.pasos = [this] {
@@ -49,7 +50,7 @@ void TMForm::BImportarClick() {
   d.mensajeSinArchivo = "No existe archivo XML o Solución.";
   d.trasCargar = [this] {
     if (EsExportacionEkade(DocumentoXML)) return true;
-    Aviso("El archivo " + ArchivoXML + " no es una exportación de Pincel-eKade: le falta /Centro.");
+    Error("El archivo " + ArchivoXML + " no es una exportación de Pincel-eKade: le falta /Centro.");
     return false;
   };
   d.pasos = [this] {

@@ -89,18 +89,72 @@ TEST_F(VentanaEkade, ArchivosRechazadosNoTocanLasTablas) {
     ventana.BExportarClick();
   }
   // A missing file, stand-alone: the window stays and no flag is written.
-  guion.Cancelar(DialogosGuion::Tipo::AbrirArchivo);
-  guion.ResponderMensaje(plataforma::RespuestaOK);
-  ventana.ArchivoXML.clear();
+  Responder(Archivo("no_existe.xml"), 1);
   ventana.BExportarClick();
   std::vector<std::string> m = Mensajes(guion);
   ASSERT_EQ(m.size(), 3u);
   EXPECT_NE(m[0].find("no es un documento XML válido"), std::string::npos);
   EXPECT_NE(m[1].find("no es una exportación de Pincel-eKade"), std::string::npos);
   EXPECT_EQ(m[2], "No existe archivo");
+  for (const auto& p : guion.Preguntas())
+    if (p.tipo == DialogosGuion::Tipo::Mensaje) EXPECT_EQ(p.icono, plataforma::Icono::Error) << p.texto;
   EXPECT_EQ(ventana.ResultadoTransformacion, 0);
   EXPECT_TRUE(ExisteTablaIntercambio("PROFT"));
   EXPECT_FALSE(ExisteTablaIntercambio("ASIGNOMT"));
   ventana.close();
   EXPECT_FALSE(std::filesystem::exists(Programa() + "Temporix.ini"));
+}
+
+TEST_F(VentanaEkade, CancelarElArchivoNoHaceNada) {
+  // Embedded, in either direction: nothing but the result direction's notice, the window
+  // stays for another try, and "Salir" writes 0.
+  for (const char* palabra : {"exportar", "importar"}) {
+    SCOPED_TRACE(palabra);
+    DialogosGuion guionPasada;
+    const bool importar = std::string(palabra) == "importar";
+    if (importar) guionPasada.ResponderMensaje(plataforma::RespuestaOK);
+    guionPasada.Cancelar(DialogosGuion::Tipo::AbrirArchivo);
+    TMForm ventana({Ejecutable_(), palabra, "4c"});
+    EXPECT_FALSE(Mostrar(ventana));
+    (importar ? ventana.BImportar : ventana.BExportar)->click();
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_EQ(Mensajes(guionPasada), importar ? std::vector<std::string>{Aviso} : std::vector<std::string>{});
+    EXPECT_TRUE(guionPasada.Inesperadas().empty());
+    ventana.BClose->click();
+    EXPECT_EQ(LeerTransformado(Programa()), 0);
+  }
+}
+
+TEST_F(VentanaEkade, ExportacionVaciaLoDiceYNoTocaLasTablas) {
+  {
+    TDocumentoXML d;
+    ASSERT_TRUE(d.Cargar(Archivo("pincel.xml")));
+    TListasEkade listas;
+    TExportacionEkade(d, listas).Ejecutar();
+  }
+  const auto antes = pruebas_conversor::Contenido(Ttemp());
+  plataforma::pruebas::EscribirArchivo(Archivo("vacio.xml"), "<Centro></Centro>");
+  Responder(Archivo("vacio.xml"), 1);
+  TMForm ventana({Ejecutable_(), "exportar", "4c"});
+  EXPECT_FALSE(Mostrar(ventana));
+  ventana.BExportar->click();
+  const std::vector<std::string> m = Mensajes(guion);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].rfind("No se han encontrado datos que transformar en ", 0), 0u) << m[0];
+  EXPECT_EQ(pruebas_conversor::IconoDe(guion, m[0]), plataforma::Icono::Aviso);
+  EXPECT_TRUE(ventana.isVisible());
+  EXPECT_EQ(ventana.ResultadoTransformacion, 0);
+  EXPECT_EQ(pruebas_conversor::Contenido(Ttemp()), antes);
+}
+
+TEST_F(VentanaEkade, ElResultadoQueNoSePuedeEscribirSeDice) {
+  std::filesystem::create_directory(Programa() + "Temporix.ini");  // no file can take its place
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  TMForm ventana({Ejecutable_(), "exportar", "4c"});
+  EXPECT_FALSE(Mostrar(ventana));
+  ventana.BClose->click();
+  const std::vector<std::string> m = Mensajes(guion);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].rfind("No se ha podido escribir el resultado en " + Programa() + "Temporix.ini", 0), 0u) << m[0];
+  EXPECT_EQ(pruebas_conversor::IconoDe(guion, m[0]), plataforma::Icono::Error);
 }

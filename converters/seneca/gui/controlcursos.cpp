@@ -80,6 +80,21 @@ void TControlCursos::FormShow() {
   }
 }
 
+// The grid and the navigator hold the table, a member that goes before the child widgets
+// do: they let go of it first.
+TControlCursos::~TControlCursos() { CerrarTabla(); }
+
+void TControlCursos::CerrarTabla() {
+  CursosTDBGrid->EstablecerTabla(nullptr);
+  wwDBNavigator1->Vincular(nullptr);
+  wwTableCursosT.Close();
+}
+
+void TControlCursos::done(int resultado) {
+  CerrarTabla();
+  QDialog::done(resultado);
+}
+
 void TControlCursos::BitBtn1Click() {
   FaltanDatos = 0;
   for (wwTableCursosT.First(); !wwTableCursosT.Eof(); wwTableCursosT.Next()) {
@@ -92,19 +107,13 @@ void TControlCursos::BitBtn1Click() {
   if (FaltanDatos == 1) {
     Label3->show();
     Label2->show();
-    plataforma::MostrarMensaje("¡Atención! Falta algún Dato", "TransTempoxSeneca", plataforma::Icono::Informacion);
+    plataforma::MostrarMensaje("¡Atención! Falta algún Dato", "TransTempoxSeneca", plataforma::Icono::Aviso);
     BitBtn2->show();
   }
-  CursosTDBGrid->EstablecerTabla(nullptr);
-  wwDBNavigator1->Vincular(nullptr);
-  wwTableCursosT.Close();
   accept();
 }
 
 void TControlCursos::BitBtn2Click() {
-  CursosTDBGrid->EstablecerTabla(nullptr);
-  wwDBNavigator1->Vincular(nullptr);
-  wwTableCursosT.Close();
   FaltanDatos = 0;
   Salida = "fuera";
   close();

@@ -20,6 +20,7 @@ class TControlCursos : public QDialog {
  public:
   // controlRepetido: 1 when the check is shown again after a try with gaps.
   TControlCursos(QWidget* owner, int controlRepetido);
+  ~TControlCursos() override;
 
   QFrame* Draw3D1;
   QLabel* Label1;
@@ -43,6 +44,11 @@ class TControlCursos : public QDialog {
   void BitBtn1Click();
   void BitBtn2Click();
 
+  // However the window closes (OK, the forced exit, its close button, Escape) the grid lets
+  // go of the table and the table is closed, so the steps after the check find it closed.
+  void done(int resultado) override;
+
  private:
+  void CerrarTabla();
   int controlRepetido_;
 };

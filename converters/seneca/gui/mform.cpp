@@ -33,9 +33,10 @@ TMForm::TMForm(std::vector<std::string> parametros) : TFormConversor(DatosSeneca
 void TMForm::BExportarClick() {
   bool salidaForzada = false;
   TDireccion d;
+  d.escribeIntercambio = true;
   d.trasCargar = [this] {
     if (BloqueDatos(DocumentoXML)) return true;
-    Aviso("El archivo " + ArchivoXML + NoEsSeneca);
+    Error("El archivo " + ArchivoXML + NoEsSeneca);
     return false;
   };
   d.pasos = [this, &salidaForzada] {
@@ -66,11 +67,11 @@ void TMForm::BImportarClick() {
   TDireccion d;
   d.trasCargar = [this] {
     if (!BloqueDatos(DocumentoXML)) {
-      Aviso("El archivo " + ArchivoXML + NoEsSeneca);
+      Error("El archivo " + ArchivoXML + NoEsSeneca);
       return false;
     }
     if (TResultadoSeneca::ExistenPeriodos()) return true;
-    Aviso(TResultadoSeneca::MensajeSinPeriodos());
+    Error(TResultadoSeneca::MensajeSinPeriodos());
     return false;
   };
   d.pasos = [this] {

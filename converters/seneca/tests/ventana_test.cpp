@@ -137,3 +137,36 @@ TEST_F(VentanaSeneca, ImportacionConYSinPeriodos) {
   EXPECT_TRUE(std::filesystem::exists(Archivo("ResultadoTempoxhorario.xml")));
   EXPECT_EQ(LeerTransformado(Programa()), 1);
 }
+
+TEST_F(VentanaSeneca, CerrarElControlDeCursosConLaCruzSigueConLosCursosComoEstan) {
+  // The window's close button, on the first check or on the one shown again after an OK
+  // with gaps: the export goes on with the courses as they are and finishes.
+  for (const bool okAntes : {false, true}) {
+    SCOPED_TRACE(okAntes ? "OK with gaps, then the close button" : "the close button");
+    DialogosGuion guionPasada;
+    guionPasada.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+    if (okAntes) guionPasada.ResponderMensaje(plataforma::RespuestaOK);  // "Falta algún Dato"
+    guionPasada.ResponderMensaje(plataforma::RespuestaOK);              // "Proceso finalizado"
+    plataforma::pruebas::AlAbrirse([&](QDialog* d) {
+      auto* c = static_cast<TControlCursos*>(d);
+      Escribir(c, 0, "NIVEL", "ESO");
+      Escribir(c, 0, "CURSO", "1");
+      if (!okAntes) {
+        c->close();
+        return;
+      }
+      plataforma::pruebas::AlAbrirse([](QDialog* d2) { d2->close(); });
+      c->BitBtn1->click();
+    });
+    TMForm ventana({Programa_(), "exportar", "3a0001f"});
+    EXPECT_TRUE(Mostrar(ventana));
+    EXPECT_EQ(Mensajes(guionPasada).back(), "Proceso finalizado");
+    EXPECT_TRUE(guionPasada.Inesperadas().empty());
+    EXPECT_EQ(LeerTransformado(Programa()), 1);
+    std::vector<pruebas_conversor::Fila> grupos = Filas("GRUPOST");
+    ASSERT_EQ(grupos.size(), 3u);
+    EXPECT_EQ(grupos[0].at("ABREV"), "ES1A");  // what was typed before closing is kept
+    EXPECT_EQ(grupos[2].at("NIVEL"), "NIV");
+    EXPECT_EQ(Filas("DIASHORAST").size(), 21u);
+  }
+}

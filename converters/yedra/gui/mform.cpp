@@ -25,20 +25,21 @@ TMForm::TMForm(std::vector<std::string> parametros) : TFormConversor(DatosYedra(
 
 void TMForm::BExportarClick() {
   TDireccion d;
+  d.escribeIntercambio = true;
   d.antesDeCargar = [this] {
     if (plataforma::ExisteArchivo(CarpetaPrograma() + "NIVELCAN.DBF")) return true;
-    Aviso("ATENCIÓN - NIVELCAN.DBF No encontrado - Reinstale TRANSTEMPOXYEDRA");
+    Error("ATENCIÓN - NIVELCAN.DBF No encontrado - Reinstale TRANSTEMPOXYEDRA");
     return false;
   };
   d.trasCargar = [this] {
     if (BloqueDatos(DocumentoXML)) return true;
-    Aviso("El archivo " + ArchivoXML + " no es una exportación de YEDRA: le falta /SERVICIO/BLOQUE_DATOS.");
+    Error("El archivo " + ArchivoXML + " no es una exportación de YEDRA: le falta /SERVICIO/BLOQUE_DATOS.");
     return false;
   };
   d.pasos = [this] {
     Listas.Vaciar();
     TExportacionYedra exportacion(DocumentoXML, CarpetaPrograma(), Listas);
-    exportacion.Avisar = [this](const std::string& texto) { Aviso(texto); };
+    exportacion.Avisar = [this](const std::string& texto) { Advertencia(texto); };
     exportacion.ElegirPlantilla = [this] {
       plataforma::Estado().Ocupado(false);
       std::unique_ptr<TPlantillas> plantillas = std::make_unique<TPlantillas>(this, ArchivoXML);
@@ -57,16 +58,16 @@ void TMForm::BImportarClick() {
   TDireccion d;
   d.trasCargar = [this] {
     if (!BloqueDatos(DocumentoXML)) {
-      Aviso("El archivo " + ArchivoXML + " no es una exportación de YEDRA: le falta /SERVICIO/BLOQUE_DATOS.");
+      Error("El archivo " + ArchivoXML + " no es una exportación de YEDRA: le falta /SERVICIO/BLOQUE_DATOS.");
       return false;
     }
     if (TResultadoYedra::ExistenPeriodos()) return true;
-    Aviso(TResultadoYedra::MensajeSinPeriodos());
+    Error(TResultadoYedra::MensajeSinPeriodos());
     return false;
   };
   d.pasos = [this] {
     TResultadoYedra resultado(DocumentoXML, ArchivoXML);
-    resultado.Avisar = [this](const std::string& texto) { Aviso(texto); };
+    resultado.Avisar = [this](const std::string& texto) { Advertencia(texto); };
     resultado.ControlarProfesores = [this] {
       plataforma::Estado().Ocupado(false);
       auto control = std::make_unique<TControlProfesores>(this);

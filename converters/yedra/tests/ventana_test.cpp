@@ -31,6 +31,18 @@ class VentanaYedra : public pruebas_conversor::EntornoConversor {
   }
   void ConNivelCan() { CrearTablaIntercambio(EsquemaNivelCan(), Programa()); }
 
+  // The tables of an export of horario.xml with the template J1, and Tempox's SOLUC.
+  void ExportarConSolucion() {
+    ConNivelCan();
+    TDocumentoXML d;
+    ASSERT_TRUE(d.Cargar(Archivo("horario.xml")));
+    TListasExportacion listas;
+    TExportacionYedra e(d, Programa(), listas);
+    e.ElegirPlantilla = [] { return std::string("J1"); };
+    e.Ejecutar();
+    CrearTablaIntercambio(TablasIntercambio::Soluc());
+  }
+
   bool HayFlag() const { return std::filesystem::exists(Programa() + "Temporix.ini"); }
 
   static void AlAbrirse(std::function<void(QDialog*)> accion) { plataforma::pruebas::AlAbrirse(std::move(accion)); }
@@ -65,12 +77,31 @@ TEST_F(VentanaYedra, ExportacionIncrustadaEscribeUno) {
 }
 
 TEST_F(VentanaYedra, ArchivoQueFaltaEscribeMenosUno) {
-  guion.Cancelar(DialogosGuion::Tipo::AbrirArchivo);
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("no_existe.xml"));
   guion.ResponderMensaje(plataforma::RespuestaOK);
   TMForm ventana({Ejecutable(), "exportar", "1f"});
   EXPECT_TRUE(Mostrar(ventana));
   EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"No existe archivo"}));
+  EXPECT_EQ(pruebas_conversor::IconoDe(guion, "No existe archivo"), plataforma::Icono::Error);
   EXPECT_EQ(LeerTransformado(Programa()), -1);
+}
+
+TEST_F(VentanaYedra, CancelarElArchivoNoHaceNada) {
+  // Embedded, in either direction: no message, the window stays for another try, and
+  // "Salir" writes 0.
+  for (const char* palabra : {"exportar", "importar"}) {
+    SCOPED_TRACE(palabra);
+    DialogosGuion guionPasada;
+    guionPasada.Cancelar(DialogosGuion::Tipo::AbrirArchivo);
+    ConNivelCan();
+    TMForm ventana({Ejecutable(), palabra, "1f"});
+    EXPECT_FALSE(Mostrar(ventana));
+    EXPECT_TRUE(Mensajes(guionPasada).empty());
+    EXPECT_TRUE(guionPasada.Inesperadas().empty());
+    EXPECT_FALSE(ExisteTablaIntercambio("ASIGNOMT"));
+    ventana.BClose->click();
+    EXPECT_EQ(LeerTransformado(Programa()), 0);
+  }
 }
 
 TEST_F(VentanaYedra, SinNivelCanLaVentanaSigueYSalirEscribeCero) {
@@ -113,13 +144,14 @@ TEST_F(VentanaYedra, CancelarElArchivoNoVuelveAProcesarElAnterior) {
   guion.ResponderMensaje(plataforma::RespuestaOK);
   ventana.BExportarClick();
   guion.Cancelar(DialogosGuion::Tipo::AbrirArchivo);
-  guion.ResponderMensaje(plataforma::RespuestaOK);
   ventana.BExportarClick();
   const std::vector<std::string> m = Mensajes(guion);
-  ASSERT_EQ(m.size(), 2u);
+  ASSERT_EQ(m.size(), 1u);  // the cancelled run read nothing and said nothing
   EXPECT_NE(m[0].find("no es una exportación de YEDRA"), std::string::npos);
-  EXPECT_EQ(m[1], "No existe archivo");  // the cancelled run read nothing
-  EXPECT_TRUE(ventana.ArchivoXML.empty());
+  EXPECT_EQ(pruebas_conversor::IconoDe(guion, m[0]), plataforma::Icono::Error);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  EXPECT_TRUE(ExisteTablaIntercambio("PROFT"));
+  EXPECT_EQ(ventana.ResultadoTransformacion, 0);
 }
 
 TEST_F(VentanaYedra, ArranquesQueNoEjecutanNada) {
@@ -144,27 +176,18 @@ TEST_F(VentanaYedra, ArranquesQueNoEjecutanNada) {
   // A handle that is no number: its error, then the direction still runs, stand-alone.
   guion.ResponderMensaje(plataforma::RespuestaOK);
   guion.Cancelar(DialogosGuion::Tipo::AbrirArchivo);
-  guion.ResponderMensaje(plataforma::RespuestaOK);
   TMForm ventana({Ejecutable(), "importar", "ventana"});
   EXPECT_EQ(ventana.ModoIncrustado, 0);
   EXPECT_FALSE(Mostrar(ventana));
-  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"'$ventana' no es un valor entero válido", "No existe archivo"}));
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"'$ventana' no es un valor entero válido"}));
+  EXPECT_EQ(guion.Preguntas().back().tipo, DialogosGuion::Tipo::AbrirArchivo);  // the direction ran
   ventana.close();
   EXPECT_FALSE(HayFlag());
 }
 
 TEST_F(VentanaYedra, ImportacionConControlDeProfesores) {
-  ConNivelCan();
   // An export first, then the solution, and the result direction embedded.
-  {
-    TDocumentoXML d;
-    ASSERT_TRUE(d.Cargar(Archivo("horario.xml")));
-    TListasExportacion listas;
-    TExportacionYedra e(d, Programa(), listas);
-    e.ElegirPlantilla = [] { return std::string("J1"); };
-    e.Ejecutar();
-    CrearTablaIntercambio(TablasIntercambio::Soluc());
-  }
+  ExportarConSolucion();
   guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
   guion.ResponderMensaje(plataforma::RespuestaOK);
   AlAbrirse([](QDialog* d) {
@@ -190,5 +213,61 @@ TEST_F(VentanaYedra, ImportacionSinPeriodos) {
   EXPECT_FALSE(Mostrar(ventana));
   EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{TResultadoYedra::MensajeSinPeriodos()}));
   ventana.close();
+  EXPECT_EQ(LeerTransformado(Programa()), 0);
+}
+
+TEST_F(VentanaYedra, UnErrorAMitadDejaTtempComoEstaba) {
+  // A complete export first; then one whose weekly minutes are no number stops at the
+  // subject lines, after five steps wrote their tables.
+  ConNivelCan();
+  AlAbrirse([](QDialog* d) { static_cast<TPlantillas*>(d)->BitBtnContinuar->click(); });
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  TMForm ventana({Ejecutable()});
+  ventana.BExportarClick();
+  ASSERT_EQ(Mensajes(guion), (std::vector<std::string>{"Proceso finalizado"}));
+  const auto antes = pruebas_conversor::Contenido(Ttemp());
+
+  std::string xml = plataforma::pruebas::LeerArchivo(Archivo("horario.xml"));
+  xml.replace(xml.find(">1500<"), 6, ">15x0<");
+  plataforma::pruebas::EscribirArchivo(Archivo("roto.xml"), xml);
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("roto.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  ventana.BExportarClick();
+  const std::vector<std::string> m = Mensajes(guion);
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_NE(m[1].find("15x0"), std::string::npos) << m[1];
+  EXPECT_EQ(pruebas_conversor::IconoDe(guion, m[1]), plataforma::Icono::Error);
+  EXPECT_EQ(pruebas_conversor::Contenido(Ttemp()), antes);
+  EXPECT_EQ(ventana.ResultadoTransformacion, 1);  // of the first run; the second changed nothing
+}
+
+TEST_F(VentanaYedra, CerrarLasPlantillasConLaCruzSigueConLaPrimera) {
+  ConNivelCan();
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  AlAbrirse([](QDialog* d) { d->close(); });
+  TMForm ventana({Ejecutable(), "exportar", "3a0001f"});
+  EXPECT_TRUE(Mostrar(ventana));
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"Proceso finalizado"}));
+  EXPECT_EQ(ventana.PlantillaElegida, "J1");
+  EXPECT_EQ(Filas("DIASHORAST").size(), 21u);
+  EXPECT_EQ(LeerTransformado(Programa()), 1);
+}
+
+TEST_F(VentanaYedra, CerrarElControlDeProfesoresConLaCruzDetieneLaImportacion) {
+  ExportarConSolucion();
+  const auto antes = pruebas_conversor::Contenido(Ttemp());
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  AlAbrirse([](QDialog* d) { d->close(); });
+  TMForm ventana({Ejecutable(), "importar", "2b"});
+  EXPECT_TRUE(Mostrar(ventana));
+  const std::vector<std::string> m = Mensajes(guion);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_NE(m[0].find("Sigue habiendo algún Profesor"), std::string::npos);
+  EXPECT_EQ(pruebas_conversor::IconoDe(guion, m[0]), plataforma::Icono::Aviso);
+  EXPECT_FALSE(std::filesystem::exists(Archivo("ResultadoTempoxhorario.xml")));
+  EXPECT_EQ(pruebas_conversor::Contenido(Ttemp()), antes);
   EXPECT_EQ(LeerTransformado(Programa()), 0);
 }
