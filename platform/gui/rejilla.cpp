@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -433,7 +434,59 @@ void RejillaDatos::Anchos() {
     setColumnWidth(c, std::max(caracter * std::max(caracteres, 2) + 12, 24));
   }
   AnchoTitulos();
+  ColocarFija();
   SeguirCursor();
+}
+
+void RejillaDatos::FijarPrimeraColumna() {
+  if (fija_) return;
+  // A second view over the same rows and current cell, showing only the first column,
+  // laid over the grid's own first column. It takes no focus and no edits: the keys stay
+  // with the grid, and a click on it makes that row current in the grid.
+  fija_ = new QTableView(this);
+  fija_->setObjectName(QStringLiteral("ColumnaFija"));
+  fija_->setModel(modelo_);
+  fija_->setSelectionModel(selectionModel());
+  fija_->setItemDelegate(itemDelegate());
+  fija_->setFocusPolicy(Qt::NoFocus);
+  fija_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fija_->setSelectionMode(selectionMode());
+  fija_->setSelectionBehavior(selectionBehavior());
+  fija_->verticalHeader()->hide();
+  fija_->horizontalHeader()->setSectionsClickable(false);
+  fija_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fija_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fija_->setVerticalScrollMode(verticalScrollMode());
+  fija_->setFrameShape(QFrame::NoFrame);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, fija_->verticalScrollBar(), &QScrollBar::setValue);
+  connect(fija_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int columna) {
+    if (columna == 0) ColocarFija();
+  });
+  connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { ColocarFija(); });
+  ColocarFija();
+  fija_->show();
+}
+
+void RejillaDatos::ColocarFija() {
+  if (!fija_) return;
+  const int columnas = modelo_->columnCount();
+  fija_->setVisible(columnas > 0);
+  for (int c = 0; c < columnas; ++c) fija_->setColumnHidden(c, c != 0);
+  if (columnas == 0) return;
+  fija_->setColumnWidth(0, columnWidth(0));
+  fija_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+  fija_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+  fija_->horizontalHeader()->setFont(horizontalHeader()->font());
+  fija_->setFont(font());
+  fija_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+                     viewport()->height() + horizontalHeader()->height());
+  fija_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void RejillaDatos::resizeEvent(QResizeEvent* evento) {
+  QTableView::resizeEvent(evento);
+  ColocarFija();
 }
 
 void RejillaDatos::AnchoTitulos() {
@@ -706,7 +759,15 @@ void RejillaDatos::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
   const bool pasar = enterEnEditor_ && pista == QAbstractItemDelegate::SubmitModelCache;
   enterEnEditor_ = false;
   QTableView::closeEditor(editor, pasar ? QAbstractItemDelegate::NoHint : pista);
+  ColocarFija();  // shown again after an edit of the first column
   if (pasar) SiguienteCelda();
+}
+
+bool RejillaDatos::edit(const QModelIndex& i, EditTrigger disparo, QEvent* evento) {
+  const bool editando = QTableView::edit(i, disparo, evento);
+  // The fixed column would hide the editor of the grid's own first column.
+  if (editando && fija_ && i.column() == 0) fija_->hide();
+  return editando;
 }
 
 void RejillaDatos::SiguienteCelda() {

@@ -137,6 +137,9 @@ class RejillaDatos : public QTableView {
   // Logical fields shown and edited as check boxes (a click or Space toggles them) instead
   // of the texts "True" and "False". Set before EstablecerTabla.
   void FijarCasillas(bool casillas);
+  // The first column stays in place, at the left, when the grid scrolls sideways.
+  void FijarPrimeraColumna();
+  using QTableView::edit;  // the public edit(index), beside the protected one below
 
  protected:
   void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
@@ -146,6 +149,8 @@ class RejillaDatos : public QTableView {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) override;
   void changeEvent(QEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
+  bool edit(const QModelIndex& i, EditTrigger disparo, QEvent* evento) override;
 
  private:
   friend class ModeloTabla;
@@ -157,6 +162,7 @@ class RejillaDatos : public QTableView {
   void Anchos();  // the title height and the columns' widths, then the cursor's row
   void ErrorEdicion(const std::string& mensaje);
   void GuardarNueva();  // the new row typed into stored, when it is refused it stays
+  void ColocarFija();  // the fixed first column over the grid's own, its rows in step
 
   Tabla* tabla_ = nullptr;
   ModeloTabla* modelo_ = nullptr;
@@ -166,6 +172,7 @@ class RejillaDatos : public QTableView {
   bool enterEnEditor_ = false;  // Enter was pressed in the open editor
   std::vector<std::pair<std::string, ListaColumna>> listas_;
   bool reenviando_ = false;  // a retyped key is on its way to the editor
+  QTableView* fija_ = nullptr;  // the first column, fixed (FijarPrimeraColumna)
 };
 
 }  // namespace plataforma

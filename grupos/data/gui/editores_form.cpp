@@ -95,11 +95,12 @@ TTablaGrupos& TEditorGrupos::NuevaTabla(const char* nombre, const char* indice) 
 RejillaDatos* TEditorGrupos::CrearRejilla(const char* nombre, TTablaGrupos& tabla,
                                           const std::vector<std::pair<std::string, std::string>>& columnas) {
   auto* rejilla = plataforma::Nombrado(new RejillaDatos(this), nombre);
-  // Enter moves to the next cell, moving down past the last row starts a new one, and the
-  // logical fields are check boxes.
+  // Enter moves to the next cell, moving down past the last row starts a new one, the
+  // logical fields are check boxes and the first column stays when the grid scrolls sideways.
   rejilla->EnterPasaCelda = true;
   rejilla->BajarAnade = true;
   rejilla->FijarCasillas(true);
+  rejilla->FijarPrimeraColumna();
   std::vector<std::string> campos;
   for (const auto& [campo, titulo] : columnas) {
     tabla.FieldByName(campo).DisplayLabel = titulo;

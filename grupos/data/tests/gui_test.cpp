@@ -1,6 +1,8 @@
 // The windows of Grupos' data side, headless: the step controller's walk, the editors writing
 // to their tables, the line menu, the export dialog and the listings laid out.
 #include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -307,6 +309,36 @@ TEST_F(VentanasGrupos, LosTitulosCabenEnSusColumnas) {
     delete v;
   }
   EXPECT_EQ(rejillas, 9);
+}
+
+// Scrolled to its right end, the students' grid still shows its first column at the left,
+// in step with the rows, and a click there makes that row current.
+TEST_F(VentanasGrupos, LaPrimeraColumnaQuedaAlDesplazarALaDerecha) {
+  CarpetaEnBarra("D");
+  barra_->TNCActual = "MESO1";
+  AgregarFilas(AliasGrupos, "alum", {Alumno(1, "Zoe", "MESO1", {"MATE"}), Alumno(2, "Ana", "MESO1", {"LENG"})});
+  auto* v = new TAlumForm(barra_);
+  v->resize(420, 400);
+  v->show();
+  QApplication::processEvents();
+  auto* g = v->findChild<plataforma::RejillaDatos*>();
+  ASSERT_NE(g, nullptr);
+  g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  ASSERT_LT(g->columnViewportPosition(0), 0);  // the grid's own first column is scrolled out
+  auto* fija = g->findChild<QTableView*>(QStringLiteral("ColumnaFija"));
+  ASSERT_NE(fija, nullptr);
+  ASSERT_TRUE(fija->isVisible());
+  EXPECT_EQ(fija->mapTo(g, QPoint(0, 0)).x(), g->viewport()->mapTo(g, QPoint(0, 0)).x());
+  const QModelIndex segunda = fija->model()->index(1, 0);
+  const QRect celda = fija->visualRect(segunda);
+  ASSERT_TRUE(celda.isValid());
+  EXPECT_EQ(fija->indexAt(celda.center()), segunda);
+  EXPECT_EQ(fija->visualRect(segunda).top(), g->visualRect(g->model()->index(1, g->model()->columnCount() - 1)).top());
+  QTest::mouseClick(fija->viewport(), Qt::LeftButton, {}, celda.center());
+  EXPECT_EQ(g->currentIndex().row(), 1);
+  v->close();
+  delete v;
 }
 
 TEST_F(VentanasGrupos, MenuDeLineasSuprimeYRecupera) {
