@@ -1001,6 +1001,11 @@ int TMarcoDatos::ValidarDatos() {
   return HayErrores;
 }
 
+void TMarcoDatos::EscribirEdicionAbierta() {
+  for (plataforma::EditorCampo* e : findChildren<plataforma::EditorCampo*>()) e->Guardar();
+  EscribirFichasPendientes();
+}
+
 void TMarcoDatos::GuardarDatosEnMemoria() {
   plataforma::Ocupado ocupado;
   LeerTablaNomAsg();

@@ -160,6 +160,9 @@ class TMarcoDatos : public QWidget {
   void SalirPestana();
   int ValidarDatos();
   void GuardarDatosEnMemoria();
+  // What is typed into a detail panel and not yet left goes into its table and the model,
+  // as leaving the edit would: a save from a tool button, which takes no focus, finds it.
+  void EscribirEdicionAbierta();
   void OcultarVentanaBuscar();
   // The find window's caption: "Buscar" and the title of the current grid column.
   void ActualizarTituloBuscar();

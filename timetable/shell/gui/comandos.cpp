@@ -39,6 +39,12 @@ void MensajeExtension() {
   plataforma::MostrarMensaje(std::string(texto) + " 'DAT'", TituloAtencion, plataforma::Icono::Error);
 }
 
+// What was typed into a detail panel of the data frame and not yet left reaches its table
+// and the model, as leaving the edit would.
+void EscribirEdicionAbierta() {
+  if (auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos)) marco->EscribirEdicionAbierta();
+}
+
 }  // namespace
 
 int TMainForm::PreguntarSalvarModificados(bool conCancelar) {
@@ -51,6 +57,7 @@ int TMainForm::PreguntarSalvarModificados(bool conCancelar) {
 int TMainForm::HayCambiosSinGuardar() {
   // What was typed into a bound edit or a row still being edited reaches the model first.
   if (auto* editor = qobject_cast<plataforma::EditorCampo*>(QApplication::focusWidget())) editor->Guardar();
+  EscribirEdicionAbierta();
   if (auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos))
     for (TwwTable* t : {marco->TablaActual, marco->TablaEntidadActual})
       if (t && t->Active() && t->Modified()) {
@@ -184,11 +191,13 @@ void TMainForm::MHistClick(QObject* Sender) {
 }
 
 void TMainForm::MSalvarDatosClick() {
+  EscribirEdicionAbierta();
   if (DebeGuardarComo()) MSalvarDatosComoClick();
   else SalvarDatos();
 }
 
 void TMainForm::MSalvarDatosComoClick() {
+  EscribirEdicionAbierta();
   std::string ruta;
   if (!plataforma::Dialogos().GuardarArchivo(PeticionGuardarDatosComo(), ruta)) return;
   // The process follows the new file's folder, where autosave then writes, only once the

@@ -318,6 +318,28 @@ TEST_F(UsoDatos, DeDatosNuevosAlArchivoReabiertoNadaSePierde) {
   for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
 }
 
+// A field typed into a detail panel and not yet left is saved too: the save's tool button
+// takes no focus, so the edit is still open when the command runs.
+TEST_F(UsoDatos, LoTecleadoEnUnaFichaSinSalirDeElSeGuarda) {
+  using B = plataforma::BotonNavegador;
+  Nuevos();
+  TMarcoDatos* m = M();
+  m->ActivarPestana(m->TabProfes);
+  Pulsar(m->wwDBNavigator1, B::Insertar);
+  Teclear(m->wwDBEditAbrevProf, "P1");
+  Teclear(m->wwDBEditNomProf, "Zoe Gil");  // still in the edit
+  const std::string colegio = Inicio("COLEGIO.DAT");
+  guion.ResponderArchivo(Tipo::GuardarArchivo, colegio);
+  ventana->Item("MSalvarDatos")->trigger();
+  ASSERT_EQ(ArchivoDatos, colegio);
+  EXPECT_EQ(m->wwDBEditNomProf->text(), QStringLiteral("Zoe Gil"));  // the edit goes on as it was
+
+  Abrir(colegio);
+  ASSERT_EQ(Profesores(), (std::vector<std::string>{"P1"}));
+  EXPECT_STREQ(FichasProfesores[0].NOMBRE, "Zoe Gil");
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
 // Sessions dragged with the mouse in the group view of the docked solution frame: onto a
 // free hour of their day they move (the change viewer, should a rule of the line be broken,
 // answered "Poner"); onto a busy cell the change viewer comes in front of the main window,
