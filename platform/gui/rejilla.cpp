@@ -471,7 +471,8 @@ void RejillaDatos::FijarPrimeraColumna() {
 void RejillaDatos::ColocarFija() {
   if (!fija_) return;
   const int columnas = modelo_->columnCount();
-  fija_->setVisible(columnas > 0);
+  // Hidden while the grid's own first column is being edited: it would cover the editor.
+  fija_->setVisible(columnas > 0 && !(Editando() && currentIndex().column() == 0));
   for (int c = 0; c < columnas; ++c) fija_->setColumnHidden(c, c != 0);
   if (columnas == 0) return;
   fija_->setColumnWidth(0, columnWidth(0));
@@ -765,7 +766,7 @@ void RejillaDatos::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
 
 bool RejillaDatos::edit(const QModelIndex& i, EditTrigger disparo, QEvent* evento) {
   const bool editando = QTableView::edit(i, disparo, evento);
-  // The fixed column would hide the editor of the grid's own first column.
+  // The fixed copy would cover the editor of the grid's own first column.
   if (editando && fija_ && i.column() == 0) fija_->hide();
   return editando;
 }

@@ -58,8 +58,7 @@ class ComprobacionesGenerar : public VentanaDePrueba {
   void SetUp() override {
     VentanaDePrueba::SetUp();
     InstalarTransferencia();
-    const TEsquemaTabla confgen = EsquemaConfGen();
-    plataforma::CrearTabla(plataforma::RutaPrograma(inicio_), confgen.nombre, confgen.campos, confgen.indices);
+    CrearConfGen();
     ventana->show();
   }
   void TearDown() override {

@@ -70,8 +70,7 @@ class UsoDatos : public VentanaDePrueba {
   void SetUp() override {
     VentanaDePrueba::SetUp();
     InstalarTransferencia();
-    const TEsquemaTabla confgen = EsquemaConfGen();
-    plataforma::CrearTabla(plataforma::RutaPrograma(inicio_), confgen.nombre, confgen.campos, confgen.indices);
+    CrearConfGen();
     UsarProfIndet = UsarAulaIndet = UsarConexFlex = UsarPrGrAs = UsarMacrosPref = ImpedirNombresNuevos = 0;
     HayErrores = ErroresEnAsignaturas = 0;
     HuellaGuardada = {};

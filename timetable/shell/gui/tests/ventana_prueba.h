@@ -12,11 +12,14 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/dbase/dbase.h"
 #include "platform/dialogos.h"
+#include "platform/rutas.h"
 #include "platform/tests/dialogo_modal.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "timetable/shell/datos.h"
 #include "timetable/shell/gui/mainform.h"
+#include "timetable/tables/esquemas.h"
 #include "timetable/tables/modulo.h"
 
 class VentanaDePrueba : public ::testing::Test {
@@ -49,6 +52,13 @@ class VentanaDePrueba : public ::testing::Test {
     guion.ResponderMensaje(plataforma::RespuestaOK);  // "Se ha habilitado espacio ..."
     AlAbrirse([](QDialog* dialogo) { dialogo->reject(); });
     ventana->FileNew();
+  }
+
+  // The advanced-generation presets the generation window opens, which the program finds
+  // in its start folder.
+  void CrearConfGen() const {
+    const TEsquemaTabla confgen = EsquemaConfGen();
+    plataforma::CrearTabla(plataforma::RutaPrograma(inicio_), confgen.nombre, confgen.campos, confgen.indices);
   }
 
   plataforma::DialogosGuion guion;
