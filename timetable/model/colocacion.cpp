@@ -144,17 +144,6 @@ int CompararEntidad(int a, int b, int ta, int tb, const TEntidad* fichas, int e,
   });
 }
 
-// The occupancy the alternation test looks at (rooms: layer 0); null when none.
-const std::int32_t* OcupacionAlternancia(const TSesion& s) {
-  for (int g : {s.GrupoReasignado, s.Grupo})
-    if (g < kVarios) return (g >= 0 && g < CapGrupos) ? CeldasGrupos[g] : nullptr;
-  for (int p : {s.ProfesorReasignado, s.Profesor, s.ProfesorElegido})
-    if (p < kVarios) return (p >= 0 && p < CapProfesores) ? CeldasProfesores[p] : nullptr;
-  for (int a : {s.AulaReasignada, s.Aula, s.AulaElegida})
-    if (a < kVarios) return (a >= 0 && a < CapAulas) ? CeldasAulas[a] : nullptr;
-  return nullptr;
-}
-
 // The chain index (see IndexarCadenas). Built for one session count: a model whose count
 // changed since is walked as if no index were active.
 struct TIndiceCadenas {
@@ -170,6 +159,16 @@ struct TIndiceCadenas {
 TIndiceCadenas indice;
 
 }  // namespace
+
+const std::int32_t* OcupacionAlternancia(const TSesion& s) {
+  for (int g : {s.GrupoReasignado, s.Grupo})
+    if (g < kVarios) return (g >= 0 && g < CapGrupos) ? CeldasGrupos[g] : nullptr;
+  for (int p : {s.ProfesorReasignado, s.Profesor, s.ProfesorElegido})
+    if (p < kVarios) return (p >= 0 && p < CapProfesores) ? CeldasProfesores[p] : nullptr;
+  for (int a : {s.AulaReasignada, s.Aula, s.AulaElegida})
+    if (a < kVarios) return (a >= 0 && a < CapAulas) ? CeldasAulas[a] : nullptr;
+  return nullptr;
+}
 
 namespace detalle_indice {
 const std::int32_t* Cadenas = nullptr;

@@ -112,6 +112,9 @@ int CadenasIgualesSinAula(int a, int b, int ta, int tb, const TEntidad* fichas, 
 // Whether a session of the line placed at slot t keeps the line's sessions on separate
 // days: 3 not tested, 2 or 1 kept, 0 broken, -1 broken alternation request.
 int ComprobarAlternancia(const TSesion& sesion, int t, int nivel);
+// The occupancy the alternation test looks at for the session (rooms: layer 0); null when
+// none.
+const std::int32_t* OcupacionAlternancia(const TSesion& sesion);
 
 // For chains linked downward: the index just below the lowest member of the chain of i
 // (j - 1 for the first j <= i whose link is not below j). A negative i is given back.
