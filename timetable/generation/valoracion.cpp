@@ -56,26 +56,24 @@ bool EnConexionFlexible(int s) {
 }
 
 // The valuation kept from one combination to the next while a run's chain index is active:
-// the figures of every teacher and the ponderación and alternation terms of every session,
-// with a copy of the occupancy rows they were computed from. A new valuation recomputes
-// only the teachers whose row changed and the sessions whose slot, or a row their tests
-// read, changed. The figures are integers summed exactly, so the floats are those of a
-// full recount.
+// the figures of every teacher and the ponderación and alternation terms of every session.
+// The placement journal says which sessions moved and which occupancy rows they wrote or
+// cleared since the last valuation; only those teachers, those sessions and the sessions
+// whose tests read those rows are valued again. The figures are integers summed exactly, so
+// the floats are those of a full recount.
 struct TValoracionViva {
   struct TProfesor {
-    int fila = -1;  // -1: not in use
     int cifras[5] = {};  // gaps, 'p' hours, 'x' hours, broken conditions, minimum failed
   };
   struct TSesionViva {
-    int casilla = -1;
-    int filaGrupo = -1, filaAlternancia = -1;
-    const std::int32_t* alternancia = nullptr;
+    bool real = false;
     bool alternanciaFija = true;  // read from its group: the choices of a run do not change it
+    unsigned sello = 0;
     int ponderacion = 0, deficit = 0;
   };
 
   bool valida = false;
-  // What the figures depend on besides the watched rows.
+  // What the figures depend on besides the timetable.
   unsigned version = 0;
   const TSesion* sesiones = nullptr;
   int ultima = -1, profesores = 0, grupos = 0, semana = 0;
@@ -84,34 +82,39 @@ struct TValoracionViva {
   unsigned char minimo = 0;
   bool ponder = false, alter = false;
 
-  std::vector<const std::int32_t*> filas;
-  std::vector<std::int32_t> copias;  // semana cells of each row as last valued
-  std::vector<char> cambiada;
+  // The rows somebody reads: the teacher whose figures come from it (-1 none) and the
+  // sessions whose tests read it.
   std::unordered_map<const std::int32_t*, int> idFila;
+  std::vector<int> profesorDeFila;
+  std::vector<std::vector<int>> lectores;
+  std::vector<unsigned> selloFila;
+  unsigned sello = 0;
+
   std::vector<TProfesor> profesor;
-  std::vector<int> reales;  // the real sessions
   std::vector<TSesionViva> sesion;
+  std::vector<int> sinGrupo;  // real sessions whose alternation row follows their choices
   long long total[kCifrasValoracion] = {};
 };
 TValoracionViva viva;
 
 bool VivaAlDia() {
   const TValoracionViva& v = viva;
-  return v.valida && IndiceCadenasActivo() && v.version == VersionIndiceCadenas() && v.sesiones == Sesiones &&
-         v.ultima == UltimaSesion && v.profesores == NumProfesores && v.grupos == NumGrupos &&
-         v.semana == CasillasSemana() && v.nivelPonder == NivelPonderFin && v.ponderacionAlta == PonderacionAlta &&
-         v.minimo == MinimoSesionesProf && v.ponder == (PesoPonder != 0) && v.alter == (PesoAlter != 0);
+  return v.valida && IndiceCadenasActivo() && DiarioColocacion.abierto && !DiarioColocacion.desbordado &&
+         v.version == VersionIndiceCadenas() && v.sesiones == Sesiones && v.ultima == UltimaSesion &&
+         v.profesores == NumProfesores && v.grupos == NumGrupos && v.semana == CasillasSemana() &&
+         v.nivelPonder == NivelPonderFin && v.ponderacionAlta == PonderacionAlta && v.minimo == MinimoSesionesProf &&
+         v.ponder == (PesoPonder != 0) && v.alter == (PesoAlter != 0);
 }
 
-// The watched row of those cells (added, as they stand, the first time); -1 for none.
+// The row of those cells (added the first time); -1 for none.
 int Fila(const std::int32_t* celdas) {
   if (!celdas) return -1;
   TValoracionViva& v = viva;
-  const auto [it, nueva] = v.idFila.try_emplace(celdas, static_cast<int>(v.filas.size()));
+  const auto [it, nueva] = v.idFila.try_emplace(celdas, static_cast<int>(v.profesorDeFila.size()));
   if (nueva) {
-    v.filas.push_back(celdas);
-    v.copias.insert(v.copias.end(), celdas, celdas + v.semana);
-    v.cambiada.push_back(0);
+    v.profesorDeFila.push_back(-1);
+    v.lectores.emplace_back();
+    v.selloFila.push_back(0);
   }
   return it->second;
 }
@@ -161,7 +164,7 @@ void ConstruirViva() {
   v.ultima = UltimaSesion;
   v.profesores = NumProfesores;
   v.grupos = NumGrupos;
-  v.semana = std::min(CasillasSemana(), kCasillas);
+  v.semana = CasillasSemana();
   v.nivelPonder = NivelPonderFin;
   v.ponderacionAlta = PonderacionAlta;
   v.minimo = MinimoSesionesProf;
@@ -170,62 +173,63 @@ void ConstruirViva() {
   v.profesor.resize(std::max(std::min(NumProfesores, CapProfesores), 0));
   for (int p = 0; p < static_cast<int>(v.profesor.size()); ++p) {
     if (FichasProfesores[p].Indice == kNinguno) continue;
-    TValoracionViva::TProfesor& f = v.profesor[p];
-    f.fila = Fila(CeldasProfesores[p]);
-    CifrasProfesor(p, f.cifras);
-    SumarProfesor(f, 1);
+    v.profesorDeFila[Fila(CeldasProfesores[p])] = p;
+    CifrasProfesor(p, v.profesor[p].cifras);
+    SumarProfesor(v.profesor[p], 1);
   }
   v.sesion.resize(std::max(std::min(UltimaSesion + 1, CapSesiones), 0));
   for (int s = 0; s < static_cast<int>(v.sesion.size()); ++s) {
     const TSesion& m = Sesiones[s];
     if (!EsMiembroReal(m)) continue;
-    v.reales.push_back(s);
     TValoracionViva::TSesionViva& e = v.sesion[s];
-    e.casilla = m.Casilla;
-    e.filaGrupo = Fila(FilaPonderacion(m));
-    e.alternancia = OcupacionAlternancia(m);
-    e.filaAlternancia = Fila(e.alternancia);
+    e.real = true;
+    const int grupo = Fila(FilaPonderacion(m));
+    if (grupo >= 0) v.lectores[grupo].push_back(s);
     e.alternanciaFija = m.GrupoReasignado < kVarios || m.Grupo < kVarios;
+    if (e.alternanciaFija) {
+      const int alternancia = Fila(OcupacionAlternancia(m));
+      if (alternancia >= 0 && alternancia != grupo) v.lectores[alternancia].push_back(s);
+    } else {
+      v.sinGrupo.push_back(s);
+    }
     TerminosSesion(s, e.ponderacion, e.deficit);
     SumarSesion(e, 1);
   }
+  DiarioColocacion.Vaciar();
+  DiarioColocacion.abierto = true;
   v.valida = true;
 }
 
 void ActualizarViva() {
   TValoracionViva& v = viva;
-  const std::size_t bytes = static_cast<std::size_t>(v.semana) * sizeof(std::int32_t);
-  for (std::size_t f = 0; f < v.filas.size(); ++f) {
-    std::int32_t* copia = v.copias.data() + f * v.semana;
-    v.cambiada[f] = std::memcmp(v.filas[f], copia, bytes) != 0;
-    if (v.cambiada[f]) std::memcpy(copia, v.filas[f], bytes);
-  }
-  auto cambiada = [&v](int fila) { return fila >= 0 && v.cambiada[fila]; };
-  for (int p = 0; p < static_cast<int>(v.profesor.size()); ++p) {
-    TValoracionViva::TProfesor& f = v.profesor[p];
-    if (!cambiada(f.fila)) continue;
-    SumarProfesor(f, -1);
-    CifrasProfesor(p, f.cifras);
-    SumarProfesor(f, 1);
-  }
-  for (int s : v.reales) {
-    const TSesion& m = Sesiones[s];
+  TDiarioColocacion& d = DiarioColocacion;
+  const unsigned sello = ++v.sello;
+  auto revalorar = [&](int s) {
+    if (s < 0 || s >= static_cast<int>(v.sesion.size())) return;
     TValoracionViva::TSesionViva& e = v.sesion[s];
-    // Without a group, the room or teacher chosen for the session decides the row the
-    // alternation reads.
-    const std::int32_t* alternancia = e.alternanciaFija ? e.alternancia : OcupacionAlternancia(m);
-    if (m.Casilla == e.casilla && alternancia == e.alternancia && !cambiada(e.filaGrupo) &&
-        !cambiada(e.filaAlternancia))
-      continue;
-    if (alternancia != e.alternancia) {
-      e.alternancia = alternancia;
-      e.filaAlternancia = Fila(alternancia);
-    }
-    e.casilla = m.Casilla;
+    if (!e.real || e.sello == sello) return;
+    e.sello = sello;
     SumarSesion(e, -1);
     TerminosSesion(s, e.ponderacion, e.deficit);
     SumarSesion(e, 1);
+  };
+  for (const std::int32_t* celdas : d.filas) {
+    const auto it = v.idFila.find(celdas);
+    if (it == v.idFila.end()) continue;  // nobody reads it
+    const int f = it->second;
+    if (v.selloFila[f] == sello) continue;
+    v.selloFila[f] = sello;
+    if (const int p = v.profesorDeFila[f]; p >= 0) {
+      SumarProfesor(v.profesor[p], -1);
+      CifrasProfesor(p, v.profesor[p].cifras);
+      SumarProfesor(v.profesor[p], 1);
+    }
+    for (int s : v.lectores[f]) revalorar(s);
   }
+  for (int s : d.sesiones) revalorar(s);
+  // Their rows follow the teacher or room chosen, which may have changed meanwhile.
+  for (int s : v.sinGrupo) revalorar(s);
+  d.Vaciar();
 }
 
 void Ponderar(TCombinacion& r) {
@@ -246,6 +250,8 @@ void Ponderar(TCombinacion& r) {
 void Valorar(TCombinacion& r) {
   if (!IndiceCadenasActivo()) {
     viva.valida = false;
+    DiarioColocacion.abierto = false;
+    DiarioColocacion.Vaciar();
     ValorarEn(r);
     return;
   }

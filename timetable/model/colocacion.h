@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "timetable/model/modelo.h"
 
@@ -87,6 +88,23 @@ int LineasIncluidas(int a, int b);
 inline int CabezaIndexada(int s) {
   return CadenaIndexada(s) >= 0 ? detalle_indice::Cabezas[s] : -1;
 }
+
+// The placement journal: while open, the placement routines note every session they place
+// or take off with the group, teacher and room rows (a room's first layer) whose cells they
+// write or clear, so that a reader that keeps figures of the timetable looks only at what
+// changed. Past its capacity it stops noting and says so; the reader empties it.
+struct TDiarioColocacion {
+  bool abierto = false;
+  bool desbordado = false;
+  std::vector<int> sesiones;
+  std::vector<const std::int32_t*> filas;
+  void Vaciar() {
+    sesiones.clear();
+    filas.clear();
+    desbordado = false;
+  }
+};
+extern TDiarioColocacion DiarioColocacion;
 
 // Places the chain of s from slot t, or leaves it wholly unplaced when its head collides.
 void ColocarCadena(int s, int t);
