@@ -67,8 +67,9 @@ const char kAyuda[] =
     "  -- ARCHIVO.DAT ...    ejecuta las acciones sobre esos archivos de datos\n"
     "\n"
     "Cada ejecucion da una linea: escuela, semilla, accion, sesiones colocadas / por colocar,\n"
-    "cadenas sin colocar (las que tienen alguna sesion real), fallos, segundos de CPU de la busqueda, segundos de reloj, segundos de\n"
-    "pausa pedidos y el estado (FIN, LIMITE, CERRADA, PARADA), con las sesiones colocadas en\n"
+    "cadenas sin colocar (las que tienen alguna sesion real), fallos, segundos de CPU de la\n"
+    "busqueda, segundos de reloj, segundos de pausa pedidos y el estado (FIN, LIMITE, TOPE de\n"
+    "cadenas, CERRADA, PARADA), con las sesiones colocadas en\n"
     "casillas prohibidas (x=) y una huella de la solucion (h=), igual en dos ejecuciones que\n"
     "colocan lo mismo.\n";
 
