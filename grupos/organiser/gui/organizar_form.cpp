@@ -150,6 +150,7 @@ void TFormOrganizar::done(int resultado) {
   if (BParar->isVisible()) {  // closed during a run: the search stops
     EstadoOrg = 1;
     AlumnoActual = -1;
+    ParadaOrg = true;
   }
   FormClose();
   QDialog::done(resultado);
@@ -231,11 +232,13 @@ void TFormOrganizar::BPararClick() {
   BSalir->show();
   EstadoOrg = 1;
   AlumnoActual = -1;
+  ParadaOrg = true;
   tic_->stop();
 }
 
 void TFormOrganizar::BSalirClick() {
   EstadoOrg = 1;
   AlumnoActual = -1;
+  ParadaOrg = true;
   reject();
 }
