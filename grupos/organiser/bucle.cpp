@@ -19,8 +19,8 @@ int RegenerandoOrg = 0;
 bool ParadaOrg = false;
 TAvisosOrganizador* AvisosOrg = nullptr;
 
-void RefrescarMemoria() {
-  if (AvisosOrg) AvisosOrg->RefrescarMemoria();
+void RefrescarMemoria(bool siempre) {
+  if (AvisosOrg) AvisosOrg->RefrescarMemoria(siempre);
 }
 
 namespace {
@@ -126,7 +126,7 @@ void OrganizarTipos(const std::string& codigo) {
       AlumnoActual = --i;
       continue;
     }
-    RefrescarMemoria();
+    RefrescarMemoria(true);
     if (Terminar()) break;
     ColocarOrg = CalcularColocar(i, ColocarOrg);
     if (AvisosOrg) AvisosOrg->MostrarProgreso(i, ColocarOrg);

@@ -196,7 +196,10 @@ class TAvisosOrganizador {
  public:
   virtual ~TAvisosOrganizador() = default;
   virtual void MostrarProgreso(int /*registro*/, int /*alumnos*/) {}
-  virtual void RefrescarMemoria() {}  // also lets pending messages be processed
+  // Also lets pending messages be processed: at every call when siempre is set (once per
+  // block of the main loop), else as often as the window sees fit (the rules call it before
+  // every division they try).
+  virtual void RefrescarMemoria(bool /*siempre*/) {}
   virtual void InformarNoColocados(int /*registro*/) {}
 };
 extern TAvisosOrganizador* AvisosOrg;  // null: nothing shown
@@ -208,7 +211,7 @@ void EjecutarOrganizar(int modo);
 int ComprobarProfesores(const std::string& curso);
 void OrganizarTipos(const std::string& curso);
 int CalcularColocar(int registro, int anterior);
-void RefrescarMemoria();
+void RefrescarMemoria(bool siempre = false);
 // The texts of the window.
 std::string TextoProgreso(int registro, int alumnos);
 std::string TextoNoColocados(int registro);

@@ -141,7 +141,7 @@ void TFormOrganizar::FormCreate() {
   CBOpciones->setChecked(SepararOpcionesOrg == 1);
   if (FilasTipGrupOrg > 0) BOrganizarTodos->hide();
   EstadoOrg = 0;
-  RefrescarMemoria();
+  RefrescarMemoria(true);
   reloj_.start();
   tic_->start(1000);
 }
@@ -198,10 +198,11 @@ void TFormOrganizar::MostrarProgreso(int registro, int alumnos) {
   LabSinColAlum->setText(QString::number(AlumnosSinGrupo()));
 }
 
-void TFormOrganizar::RefrescarMemoria() {
+void TFormOrganizar::RefrescarMemoria(bool siempre) {
   LabMemDisp->setText(QString::number(static_cast<long long>(MemoriaOrg) * 100));
-  // Pending messages (the "Parar" and "Salir" buttons) are handled a few times a second.
-  if (!bombeo_.isValid() || bombeo_.elapsed() >= 50) {
+  // Pending messages (the "Parar" and "Salir" buttons) are handled before every block the
+  // run places and, inside the search, a few times a second.
+  if (siempre || !bombeo_.isValid() || bombeo_.elapsed() >= 50) {
     LabMemDisp->repaint();
     QApplication::processEvents();
     bombeo_.start();

@@ -176,7 +176,9 @@ void PrepararAsignaturas(const std::vector<TCursoGenerado>& cursos) {
           for (const char* a : e.asigs)
             if (asigcur.Txt("ASIG") == a) {
               const auto d = c.divisiones.find(a);
-              const int ndiv = d == c.divisiones.end() ? 1 : d->second;
+              // A block of two or more bands gets a division more: the organiser admits a
+              // layout of its bands only while a subject has a division left without one.
+              const int ndiv = (d == c.divisiones.end() ? 1 : d->second) + (b.nasalum > 1 ? 1 : 0);
               asigcur.Edit();
               asigcur.Poner("BLOPT", b.blopt);
               asigcur.Poner("NASALUM", b.nasalum);

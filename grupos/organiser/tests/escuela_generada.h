@@ -30,8 +30,8 @@ std::vector<TCursoGenerado> GenerarIntercambio(int alumnos, unsigned semilla);
 
 // Step 4 of every course, in the data folder the alias points at: the subjects classified
 // from the students, the block, the subjects per student and the divisions (of 30, one
-// teacher each) of each optional subject, and the capacities the window writes when it
-// closes.
+// teacher each) of each optional subject, one more in a block of two or more bands, and the
+// capacities the window writes when it closes.
 void PrepararAsignaturas(const std::vector<TCursoGenerado>& cursos);
 
 // What an organised course holds in the data folder.
