@@ -120,6 +120,7 @@ void OrganizarTipos(const std::string& codigo) {
   int i = NumColocaciones - 1;
   AlumnoActual = i;
   int noColocado = -1, noColocados = 0;  // the last block that found no place
+  bool deUnoEnUno = false;
   while (i >= 0 && !Terminar()) {
     const TColocacion& r = Reg(i);
     if (r.fija || r.curso != curso || (ModoOrg == "uno" && !r.selec)) {
@@ -128,7 +129,7 @@ void OrganizarTipos(const std::string& codigo) {
     }
     RefrescarMemoria(true);
     if (Terminar()) break;
-    ColocarOrg = CalcularColocar(i, ColocarOrg);
+    ColocarOrg = deUnoEnUno ? 1 : CalcularColocar(i, ColocarOrg);
     if (AvisosOrg) AvisosOrg->MostrarProgreso(i, ColocarOrg);
     bool colocado = false;
     for (int a = 0; a <= 1 && !colocado; ++a)
@@ -148,6 +149,13 @@ void OrganizarTipos(const std::string& codigo) {
             if (BuscarColocacion(*nivel, a, b, c, d) == 1) colocado = true;
             else EstadoOrg = 1;
           }
+    if (!colocado && ColocarOrg > 1 && !Terminar()) {
+      // A block that found no place is tried again one student at a time: the students of a
+      // type may fit in different divisions where the whole block fits in none.
+      deUnoEnUno = true;
+      continue;
+    }
+    deUnoEnUno = false;
     if (!colocado) {
       // This block stays without a group; the run goes on with the next students, so one
       // type that fits nowhere does not leave the rest of the course unplaced.
