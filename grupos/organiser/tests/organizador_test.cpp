@@ -577,6 +577,10 @@ TEST_F(Organizador, CuentasFueraDeCapacidadSeRechazanAlCargar) {
 TEST_F(ResultadoOrganizador, RunSinMemoriaNoGuardaNada) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs an unbounded address space";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer needs an unbounded address space";
+#endif
 #endif
   OrganizadoUnaVez();
   DialogosGuion guion;
