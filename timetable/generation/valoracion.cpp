@@ -91,6 +91,7 @@ struct TValoracionViva {
   unsigned sello = 0;
 
   std::vector<TProfesor> profesor;
+  std::vector<char> patrones;  // of each teacher, kCasillas cells: its pattern and codes
   std::vector<TSesionViva> sesion;
   std::vector<int> sinGrupo;  // real sessions whose alternation row follows their choices
   long long total[kCifrasValoracion] = {};
@@ -121,7 +122,8 @@ int Fila(const std::int32_t* celdas) {
 
 void CifrasProfesor(int p, int* cifras) {
   int h = 0, x = 0, enP = 0;
-  HuecosEntidad(FichasProfesores, p, &h, &x, &enP);
+  HuecosOcupacion(OcupacionDe(FichasProfesores, p), viva.patrones.data() + static_cast<std::size_t>(p) * kCasillas, &h,
+                  &x, &enP);
   cifras[0] = h / 2;
   cifras[1] = enP / 2;
   cifras[2] = x / 2;
@@ -171,8 +173,10 @@ void ConstruirViva() {
   v.ponder = PesoPonder != 0;
   v.alter = PesoAlter != 0;
   v.profesor.resize(std::max(std::min(NumProfesores, CapProfesores), 0));
+  v.patrones.assign(v.profesor.size() * kCasillas, '.');
   for (int p = 0; p < static_cast<int>(v.profesor.size()); ++p) {
     if (FichasProfesores[p].Indice == kNinguno) continue;
+    PatronHuecos(FichasProfesores, p, v.patrones.data() + static_cast<std::size_t>(p) * kCasillas);
     v.profesorDeFila[Fila(CeldasProfesores[p])] = p;
     CifrasProfesor(p, v.profesor[p].cifras);
     SumarProfesor(v.profesor[p], 1);
