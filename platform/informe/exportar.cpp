@@ -621,8 +621,10 @@ TablaExportada TablaDeColumnas(const std::vector<PaginaInforme>& paginas) {
   std::size_t columnas = 0;
   for (const Impresion& i : impresiones) {
     std::vector<FilaExportada> filas = FilasSueltas(i.sueltos, i.pagina);
-    if (!i.conColumna.empty()) {
-      FilaExportada fila = FilaDeColumnas(i.conColumna, i.pagina);
+    std::map<int, std::vector<const Pieza*>> porFila;
+    for (const Pieza* p : i.conColumna) porFila[p->filaTabla].push_back(p);
+    for (auto& [n, textos] : porFila) {
+      FilaExportada fila = FilaDeColumnas(std::move(textos), i.pagina);
       auto despues = std::find_if(filas.begin(), filas.end(), [&](const FilaExportada& f) { return f.sup > fila.sup; });
       filas.insert(despues, std::move(fila));
     }

@@ -47,7 +47,8 @@ struct TablaExportada {
 };
 TablaExportada TablaDePaginas(const std::vector<PaginaInforme>& paginas);
 // The report's table: for each band printed, one row of its texts with a table column
-// (each column's texts a cell, their lines joined by line feeds) and a row per top of
+// per FilaTabla (each column's texts a cell, their lines joined by line feeds), the rows
+// in the order of their tops among a row per top of
 // its other texts (in the columns from the first, left to right), in print order. The
 // columns are numbered 0, 1, ... Without a text that names its column, TablaDePaginas.
 TablaExportada TablaDeColumnas(const std::vector<PaginaInforme>& paginas);

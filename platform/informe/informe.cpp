@@ -341,6 +341,7 @@ class Informe::Maquetador {
       pieza.recorte = rect;
       pieza.marco = elemento->Marco;
       pieza.columnaTabla = elemento->ColumnaTabla;
+      pieza.filaTabla = elemento->FilaTabla;
       pieza.impresion = impresiones_;
       if (auto* etiqueta = dynamic_cast<const Etiqueta*>(elemento.get())) {
         pieza.clase = Pieza::Clase::Texto;

@@ -122,8 +122,9 @@ class Elemento {
   informe::Marco Marco;
   // The column of the report's table this text belongs to, from 0; -1 none. The
   // spreadsheet exports make one row of the tagged texts of each band printed and put
-  // each in its column (see exportar.h).
+  // each in its column (see exportar.h); FilaTabla parts a band's texts into several rows.
   int ColumnaTabla = -1;
+  int FilaTabla = 0;
 
   Banda& BandaPadre() const { return *banda_; }
   // Drawing order in the band: creation order, changed by these two.
@@ -275,7 +276,7 @@ struct Pieza {
   Pluma pluma;                    // outline of a rectangle
   Pincel pincel;                  // fill of a rectangle
   Marco marco;
-  int columnaTabla = -1;  // the element's ColumnaTabla
+  int columnaTabla = -1, filaTabla = 0;  // the element's ColumnaTabla and FilaTabla
   int impresion = 0;      // which band print of the run placed it, from 1
 };
 

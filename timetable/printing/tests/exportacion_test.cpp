@@ -1,7 +1,8 @@
 // The small school's printouts exported to the spreadsheet formats and read back by
 // readers that are not ours (LibreOffice headless, wks2csv, Python's csv module): a group
-// timetable keeps its grid of hours and days, the session and connection lists a row per
-// session with its headings, and the list headings neither overlap nor show their "~".
+// timetable keeps its grid of hours and days, the collective one a row per teacher, the
+// session and connection lists a row per session with its headings, and the list
+// headings neither overlap nor show their "~".
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "platform/informe/tests/lectores.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "timetable/printing/horarios.h"
 #include "timetable/printing/informes_datos.h"
 #include "timetable/printing/listas.h"
 #include "timetable/printing/tests/impresion_prueba.h"
@@ -135,6 +137,34 @@ TEST_F(ExportacionImpresion, ElHorarioDeUnGrupoSeLeeEnLaFilaDeSuHoraYLaColumnaDe
     EXPECT_NE(celda(1, 1, 1).find("LUIS"), std::string::npos);
     EXPECT_EQ(celda(1, 1, 0), "");
   }
+}
+
+TEST_F(ExportacionImpresion, ElColectivoDaUnaFilaPorProfesorYUnaColumnaPorHora) {
+  OrdenEntidades[0] = luis;
+  OrdenEntidades[1] = ana;
+  NumOrdenEntidades = 2;
+  TFormHorarios colectivo(1, TEleccionHorario{});
+  ASSERT_TRUE(colectivo.ConstruirInforme());
+  const std::vector<PaginaInforme> paginas = colectivo.QR.Maquetar();
+  ASSERT_FALSE(paginas.empty());
+  const Hoja hoja = LeerCsv(Exportar({paginas.front()}, Formato::Csv, "colectivo"), "csv-cp1252");
+  SCOPED_TRACE(Volcado(hoja));
+  std::size_t dias = hoja.size(), anaRuiz = hoja.size(), luisGil = hoja.size();
+  for (std::size_t f = 0; f < hoja.size(); ++f) {
+    if (Celda(hoja, f, 1) == " Lunes") dias = f;
+    if (Celda(hoja, f, 0) == " Ana Ruiz") anaRuiz = f;
+    if (Celda(hoja, f, 0) == " Luis Gil") luisGil = f;
+  }
+  ASSERT_LT(anaRuiz, hoja.size());
+  ASSERT_LT(luisGil, anaRuiz);
+  ASSERT_EQ(dias + 1, luisGil - 1);  // the days, then the hours, then a row per teacher
+  EXPECT_EQ(Celda(hoja, dias + 1, 1), " 1");
+  EXPECT_EQ(Celda(hoja, dias + 1, 2), " 2");
+  // Ana's Monday mathematics in the first two hours' columns; Luis has none.
+  EXPECT_NE(Celda(hoja, anaRuiz, 1).find("MAT"), std::string::npos);
+  EXPECT_NE(Celda(hoja, anaRuiz, 2).find("MAT"), std::string::npos);
+  EXPECT_EQ(Celda(hoja, anaRuiz, 3), "");
+  EXPECT_EQ(Celda(hoja, luisGil, 1), "");
 }
 
 // Each heading's lines fit its width, and it ends before the next one begins.
