@@ -363,8 +363,9 @@ std::string Cp437(const std::string& texto) {
   return r;
 }
 
-// Lotus 1-2-3 release 2 (WK1) label cells, whose records Quattro Pro shares: the version
-// in the first record tells them apart (0x0406 Lotus, 0x5120 Quattro Pro).
+// Lotus 1-2-3 release 2 (WK1) label cells, or Quattro Pro's worksheet of the same records
+// (the WQ1 layout, which Quattro Pro for Windows opens too): the version in the first
+// record tells them apart (0x0406 Lotus, 0x5120 Quattro Pro).
 constexpr unsigned kVersionLotus = 0x0406, kVersionQuattro = 0x5120;
 std::string Lotus(const TablaExportada& tabla, unsigned version) {
   std::string r;

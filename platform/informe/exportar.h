@@ -42,7 +42,7 @@ struct FilaExportada {
   std::vector<CeldaExportada> celdas;  // by column, at most one per column
 };
 struct TablaExportada {
-  std::vector<double> columnas;  // left edges, report pixels from the sheet's left
+  std::vector<double> columnas;  // left edges, report pixels from the sheet's left (TablaDeColumnas: 0, 1, ...)
   std::vector<FilaExportada> filas;
 };
 TablaExportada TablaDePaginas(const std::vector<PaginaInforme>& paginas);
