@@ -247,15 +247,24 @@ def main():
         f.write("\n".join(claves) + "\n    </keywords>\n    <files>\n")
         f.write("\n".join(f"      <file>{html.escape(r)}</file>" for r in archivos))
         f.write("\n    </files>\n  </filterSection>\n</QtHelpProject>\n")
-    qch = os.path.join(trabajo, "tempox.qch")
-    r = subprocess.run([qhelpgenerator, "-s", qhp, "-o", qch], capture_output=True, text=True)
-    if r.returncode != 0 or not os.path.exists(qch):
+    # The collection that registers it, made here: Qt 6 cannot create one at run time.
+    qhcp = os.path.join(trabajo, "tempox.qhcp")
+    with open(qhcp, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<QHelpCollectionProject version="1.0">\n'
+                '  <docFiles>\n    <generate>\n      <file>\n        <input>tempox.qhp</input>\n'
+                '        <output>tempox.qch</output>\n      </file>\n    </generate>\n'
+                '    <register>\n      <file>tempox.qch</file>\n    </register>\n  </docFiles>\n'
+                '</QHelpCollectionProject>\n')
+    r = subprocess.run([qhelpgenerator, "-s", qhcp, "-o", os.path.join(trabajo, "tempox.qhc")],
+                       capture_output=True, text=True)
+    if r.returncode != 0 or not all(os.path.exists(os.path.join(trabajo, n)) for n in ("tempox.qch", "tempox.qhc")):
         print(r.stdout + r.stderr, file=sys.stderr)
         sys.exit(1)
     os.makedirs(destino, exist_ok=True)
-    temporal = os.path.join(destino, "tempox.qch.nuevo")
-    shutil.copyfile(qch, temporal)
-    os.replace(temporal, os.path.join(destino, "tempox.qch"))
+    for nombre in ("tempox.qhc", "tempox.qch"):
+        temporal = os.path.join(destino, nombre + ".nuevo")
+        shutil.copyfile(os.path.join(trabajo, nombre), temporal)
+        os.replace(temporal, os.path.join(destino, nombre))
 
 
 if __name__ == "__main__":

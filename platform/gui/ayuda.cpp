@@ -14,6 +14,7 @@
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QKeyEvent>
+#include <QLockFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSplitter>
@@ -180,21 +181,31 @@ TFormAyuda::TFormAyuda(const QString& qch, const QString& cache, QWidget* padre)
   setWindowTitle(QStringLiteral("Ayuda"));
   resize(900, 640);
   QDir().mkpath(cache);
+  // Programs of the suite share the cache: one at a time registers the help and brings the
+  // search index up to date (the lock is left when the index is done).
+  candado_ = std::make_unique<QLockFile>(cache + QStringLiteral(".lock"));
+  candado_->lock();
+  // The installed help and its collection are copied into the cache, where Qt Help may
+  // write; a newer installed help replaces the copy and its search index.
+  const QFileInfo instalada(qch);
+  const QString coleccion = instalada.absolutePath() + QStringLiteral("/tempox.qhc");
+  const QFileInfo copia(cache + QStringLiteral("/tempox.qch"));
+  if (!copia.exists() || copia.size() != instalada.size() || copia.lastModified() < instalada.lastModified()) {
+    QDir(cache).removeRecursively();
+    QDir().mkpath(cache);
+    if (!QFile::copy(qch, copia.filePath()) || !QFile::copy(coleccion, cache + QStringLiteral("/tempox.qhc"))) {
+      error_ = QStringLiteral("no se puede copiar la ayuda en ") + cache;
+      QDir(cache).removeRecursively();
+      return;
+    }
+  }
   // The engine is the first child: the widgets it hands out are deleted after it.
   motor_ = new QHelpEngine(cache + QStringLiteral("/tempox.qhc"), this);
   motor_->setUsesFilterEngine(true);
-  const QString espacio = QHelpEngineCore::namespaceName(qch);
-  if (!motor_->setupData() || espacio.isEmpty()) {
-    error_ = espacio.isEmpty() ? QStringLiteral("el archivo no es una ayuda compilada") : motor_->error();
+  if (!motor_->setupData() || motor_->registeredDocumentations().isEmpty()) {
+    error_ = motor_->error().isEmpty() ? QStringLiteral("la colección de la ayuda está vacía") : motor_->error();
     return;
   }
-  if (motor_->registeredDocumentations().contains(espacio) && motor_->documentationFileName(espacio) != qch)
-    motor_->unregisterDocumentation(espacio);
-  if (!motor_->registeredDocumentations().contains(espacio) && !motor_->registerDocumentation(qch)) {
-    error_ = motor_->error();
-    return;
-  }
-  motor_->setupData();  // builds the contents and the index of what is registered
   preparada_ = true;
 
   auto* division = new QSplitter(this);
@@ -274,6 +285,7 @@ TFormAyuda::TFormAyuda(const QString& qch, const QString& cache, QWidget* padre)
   // The search index is brought up to date with the installed help (only what changed).
   connect(busqueda, &QHelpSearchEngine::indexingFinished, this, [this] {
     indexando_ = false;
+    candado_->unlock();
     if (buscarAlTerminar_) {
       buscarAlTerminar_ = false;
       Buscar();
@@ -282,6 +294,8 @@ TFormAyuda::TFormAyuda(const QString& qch, const QString& cache, QWidget* padre)
   indexando_ = true;
   busqueda->scheduleIndexDocumentation();
 }
+
+TFormAyuda::~TFormAyuda() = default;
 
 void TFormAyuda::Buscar() {
   QHelpSearchEngine* busqueda = motor_->searchEngine();

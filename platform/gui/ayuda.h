@@ -8,10 +8,12 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QAbstractButton;
 class QHelpEngine;
+class QLockFile;
 class QTabWidget;
 class QTextBrowser;
 
@@ -48,6 +50,7 @@ class TFormAyuda : public QWidget {
  public:
   // qch: the compiled help; cache: a writable folder for the collection and search index.
   TFormAyuda(const QString& qch, const QString& cache, QWidget* padre = nullptr);
+  ~TFormAyuda() override;
 
   bool Preparada() const { return preparada_; }
   QString Error() const { return error_; }
@@ -71,6 +74,7 @@ class TFormAyuda : public QWidget {
   QHelpEngine* motor_ = nullptr;
   QTextBrowser* visor_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
+  std::unique_ptr<QLockFile> candado_;
   bool preparada_ = false;
   bool indexando_ = false;
   bool buscarAlTerminar_ = false;
