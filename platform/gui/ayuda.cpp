@@ -63,12 +63,15 @@ class TTeclaAyuda : public QObject {
     if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evento)->key() != Qt::Key_F1 ||
         static_cast<QKeyEvent*>(evento)->modifiers() != Qt::NoModifier)
       return false;
-    QWidget* w = QApplication::focusWidget();
-    if (!w) w = qobject_cast<QWidget*>(objeto);
-    if (!w) w = QApplication::activeWindow();
-    const int contexto = ContextoAyuda(w);
-    if (contexto == 0 || archivoAplicacion.empty()) return false;
-    AbrirAyuda(archivoAplicacion, contexto);
+    // The key reaches the focused widget (then its parents, when it leaves it alone).
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || archivoAplicacion.empty()) return false;
+    if (ventana && (w == ventana || ventana->isAncestorOf(w))) {
+      AbrirPaginaAyuda(archivoAplicacion, kPaginaUsoAyuda);  // F1 in the help itself
+      return true;
+    }
+    // Where nothing has a context, the program's contents page.
+    AbrirAyuda(archivoAplicacion, ContextoAyuda(w));
     return true;
   }
 };
