@@ -44,6 +44,16 @@ class AyudaTempox : public VentanaDePrueba {
   }
   TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
 
+  // A wizard of the main window, and its Ayuda button.
+  template <class T>
+  std::function<std::unique_ptr<QWidget>(QPushButton*&)> Crear() {
+    return [this](QPushButton*& ayuda) {
+      auto w = std::make_unique<T>(ventana);
+      ayuda = w->BAyuda;
+      return std::unique_ptr<QWidget>(std::move(w));
+    };
+  }
+
   // F1 pressed on a widget that has the focus in the active main window.
   static void F1(QWidget* w) {
     QApplication::setActiveWindow(w->window());
@@ -117,30 +127,10 @@ TEST_F(AyudaTempox, ElBotonAyudaDeCadaAsistenteAbreSuPagina) {
     const char* pagina;
     std::function<std::unique_ptr<QWidget>(QPushButton*&)> crear;
   } casos[] = {
-      {"temporixq11/fusionar.html",
-       [this](QPushButton*& b) {
-         auto w = std::make_unique<TFormAsistenteFundirHorarios>(ventana);
-         b = w->BAyuda;
-         return w;
-       }},
-      {"temporixq11/asistente_generar.html",
-       [this](QPushButton*& b) {
-         auto w = std::make_unique<TFormAsistenteGenerar>(ventana);
-         b = w->BAyuda;
-         return w;
-       }},
-      {"temporixq11/importar.html",
-       [this](QPushButton*& b) {
-         auto w = std::make_unique<TFormAsistenteImportarDatos>(ventana);
-         b = w->BAyuda;
-         return w;
-       }},
-      {"temporixq11/exportar.html",
-       [this](QPushButton*& b) {
-         auto w = std::make_unique<TFormAsistenteExportar>(ventana);
-         b = w->BAyuda;
-         return w;
-       }},
+      {"temporixq11/fusionar.html", Crear<TFormAsistenteFundirHorarios>()},
+      {"temporixq11/asistente_generar.html", Crear<TFormAsistenteGenerar>()},
+      {"temporixq11/importar.html", Crear<TFormAsistenteImportarDatos>()},
+      {"temporixq11/exportar.html", Crear<TFormAsistenteExportar>()},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.pagina);
