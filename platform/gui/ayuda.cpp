@@ -164,7 +164,6 @@ void FijarContextoAyuda(QWidget* w, int contexto) { w->setProperty(kPropiedad, c
 
 int ContextoAyuda(const QWidget* w) {
   for (; w; w = w->parentWidget()) {
-    // A tab's page gives its context while it is the page shown.
     const int c = w->property(kPropiedad).toInt();
     if (c != 0) return c;
   }
@@ -185,9 +184,10 @@ TFormAyuda::TFormAyuda(const QString& qch, const QString& cache, QWidget* padre)
   resize(900, 640);
   QDir().mkpath(cache);
   // Programs of the suite share the cache: one at a time registers the help and brings the
-  // search index up to date (the lock is left when the index is done).
+  // search index up to date (the lock is left when the index is done). A program that
+  // waits too long goes on without it rather than hang.
   candado_ = std::make_unique<QLockFile>(cache + QStringLiteral(".lock"));
-  candado_->lock();
+  candado_->tryLock(15000);
   // The installed help and its collection are copied into the cache, where Qt Help may
   // write; a newer installed help replaces the copy and its search index.
   const QFileInfo instalada(qch);
