@@ -9,7 +9,7 @@ contenido.txt (the table of contents, two spaces per level, with the line
 @impresion-intercambio standing for contenido-*.txt). The pages are checked (a title, no
 dead relative link, no outside address, every context and contents line naming a page of
 the folder, every page in the contents once); any fault stops the build. Each folder's
-merged contexts go into the help file as <carpeta>/contextos.txt for the viewer.
+merged contexts go into the help file as <carpeta>/contextos.map for the viewer (a name the search index leaves out).
 """
 import html
 import html.parser
@@ -232,7 +232,7 @@ def main():
         os.makedirs(os.path.join(trabajo, os.path.dirname(r)), exist_ok=True)
         shutil.copyfile(os.path.join(fuentes, r), os.path.join(trabajo, r))
     for c, contextos in mapas.items():
-        relativa = f"{c}/contextos.txt"
+        relativa = f"{c}/contextos.map"
         with open(os.path.join(trabajo, relativa), "w", encoding="utf-8") as f:
             for numero in sorted(contextos):
                 f.write(f"{numero} {contextos[numero]}\n")

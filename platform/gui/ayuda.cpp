@@ -274,6 +274,11 @@ TFormAyuda::TFormAyuda(const QString& qch, const QString& cache, QWidget* padre)
     const QModelIndex i = contenido->indexOf(url);
     if (i.isValid()) contenido->setCurrentIndex(i);
   });
+  // The contents are made in the background: once there, they show the page already open.
+  connect(motor_->contentModel(), &QHelpContentModel::contentsCreated, this, [this, contenido] {
+    const QModelIndex i = contenido->indexOf(visor_->source());
+    if (i.isValid()) contenido->setCurrentIndex(i);
+  });
   auto abrir = [this](const QUrl& url) { visor_->setSource(url); };
   connect(contenido, &QHelpContentWidget::linkActivated, this, abrir);
   connect(indice, &QHelpIndexWidget::documentActivated, this,
@@ -314,7 +319,7 @@ void TFormAyuda::MostrarPagina(const QString& pagina) { visor_->setSource(Url(pa
 QUrl TFormAyuda::Url(const QString& pagina) const { return QUrl(kRaiz + pagina); }
 
 QString TFormAyuda::PaginaDeContexto(const QString& carpeta, int contexto) const {
-  const QString texto = QString::fromUtf8(motor_->fileData(Url(carpeta + QStringLiteral("/contextos.txt"))));
+  const QString texto = QString::fromUtf8(motor_->fileData(Url(carpeta + QStringLiteral("/contextos.map"))));
   for (const QString& linea : texto.split(u'\n', Qt::SkipEmptyParts)) {
     const QStringList partes = linea.split(u' ', Qt::SkipEmptyParts);
     if (partes.size() == 2 && partes[0].toInt() == contexto) return carpeta + u'/' + partes[1];

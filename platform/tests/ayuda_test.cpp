@@ -233,6 +233,7 @@ TEST_F(Ayuda, BuscarConexionListaLasPaginasDeLasConexiones) {
     encontradas.insert(r.url().path());
   for (const char* p : {"/ayuda/temporixq11/conexiones.html", "/ayuda/temporixq11/distribucion_conexion.html"})
     EXPECT_TRUE(encontradas.count(QLatin1String(p))) << p;
+  for (const QString& p : encontradas) EXPECT_TRUE(p.endsWith(u".html")) << p.toStdString();  // pages only
 }
 
 TEST_F(Ayuda, UnaAyudaQueNoEstaInstaladaLoDiceConSuRuta) {
