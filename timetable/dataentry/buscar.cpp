@@ -13,6 +13,7 @@
 #include <QStyle>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
@@ -26,6 +27,7 @@ using plataforma::Nombrado;
 
 TFormBuscar::TFormBuscar(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormBuscar"));
+  plataforma::FijarContextoAyuda(this, 1027);
   setWindowTitle(DeCp1252("Buscar"));
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
   setModal(false);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/color.h"
@@ -120,6 +121,7 @@ class TPinturaConex : public QStyledItemDelegate {
 
 TFormDistriConex::TFormDistriConex(QWidget* owner) : QWidget(owner, Qt::Tool) {
   setObjectName(QStringLiteral("FormDistriConex"));
+  plataforma::FijarContextoAyuda(this, 4011);
   using plataforma::Componente;
   ConexionDistri = kNinguno;
   ElementosCombinacion = 2;

@@ -26,6 +26,7 @@
 #include <cstring>
 
 #include "platform/estado.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
@@ -381,6 +382,13 @@ void TMarcoDatos::CrearComponentes() {
   TabConex = Pagina(PageControl, "TabConex", "Conex.");
   TabResPref = Pagina(PageControl, "TabResPref", "Resumen de pref.");
   TabComent = Pagina(PageControl, "TabComent", "Coment.");
+  plataforma::FijarContextoAyuda(TabNomAsg, 1032);
+  plataforma::FijarContextoAyuda(TabProfes, 1033);
+  plataforma::FijarContextoAyuda(TabGrupos, 1034);
+  plataforma::FijarContextoAyuda(TabAulas, 1035);
+  plataforma::FijarContextoAyuda(TabPGA, 1037);
+  plataforma::FijarContextoAyuda(TabAsig, 1038);
+  plataforma::FijarContextoAyuda(TabConex, 1040);
 
   DBGridNomAsg = CrearRejilla(TabNomAsg, "DBGridNomAsg", &D().TablaNomAsg);
   (new QVBoxLayout(TabNomAsg))->addWidget(DBGridNomAsg);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/parametros.h"
@@ -74,6 +75,7 @@ int Aviso(const char* clave, const char* defecto, plataforma::Icono icono,
 
 TFormParaGen::TFormParaGen(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormParaGen"));
+  plataforma::FijarContextoAyuda(this, 1031);
   setWindowTitle(DeCp1252("Parámetros generales"));
 
   EdDias = Campo(this, "EdDias", 1, 7);

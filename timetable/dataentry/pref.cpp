@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/color.h"
@@ -125,6 +126,7 @@ void CopiarTexto(char* destino, std::size_t tamano, const std::string& texto) {
 
 TFormPref::TFormPref(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("FormPref"));
+  plataforma::FijarContextoAyuda(this, 1036);
   setWindowTitle(DeCp1252("Preferencias"));
   std::memset(CuadroPref, '.', kCasillas);
   std::memset(CuadroCopiaPref, '.', kCasillas);

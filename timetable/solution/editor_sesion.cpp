@@ -110,6 +110,7 @@ bool DescripcionVacia() {
 
 TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormEditarSesion1"));
+  plataforma::FijarContextoAyuda(this, 1115);
   setWindowTitle(DeCp1252("Editar"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint);
   auto* capa = new QVBoxLayout(this);
@@ -527,7 +528,7 @@ void TFormEditarSesion1::BCerrarClick() {
 }
 
 // The program has no help files yet.
-void TFormEditarSesion1::BAyudaClick() { plataforma::AbrirAyuda(ArchivoAyuda()); }
+void TFormEditarSesion1::BAyudaClick() { plataforma::AbrirAyuda(ArchivoAyuda(), 1064); }
 
 void TFormEditarSesion1::BOKTextosClick() {
   if (ServiciosEditorSesion.PonerTextos) ServiciosEditorSesion.PonerTextos(this);

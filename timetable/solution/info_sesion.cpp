@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/generation/valoracion.h"
@@ -193,6 +194,7 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const char* titulo, const
 
 TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner) {
   setObjectName(QStringLiteral("FormInfoSesion"));
+  plataforma::FijarContextoAyuda(this, 6004);
   setProperty(kPropiedadFormulario, true);  // docked, but translated from its own section
   auto* capa = new QVBoxLayout(this);
   capa->setContentsMargins(2, 2, 2, 2);

@@ -113,6 +113,8 @@ TFormConversor::TFormConversor(TDatosConversor datos, std::vector<std::string> p
 
   connect(BClose, &QPushButton::clicked, this, &QWidget::close);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  plataforma::FijarContextoAyuda(this, datos_.contextoAyuda);
+  for (QPushButton* b : {BClose, Button1, BExportar, BImportar}) plataforma::FijarContextoAyuda(b, datos_.contextoAyuda);
   connect(BExportar, &QPushButton::clicked, this, [this] { BExportarClick(); });
   connect(BImportar, &QPushButton::clicked, this, [this] { BImportarClick(); });
   FormCreate();
@@ -121,6 +123,7 @@ TFormConversor::TFormConversor(TDatosConversor datos, std::vector<std::string> p
 void TFormConversor::FormCreate() {
   ResultadoTransformacion = 0;
   linea_ = LeerLineaOrdenes(parametros_);
+  plataforma::FijarArchivoAyuda(linea_.carpetaPrograma + datos_.archivoAyuda);
   if (linea_.dosParametros) {
     if (!linea_.manejadorValido) {
       // As the class library's conversion error: shown, and the window stays stand-alone.
@@ -242,9 +245,7 @@ void TFormConversor::FormClose() {
           ". Temporix seguirá esperando: pulse Cerrar en su asistente.");
 }
 
-void TFormConversor::Button1Click() {
-  plataforma::AbrirAyuda(linea_.carpetaPrograma + datos_.archivoAyuda);
-}
+void TFormConversor::Button1Click() { plataforma::AbrirAyuda(plataforma::ArchivoAyudaAplicacion(), 0); }
 
 void TFormConversor::Aviso(const std::string& texto) const {
   plataforma::MostrarMensaje(texto, datos_.tituloAplicacion, plataforma::Icono::Informacion);

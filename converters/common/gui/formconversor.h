@@ -20,6 +20,7 @@
 struct TDatosConversor {
   std::string tituloAplicacion;  // also the caption of its message boxes
   std::string archivoAyuda;
+  int contextoAyuda = 0;  // of the window and its buttons
   std::string caption;
   std::string label1, label3, label4;
   std::string button1;

@@ -2,12 +2,21 @@
 #pragma once
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
+#include "converters/common/gui/formconversor.h"
 #include "platform/dialogos.h"
+#include "platform/gui/tests/ayuda_prueba.h"
 
 namespace pruebas_conversor {
 
@@ -32,6 +41,28 @@ inline std::vector<std::string> Mensajes(const plataforma::DialogosGuion& guion)
   for (const auto& p : guion.Preguntas())
     if (p.tipo == plataforma::DialogosGuion::Tipo::Mensaje) m.push_back(p.texto);
   return m;
+}
+
+// The compiled help in the converter's program folder, and the cache it is read through.
+inline void InstalarAyuda(const std::filesystem::path& programa) {
+  std::filesystem::create_directories(programa);
+  plataforma::pruebas::EnlazarAyuda(programa);
+  ::setenv("XDG_CACHE_HOME", (programa / "cache").c_str(), 1);
+}
+
+// F1 on the window shows the page of its help context; "F1 Ayuda" the contents page of the
+// converter's own help (carpeta: its folder in the help).
+inline void ComprobarAyuda(TFormConversor& ventana, const QString& carpeta, const char* paginaContexto) {
+  ventana.show();
+  QApplication::setActiveWindow(&ventana);
+  QTest::keyClick(ventana.BExportar, Qt::Key_F1);
+  EXPECT_EQ(plataforma::pruebas::PaginaAyudaMostrada(), carpeta + u'/' + QLatin1String(paginaContexto));
+  plataforma::pruebas::CerrarAyuda();
+  QTest::mouseClick(ventana.Button1, Qt::LeftButton);
+  EXPECT_EQ(plataforma::pruebas::PaginaAyudaMostrada(), carpeta + QStringLiteral("/indice.html"));
+  ASSERT_NE(plataforma::VentanaAyuda(), nullptr);
+  EXPECT_FALSE(plataforma::VentanaAyuda()->TituloPagina().isEmpty());
+  delete plataforma::VentanaAyuda();
 }
 
 }  // namespace pruebas_conversor

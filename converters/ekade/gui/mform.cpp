@@ -16,6 +16,7 @@ TDatosConversor TMForm::DatosEkade() {
   TDatosConversor d;
   d.tituloAplicacion = "TransTempoxP_Ekade";
   d.archivoAyuda = "EKADE.chm";
+  d.contextoAyuda = 3;
   d.caption = "Exportar e importar datos entre Temporix y Pincel-eKade";
   d.label1 = "TransTemporixPincel-eKade para TQ11 V-1.1";
   d.label3 = "Transformar datos desde Pincel-eKade hacia Temporix ";

@@ -158,3 +158,11 @@ TEST_F(VentanaEkade, ElResultadoQueNoSePuedeEscribirSeDice) {
   EXPECT_EQ(m[0].rfind("No se ha podido escribir el resultado en " + Programa() + "Temporix.ini", 0), 0u) << m[0];
   EXPECT_EQ(pruebas_conversor::IconoDe(guion, m[0]), plataforma::Icono::Error);
 }
+
+TEST_F(VentanaEkade, F1YElBotonDeAyudaAbrenLaAyudaDelEkade) {
+  if (!std::filesystem::exists(plataforma::pruebas::AyudaCompilada())) GTEST_SKIP() << "a build without the help";
+  pruebas_conversor::InstalarAyuda(Programa());
+  TMForm ventana({Ejecutable()});
+  pruebas_conversor::ComprobarAyuda(ventana, QStringLiteral("EKADE"), "ventana.html");
+  EXPECT_TRUE(guion.Preguntas().empty());
+}

@@ -4,6 +4,7 @@
 
 #include "converters/seneca/cadenas.h"
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "shared/tablas_intercambio.h"
@@ -15,6 +16,7 @@ using plataforma::Nombrado;
 TControlCursos::TControlCursos(QWidget* owner, int controlRepetido)
     : QDialog(owner), controlRepetido_(controlRepetido) {
   setObjectName(QStringLiteral("ControlCursos"));
+  plataforma::FijarContextoAyuda(this, 1);
   setWindowTitle(DeCp1252("Asignación de Niveles y Cursos"));
   resize(672, 499);
   Draw3D1 = Nombrado(new QFrame(this), "Draw3D1");

@@ -17,6 +17,7 @@ TDatosConversor TMForm::DatosSeneca() {
   TDatosConversor d;
   d.tituloAplicacion = "TransTempoxSeneca";
   d.archivoAyuda = "SENECA.chm";
+  d.contextoAyuda = 1;
   d.caption = "Exportar e importar datos entre Temporix y Séneca";
   d.label1 = "TransTemporixSéneca para TQ11 V-1.1";
   d.label3 = "Transformar datos desde Séneca hacia Temporix ";

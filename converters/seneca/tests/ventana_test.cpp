@@ -170,3 +170,11 @@ TEST_F(VentanaSeneca, CerrarElControlDeCursosConLaCruzSigueConLosCursosComoEstan
     EXPECT_EQ(Filas("DIASHORAST").size(), 21u);
   }
 }
+
+TEST_F(VentanaSeneca, F1YElBotonDeAyudaAbrenLaAyudaDelSeneca) {
+  if (!std::filesystem::exists(plataforma::pruebas::AyudaCompilada())) GTEST_SKIP() << "a build without the help";
+  pruebas_conversor::InstalarAyuda(Programa());
+  TMForm ventana({Ejecutable()});
+  pruebas_conversor::ComprobarAyuda(ventana, QStringLiteral("SENECA"), "ventana.html");
+  EXPECT_TRUE(guion.Preguntas().empty());
+}

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "converters/common/dialecto.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "shared/tablas_intercambio.h"
@@ -42,6 +43,7 @@ class TEditorCampos : public QStyledItemDelegate {
 
 TControlProfesores::TControlProfesores(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("ControlProfesores"));
+  plataforma::FijarContextoAyuda(this, 1);
   setWindowTitle(DeCp1252("Control de Profesores"));
   resize(754, 499);
   Draw3D1 = Nombrado(new QFrame(this), "Draw3D1");

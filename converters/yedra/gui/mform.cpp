@@ -13,6 +13,7 @@ TDatosConversor TMForm::DatosYedra() {
   TDatosConversor d;
   d.tituloAplicacion = "TransTempoxYedra";
   d.archivoAyuda = "YEDRA.chm";
+  d.contextoAyuda = 3;
   d.caption = "Exportar e importar datos entre Temporix y Yedra";
   d.label1 = "TransTemporixYedra para TQ11 V-1.1";
   d.label3 = "Transformar datos desde Yedra hacia Temporix ";

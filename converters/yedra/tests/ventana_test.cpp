@@ -271,3 +271,11 @@ TEST_F(VentanaYedra, CerrarElControlDeProfesoresConLaCruzDetieneLaImportacion) {
   EXPECT_EQ(pruebas_conversor::Contenido(Ttemp()), antes);
   EXPECT_EQ(LeerTransformado(Programa()), 0);
 }
+
+TEST_F(VentanaYedra, F1YElBotonDeAyudaAbrenLaAyudaDelYedra) {
+  if (!std::filesystem::exists(plataforma::pruebas::AyudaCompilada())) GTEST_SKIP() << "a build without the help";
+  pruebas_conversor::InstalarAyuda(Programa());
+  TMForm ventana({Ejecutable()});
+  pruebas_conversor::ComprobarAyuda(ventana, QStringLiteral("YEDRA"), "ventana.html");
+  EXPECT_TRUE(guion.Preguntas().empty());
+}

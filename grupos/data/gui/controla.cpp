@@ -70,14 +70,10 @@ QAction* Accion(QMenu* menu, const char* nombre, const char* titulo) {
 
 }  // namespace
 
-void AbrirAyudaGrupos() {
-  if (!ControlaForm) return;
-  plataforma::AbrirAyuda(plataforma::UnirRuta(ControlaForm->CarpetaPrograma, "temporixq8.chm"));
-}
-
 TControlaForm::TControlaForm(QWidget* padre) : QWidget(padre, Qt::Window | Qt::WindowStaysOnTopHint) {
   ControlaForm = this;
   setObjectName(QStringLiteral("ControlaForm"));
+  plataforma::FijarContextoAyuda(this, 2000);
   setWindowTitle(DeCp1252("Organizador de grupos"));
   resize(480, 234);
   // The gradient panel that fills the bar.
@@ -192,6 +188,7 @@ TControlaForm::~TControlaForm() {
 void TControlaForm::FormCreate() {
   CarpetaPrograma = plataforma::CarpetaActual() + "\\";
   Paso = 0;
+  plataforma::FijarArchivoAyuda(plataforma::UnirRuta(CarpetaPrograma, "temporixq8.chm"));
 }
 
 void TControlaForm::FormActivate() { move(0, 0); }
@@ -209,7 +206,7 @@ void TControlaForm::closeEvent(QCloseEvent* evento) {
 void TControlaForm::BSiguienteClick() { IrAPaso(PasoSiguiente(Paso), Guardia::CarpetaYCurso); }
 void TControlaForm::BAnteriorClick() { IrAPaso(PasoAnterior(Paso), Guardia::CarpetaYCurso); }
 void TControlaForm::BIrAClick() { PopupMenuControla->popup(QPoint(100, 100)); }
-void TControlaForm::BAyudaClick() { AbrirAyudaGrupos(); }
+void TControlaForm::BAyudaClick() { plataforma::AbrirAyuda(plataforma::ArchivoAyudaAplicacion(), 2000); }
 void TControlaForm::Salir1Click() { close(); }
 
 void TControlaForm::IrAPaso(int paso, Guardia guardia) {

@@ -120,5 +120,3 @@ extern TSelecListadosForm* SelecListadosForm;
 extern TListadosForm* ListadosForm;
 extern TListadosbForm* ListadosbForm;
 
-// Opens the help file temporixq8.chm of the program folder when it is there.
-void AbrirAyudaGrupos();

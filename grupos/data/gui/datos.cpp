@@ -7,6 +7,7 @@
 #include "grupos/data/carpetas.h"
 #include "grupos/data/gui/controla.h"
 #include "grupos/data/importar.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 
@@ -29,6 +30,7 @@ QPlainTextEdit* Aviso(QWidget* padre, const char* texto) {
 
 TDatosForm::TDatosForm(QWidget* dueno) : QDialog(dueno) {
   setObjectName(QStringLiteral("DatosForm"));
+  plataforma::FijarContextoAyuda(this, 2001);
   setWindowTitle(DeCp1252("Datos"));
   setFixedSize(315, 183);
   BSelec = Componente<QPushButton>(this, "BSelec", "&Seleccionar datos");
@@ -100,6 +102,7 @@ void TDatosForm::BImportarClick() {
 
 TSelecDatosForm::TSelecDatosForm(QWidget* dueno) : QDialog(dueno) {
   setObjectName(QStringLiteral("SelecDatosForm"));
+  plataforma::FijarContextoAyuda(this, 2002);
   setWindowTitle(DeCp1252("Seleccionar datos"));
   resize(402, 263);
   ListBox1 = plataforma::Nombrado(new QListWidget(this), "ListBox1");

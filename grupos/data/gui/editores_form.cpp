@@ -13,6 +13,7 @@
 #include "grupos/data/exportar.h"
 #include "grupos/data/gui/controla.h"
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 
@@ -176,6 +177,7 @@ void TEditorGrupos::closeEvent(QCloseEvent* evento) {
 // Courses
 
 TCursosForm::TCursosForm(QWidget* dueno) : TEditorGrupos(dueno, "CursosForm"), TCursos(NuevaTabla("cursos", "N")) {
+  plataforma::FijarContextoAyuda(this, 2003);
   resize(760, 420);
   RenumerarTabla("cursos", "ABREV");
   TCursos.BeforePost = [this](Tabla&) { TCursosBeforePost(); };
@@ -230,6 +232,7 @@ void TCursosForm::FormClose() {
 // Students
 
 TAlumForm::TAlumForm(QWidget* dueno) : TEditorGrupos(dueno, "AlumForm"), TAlum(NuevaTabla("alum", "N")) {
+  plataforma::FijarContextoAyuda(this, 2004);
   setWindowTitle(DeCp1252("Alumnos de [" + ControlaForm->RutaDatos + "] " + ControlaForm->TNCActual));
   RenumerarTabla("alum", "NOMBRE", ControlaForm->TNCActual);
   TAlum.OnNewRecord = [this](Tabla&) { TAlumNewRecord(); };
@@ -315,6 +318,7 @@ TAsigCurForm::TAsigCurForm(QWidget* dueno)
       TAsigCurOpt(NuevaTabla("asigcur", "N")),
       TAsigCurCom(NuevaTabla("asigcur", "ASIG")),
       TAsigCurNoUs(NuevaTabla("asigcur", "ASIG")) {
+  plataforma::FijarContextoAyuda(this, 2005);
   const std::string tnc = ControlaForm->TNCActual;
   setWindowTitle(DeCp1252("Asignaturas de [" + ControlaForm->RutaDatos + "] " + tnc));
   resize(900, 600);
@@ -415,6 +419,7 @@ void TAsigCurForm::FormClose() {
 TListaSimple::TListaSimple(QWidget* dueno, const char* nombre, const char* titulo, const char* tabla,
                            const char* rejilla, const std::vector<std::pair<std::string, std::string>>& columnas)
     : TEditorGrupos(dueno, nombre), TablaLista(NuevaTabla(tabla, "N")) {
+  plataforma::FijarContextoAyuda(this, 2000);
   setWindowTitle(DeCp1252(titulo));
   resize(560, 480);
   RenumerarTabla(tabla, "ABREV");
@@ -442,6 +447,7 @@ TAulasForm::TAulasForm(QWidget* dueno)
 // Groups: the organiser's groups, rebuilt when the window opens
 
 TGrupForm::TGrupForm(QWidget* dueno) : TEditorGrupos(dueno, "GrupForm"), TGrupos(NuevaTabla("grupos", "N")) {
+  plataforma::FijarContextoAyuda(this, 2000);
   setWindowTitle(DeCp1252("Grupos"));
   resize(520, 480);
   ReconstruirGrupos();

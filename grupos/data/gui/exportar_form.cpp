@@ -7,6 +7,7 @@
 #include "grupos/data/exportar.h"
 #include "grupos/data/gui/controla.h"
 #include "platform/estado.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -16,6 +17,7 @@ using plataforma::DeCp1252;
 
 TExportarForm::TExportarForm(QWidget* dueno) : QDialog(dueno) {
   setObjectName(QStringLiteral("ExportarForm"));
+  plataforma::FijarContextoAyuda(this, 2000);
   setWindowTitle(DeCp1252("Exportar"));
   Memo1 = plataforma::Nombrado(new QPlainTextEdit(this), "Memo1");
   Memo1->setReadOnly(true);

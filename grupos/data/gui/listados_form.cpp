@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "grupos/data/gui/controla.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 
@@ -40,6 +41,7 @@ double AnchoColumna(const std::vector<std::pair<std::string, double>>& columnas,
 
 TSelecListadosForm::TSelecListadosForm(QWidget* dueno) : QDialog(dueno) {
   setObjectName(QStringLiteral("SelecListadosForm"));
+  plataforma::FijarContextoAyuda(this, 2010);
   setWindowTitle(DeCp1252("Configurar listado"));
   EditGrup = plataforma::Nombrado(new QLineEdit(this), "EditGrup");
   EditAsig = plataforma::Nombrado(new QLineEdit(this), "EditAsig");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 
@@ -75,6 +76,7 @@ void TEditorTrabajo::done(int resultado) {
 
 TEdiTiposForm2::TEdiTiposForm2(QWidget* dueno, const std::string& tnc, const std::string& asigs)
     : TEditorTrabajo(dueno, "EdiTiposForm2", "tipos2", "ASIGS", "Mostrar Tipo:", asigs), tnc_(tnc) {
+  plataforma::FijarContextoAyuda(this, 2007);
   setWindowTitle(DeCp1252("Edición de tipos en grupos"));
   {
     TTablaGrupos tipos("tipos", "TNC");
@@ -112,6 +114,7 @@ void TEdiTiposForm2::TTiposNewRecord() {
 
 TEdiTipGrupForm2::TEdiTipGrupForm2(QWidget* dueno, const std::string& grupo)
     : TEditorTrabajo(dueno, "EdiTipGrupForm2", "tipgrup2", "GRUPO", "Mostrar grupo:", grupo) {
+  plataforma::FijarContextoAyuda(this, 2008);
   setWindowTitle(DeCp1252("Edición de tipos en grupos"));
   std::vector<std::string> campos{"NALUM", "GRUPO", "OPCION", "REPITE"};
   Tabla->FieldByName("NALUM").DisplayLabel = "Alum.";

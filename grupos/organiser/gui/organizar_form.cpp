@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "grupos/data/gui/controla.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 
@@ -55,6 +56,7 @@ void TRadioGrupo::SetItemIndex(int i) {
 
 TFormOrganizar::TFormOrganizar(QWidget* dueno) : QDialog(dueno) {
   setObjectName(QStringLiteral("FormOrganizar"));
+  plataforma::FijarContextoAyuda(this, 2009);
   setFixedSize(560, 430);
   fcLabel2 = Componente<QLabel>(this, "fcLabel2", "TEMPORIX Q11");
   fcLabel2->setGeometry(10, 8, 200, 24);

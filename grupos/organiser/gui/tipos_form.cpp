@@ -21,6 +21,7 @@
 #include "grupos/organiser/gui/trasladar_form.h"
 #include "grupos/organiser/organizador.h"
 #include "platform/estado.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 
@@ -107,6 +108,7 @@ std::string Recortado(const std::string& texto, std::size_t ancho) { return text
 TTiposForm::TTiposForm(TControlaForm* dueno)
     : QWidget(dueno, Qt::Window), Trabajo(dueno->TNCActual), dueno_(dueno) {
   setObjectName(QStringLiteral("TiposForm"));
+  plataforma::FijarContextoAyuda(this, 2006);
   EsperaForm = new TEsperaForm(dueno);
   EsperaForm->Mostrar("Clasificando los tipos");
   Trabajo.CargarTiposTrabajo();

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
@@ -93,7 +94,7 @@ void SinRegistros() {
 TFormAnadirGrupo::TFormAnadirGrupo(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormAnadirGrupo"));
   setWindowTitle(DeCp1252("Añadir grupo"));
-  setProperty("HelpContext", 4003);
+  plataforma::FijarContextoAyuda(this, 4003);
   resize(980, 600);
   auto* capa = new QVBoxLayout(this);
 

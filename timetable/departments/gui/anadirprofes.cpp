@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
@@ -51,7 +52,7 @@ TFormAnadirEntidades::TFormAnadirEntidades(QWidget* owner, TipoAltas tipo) : QDi
   const bool profes = tipo == TipoAltas::Profesores;
   setObjectName(profes ? QStringLiteral("FormAnadirProfes") : QStringLiteral("FormAnadirAulas"));
   setWindowTitle(DeCp1252(profes ? "Añadir profesores" : "Añadir aulas"));
-  setProperty("HelpContext", profes ? 4005 : 4001);
+  plataforma::FijarContextoAyuda(this, profes ? 4005 : 4001);
   resize(820, 520);
   EdNumProf = Nombrado(new QSpinBox(this), "EdNumProf");
   EdNumProf->setRange(1, 99);

@@ -20,6 +20,7 @@
 
 #include "platform/dialogos.h"
 #include "platform/estado.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
@@ -111,7 +112,7 @@ void RenumerarTablaPlanti() {
 TMarcoPlanti::TMarcoPlanti(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("MarcoPlanti"));
   setWindowTitle(DeCp1252("Configuración de plantillas"));
-  setProperty("HelpContext", 4020);
+  plataforma::FijarContextoAyuda(this, 4020);
   resize(900, 560);
   auto* capa = new QVBoxLayout(this);
 
@@ -133,9 +134,9 @@ TMarcoPlanti::TMarcoPlanti(QWidget* owner) : QDialog(owner) {
   PageControl = Nombrado(new QTabWidget(this), "PageControl");
   capa->addWidget(PageControl, 1);
   TabNomAsg = Nombrado(new QWidget(PageControl), "TabNomAsg");
-  TabNomAsg->setProperty("HelpContext", 1032);
+  plataforma::FijarContextoAyuda(TabNomAsg, 1032);
   TabCursos = Nombrado(new QWidget(PageControl), "TabCursos");
-  TabCursos->setProperty("HelpContext", 1034);
+  plataforma::FijarContextoAyuda(TabCursos, 1034);
   PageControl->addTab(TabNomAsg, DeCp1252("Nombres de asignaturas"));
   PageControl->addTab(TabCursos, DeCp1252("Cursos"));
 

@@ -110,7 +110,7 @@ TEleccionAsistente TFormAsistenteGenerar::Eleccion() const {
 }
 
 void TFormAsistenteGenerar::BAyudaClick() {
-  plataforma::AbrirAyuda(ArchivoAyuda());
+  plataforma::AbrirPaginaAyuda(ArchivoAyuda(), "temporixq11/asistente_generar.html");
 }
 
 void TFormAsistenteGenerar::showEvent(QShowEvent* evento) {

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "platform/estado.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/sonido.h"
 #include "platform/texto.h"
@@ -159,6 +160,7 @@ void TRejillaCambios::paintEvent(QPaintEvent*) {
 
 TFormVerCambios::TFormVerCambios(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormVerCambios"));
+  plataforma::FijarContextoAyuda(this, 1065);
   setWindowTitle(DeCp1252("Cambios"));
   BSalvarEstado = Componente<QPushButton>(this, "BSalvarEstado", "Salvar &estado actual");
   BPoner = Componente<QPushButton>(this, "BPoner", "&Poner");

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/texto.h"
@@ -40,6 +41,7 @@ void MostrarError(const std::exception& e) {
 
 TFormConfGenAv2::TFormConfGenAv2(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormConfGenAv2"));
+  plataforma::FijarContextoAyuda(this, 1110);
   setWindowTitle(DeCp1252("Configurar generación avanzada"));
   LDescripcion = Componente<QLabel>(this, "LDescripcion", "Descripción:");
   LHuecos = Componente<QLabel>(this, "LHuecos", "Huecos:");

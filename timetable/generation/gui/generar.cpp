@@ -20,6 +20,7 @@
 
 #include "platform/dbase/dbase.h"
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/sonido.h"
@@ -190,6 +191,7 @@ void TCuadritos::paintEvent(QPaintEvent*) {
 
 TFormGenerar::TFormGenerar(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormGenerar"));
+  plataforma::FijarContextoAyuda(this, 1043);
   setWindowTitle(DeCp1252("Generar"));
   CrearComponentes();
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
@@ -135,6 +136,7 @@ TFormAsistenteConversor::TFormAsistenteConversor(QWidget* owner, const char* nom
   connect(BSiguiente, &QPushButton::clicked, this, &TFormAsistenteConversor::BSiguienteClick);
   connect(BAnterior, &QPushButton::clicked, this, &TFormAsistenteConversor::BAnteriorClick);
   connect(BCerrar, &QPushButton::clicked, this, &TFormAsistenteConversor::BCerrarClick);
+  plataforma::BotonAyuda(BAyuda);  // the wizard's context
   Paso = 1;
   EsperaCancelada = 0;
   MostrarPaso();
@@ -277,6 +279,7 @@ TFormAsistenteImportarDatos::TFormAsistenteImportarDatos(QWidget* owner)
           "Antes de efectuar este proceso, es necesario que exporte desde su programa de gestión.", "exportar",
           Sistemas(false)) {
   setWindowTitle(DeCp1252("Asistente para importar datos"));
+  plataforma::FijarContextoAyuda(this, 10048);
   resize(731, 361);
   QFont negrita(QStringLiteral("Arial"));
   negrita.setBold(true);
@@ -307,6 +310,7 @@ TFormAsistenteExportar::TFormAsistenteExportar(QWidget* owner)
           "Después de efectuar este proceso, es necesario que importe desde su programa de gestión.", "importar",
           Sistemas(true)) {
   setWindowTitle(DeCp1252("Asistente para exportar"));
+  plataforma::FijarContextoAyuda(this, 10050);
   resize(634, 359);
   BCerrar->setText(DeCp1252("&Cerrar"));
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
@@ -99,6 +100,7 @@ TFormConfCelda::TFormConfCelda(QWidget* owner, int conf)
     : QDialog(owner), conf_(conf >= 0 && conf < kVistasConf ? conf : ConfDeVista(kVistaProfesor)) {
   FormConfCelda = this;
   setObjectName(QStringLiteral("FormConfCelda"));
+  plataforma::FijarContextoAyuda(this, 1074);
   setWindowTitle(DeCp1252("Configuración de celda de"));
 
   Maqueta = new TMaqueta(this, kTiposCelda, 1, true);

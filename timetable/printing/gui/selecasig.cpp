@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/estado.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "timetable/model/busquedas.h"
 #include "timetable/model/idioma.h"
@@ -63,6 +64,7 @@ void LlenarNombres(QComboBox* combo) {
 TFormSelecAsig::TFormSelecAsig(QWidget* owner) : QDialog(owner) {
   FormSelecAsig = this;
   setObjectName(QStringLiteral("FormSelecAsig"));
+  plataforma::FijarContextoAyuda(this, 6003);
   setWindowTitle(DeCp1252("Imprimir horario de asignatura"));
   LSelecAsig = Componente<QLabel>(this, "LSelecAsig", "Seleccionar una asignatura para imprimir su horario:");
   wwDBLookupComboDlgNomAsg = Nombrado(new QComboBox(this), "wwDBLookupComboDlgNomAsg");

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/gui/ayuda.h"
 #include "platform/texto.h"
 #include "timetable/shell/comandos_datos.h"
 #include "timetable/shell/gui/mainform.h"
@@ -17,6 +18,7 @@ TFormAcercade* FormAcercade = nullptr;
 
 TFormAcercade::TFormAcercade(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormAcercade"));
+  plataforma::FijarContextoAyuda(this, 1077);
   setWindowTitle(DeCp1252("Acerca de Temporix Q11"));
   // The program and its version, as the printed timetables name them.
   LabPrograma = new QLabel(DeCp1252("Temporix Q11. Generador de horarios"), this);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/marco_datos.h"
@@ -124,7 +125,7 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(TMainForm* owner)
   setAttribute(Qt::WA_ShowWithoutActivating);
   MarcarFormulario(this);
   setWindowTitle(DeCp1252("Asistente entrar datos"));
-  setProperty("HelpContext", 1003);
+  plataforma::FijarContextoAyuda(this, 1003);
   auto* capa = new QVBoxLayout(this);
   capa->setContentsMargins(0, 0, 0, 0);
   Draw3D1 = Nombrado(new QWidget(this), "Draw3D1");
@@ -152,7 +153,7 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(TMainForm* owner)
   BSiguiente = Componente<QPushButton>(Draw3D1, "BSiguiente", "&Siguiente");
   BCerrar = Componente<QPushButton>(Draw3D1, "BCerrar", "&Cerrar");
   BAyuda = Componente<QPushButton>(Draw3D1, "BAyuda", "A&yuda");
-  BAyuda->setProperty("HelpContext", 10003);
+  plataforma::FijarContextoAyuda(BAyuda, 10003);
   for (QPushButton* b : {BAnterior, BSiguiente, BCerrar, BAyuda}) {
     b->setFlat(true);
     b->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid white; border-radius: 9px;"
@@ -214,7 +215,7 @@ void TFormAsistenteEntrarDatos::MostrarPasoAsistente() {
   OcultarPestanasDatos();
   const TPasoAsistente& paso = kPasos[std::clamp(Paso, 1, 10) - 1];
   LTexto->setText(DeCp1252(TextoPaso(std::clamp(Paso, 1, 10))));
-  setProperty("HelpContext", paso.ayuda);
+  plataforma::FijarContextoAyuda(this, paso.ayuda);
   TMarcoDatos* m = Marco();
   if (!m) return;
   QWidget* pestana = m->*paso.pestana;
@@ -246,9 +247,9 @@ void TFormAsistenteEntrarDatos::BCerrarClick() {
   hide();
 }
 
-// A help button: the help file, where there is one.
+// A help button: the page on the guide.
 void TFormAsistenteEntrarDatos::BAyudaClick() {
-  if (principal_) principal_->HelpContents();
+  plataforma::AbrirAyuda(ArchivoAyuda(), plataforma::ContextoAyuda(BAyuda));
 }
 
 void TFormAsistenteEntrarDatos::Draw3D1MouseDown(int x, int y) {

@@ -111,7 +111,8 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDi
   connect(BSiguiente, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BSiguienteClick);
   connect(BAnterior, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BAnteriorClick);
   connect(BCerrar, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BCerrarClick);
-  connect(BAyuda, &QPushButton::clicked, this, [] { plataforma::AbrirAyuda(ArchivoAyuda()); });
+  plataforma::FijarContextoAyuda(BAyuda, 10004);
+  plataforma::BotonAyuda(BAyuda);
   for (QPushButton* b : {BHorario1, BHorario2})
     connect(b, &QPushButton::clicked, this, [this, b] { BHorario1Click(b); });
   for (QLineEdit* e : {EdCom1, EdCom2})

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/estado.h"
+#include "platform/gui/ayuda.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
 #include "platform/gui/componentes.h"
@@ -50,6 +51,7 @@ std::string RutaIdioma(const char* extension) {
 
 TFormCambioIdioma2::TFormCambioIdioma2(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormCambioIdioma2"));
+  plataforma::FijarContextoAyuda(this, 4006);
   setWindowTitle(DeCp1252("Cambio de idioma"));
   setWindowState(Qt::WindowMaximized);
 

@@ -313,11 +313,7 @@ void TMainForm::CombinarHorarios() {
 void TMainForm::FileExit() { close(); }
 
 // ---------------------------------------------------------------------------------------
-// Help: the help file of the start folder, when it is there, in the system's viewer.
+// Help: the help window at the contents of Tempox, or at the page on using the help.
 
-void TMainForm::AbrirAyuda() {
-  plataforma::AbrirAyuda(ArchivoAyuda());
-}
-
-void TMainForm::HelpContents() { AbrirAyuda(); }
-void TMainForm::HelpHowToUse() { AbrirAyuda(); }
+void TMainForm::HelpContents() { plataforma::AbrirAyuda(ArchivoAyuda(), 0); }
+void TMainForm::HelpHowToUse() { plataforma::AbrirPaginaAyuda(ArchivoAyuda(), plataforma::kPaginaUsoAyuda); }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/shell/datos.h"
@@ -30,6 +31,7 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto) {
 
 TFormEstados::TFormEstados(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormEstados"));
+  plataforma::FijarContextoAyuda(this, 1014);
   setWindowTitle(DeCp1252("Estados anteriores"));
   LFechayhora = new QLabel(DeCp1252("Fecha y hora de los archivos conservados"), this);
   LFechayhora->setObjectName(QStringLiteral("LFechayhora"));

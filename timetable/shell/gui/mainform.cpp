@@ -29,6 +29,7 @@
 #include <cstdio>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/gui/estado_qt.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
@@ -118,6 +119,7 @@ TMainForm::~TMainForm() {
 void TMainForm::FormCreate() {
   // The hint handler is event(): status tips go to panel 0.
   CarpetaInicio = plataforma::CarpetaActual();
+  plataforma::FijarArchivoAyuda(ArchivoAyuda());
   FuenteGeneral = plataforma::Fuente{};
   for (TFuentesConfCelda& f : FuentesConfCeldas) f = TFuentesConfCelda{};
 

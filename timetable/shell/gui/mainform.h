@@ -184,7 +184,6 @@ class TMainForm : public QMainWindow {
   void CerrarMarcosSoluc();
   void MostrarDatosLeidos();
   void MostrarFuente();
-  void AbrirAyuda();
 
   std::unique_ptr<TTemporizadorRespaldo> Temporizador_;
   std::unique_ptr<plataforma::ArchivoIni> ArchivoIdioma_;

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/dialogos.h"
+#include "platform/gui/ayuda.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
 #include "timetable/shell/configuracion.h"
@@ -23,6 +24,7 @@ TFormRespaldo* FormRespaldo = nullptr;
 
 TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormRespaldo"));
+  plataforma::FijarContextoAyuda(this, 1075);
   setWindowTitle(DeCp1252("Copia de seguridad"));
   // Only the help icon in the border: no close box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

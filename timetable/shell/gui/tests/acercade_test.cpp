@@ -89,7 +89,9 @@ TEST_F(AcercadeYRespaldo, LaAyudaQueNoEstaInstaladaLoDiceConSuRuta) {
   guion.ResponderMensaje(plataforma::RespuestaOK);
   ventana->findChild<QAction*>(QStringLiteral("MContenidos"))->trigger();
   ASSERT_EQ(guion.Preguntas().size(), 1u);
-  EXPECT_NE(guion.Preguntas()[0].texto.find(ArchivoAyuda()), std::string::npos) << guion.Preguntas()[0].texto;
+  // The compiled help the start folder lacks.
+  const std::string falta = (inicio_ / "ayuda" / "tempox.qch").string();
+  EXPECT_NE(guion.Preguntas()[0].texto.find(falta), std::string::npos) << guion.Preguntas()[0].texto;
   EXPECT_NE(guion.Preguntas()[0].texto.find("no está instalado"), std::string::npos);
 }
 
