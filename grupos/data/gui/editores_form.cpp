@@ -37,11 +37,6 @@ class AlEnfocar : public QObject {
   std::function<void()> accion_;
 };
 
-int AltoPantalla() {
-  QScreen* pantalla = QGuiApplication::primaryScreen();
-  return pantalla ? pantalla->availableGeometry().height() : 768;
-}
-
 int AnchoPantalla() {
   QScreen* pantalla = QGuiApplication::primaryScreen();
   return pantalla ? pantalla->availableGeometry().width() : 1024;
@@ -126,10 +121,7 @@ QPlainTextEdit* TEditorGrupos::Panel(const char* texto) {
   return panel;
 }
 
-void TEditorGrupos::Colocar(bool ajustarAltura) {
-  move(0, 60);
-  if (ajustarAltura) resize(width(), AltoPantalla() - 85);
-}
+void TEditorGrupos::Colocar(bool ajustarAltura) { ColocarBajoBarra(this, ajustarAltura); }
 
 void TEditorGrupos::NuevaFilaN(Tabla& tabla) {
   if (ControlaForm) tabla.FieldByName("N").SetAsInteger(ControlaForm->NLinea);
