@@ -84,17 +84,17 @@ void ColocarBajoBarra(QWidget* ventana, bool altoPantalla, bool anchoPantalla) {
   const QRect libre = p->availableGeometry();
   // The bar is 61 pixels high at the top: the window's frame starts on its last line, or
   // below its frame when the window manager adds one.
-  int arriba = libre.top() + 60, titulo = 0, bordes = 0;
+  int arriba = libre.top() + 60, alrededor = 0, bordes = 0;  // frame heights and widths
   if (ControlaForm) {
     const QRect marco = ControlaForm->frameGeometry(), interior = ControlaForm->geometry();
     arriba = std::max(arriba, marco.bottom());
-    titulo = interior.top() - marco.top();
+    alrededor = marco.height() - interior.height();
     bordes = marco.width() - interior.width();
   }
   ventana->move(libre.left(), arriba);
   const int ancho = anchoPantalla ? libre.width() - bordes : ventana->width();
   const int altoMarco = std::min(p->geometry().height() - 85, libre.bottom() + 1 - arriba);
-  ventana->resize(ancho, altoPantalla ? altoMarco - titulo - (bordes + 1) / 2 : ventana->height());
+  ventana->resize(ancho, altoPantalla ? altoMarco - alrededor : ventana->height());
 }
 
 void TextoEntero(QPlainTextEdit* cuadro, bool encoger) {

@@ -37,11 +37,6 @@ class AlEnfocar : public QObject {
   std::function<void()> accion_;
 };
 
-int AnchoPantalla() {
-  QScreen* pantalla = QGuiApplication::primaryScreen();
-  return pantalla ? pantalla->availableGeometry().width() : 1024;
-}
-
 std::vector<std::pair<std::string, std::string>> ColumnasCapacidad(const char* base) {
   std::vector<std::pair<std::string, std::string>> columnas;
   for (int k = 1; k <= 30; ++k) columnas.push_back({Campo(base, k), "G" + std::to_string(k)});
@@ -271,10 +266,7 @@ TAlumForm::TAlumForm(QWidget* dueno) : TEditorGrupos(dueno, "AlumForm"), TAlum(N
   columna->addWidget(DBGridAlum, 1);
 }
 
-void TAlumForm::FormActivate() {
-  Colocar(true);
-  resize(AnchoPantalla(), height());
-}
+void TAlumForm::FormActivate() { ColocarBajoBarra(this, true, true); }
 
 void TAlumForm::TAlumNewRecord() {
   TAlum.Poner("TNC", ControlaForm->TNCActual);

@@ -61,10 +61,10 @@ void TEditorTrabajo::Colocar(bool arriba) {
   const QRect libre = pantalla->availableGeometry();
   const QRect marco = banco && banco->isVisible() ? banco->frameGeometry() : libre;
   const QRect interior = banco && banco->isVisible() ? banco->geometry() : libre;
-  const int titulo = interior.top() - marco.top(), bordes = marco.width() - interior.width();
+  const int alrededor = marco.height() - interior.height(), bordes = marco.width() - interior.width();
   const int mitad = marco.height() / 2;
   const int arribaY = arriba ? marco.top() : marco.top() + mitad;
-  const int alto = std::min(mitad, libre.bottom() + 1 - arribaY) - titulo - bordes / 2;
+  const int alto = std::min(mitad, libre.bottom() + 1 - arribaY) - alrededor;
   move(libre.left() + 20, arribaY);
   resize(libre.width() - 50 - bordes, std::max(alto, 200));
 }
