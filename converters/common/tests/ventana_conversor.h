@@ -2,12 +2,16 @@
 #pragma once
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/dialogos.h"
+#include "platform/gui/tests/encaje_prueba.h"
 
 namespace pruebas_conversor {
 
@@ -32,6 +36,14 @@ inline std::vector<std::string> Mensajes(const plataforma::DialogosGuion& guion)
   for (const auto& p : guion.Preguntas())
     if (p.tipo == plataforma::DialogosGuion::Tipo::Mensaje) m.push_back(p.texto);
   return m;
+}
+
+// The shown window (or dialog) fits the screen with its texts whole.
+inline void Encaja(QWidget* ventana) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana));
+  QCoreApplication::processEvents();
+  const QStringList faltas = plataforma::pruebas::FaltasDeEncaje(ventana);
+  EXPECT_TRUE(faltas.isEmpty()) << ventana->objectName().toStdString() << ":\n" << faltas.join(u'\n').toStdString();
 }
 
 }  // namespace pruebas_conversor

@@ -158,3 +158,10 @@ TEST_F(VentanaEkade, ElResultadoQueNoSePuedeEscribirSeDice) {
   EXPECT_EQ(m[0].rfind("No se ha podido escribir el resultado en " + Programa() + "Temporix.ini", 0), 0u) << m[0];
   EXPECT_EQ(pruebas_conversor::IconoDe(guion, m[0]), plataforma::Icono::Error);
 }
+
+// The window started on its own fits a screen of 1280 × 800 with its texts whole.
+TEST_F(VentanaEkade, LaVentanaCabeEnLaPantalla) {
+  TMForm ventana({Ejecutable_()});
+  EXPECT_FALSE(pruebas_conversor::Mostrar(ventana));
+  pruebas_conversor::Encaja(&ventana);
+}
