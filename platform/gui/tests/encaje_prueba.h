@@ -1,7 +1,8 @@
 // Whether a window fits the screen and shows its texts whole: the frame inside the screen's
 // available area, and every label, button, group-box title and tab wide enough for its text
 // (as the style lays it out: word wrap, icons, margins and indicators counted), not cut by
-// the widgets that hold it and not laid over another text. Header only: include it from any
+// the widgets that hold it and not laid over another text (tabs a tab bar scrolls to count
+// as reachable). Header only: include it from any
 // GUI test; call it on a shown top-level window once its layout has settled.
 #pragma once
 
@@ -176,9 +177,9 @@ inline void RevisarPestanas(const QTabBar* t, const QWidget* ventana, QStringLis
     if (r.width() < necesario)
       faltas << Nombre(t, t->tabText(i)) + QStringLiteral(": la pestaña pide %1 px de ancho y tiene %2")
                                                .arg(necesario).arg(r.width());
-    else if (!t->rect().contains(r))
-      faltas << Nombre(t, t->tabText(i)) + QStringLiteral(": la pestaña queda fuera de la barra");
-    textos.push_back({t, r.translated(t->mapTo(ventana, QPoint(0, 0)))});
+    // Tabs beyond the bar are reached with its scroll buttons.
+    const QRect vista = r & t->rect();
+    if (!vista.isEmpty()) textos.push_back({t, vista.translated(t->mapTo(ventana, QPoint(0, 0)))});
   }
 }
 
@@ -201,6 +202,15 @@ inline QStringList FaltasDeEncaje(QWidget* ventana) {
                       .arg(ventana->frameGeometry().x()).arg(ventana->frameGeometry().y())
                       .arg(ventana->frameGeometry().width()).arg(ventana->frameGeometry().height())
                       .arg(pantalla.x()).arg(pantalla.y()).arg(pantalla.width()).arg(pantalla.height());
+
+  // A window whose layout needs more than the screen grows past it as soon as a window
+  // manager honours its minimum size, whatever it is given now.
+  const QSize marco = ventana->frameGeometry().size() - ventana->size();
+  const QSize minimo = ventana->minimumSize().expandedTo(ventana->minimumSizeHint()) + marco;
+  if (minimo.width() > pantalla.width() || minimo.height() > pantalla.height())
+    faltas << Nombre(ventana, ventana->windowTitle()) +
+                  QStringLiteral(": su tamaño mínimo con el marco (%1×%2) no cabe en la pantalla (%3×%4)")
+                      .arg(minimo.width()).arg(minimo.height()).arg(pantalla.width()).arg(pantalla.height());
 
   std::vector<Texto> textos;
   for (QWidget* w : ventana->findChildren<QWidget*>()) {

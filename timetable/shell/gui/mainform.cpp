@@ -213,6 +213,11 @@ void TMainForm::CrearComponentes() {
     auto* capa = new QVBoxLayout(panel);  // a docked frame fills its panel
     capa->setContentsMargins(0, 0, 0, 0);
   }
+  // A frame's tallest page (a record panel, the comments) would otherwise set the least
+  // height of the whole window, taller than a screen of 800 pixels: the panels can be made
+  // smaller with the splitter instead.
+  PanelDat->setMinimumHeight(100);
+  PanelSol->setMinimumHeight(100);
   SplitHor->setStretchFactor(0, 1);
   SplitHor->setStretchFactor(1, 0);
   SplitVert->setStretchFactor(0, 1);
@@ -619,6 +624,8 @@ void TMainForm::CrearBarra() {
     connect(t, &QToolButton::clicked, this, [this, nombre = std::string(b[0])] { BotonSolucionClick(nombre); });
   }
   PanelSBSoluc->hide();
+  // The data frame shows its panel, a solution frame its own: they take turns in the bar.
+  barra->Alternar({PanelSBDatos, PanelSBSoluc});
 }
 
 // ---------------------------------------------------------------------------------------
