@@ -49,7 +49,7 @@ class TFormOrganizar : public QDialog, public TAvisosOrganizador {
   void FinOrganizar();
 
   void MostrarProgreso(int registro, int alumnos) override;
-  void RefrescarMemoria() override;
+  void RefrescarMemoria(bool siempre) override;
   void InformarNoColocados(int registro) override;
 
  protected:
