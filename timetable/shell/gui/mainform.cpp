@@ -214,10 +214,10 @@ void TMainForm::CrearComponentes() {
     capa->setContentsMargins(0, 0, 0, 0);
   }
   // A frame's tallest page (a record panel, the comments) would otherwise set the least
-  // height of the whole window, taller than a screen of 800 pixels: the panels can be made
-  // smaller with the splitter instead.
-  PanelDat->setMinimumHeight(100);
-  PanelSol->setMinimumHeight(100);
+  // height of the whole window, taller than a screen of 800 pixels: the splitter and the
+  // layout buttons size the panels instead.
+  for (QWidget* panel : {PanelDat, PanelSol})
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   SplitHor->setStretchFactor(0, 1);
   SplitHor->setStretchFactor(1, 0);
   SplitVert->setStretchFactor(0, 1);
