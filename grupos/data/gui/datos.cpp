@@ -42,6 +42,7 @@ TDatosForm::TDatosForm(QWidget* dueno) : QDialog(dueno) {
                 "Cuando haya usado una de las dos opciones, en la barra del \n"
                 "título aparecerá el nombre de la carpeta actual.");
   TextoEntero(Memo1, false);
+  Memo1->setMaximumHeight(Memo1->minimumHeight());
   auto* rejilla = new QGridLayout(this);
   rejilla->setSizeConstraint(QLayout::SetFixedSize);
   rejilla->addWidget(Memo1, 0, 0, 1, 3);
