@@ -7,6 +7,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -16,6 +18,9 @@
 namespace plataforma {
 
 namespace {
+
+// Room a window manager takes beside a title: its icon, buttons and margins.
+constexpr int kAnchoBotonesTitulo = 120;
 
 QString Carpeta(const std::string& ruta) {
   return ruta.empty() ? QString() : QString::fromStdString(RutaLocal(ruta).string());
@@ -79,6 +84,15 @@ int DialogosQt::Mensaje(const std::string& texto, const std::string& titulo, Ico
       break;
   }
   QMessageBox caja(iconoQt, DeCp1252(titulo), DeCp1252(texto), botonesQt, Padre());
+  // A window manager draws the title beside its buttons: a short text must not leave the box
+  // so narrow that the title is cut.
+  if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout())) {
+    QFont negrita = caja.font();
+    negrita.setBold(true);
+    const int ancho = QFontMetrics(negrita).horizontalAdvance(caja.windowTitle()) + kAnchoBotonesTitulo;
+    rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), rejilla->rowCount(), 0, 1,
+                     rejilla->columnCount());
+  }
   caja.exec();
   switch (caja.standardButton(caja.clickedButton())) {
     case QMessageBox::Ok: return RespuestaOK;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -99,6 +100,25 @@ TEST(DialogosQt, UnMensajeSeAbreSobreLaVentanaModalQueLoPide) {
   });
   asistente.exec();
   EXPECT_EQ(padreDelMensaje, &asistente);
+}
+
+// A message shorter than its title leaves the box wide enough for the title beside the
+// window manager's buttons.
+TEST(DialogosQt, UnMensajeCortoDejaEnteroSuTitulo) {
+  DialogosQt servicio(nullptr);
+  int ancho = 0, titulo = 0;
+  QTimer::singleShot(0, [&] {
+    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(caja, nullptr);
+    QFont negrita = caja->font();
+    negrita.setBold(true);
+    titulo = QFontMetrics(negrita).horizontalAdvance(caja->windowTitle());
+    ancho = caja->width();
+    caja->button(QMessageBox::Ok)->click();
+  });
+  servicio.Mensaje("Hecho", "TransTempoxYedra", Icono::Informacion, Botones::OK);
+  EXPECT_GT(titulo, 0);
+  EXPECT_GE(ancho, titulo + 100);
 }
 
 TEST(DialogosQt, FiltrosDeArchivo) {
