@@ -7,7 +7,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -18,9 +17,6 @@
 namespace plataforma {
 
 namespace {
-
-// Room a window manager takes beside a title: its icon, buttons and margins.
-constexpr int kAnchoBotonesTitulo = 120;
 
 QString Carpeta(const std::string& ruta) {
   return ruta.empty() ? QString() : QString::fromStdString(RutaLocal(ruta).string());
@@ -84,14 +80,12 @@ int DialogosQt::Mensaje(const std::string& texto, const std::string& titulo, Ico
       break;
   }
   QMessageBox caja(iconoQt, DeCp1252(titulo), DeCp1252(texto), botonesQt, Padre());
-  // A window manager draws the title beside its buttons: a short text must not leave the box
-  // so narrow that the title is cut.
+  // The box is as wide as its title needs in the title bar, beside the frame's own buttons,
+  // where a short text would leave it narrower (the box sizes itself by its text alone).
   if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout())) {
-    QFont negrita = caja.font();
-    negrita.setBold(true);
-    const int ancho = QFontMetrics(negrita).horizontalAdvance(caja.windowTitle()) + kAnchoBotonesTitulo;
-    rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), rejilla->rowCount(), 0, 1,
-                     rejilla->columnCount());
+    const int ancho = caja.fontMetrics().horizontalAdvance(caja.windowTitle()) + kMargenTitulo;
+    rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), rejilla->rowCount(), 0,
+                     1, rejilla->columnCount());
   }
   caja.exec();
   switch (caja.standardButton(caja.clickedButton())) {
@@ -116,7 +110,11 @@ bool DialogosQt::DialogoArchivo(const PeticionArchivo& peticion, bool guardar, s
       dialogo.selectNameFilter(filtros[peticion.indiceFiltro - 1]);
   }
   if (!peticion.extensionDefecto.empty()) dialogo.setDefaultSuffix(DeCp1252(peticion.extensionDefecto));
-  if (!peticion.nombreInicial.empty()) dialogo.selectFile(DeCp1252(peticion.nombreInicial));
+  // A name with its folder is proposed where that folder is, not as a name in the first one.
+  if (!peticion.nombreInicial.empty())
+    dialogo.selectFile(peticion.nombreInicial.find_first_of("\\/") == std::string::npos
+                           ? DeCp1252(peticion.nombreInicial)
+                           : Carpeta(peticion.nombreInicial));
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return false;
   ruta = DeRutaQt(dialogo.selectedFiles().first());
   return true;

@@ -24,7 +24,8 @@ using plataforma::pruebas::FaltasDeEncaje;
 struct Caso {
   const char* nombre;
   std::function<void(QDialog&)> montar;
-  const char* falta;  // part of the only fault expected; null when it fits
+  const char* falta;  // part of the first fault expected; null when it fits
+  int cuantas = 1;    // faults expected
 };
 
 QString Largo() { return QStringLiteral("Un texto bastante más largo que su control"); }
@@ -63,7 +64,7 @@ TEST(Encaje, CadaFaltaSeNombraYLoQueCabeNoSeNombra) {
          (new QLabel(QStringLiteral("Versión 1.0"), &d))->setGeometry(0, 0, 200, 20);
          (new QLabel(QStringLiteral("F1 AYUDA"), &d))->setGeometry(10, 0, 100, 20);
        }, "se tapan"},
-      {"marco mayor que la pantalla", [](QDialog& d) { d.setMinimumSize(1400, 300); }, "sale de la pantalla"},
+      {"marco mayor que la pantalla", [](QDialog& d) { d.setMinimumSize(1400, 300); }, "sale de la pantalla", 2},
   };
   for (const Caso& c : casos) {
     QDialog d;
@@ -75,7 +76,7 @@ TEST(Encaje, CadaFaltaSeNombraYLoQueCabeNoSeNombra) {
     if (!c.falta) {
       EXPECT_TRUE(faltas.isEmpty()) << c.nombre << ": " << faltas.join(u'\n').toStdString();
     } else {
-      ASSERT_EQ(faltas.size(), 1) << c.nombre << ": " << faltas.join(u'\n').toStdString();
+      ASSERT_EQ(faltas.size(), c.cuantas) << c.nombre << ": " << faltas.join(u'\n').toStdString();
       EXPECT_TRUE(faltas[0].contains(QString::fromUtf8(c.falta))) << c.nombre << ": " << faltas[0].toStdString();
     }
   }

@@ -683,7 +683,7 @@ void TMainForm::TraducirFormulario(QWidget* formulario) { ::TraducirFormulario(f
 
 void TMainForm::ActualizarTitulo() {
   DividirArchivoDatos();
-  const std::string ruta = UnidadDatos + CarpetaArchivoDatos + NombreDatos;
+  const std::string ruta = plataforma::RutaMostrada(UnidadDatos + CarpetaArchivoDatos + NombreDatos);
   setWindowTitle(T("Temporix  ") + DeCp1252(plataforma::MinusculasCp1252(ruta)));
 }
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QSplitter>
 
 #include "platform/gui/tests/encaje_prueba.h"
 
@@ -88,6 +89,16 @@ TEST_F(Encaje, CadaVentanaYDialogoCabeEnLaPantallaConSusTextosEnteros) {
     if (!HayDatos) Abrir(escuela);
     Accion(QStringLiteral("con datos ") + a->objectName(), [a] { a->trigger(); });
   }
+  // A new solution window opens below the menus and the tool bar.
+  QWidget* nueva = nullptr;
+  Accion(QStringLiteral("otra ventana de soluciones"), [&] {
+    ventana->Item("MMarcoSoluciones")->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->inherits("TMarcoSoluc")) nueva = w;
+    ASSERT_NE(nueva, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(nueva));
+    EXPECT_GE(nueva->frameGeometry().top(), ventana->SplitVert->mapToGlobal(QPoint(0, 0)).y());
+  });
   EXPECT_TRUE(faltas_.isEmpty()) << faltas_.join(u'\n').toStdString();
   EXPECT_GE(revisadas_, 30);  // every window the menus open was seen
 }
