@@ -8,7 +8,8 @@ function(tempox_usa_qt objetivo)
 endfunction()
 
 # tempox_pruebas(NOMBRE SOURCES a.cpp b.cpp LIBS lib... [GUI])
-# A GoogleTest program; GUI ones get a QApplication and run on the offscreen platform.
+# A GoogleTest program; GUI ones get a QApplication on the offscreen platform (a screen of
+# 1280 x 800), or on the display that QT_QPA_PLATFORM names.
 # Where TEMPOX_GRUPO_PRUEBAS names a group, its tests carry that label and the target
 # pruebas_<group> builds them.
 function(tempox_pruebas nombre)
@@ -20,13 +21,29 @@ function(tempox_pruebas nombre)
   else()
     target_link_libraries(${nombre} PRIVATE ${P_LIBS} GTest::gtest_main GTest::gmock)
   endif()
-  set(etiquetas)
+  # GUI tests run on the platform QT_QPA_PLATFORM names (offscreen when unset), so that they
+  # can run once more on a real display, and carry a label that "ctest -L gui" picks: gui, or
+  # <group>_gui in a group. One label each, as the discovered tests take no list.
+  set(etiqueta)
   if(TEMPOX_GRUPO_PRUEBAS)
     add_dependencies(pruebas_${TEMPOX_GRUPO_PRUEBAS} ${nombre})
-    set(etiquetas LABELS ${TEMPOX_GRUPO_PRUEBAS})
+    set(etiqueta ${TEMPOX_GRUPO_PRUEBAS})
+  endif()
+  if(P_GUI)
+    set(etiqueta gui)
+    if(TEMPOX_GRUPO_PRUEBAS)
+      set(etiqueta ${TEMPOX_GRUPO_PRUEBAS}_gui)
+    endif()
+    set(entorno)
+  else()
+    set(entorno ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set(etiquetas)
+  if(etiqueta)
+    set(etiquetas LABELS ${etiqueta})
   endif()
   gtest_discover_tests(${nombre}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${etiquetas})
+    PROPERTIES ${entorno} ${etiquetas})
 endfunction()

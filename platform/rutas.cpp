@@ -148,6 +148,8 @@ fs::path RutaLocal(std::string_view ruta) {
 
 std::string RutaPrograma(const fs::path& ruta) { return Cp1252DeUtf8(ruta.string()); }
 
+std::string RutaMostrada(std::string_view ruta) { return RutaPrograma(RutaLocal(ruta)); }
+
 PartesRuta DividirRuta(std::string_view ruta) {
   PartesRuta partes;
   if (ruta.size() >= 2 && ruta[1] == ':') {

@@ -30,6 +30,10 @@ std::filesystem::path RutaLocal(std::string_view ruta);
 // A Linux path back as a program string (CP1252).
 std::string RutaPrograma(const std::filesystem::path& ruta);
 
+// A program path as the user is shown it: the Linux path it stands for, with one kind of
+// separator and the spelling of what exists on disk (CP1252).
+std::string RutaMostrada(std::string_view ruta);
+
 // The parts of a path as the C runtime's _splitpath gives them: unidad "C:" (empty when the
 // path has none), carpeta with its trailing separator, nombre, extension with its dot.
 struct PartesRuta {

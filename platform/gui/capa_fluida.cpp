@@ -19,8 +19,17 @@ QLayoutItem* CapaFluida::itemAt(int i) const { return i >= 0 && i < items_.size(
 QLayoutItem* CapaFluida::takeAt(int i) { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
 
 int CapaFluida::heightForWidth(int ancho) const {
-  const int alto = Distribuir(QRect(0, 0, ancho, 0), false);
-  return reservarOcultos_ ? std::max(alto, Distribuir(QRect(0, 0, ancho, 0), false, true)) : alto;
+  const QRect zona(0, 0, ancho, 0);
+  int alto = Distribuir(zona, false);
+  if (!reservarOcultos_) return alto;
+  if (alternas_.isEmpty()) return std::max(alto, Distribuir(zona, false, true));
+  for (const QWidget* w : alternas_) alto = std::max(alto, Distribuir(zona, false, true, w));
+  return alto;
+}
+
+void CapaFluida::Alternar(QList<QWidget*> widgets) {
+  alternas_ = std::move(widgets);
+  invalidate();
 }
 
 void CapaFluida::ReservarAltoDeOcultos(bool reservar) {
@@ -54,11 +63,12 @@ void CapaFluida::setGeometry(const QRect& rect) {
   Distribuir(rect, true);
 }
 
-int CapaFluida::Distribuir(const QRect& rect, bool colocar, bool conOcultos) const {
+int CapaFluida::Distribuir(const QRect& rect, bool colocar, bool conOcultos, const QWidget* alternativa) const {
   const QRect zona = rect.marginsRemoved(contentsMargins());
   const int disponible = std::max(zona.width(), 1);
   int x = zona.x(), y = zona.y(), altoLinea = 0;
   for (QLayoutItem* item : items_) {
+    if (alternativa && item->widget() && item->widget() != alternativa && alternas_.contains(item->widget())) continue;
     // A hidden widget's item measures nothing: its widget is asked instead.
     QWidget* oculto = conOcultos && item->isEmpty() ? item->widget() : nullptr;
     if (item->isEmpty() && !oculto) continue;

@@ -29,15 +29,20 @@ class CapaFluida : public QLayout {
 
   // The height for a width is the one the hidden widget items would need shown as well.
   void ReservarAltoDeOcultos(bool reservar);
+  // Widgets of the layout that take turns (at most one is shown at a time): the height
+  // reserved counts one of them at a time, the one that needs the most.
+  void Alternar(QList<QWidget*> widgets);
 
  private:
   // Places the items in rect (only measures when colocar is false, then with the hidden
-  // widget items too when conOcultos); gives the height used.
-  int Distribuir(const QRect& rect, bool colocar, bool conOcultos = false) const;
+  // widget items too when conOcultos, of the alternating ones only the one named); gives
+  // the height used.
+  int Distribuir(const QRect& rect, bool colocar, bool conOcultos = false, const QWidget* alternativa = nullptr) const;
 
   QList<QLayoutItem*> items_;
   int espacio_;
   bool reservarOcultos_ = false;
+  QList<QWidget*> alternas_;
 };
 
 }  // namespace plataforma

@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -79,6 +80,13 @@ int DialogosQt::Mensaje(const std::string& texto, const std::string& titulo, Ico
       break;
   }
   QMessageBox caja(iconoQt, DeCp1252(titulo), DeCp1252(texto), botonesQt, Padre());
+  // The box is as wide as its title needs in the title bar, beside the frame's own buttons,
+  // where a short text would leave it narrower (the box sizes itself by its text alone).
+  if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout())) {
+    const int ancho = caja.fontMetrics().horizontalAdvance(caja.windowTitle()) + kMargenTitulo;
+    rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), rejilla->rowCount(), 0,
+                     1, rejilla->columnCount());
+  }
   caja.exec();
   switch (caja.standardButton(caja.clickedButton())) {
     case QMessageBox::Ok: return RespuestaOK;
@@ -102,7 +110,11 @@ bool DialogosQt::DialogoArchivo(const PeticionArchivo& peticion, bool guardar, s
       dialogo.selectNameFilter(filtros[peticion.indiceFiltro - 1]);
   }
   if (!peticion.extensionDefecto.empty()) dialogo.setDefaultSuffix(DeCp1252(peticion.extensionDefecto));
-  if (!peticion.nombreInicial.empty()) dialogo.selectFile(DeCp1252(peticion.nombreInicial));
+  // A name with its folder is proposed where that folder is, not as a name in the first one.
+  if (!peticion.nombreInicial.empty())
+    dialogo.selectFile(peticion.nombreInicial.find_first_of("\\/") == std::string::npos
+                           ? DeCp1252(peticion.nombreInicial)
+                           : Carpeta(peticion.nombreInicial));
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return false;
   ruta = DeRutaQt(dialogo.selectedFiles().first());
   return true;

@@ -45,6 +45,9 @@ class DialogosQt : public ServicioDialogos {
   std::unique_ptr<QPrinter> impresora_;
 };
 
+// What a message box's title bar takes beside its title: the frame's icon and buttons.
+constexpr int kMargenTitulo = 140;
+
 // Qt name filters from the programs' "Datos (*.dat)|*.dat|Todos|*.*".
 QStringList FiltrosQt(const std::string& filtro);
 

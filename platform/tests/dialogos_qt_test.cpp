@@ -1,10 +1,14 @@
 // The Qt dialog service and the scripted one, headless.
 #include "platform/gui/dialogos_qt.h"
 
+#include "platform/rutas.h"
+#include "platform/tests/carpeta_temporal.h"
 #include "platform/texto.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -108,4 +112,39 @@ TEST(DialogosQt, FiltrosDeArchivo) {
   EXPECT_EQ(FiltrosQt("Año|*.año"), QStringList{QString::fromUtf16(u"Año (*.año)")});
   EXPECT_TRUE(FiltrosQt("").isEmpty());
   EXPECT_TRUE(FiltrosQt("sin patron").isEmpty());
+}
+
+// A message box is wide enough for its title beside the frame's buttons, however short its
+// text; a save dialog proposing a name with its folder opens in that folder with the name.
+TEST(DialogosQt, ElTituloDelMensajeCabeYGuardarComoEmpiezaDondeEstaElArchivo) {
+  DialogosQt servicio;
+  const std::string titulo = "Tempox - Borrar profesores y horarios";
+  int ancho = 0, necesario = 0;
+  QTimer::singleShot(0, [&] {
+    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(caja, nullptr);
+    ancho = caja->width();
+    necesario = caja->fontMetrics().horizontalAdvance(caja->windowTitle()) + kMargenTitulo;
+    caja->button(QMessageBox::No)->click();
+  });
+  servicio.Mensaje("¿Borrar?", titulo, Icono::Pregunta, Botones::SiNo);
+  EXPECT_GE(ancho, necesario);
+
+  pruebas::CarpetaTemporal raiz;
+  std::filesystem::create_directories(raiz.Ruta() / "inicio");
+  PeticionArchivo peticion;
+  peticion.carpetaInicial = RutaPrograma(raiz.Ruta());
+  peticion.nombreInicial = RutaPrograma(raiz.Ruta()) + "\\inicio\\anonimo.dat";
+  QString carpeta, nombre;
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    carpeta = dialogo->directory().absolutePath();
+    if (auto* campo = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre = campo->text();
+    dialogo->reject();
+  });
+  std::string ruta;
+  EXPECT_FALSE(servicio.GuardarArchivo(peticion, ruta));
+  EXPECT_EQ(carpeta, QString::fromStdString((raiz.Ruta() / "inicio").string()));
+  EXPECT_EQ(nombre, QStringLiteral("anonimo.dat"));
 }

@@ -583,7 +583,6 @@ int LeerDatosDelArchivo() {
   HayErrores = 0;
   VaciarModelo();
   VaciarSolucion(1);
-  ActualizarHistoria();
 
   char inicio[1024];
   const std::size_t n = std::fread(inicio, 1, sizeof inicio, f);
@@ -611,9 +610,11 @@ int LeerDatos(const char* ruta) {
   const bool conConfiguracion = existia && plataforma::ExisteArchivo(configuracion);  // not refused
   if (ruta) ArchivoDatos = ruta;
   const int leido = LeerDatosDelArchivo();
+  if (!leido) return 0;
+  // Only a file that was read goes into the history of opened files.
+  ActualizarHistoria();
   // A file that brings no configuration of its own shows and prints every hour of its day.
-  if (leido)
-    AjustarRangosHoras(!conConfiguracion || !plataforma::IgualesSinCaso(configuracion, ArchivoConfiguracion(2, {})));
+  AjustarRangosHoras(!conConfiguracion || !plataforma::IgualesSinCaso(configuracion, ArchivoConfiguracion(2, {})));
   return leido;
 }
 

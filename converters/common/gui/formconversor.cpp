@@ -96,6 +96,7 @@ TFormConversor::TFormConversor(TDatosConversor datos, std::vector<std::string> p
   Label1 = Componente<QLabel>(Draw3D1, "Label1", datos_.label1.c_str());
   Label1->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
   Label1->move(8, 72);
+  Label1->adjustSize();
   BClose = Componente<QPushButton>(Draw3D1, "BClose", "&Salir");
   BClose->setGeometry(256, 32, 89, 25);
   Button1 = Componente<QPushButton>(Draw3D1, "Button1", datos_.button1.c_str());

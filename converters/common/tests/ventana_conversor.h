@@ -17,6 +17,7 @@
 #include "converters/common/gui/formconversor.h"
 #include "platform/dialogos.h"
 #include "platform/gui/tests/ayuda_prueba.h"
+#include "platform/gui/tests/encaje_prueba.h"
 
 namespace pruebas_conversor {
 
@@ -63,6 +64,13 @@ inline void ComprobarAyuda(TFormConversor& ventana, const QString& carpeta, cons
   ASSERT_NE(plataforma::VentanaAyuda(), nullptr);
   EXPECT_FALSE(plataforma::VentanaAyuda()->TituloPagina().isEmpty());
   delete plataforma::VentanaAyuda();
+
+// The shown window (or dialog) fits the screen with its texts whole.
+inline void Encaja(QWidget* ventana) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana));
+  QCoreApplication::processEvents();
+  const QStringList faltas = plataforma::pruebas::FaltasDeEncaje(ventana);
+  EXPECT_TRUE(faltas.isEmpty()) << ventana->objectName().toStdString() << ":\n" << faltas.join(u'\n').toStdString();
 }
 
 }  // namespace pruebas_conversor

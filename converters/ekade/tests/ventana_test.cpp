@@ -166,3 +166,10 @@ TEST_F(VentanaEkade, F1YElBotonDeAyudaAbrenLaAyudaDelEkade) {
   pruebas_conversor::ComprobarAyuda(ventana, QStringLiteral("EKADE"), "ventana.html");
   EXPECT_TRUE(guion.Preguntas().empty());
 }
+
+// The window started on its own fits a screen of 1280 × 800 with its texts whole.
+TEST_F(VentanaEkade, LaVentanaCabeEnLaPantalla) {
+  TMForm ventana({Ejecutable_()});
+  EXPECT_FALSE(pruebas_conversor::Mostrar(ventana));
+  pruebas_conversor::Encaja(&ventana);
+}

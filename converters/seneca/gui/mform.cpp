@@ -1,5 +1,7 @@
 #include "converters/seneca/gui/mform.h"
 
+#include <algorithm>
+
 #include <memory>
 
 #include "converters/seneca/gui/controlcursos.h"
@@ -28,7 +30,8 @@ TDatosConversor TMForm::DatosSeneca() {
 }
 
 TMForm::TMForm(std::vector<std::string> parametros) : TFormConversor(DatosSeneca(), std::move(parametros)) {
-  Button1->setGeometry(264, 67, 75, 19);
+  // Beside the version label, after its end when the font draws it wider than 256 pixels.
+  Button1->setGeometry(std::max(264, Label1->geometry().right() + 9), 67, 75, 19);
 }
 
 void TMForm::BExportarClick() {

@@ -47,6 +47,7 @@ TEST_F(VentanaSeneca, ExportacionIncrustadaConControlDeCursos) {
   bool repetidoConSalida = false;
   plataforma::pruebas::AlAbrirse([&](QDialog* d) {
     auto* c = static_cast<TControlCursos*>(d);
+    pruebas_conversor::Encaja(c);
     EXPECT_EQ(c->CursosTDBGrid->model()->rowCount(), 2);
     EXPECT_TRUE(c->BitBtn2->isHidden());
     Escribir(c, 0, "NIVEL", "ESO");
@@ -177,4 +178,11 @@ TEST_F(VentanaSeneca, F1YElBotonDeAyudaAbrenLaAyudaDelSeneca) {
   TMForm ventana({Ejecutable()});
   pruebas_conversor::ComprobarAyuda(ventana, QStringLiteral("SENECA"), "ventana.html");
   EXPECT_TRUE(guion.Preguntas().empty());
+}
+
+// The window started on its own fits a screen of 1280 × 800 with its texts whole.
+TEST_F(VentanaSeneca, LaVentanaCabeEnLaPantalla) {
+  TMForm ventana({Programa_()});
+  EXPECT_FALSE(Mostrar(ventana));
+  pruebas_conversor::Encaja(&ventana);
 }

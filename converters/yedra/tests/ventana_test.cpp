@@ -192,6 +192,7 @@ TEST_F(VentanaYedra, ImportacionConControlDeProfesores) {
   guion.ResponderMensaje(plataforma::RespuestaOK);
   AlAbrirse([](QDialog* d) {
     auto* c = static_cast<TControlProfesores*>(d);
+    pruebas_conversor::Encaja(c);
     ASSERT_EQ(c->ProftDBGrid->rowCount(), 3);
     EXPECT_FALSE(c->ProftDBGrid->item(2, 0)->flags() & Qt::ItemIsEditable);
     c->ProftDBGrid->item(2, 3)->setText(QStringLiteral("01/09/2020"));  // PERU's date
@@ -220,7 +221,10 @@ TEST_F(VentanaYedra, UnErrorAMitadDejaTtempComoEstaba) {
   // A complete export first; then one whose weekly minutes are no number stops at the
   // subject lines, after five steps wrote their tables.
   ConNivelCan();
-  AlAbrirse([](QDialog* d) { static_cast<TPlantillas*>(d)->BitBtnContinuar->click(); });
+  AlAbrirse([](QDialog* d) {
+    pruebas_conversor::Encaja(d);
+    static_cast<TPlantillas*>(d)->BitBtnContinuar->click();
+  });
   guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
   guion.ResponderMensaje(plataforma::RespuestaOK);
   TMForm ventana({Ejecutable()});
@@ -278,4 +282,11 @@ TEST_F(VentanaYedra, F1YElBotonDeAyudaAbrenLaAyudaDelYedra) {
   TMForm ventana({Ejecutable()});
   pruebas_conversor::ComprobarAyuda(ventana, QStringLiteral("YEDRA"), "ventana.html");
   EXPECT_TRUE(guion.Preguntas().empty());
+}
+
+// The window started on its own fits a screen of 1280 × 800 with its texts whole.
+TEST_F(VentanaYedra, LaVentanaCabeEnLaPantalla) {
+  TMForm ventana({Ejecutable()});
+  EXPECT_FALSE(Mostrar(ventana));
+  pruebas_conversor::Encaja(&ventana);
 }

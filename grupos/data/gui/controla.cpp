@@ -3,6 +3,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 #include <type_traits>
 
@@ -70,6 +73,51 @@ QAction* Accion(QMenu* menu, const char* nombre, const char* titulo) {
 
 }  // namespace
 
+void ColocarBajoBarra(QWidget* ventana, bool altoPantalla, bool anchoPantalla) {
+  QScreen* p = ventana->screen();
+  if (!p) return;
+  const QRect libre = p->availableGeometry();
+  // The bar is 61 pixels high at the top: the window's frame starts on its last line, or
+  // below its frame when the window manager adds one.
+  int arriba = libre.top() + 60, alrededor = 0, bordes = 0;  // frame heights and widths
+  if (ControlaForm) {
+    const QRect marco = ControlaForm->frameGeometry(), interior = ControlaForm->geometry();
+    arriba = std::max(arriba, marco.bottom());
+    alrededor = marco.height() - interior.height();
+    bordes = marco.width() - interior.width();
+  }
+  ventana->move(libre.left(), arriba);
+  const int ancho = anchoPantalla ? libre.width() - bordes : ventana->width();
+  const int altoMarco = std::min(p->geometry().height() - 85, libre.bottom() + 1 - arriba);
+  ventana->resize(ancho, altoPantalla ? altoMarco - alrededor : ventana->height());
+}
+
+void TextoEntero(QPlainTextEdit* cuadro, bool encoger) {
+  cuadro->setLineWrapMode(QPlainTextEdit::NoWrap);
+  cuadro->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  cuadro->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const QStringList lineas = cuadro->toPlainText().split(QLatin1Char('\n'));
+  // The frame, the document's margin on both sides and the room of the text cursor.
+  const int margen = 2 * (cuadro->frameWidth() + static_cast<int>(cuadro->document()->documentMargin())) + 4;
+  auto necesita = [&](const QFont& fuente) {
+    const QFontMetrics medida(fuente);
+    int ancho = 0;
+    for (const QString& l : lineas) ancho = std::max(ancho, medida.horizontalAdvance(l));
+    return QSize(ancho + margen, static_cast<int>(lineas.size()) * medida.lineSpacing() + margen);
+  };
+  if (!encoger) {
+    cuadro->setMinimumSize(necesita(cuadro->font()));
+    return;
+  }
+  QFont fuente = cuadro->font();
+  for (int px = QFontInfo(fuente).pixelSize(); px > 6; --px) {
+    fuente.setPixelSize(px);
+    const QSize n = necesita(fuente);
+    if (n.width() <= cuadro->width() && n.height() <= cuadro->height()) break;
+  }
+  cuadro->setFont(fuente);
+}
+
 TControlaForm::TControlaForm(QWidget* padre) : QWidget(padre, Qt::Window | Qt::WindowStaysOnTopHint) {
   ControlaForm = this;
   setObjectName(QStringLiteral("ControlaForm"));
@@ -102,6 +150,7 @@ TControlaForm::TControlaForm(QWidget* padre) : QWidget(padre, Qt::Window | Qt::W
       "\n"
       "Para comenzar, pulse \"Siguiente\"."));
   Memo1->setGeometry(9, 92, 458, 72);
+  TextoEntero(Memo1, true);
 
   QFont negrita(QStringLiteral("Arial"));
   negrita.setPixelSize(12);

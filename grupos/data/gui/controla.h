@@ -120,3 +120,12 @@ extern TSelecListadosForm* SelecListadosForm;
 extern TListadosForm* ListadosForm;
 extern TListadosbForm* ListadosbForm;
 
+// Places a window of a step at the left edge, 60 pixels from the top, just below the step
+// bar; with altoPantalla 85 pixels less high than the screen, with anchoPantalla as wide as
+// it. Window frames count, so that the bar covers no title and every frame stays on the
+// screen.
+void ColocarBajoBarra(QWidget* ventana, bool altoPantalla, bool anchoPantalla = false);
+
+// A read-only text box of fixed lines shown whole, without wrapping or scroll bars: its
+// minimum size holds every line, or with encoger its font shrinks until they fit its size.
+void TextoEntero(QPlainTextEdit* cuadro, bool encoger);

@@ -32,17 +32,21 @@ TDatosForm::TDatosForm(QWidget* dueno) : QDialog(dueno) {
   setObjectName(QStringLiteral("DatosForm"));
   plataforma::FijarContextoAyuda(this, 2001);
   setWindowTitle(DeCp1252("Datos"));
-  setFixedSize(315, 183);
+  setMinimumSize(315, 183);
   BSelec = Componente<QPushButton>(this, "BSelec", "&Seleccionar datos");
   BImportar = Componente<QPushButton>(this, "BImportar", "&Importar datos");
   BSalir = Componente<QPushButton>(this, "BSalir", "&Cancelar");
-  for (QPushButton* b : {BSelec, BImportar, BSalir}) b->setFixedSize(95, 50);
+  // 95 × 50 pixels, wider when the caption needs it.
+  for (QPushButton* b : {BSelec, BImportar, BSalir}) b->setMinimumSize(95, 50);
   Memo1 = Aviso(this,
                 "Debe seleccionar una carpeta de datos pulsando \n\"Seleccionar datos\".\n"
                 "Si quiere trabajar con un conjunto de datos nuevo, pulse \n\"Importar datos\".\n"
                 "Cuando haya usado una de las dos opciones, en la barra del \n"
                 "título aparecerá el nombre de la carpeta actual.");
+  TextoEntero(Memo1, false);
+  Memo1->setMaximumHeight(Memo1->minimumHeight());
   auto* rejilla = new QGridLayout(this);
+  rejilla->setSizeConstraint(QLayout::SetFixedSize);
   rejilla->addWidget(Memo1, 0, 0, 1, 3);
   rejilla->addWidget(BSelec, 1, 0);
   rejilla->addWidget(BImportar, 1, 1);
@@ -115,6 +119,7 @@ TSelecDatosForm::TSelecDatosForm(QWidget* dueno) : QDialog(dueno) {
                 "Seleccione la carpeta correspondiente al curso académico con el que quiere\n"
                 "trabajar y pulse \"Ok\".\n"
                 "Si no aparece ninguna, debe salir de esta pantalla e importar datos.");
+  TextoEntero(Memo1, false);
   auto* columna = new QVBoxLayout(this);
   columna->addWidget(Memo1);
   columna->addWidget(ListBox1, 1);

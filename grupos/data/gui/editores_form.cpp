@@ -38,16 +38,6 @@ class AlEnfocar : public QObject {
   std::function<void()> accion_;
 };
 
-int AltoPantalla() {
-  QScreen* pantalla = QGuiApplication::primaryScreen();
-  return pantalla ? pantalla->availableGeometry().height() : 768;
-}
-
-int AnchoPantalla() {
-  QScreen* pantalla = QGuiApplication::primaryScreen();
-  return pantalla ? pantalla->availableGeometry().width() : 1024;
-}
-
 std::vector<std::pair<std::string, std::string>> ColumnasCapacidad(const char* base) {
   std::vector<std::pair<std::string, std::string>> columnas;
   for (int k = 1; k <= 30; ++k) columnas.push_back({Campo(base, k), "G" + std::to_string(k)});
@@ -127,10 +117,7 @@ QPlainTextEdit* TEditorGrupos::Panel(const char* texto) {
   return panel;
 }
 
-void TEditorGrupos::Colocar(bool ajustarAltura) {
-  move(0, 60);
-  if (ajustarAltura) resize(width(), AltoPantalla() - 85);
-}
+void TEditorGrupos::Colocar(bool ajustarAltura) { ColocarBajoBarra(this, ajustarAltura); }
 
 void TEditorGrupos::NuevaFilaN(Tabla& tabla) {
   if (ControlaForm) tabla.FieldByName("N").SetAsInteger(ControlaForm->NLinea);
@@ -282,10 +269,7 @@ TAlumForm::TAlumForm(QWidget* dueno) : TEditorGrupos(dueno, "AlumForm"), TAlum(N
   columna->addWidget(DBGridAlum, 1);
 }
 
-void TAlumForm::FormActivate() {
-  Colocar(true);
-  resize(AnchoPantalla(), height());
-}
+void TAlumForm::FormActivate() { ColocarBajoBarra(this, true, true); }
 
 void TAlumForm::TAlumNewRecord() {
   TAlum.Poner("TNC", ControlaForm->TNCActual);

@@ -53,6 +53,23 @@ TEditorTrabajo::TEditorTrabajo(QWidget* dueno, const char* nombre, const char* t
 
 TEditorTrabajo::~TEditorTrabajo() { Rejilla->EstablecerTabla(nullptr); }
 
+void TEditorTrabajo::Colocar(bool arriba) {
+  // Over the workbench (the owner), 20 pixels from its left and 50 narrower than the screen:
+  // its upper or its lower half. Frames count, so that the editor stays on the screen.
+  QWidget* banco = parentWidget() ? parentWidget()->window() : nullptr;
+  QScreen* pantalla = banco ? banco->screen() : QGuiApplication::primaryScreen();
+  if (!pantalla) return;
+  const QRect libre = pantalla->availableGeometry();
+  const QRect marco = banco && banco->isVisible() ? banco->frameGeometry() : libre;
+  const QRect interior = banco && banco->isVisible() ? banco->geometry() : libre;
+  const int alrededor = marco.height() - interior.height(), bordes = marco.width() - interior.width();
+  const int mitad = marco.height() / 2;
+  const int arribaY = arriba ? marco.top() : marco.top() + mitad;
+  const int alto = std::min(mitad, libre.bottom() + 1 - arribaY) - alrededor;
+  move(libre.left() + 20, arribaY);
+  resize(libre.width() - 50 - bordes, std::max(alto, 200));
+}
+
 void TEditorTrabajo::CBMostrarChange() {
   const std::string elegido = plataforma::ACp1252(CBMostrar->currentText());
   if (CBMostrar->currentIndex() <= 0) {
@@ -93,17 +110,22 @@ TEdiTiposForm2::TEdiTiposForm2(QWidget* dueno, const std::string& tnc, const std
     campos.push_back(Campo("ASIG", k));
     Tabla->FieldByName(Campo("ASIG", k)).DisplayLabel = "ASIGNATURAS~" + std::to_string(k);
   }
+  // Each subject cell is chosen from the course's subjects.
+  asigcur_ = std::make_unique<TTablaGrupos>("asigcur", "ASIG");
+  asigcur_->FiltrarCurso(tnc);
+  for (int k = 1; k <= 20; ++k)
+    Rejilla->FijarLista(Campo("ASIG", k), {.origen = [this] { return static_cast<plataforma::Tabla*>(asigcur_.get()); },
+                                           .codigo = "ASIG",
+                                           .nombre = ""});
   Tabla->OnNewRecord = [this](plataforma::Tabla&) { TTiposNewRecord(); };
   Tabla->BeforePost = [this](plataforma::Tabla& t) { t.FieldByName("TNC").SetAsString(tnc_); };
+  Rejilla->FijarCasillas(true);
   Rejilla->EstablecerTabla(Tabla.get(), campos);
   CBMostrarChange();
   bloque_ = Tabla->IsEmpty() ? std::string() : Tabla->Txt("ASIGS");
   connect(CBMostrar, &QComboBox::currentIndexChanged, this,
           [this] { bloque_ = Tabla->IsEmpty() ? std::string() : Tabla->Txt("ASIGS"); });
-  if (QScreen* p = QGuiApplication::primaryScreen()) {
-    const QRect r = p->availableGeometry();
-    setGeometry(20, r.height() / 2, r.width() - 50, r.height() / 2 - 40);
-  }
+  Colocar(false);
 }
 
 void TEdiTiposForm2::TTiposNewRecord() {
@@ -129,6 +151,7 @@ TEdiTipGrupForm2::TEdiTipGrupForm2(QWidget* dueno, const std::string& grupo)
     Tabla->FieldByName(Campo("DIV", k)).DisplayLabel = "d";
     Tabla->FieldByName(Campo("CON", k)).DisplayLabel = "c";
   }
+  Rejilla->FijarCasillas(true);
   Rejilla->EstablecerTabla(Tabla.get(), campos);
   // Only the divisions and connections are edited; the other cells are painted silver.
   for (const std::string& c : campos)
@@ -137,8 +160,5 @@ TEdiTipGrupForm2::TEdiTipGrupForm2(QWidget* dueno, const std::string& grupo)
     if (campo.rfind("AS", 0) == 0) fondo = QColor(192, 192, 192);
   };
   CBMostrarChange();
-  if (QScreen* p = QGuiApplication::primaryScreen()) {
-    const QRect r = p->availableGeometry();
-    setGeometry(20, 60, r.width() - 50, r.height() / 2 - 60);
-  }
+  Colocar(true);
 }

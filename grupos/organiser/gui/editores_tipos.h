@@ -31,6 +31,8 @@ class TEditorTrabajo : public QDialog {
 
  protected:
   void done(int resultado) override;
+  // Placed over the upper or the lower half of the workbench.
+  void Colocar(bool arriba);
 
  private:
   std::string campo_;
@@ -44,6 +46,7 @@ class TEdiTiposForm2 : public TEditorTrabajo {
   void TTiposNewRecord();
 
  private:
+  std::unique_ptr<TTablaGrupos> asigcur_;
   std::string tnc_;
   int contador_ = 0;
   std::string bloque_;

@@ -73,7 +73,7 @@ TFormOrganizar::TFormOrganizar(QWidget* dueno) : QDialog(dueno) {
   Componente<QLabel>(this, "Label5", "Sin colocar:")->setGeometry(320, 40, 80, 20);
   LabSinColAlum = Componente<QLabel>(this, "LabSinColAlum", "");
   LabSinColAlum->setGeometry(400, 40, 50, 20);
-  OvcClockTotal = Componente<QLabel>(this, "OvcClockTotal", "00:00:00");
+  OvcClockTotal = plataforma::Nombrado(new plataforma::Reloj(this), "OvcClockTotal");
   OvcClockTotal->setGeometry(470, 40, 80, 20);
   CBOptimos = Componente<QCheckBox>(this, "CBOptimos", "Intentar números óptimos");
   CBOptimos->setGeometry(10, 68, 250, 22);
@@ -104,13 +104,9 @@ TFormOrganizar::TFormOrganizar(QWidget* dueno) : QDialog(dueno) {
   connect(BOrganizarActual, &QPushButton::clicked, this, [this] { BOrganizarTodosClick(3); });
   connect(BParar, &QPushButton::clicked, this, &TFormOrganizar::BPararClick);
   connect(BSalir, &QPushButton::clicked, this, &TFormOrganizar::BSalirClick);
+  // The clock counts the run only: from a run button to the end text or "Parar".
   tic_ = new QTimer(this);
-  connect(tic_, &QTimer::timeout, this, [this] {
-    const qint64 s = reloj_.elapsed() / 1000;
-    char b[40];
-    std::snprintf(b, sizeof b, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-    OvcClockTotal->setText(QString::fromLatin1(b));
-  });
+  connect(tic_, &QTimer::timeout, OvcClockTotal, &plataforma::Reloj::Mostrar);
   if (QScreen* p = QGuiApplication::primaryScreen())
     move(p->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   AvisosOrg = this;
@@ -139,13 +135,9 @@ void TFormOrganizar::FormCreate() {
   RGGru->SetItemIndex(ItemAlfabeto(LetrasGrupos));
   RGDiv->SetItemIndex(ItemAlfabeto(LetrasDivisiones));
   RGCon->SetItemIndex(ItemAlfabeto(LetrasConexiones));
-  CBOptimos->setChecked(SinOptimos == 0);
-  CBOpciones->setChecked(SepararOpcionesOrg == 1);
   if (FilasTipGrupOrg > 0) BOrganizarTodos->hide();
   EstadoOrg = 0;
   RefrescarMemoria(true);
-  reloj_.start();
-  tic_->start(1000);
 }
 
 void TFormOrganizar::done(int resultado) {
@@ -162,7 +154,7 @@ void TFormOrganizar::FormClose() {
   if (cerrada_) return;
   cerrada_ = true;
   LeerOpciones();
-  tic_->stop();
+  PararReloj();
 }
 
 void TFormOrganizar::LeerOpciones() {
@@ -175,7 +167,15 @@ void TFormOrganizar::LeerOpciones() {
   LetrasConexiones = k >= 0 && k < 3 ? alfabetos[k] : AlfabetoL;
 }
 
+void TFormOrganizar::PararReloj() {
+  tic_->stop();
+  OvcClockTotal->Parar();
+  OvcClockTotal->Mostrar();
+}
+
 void TFormOrganizar::BOrganizarTodosClick(int tag) {
+  OvcClockTotal->Iniciar();
+  tic_->start(1000);
   BParar->show();
   for (QPushButton* b : {BOrganizarTodos, BOrganizarNoCol, BOrganizarActual, BSalir}) b->hide();
   EstadoOrg = 0;
@@ -228,6 +228,7 @@ void TFormOrganizar::FinOrganizar() {
   for (QPushButton* b : {BParar, BOrganizarTodos, BOrganizarNoCol, BOrganizarActual}) b->hide();
   BSalir->show();
   AlumnoActual = -1;
+  PararReloj();
 }
 
 void TFormOrganizar::BPararClick() {
@@ -236,7 +237,7 @@ void TFormOrganizar::BPararClick() {
   EstadoOrg = 1;
   AlumnoActual = -1;
   ParadaOrg = true;
-  tic_->stop();
+  PararReloj();
 }
 
 void TFormOrganizar::BSalirClick() {

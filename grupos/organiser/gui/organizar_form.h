@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "grupos/organiser/organizador.h"
+#include "platform/gui/reloj.h"
 
 class TRadioGrupo;
 
@@ -26,7 +27,7 @@ class TFormOrganizar : public QDialog, public TAvisosOrganizador {
   QLabel* LabTotAlum;
   QLabel* LabActAlum;
   QLabel* LabSinColAlum;
-  QLabel* OvcClockTotal;
+  plataforma::Reloj* OvcClockTotal;
   QCheckBox* CBOptimos;
   QCheckBox* CBOpciones;
   TRadioGrupo* RGGru;
@@ -55,7 +56,7 @@ class TFormOrganizar : public QDialog, public TAvisosOrganizador {
   void done(int resultado) override;
 
  private:
-  QElapsedTimer reloj_;
+  void PararReloj();
   QTimer* tic_;
   QElapsedTimer bombeo_;
   bool cerrada_ = false;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -127,6 +128,22 @@ TTiposForm::TTiposForm(TControlaForm* dueno)
   BEditarTipos = Componente<QPushButton>(this, "BEditarTipos", "Ed&itar");
   BEditarTipGrup = Componente<QPushButton>(this, "BEditarTipGrup", "Ed&itar");
   BOrgAuto = Componente<QPushButton>(this, "BOrgAuto", "&Org. Automática");
+  // The two pairs of buttons of one caption told apart: the arrow of a move points where the
+  // students go (the types above, the groups below), the arrow of an edit at the list edited.
+  const struct {
+    QPushButton* boton;
+    QStyle::StandardPixmap flecha;
+    const char* pista;
+  } pares[] = {
+      {BTrasladarAbajo, QStyle::SP_ArrowDown, "Trasladar a un grupo el tipo o subtipo seleccionado"},
+      {BTrasladarArriba, QStyle::SP_ArrowUp, "Devolver a los tipos el grupo o tipo en grupo seleccionado"},
+      {BEditarTipos, QStyle::SP_ArrowUp, "Editar los tipos sin colocar"},
+      {BEditarTipGrup, QStyle::SP_ArrowDown, "Editar los tipos en grupos"},
+  };
+  for (const auto& p : pares) {
+    p.boton->setIcon(style()->standardIcon(p.flecha));
+    p.boton->setToolTip(DeCp1252(p.pista));
+  }
   CBMostrarComunes = Componente<QCheckBox>(this, "CBMostrarComunes", "Mostrar comunes");
   CBOpcion = Componente<QCheckBox>(this, "CBOpcion", "Tener en cuenta OPCION al agrupar por tipos");
   CBRepite = Componente<QCheckBox>(this, "CBRepite", "Tener en cuenta REPITE al agrupar por tipos");
@@ -205,10 +222,7 @@ TTiposForm::~TTiposForm() = default;
 
 void TTiposForm::FormCreate() {
   setWindowTitle(DeCp1252("Tipos de " + dueno_->TurnoActual + " " + dueno_->NivelActual + " " + dueno_->CursoActual));
-  if (QScreen* p = QGuiApplication::primaryScreen()) {
-    const QRect r = p->geometry();
-    setGeometry(0, 60, r.width(), r.height() - 85);
-  }
+  ColocarBajoBarra(this, true, true);
   Trabajo.ComponerTextosTipos();
   RellenarRejillaTipos();
   RellenarRejillaGrupos();

@@ -276,7 +276,9 @@ TFormVerCambios::TFormVerCambios(QWidget* owner) : QDialog(owner) {
   connect(BSiguiente, &QPushButton::clicked, this, &TFormVerCambios::BSiguienteClick);
   connect(BUltima, &QPushButton::clicked, this, &TFormVerCambios::BUltimaClick);
   connect(BSalvarEstado, &QPushButton::clicked, this, &TFormVerCambios::BSalvarEstadoClick);
-  resize(900, 650);
+  resize(900, 650);  // when the user restores it
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  setWindowState(Qt::WindowMaximized);
 }
 
 TFormVerCambios::~TFormVerCambios() {
@@ -489,6 +491,13 @@ void TFormVerCambios::DrawGridDrawCell(TRejillaCambios* rejilla, QPainter& lienz
   const int u = Unidad();
   const std::int32_t* celdas = OcupacionDe(Fichas(tipo), e);
   const TCombinacion& comb = Mostrada();
+  // Who holds the slot once the combination is made.
+  auto ocupanteTras = [&](int s) {
+    const int combinada = PosicionEnCombinacion(tipo, e, s);
+    if (combinada >= 0) return combinada;
+    if (combinada == -2) return -1;
+    return celdas && s < kCasillas ? celdas[s] : -1;
+  };
   auto pintar = [&](int s, const QRect& area, bool repetida) {
     bool antes = false, despues = false;
     ParaMovimientos(comb, [&](const TMovimiento& mov) {
@@ -506,10 +515,7 @@ void TFormVerCambios::DrawGridDrawCell(TRejillaCambios* rejilla, QPainter& lienz
     const char patron = Fichas(tipo)[e].CuadroHorario[s];
     if (patron) lienzo.drawText(area.adjusted(2, 0, 0, 0), Qt::AlignVCenter, DeCp1252(std::string(1, patron)));
 
-    int ocupante = celdas && s < kCasillas ? celdas[s] : -1;
-    const int combinada = PosicionEnCombinacion(tipo, e, s);
-    if (combinada >= 0) ocupante = combinada;
-    else if (combinada == -2) ocupante = -1;
+    const int ocupante = ocupanteTras(s);
     std::string texto;
     if (SesionValida(ocupante) && EsMiembroReal(Sesiones[ocupante])) {
       if (!repetida)
@@ -537,7 +543,7 @@ void TFormVerCambios::DrawGridDrawCell(TRejillaCambios* rejilla, QPainter& lienz
   const QRect arriba(rect.left(), rect.top(), rect.width(), rect.height() / 2);
   const QRect abajo(rect.left(), rect.top() + rect.height() / 2, rect.width(), rect.height() - rect.height() / 2);
   const int primera = pintar(s, arriba, false);
-  const int siguiente = celdas && s + 1 < kCasillas ? celdas[s + 1] : -1;
+  const int siguiente = s + 1 < kCasillas ? ocupanteTras(s + 1) : -1;
   const bool misma = SesionValida(primera) && SesionValida(siguiente) && MismaCadena(primera, siguiente);
   const int segunda = pintar(s + 1, abajo, misma);
   if (SesionValida(segunda) && !misma) lienzo.drawLine(abajo.topLeft(), abajo.topRight());

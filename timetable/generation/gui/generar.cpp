@@ -50,7 +50,6 @@ TServiciosGeneracion ServiciosGeneracion;
 
 namespace {
 
-constexpr qint64 kNanoPorDia = 86400LL * 1000000000LL;
 constexpr std::int32_t kColorCuadroLibre = 14008331;
 constexpr int kLadoCuadrito = 3;
 constexpr int kAnchoCuadritos = 210, kAltoCuadritos = 141;
@@ -115,43 +114,7 @@ void AvisoComprobaciones() {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// Clocks and squares
-
-TRelojGeneracion::TRelojGeneracion(QWidget* padre) : QLabel(padre) {
-  setAlignment(Qt::AlignCenter);
-  setFrameShape(QFrame::StyledPanel);
-  Mostrar();
-}
-
-void TRelojGeneracion::Iniciar() {
-  acumulado_ = 0;
-  reloj_.start();
-  enMarcha_ = true;
-}
-
-void TRelojGeneracion::Continuar() {
-  if (enMarcha_) return;
-  reloj_.start();
-  enMarcha_ = true;
-}
-
-void TRelojGeneracion::Parar() {
-  if (!enMarcha_) return;
-  acumulado_ += reloj_.nsecsElapsed();
-  enMarcha_ = false;
-}
-
-double TRelojGeneracion::Lectura() const {
-  const qint64 ns = acumulado_ + (enMarcha_ ? reloj_.nsecsElapsed() : 0);
-  return static_cast<double>(ns) / static_cast<double>(kNanoPorDia);
-}
-
-void TRelojGeneracion::Mostrar() {
-  const long segundos = static_cast<long>(Lectura() * 86400.0);
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%ld:%02ld:%02ld", segundos / 3600, segundos / 60 % 60, segundos % 60);
-  setText(DeCp1252(texto));
-}
+// Squares
 
 TCuadritos::TCuadritos(QWidget* padre) : QWidget(padre) { setAttribute(Qt::WA_OpaquePaintEvent); }
 

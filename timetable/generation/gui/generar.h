@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/gui/reloj.h"
 #include "timetable/generation/criterios.h"
 #include "timetable/generation/motor.h"
 
@@ -56,21 +57,8 @@ extern TServiciosGeneracion ServiciosGeneracion;
 // "PonerDesplazadas", "MoverNoCondic", "MoverMarcadas" or "MoverEditada".
 void EjecutarGeneracion(const std::string& modo);
 
-// A clock of the window: runs, stops, reads in days (the class library's time values).
-class TRelojGeneracion : public QLabel {
- public:
-  explicit TRelojGeneracion(QWidget* padre = nullptr);
-  void Iniciar();    // from zero, running
-  void Continuar();  // running again from its reading
-  void Parar();      // keeps its reading
-  double Lectura() const;  // days
-  void Mostrar();    // the reading as h:mm:ss
-
- private:
-  QElapsedTimer reloj_;
-  qint64 acumulado_ = 0;  // nanoseconds before the last start
-  bool enMarcha_ = false;
-};
+// A clock of the window.
+using TRelojGeneracion = plataforma::Reloj;
 
 // The squares of groups × slots: 3 × 3 pixels a cell, the colour of the subject placed.
 class TCuadritos : public QWidget {

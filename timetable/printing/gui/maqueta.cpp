@@ -1,5 +1,7 @@
 #include "timetable/printing/gui/maqueta.h"
 
+#include "timetable/shell/gui/traducir.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -102,6 +104,8 @@ void TMaqueta::VaciarElemento(int i, const plataforma::Fuente& fuenteTextos) {
   if (!Elementos[i]) {
     Elementos[i] = new QLabel(PanelCelda);
     Elementos[i]->setObjectName(QStringLiteral("Elemento%1").arg(i));
+    // Each slot shows a sample of the view being designed, not a text of the language file.
+    Elementos[i]->setProperty(kPropiedadTextoDatos, true);
     if (borde_) Elementos[i]->setFrameShape(QFrame::Box);
   }
   QLabel* e = Elementos[i];

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/gui/ayuda.h"
@@ -175,6 +176,10 @@ void TFormAsistenteFundirHorarios::MostrarPaso() {
   for (QWidget* p : paginas) p->hide();
   paginas[Paso - 1]->show();
   if (Paso == 2) PasoComprobar();
+  // Each page has texts of its own: the wizard takes the size they need, in the screen's
+  // centre.
+  adjustSize();
+  if (QScreen* p = screen()) move(p->availableGeometry().center() - rect().center());
   if (Paso == 3) PasoFundir();
 }
 

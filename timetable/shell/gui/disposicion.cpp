@@ -101,6 +101,9 @@ void TMainForm::MostrarMarcoSoluciones() {
     Acoplar(marco, PanelSol);
   } else {
     marco->setParent(this, Qt::Window | Qt::WindowStaysOnTopHint);
+    // Over the work area, below the menus and the tool bar, each a little further down and
+    // right than the one before.
+    marco->move(SplitVert->mapToGlobal(QPoint(0, 0)) + QPoint(20, 20) * (i - 1));
   }
   TraducirFormulario(marco);
   marco->setProperty("Tag", i);

@@ -215,6 +215,11 @@ void TMainForm::CrearComponentes() {
     auto* capa = new QVBoxLayout(panel);  // a docked frame fills its panel
     capa->setContentsMargins(0, 0, 0, 0);
   }
+  // A frame's tallest page (a record panel, the comments) would otherwise set the least
+  // height of the whole window, taller than a screen of 800 pixels: the splitter and the
+  // layout buttons size the panels instead.
+  for (QWidget* panel : {PanelDat, PanelSol})
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   SplitHor->setStretchFactor(0, 1);
   SplitHor->setStretchFactor(1, 0);
   SplitVert->setStretchFactor(0, 1);
@@ -621,6 +626,8 @@ void TMainForm::CrearBarra() {
     connect(t, &QToolButton::clicked, this, [this, nombre = std::string(b[0])] { BotonSolucionClick(nombre); });
   }
   PanelSBSoluc->hide();
+  // The data frame shows its panel, a solution frame its own: they take turns in the bar.
+  barra->Alternar({PanelSBDatos, PanelSBSoluc});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -678,7 +685,7 @@ void TMainForm::TraducirFormulario(QWidget* formulario) { ::TraducirFormulario(f
 
 void TMainForm::ActualizarTitulo() {
   DividirArchivoDatos();
-  const std::string ruta = UnidadDatos + CarpetaArchivoDatos + NombreDatos;
+  const std::string ruta = plataforma::RutaMostrada(UnidadDatos + CarpetaArchivoDatos + NombreDatos);
   setWindowTitle(T("Temporix  ") + DeCp1252(plataforma::MinusculasCp1252(ruta)));
 }
 

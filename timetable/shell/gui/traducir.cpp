@@ -111,7 +111,8 @@ void TraducirFormulario(QWidget* formulario) {
   for (auto c = componentes.rbegin(); c != componentes.rend(); ++c) {
     const std::string clave = ACp1252((*c)->objectName());
     QString actual;
-    if (clave.empty() || !Titulo(*c, actual)) continue;
+    // What shows data keeps it, whatever a language file holds under its name.
+    if (clave.empty() || (*c)->property(kPropiedadTextoDatos).toBool() || !Titulo(*c, actual)) continue;
     // A caption of several lines is kept in the file on one line, its breaks as "\n".
     const bool lineas = actual.contains(QLatin1Char('\n'));
     QString texto = DeCp1252(idioma.LeerCadena(seccion, clave, lineas ? UnaLinea(actual) : ACp1252(actual)));

@@ -439,10 +439,11 @@ TEST_F(VentanaPrincipal, EnUnaPantallaDe1280LaVentanaNoCreceAlCambiarDePestanaNi
   comprobar(QStringLiteral("al abrir"));
   // The tool bar wraps instead: every panel is shown and none is wider than the window.
   EXPECT_GT(ventana->SpeedBarInicio->height(), 38);
-  // And keeps its height while the frames' panels come and go, so nothing below it moves.
+  // And keeps its height while the frames' panels take turns, so nothing below it moves.
   const int altoBarra = ventana->SpeedBarInicio->height();
-  for (QWidget* panel : {ventana->PanelSBSoluc, ventana->PanelSBDatos, ventana->PanelSBSoluc}) {
-    panel->setVisible(!panel->isVisible());
+  for (QWidget* panel : {ventana->PanelSBDatos, ventana->PanelSBSoluc, ventana->PanelSBDatos}) {
+    ventana->PanelSBDatos->setVisible(panel == ventana->PanelSBDatos);
+    ventana->PanelSBSoluc->setVisible(panel == ventana->PanelSBSoluc);
     comprobar(panel->objectName());
     EXPECT_EQ(ventana->SpeedBarInicio->height(), altoBarra) << qPrintable(panel->objectName());
   }

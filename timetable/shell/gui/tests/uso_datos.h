@@ -75,6 +75,10 @@ class UsoDatos : public VentanaDePrueba {
     HayErrores = ErroresEnAsignaturas = 0;
     HuellaGuardada = {};
     ventana->show();
+    // On a real display the window manager activates a window when it maps it, not at once:
+    // the tests work in the active main window, as its user does.
+    ventana->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ventana));
   }
   void TearDown() override {
     FormGenerar = nullptr;

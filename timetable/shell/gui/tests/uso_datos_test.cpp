@@ -39,6 +39,7 @@ TEST_F(UsoDatos, LoQueEstabaAbiertoSigueTrasUnArchivoRechazadoOUnDialogoCancelad
     EXPECT_EQ(HayDatos, 1);
     EXPECT_NE(MarcoDatos, nullptr);
     EXPECT_EQ(ventana->Menu(), ventana->MenuDatos);
+    for (const auto& h : Historia) EXPECT_FALSE(plataforma::IgualesSinCaso(h, ajeno)) << h;
     ventana->MSalvarDatosClick();
     EXPECT_EQ(LeerArchivo(ajeno), ajenoAntes);
     ASSERT_EQ(LeerDatos(escuela.c_str()), 1);  // the school was saved, whole

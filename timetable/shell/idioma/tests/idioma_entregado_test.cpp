@@ -4,7 +4,18 @@
 
 #include <filesystem>
 
+#include <QLabel>
+
+#include <algorithm>
+#include <cstring>
+
 #include "platform/ini.h"
+#include "platform/texto.h"
+#include "timetable/printing/gui/celda.h"
+#include "timetable/printing/gui/maqueta.h"
+#include "timetable/printing/gui/selecimp.h"
+#include "timetable/solution/vista.h"
+#include "timetable/shell/gui/traducir.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/shell/idioma/ventanas_programa.h"
 
@@ -51,4 +62,36 @@ TEST_F(IdiomaEntregadoVentanas, TieneCadaTituloDeLasVentanas) {
   const std::vector<TSeccionIdioma> secciones = SeccionesVentanas(ventana, ventanas);
   ASSERT_EQ(secciones[0].nombre, "Menu");
   ComprobarSecciones(secciones);
+}
+
+// With the delivered language file the designers show the samples of the view designed and
+// of each element placed: the page header of the group and room views their own title and
+// name, the cell layout editor each slot's element, also when opened again.
+TEST_F(IdiomaEntregadoVentanas, LosDisenadoresMuestranLasMuestrasDeSuVista) {
+  CarpetaInicio = TEMPOX_INICIO;
+  std::strcpy(NombreIdioma, "castellano");
+  auto mostrados = [](const TMaqueta& m) {
+    std::vector<std::string> t;
+    for (QLabel* e : m.Elementos)
+      if (!e->isHidden()) t.push_back(plataforma::ACp1252(e->text()));
+    return t;
+  };
+  for (int vista : {kVistaGrupo, kVistaAula}) {
+    TFormSelecImprimir d(nullptr, vista);
+    const std::vector<std::string> propios = mostrados(*d.Cabecera);
+    ASSERT_FALSE(propios.empty()) << vista;
+    TraducirFormulario(&d);
+    EXPECT_EQ(mostrados(*d.Cabecera), propios) << vista;
+    for (const std::string& t : propios)
+      EXPECT_EQ(plataforma::MinusculasCp1252(t).find("profesor"), std::string::npos) << vista << ": " << t;
+  }
+  const int conf = ConfDeVista(kVistaAula);
+  for (auto& codigo : ConfCeldas[conf].CodigosCelda) std::strcpy(codigo, ".");
+  std::strcpy(ConfCeldas[conf].CodigosCelda[0], "Au4");
+  std::strcpy(ConfCeldas[conf].CodigosCelda[2], "As4");
+  for (int vez = 0; vez < 2; ++vez) {
+    TFormConfCelda c(nullptr, conf);
+    TraducirFormulario(&c);
+    EXPECT_EQ(mostrados(*c.Maqueta), (std::vector<std::string>{"AULA", "ASIG"})) << vez;
+  }
 }

@@ -1,0 +1,122 @@
+// Every window and dialog of Grupos, opened as a user reaches it on a school of 300 students,
+// fits a screen of 1280 × 800 with its texts whole.
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "grupos/data/gui/controla.h"
+#include "grupos/data/gui/datos.h"
+#include "grupos/data/gui/editores_form.h"
+#include "grupos/data/gui/espera.h"
+#include "grupos/data/gui/listados_form.h"
+#include "grupos/data/importar.h"
+#include "grupos/data/tests/entorno_grupos.h"
+#include "grupos/organiser/gui/organizar_form.h"
+#include "grupos/organiser/gui/tipos_form.h"
+#include "grupos/organiser/gui/trasladar_form.h"
+#include "grupos/organiser/tests/escuela_generada.h"
+#include "platform/dialogos.h"
+#include "platform/gui/tests/encaje_prueba.h"
+#include "platform/tests/dialogo_modal.h"
+#include "platform/texto.h"
+
+using namespace pruebas_grupos;
+using plataforma::pruebas::AlAbrirse;
+
+namespace {
+
+// The window shown and settled, then checked; its faults are reported under its name.
+void Encaja(QWidget* ventana, const char* nombre) {
+  ASSERT_NE(ventana, nullptr) << nombre;
+  if (!ventana->isVisible()) ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana)) << nombre;
+  QCoreApplication::processEvents();
+  const QStringList faltas = plataforma::pruebas::FaltasDeEncaje(ventana);
+  EXPECT_TRUE(faltas.isEmpty()) << nombre << ":\n" << faltas.join(u'\n').toStdString();
+}
+
+// The next modal dialog checked, then acted on (or cancelled).
+void EncajaAlAbrirse(const char* nombre, std::function<void(QDialog*)> despues = {}) {
+  AlAbrirse([nombre, despues](QDialog* d) {
+    Encaja(d, nombre);
+    if (despues) despues(d);
+  });
+}
+
+}  // namespace
+
+TEST_F(EntornoGrupos, CadaVentanaCabeEnLaPantallaConSusTextosEnteros) {
+  ASSERT_TRUE(plataforma::pruebas::PantallaNoEsDe1280x800().isEmpty())
+      << plataforma::pruebas::PantallaNoEsDe1280x800().toStdString();
+  plataforma::DialogosGuion guion;
+  const std::vector<TCursoGenerado> cursos = GenerarIntercambio(300, 7);
+  InstalarOrganizador();
+  auto barra = std::make_unique<TControlaForm>();
+  barra->CarpetaPrograma = estado_.CarpetaPrograma;
+  Encaja(barra.get(), "ControlaForm (inicio)");
+  barra->SalirPaso();  // leaving the start screen collapses the bar
+  Encaja(barra.get(), "ControlaForm (barra)");
+  guion.ResponderTexto("Centro");
+  ASSERT_TRUE(ImportarDatos(*barra));
+  AbrirAliasGrupos(barra->CarpetaActual);
+  PrepararAsignaturas(cursos);
+
+  // Step 1: the data dialog and its folder list; cancelled, the controller goes on to step 2.
+  EncajaAlAbrirse("DatosForm", [](QDialog* d) {
+    EncajaAlAbrirse("SelecDatosForm");
+    QTest::mouseClick(static_cast<TDatosForm*>(d)->BSelec, Qt::LeftButton);
+    if (d->isVisible()) d->reject();
+  });
+  barra->MIDatos->trigger();
+  Encaja(CursosForm, "CursosForm");
+
+  barra->TNCActual = cursos.back().tnc;
+  barra->MIAlumnos->trigger();
+  Encaja(AlumForm, "AlumForm");
+  barra->MIAsiCur->trigger();
+  Encaja(AsigCurForm, "AsigCurForm");
+
+  TEsperaForm espera(barra.get());
+  espera.Mostrar("Clasificando los tipos");
+  Encaja(&espera, "EsperaForm");
+  espera.close();
+
+  barra->MITipos->trigger();
+  auto* tipos = qobject_cast<TTiposForm*>(TiposForm);
+  ASSERT_NE(tipos, nullptr);
+  QTest::mouseClick(tipos->BCalcularTipos, Qt::LeftButton);
+  Encaja(tipos, "TiposForm");
+  EncajaAlAbrirse("FormOrganizar", [](QDialog* d) {
+    auto* f = static_cast<TFormOrganizar*>(d);
+    QTest::mouseClick(f->BOrganizarTodos, Qt::LeftButton);
+    Encaja(f, "FormOrganizar (fin)");
+    QTest::mouseClick(f->BSalir, Qt::LeftButton);
+  });
+  QTest::mouseClick(tipos->BOrgAuto, Qt::LeftButton);
+  Encaja(tipos, "TiposForm (organizado)");
+  ASSERT_GT(tipos->ODBRVTipGrup->topLevelItemCount(), 0);
+  tipos->ODBRVTipGrup->setCurrentItem(tipos->ODBRVTipGrup->topLevelItem(0)->child(0));
+  EncajaAlAbrirse("TrasladarForm");
+  tipos->BTrasladarArriba->click();
+  EncajaAlAbrirse("EdiTiposForm2");
+  tipos->BEditarTipos->click();
+  EncajaAlAbrirse("EdiTipGrupForm2");
+  tipos->BEditarTipGrup->click();
+
+  const std::pair<QAction*, std::function<QWidget*()>> listas[] = {
+      {barra->Nombresdelasasignaturas1, [] { return static_cast<QWidget*>(NomAsgForm); }},
+      {barra->Profesores1, [] { return static_cast<QWidget*>(ProfesForm); }},
+      {barra->Grupos1, [] { return static_cast<QWidget*>(GrupForm); }},
+      {barra->Aulas1, [] { return static_cast<QWidget*>(AulasForm); }},
+  };
+  for (const auto& [accion, ventana] : listas) {
+    accion->trigger();
+    Encaja(ventana(), plataforma::ACp1252(accion->text()).c_str());
+  }
+  EncajaAlAbrirse("SelecListadosForm");
+  barra->ListadosAlumnos->trigger();
+  EncajaAlAbrirse("ExportarForm");
+  barra->MIExportar->trigger();
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
