@@ -64,6 +64,7 @@ inline void ComprobarAyuda(TFormConversor& ventana, const QString& carpeta, cons
   ASSERT_NE(plataforma::VentanaAyuda(), nullptr);
   EXPECT_FALSE(plataforma::VentanaAyuda()->TituloPagina().isEmpty());
   delete plataforma::VentanaAyuda();
+}
 
 // The shown window (or dialog) fits the screen with its texts whole.
 inline void Encaja(QWidget* ventana) {
