@@ -102,19 +102,35 @@ fs::path RaizUnidad() {
   return fs::path("/");
 }
 
+namespace {
+
+// How a program path begins: on a drive root ("C:\..." and also "C:...", which means the
+// same here, or a leading '\'), at the Linux root, or relative to the current folder. Gives
+// where the rest of the path starts.
+enum class Comienzo { Unidad, RaizLinux, Relativa };
+Comienzo ComienzoDeRuta(std::string_view ruta, std::size_t& inicio) {
+  inicio = 0;
+  if (ruta.size() >= 2 && ruta[1] == ':' &&
+      ((ruta[0] >= 'A' && ruta[0] <= 'Z') || (ruta[0] >= 'a' && ruta[0] <= 'z'))) {
+    inicio = 2;
+    return Comienzo::Unidad;
+  }
+  if (!ruta.empty() && ruta[0] == '\\') return Comienzo::Unidad;
+  if (!ruta.empty() && ruta[0] == '/') return Comienzo::RaizLinux;
+  return Comienzo::Relativa;
+}
+
+}  // namespace
+
 fs::path RutaLocal(std::string_view ruta) {
   if (ruta.empty()) return {};
   fs::path base;
   std::size_t inicio = 0;
-  if (ruta.size() >= 2 && ruta[1] == ':' &&
-      ((ruta[0] >= 'A' && ruta[0] <= 'Z') || (ruta[0] >= 'a' && ruta[0] <= 'z'))) {
-    base = RaizUnidad();  // "C:\..." and also "C:...", which means the same here
-    inicio = 2;
-  } else if (ruta[0] == '\\') {
-    base = RaizUnidad();
-  } else if (ruta[0] == '/') {
-    base = fs::path("/");
-  }  // otherwise relative to the current folder
+  switch (ComienzoDeRuta(ruta, inicio)) {
+    case Comienzo::Unidad: base = RaizUnidad(); break;
+    case Comienzo::RaizLinux: base = fs::path("/"); break;
+    case Comienzo::Relativa: break;
+  }
 
   const std::string utf8 = Utf8DeCp1252(ruta.substr(inicio));
   fs::path resultado = base;
@@ -286,6 +302,20 @@ std::string UnirRuta(std::string_view carpeta, std::string_view nombre) {
   if (!ruta.empty() && !EsSeparador(ruta.back()) && ruta.back() != ':') ruta += '\\';
   ruta += nombre;
   return ruta;
+}
+
+std::string RutaMostrada(std::string_view ruta) {
+  std::size_t inicio = 0;
+  std::string mostrada;
+  if (ComienzoDeRuta(ruta, inicio) == Comienzo::Unidad) {
+    mostrada = RutaPrograma(RaizUnidad());
+    if (mostrada.empty() || !EsSeparador(mostrada.back())) mostrada += '/';
+  }
+  for (char c : ruta.substr(inicio)) {
+    if (!EsSeparador(c)) mostrada += c;
+    else if (mostrada.empty() || mostrada.back() != '/') mostrada += '/';
+  }
+  return mostrada;
 }
 
 }  // namespace plataforma

@@ -134,6 +134,27 @@ TEST(UnirRuta, ConBarraInvertida) {
   EXPECT_EQ(UnirRuta("", "asig.dbf"), "asig.dbf");
 }
 
+// What the user reads: one separator throughout, a drive root as the folder behind it; the
+// letters are left as they are, and so is a path that is already a Linux one.
+TEST_F(Rutas, RutaMostradaConUnSoloSeparador) {
+  const std::string unidad = RutaPrograma(unidad_.Ruta());
+  struct Caso {
+    std::string ruta, mostrada;
+  } casos[] = {
+      {"/home/ana/inicio\\anonimo.dat", "/home/ana/inicio/anonimo.dat"},
+      {"/home/ana/x\\Datos\\", "/home/ana/x/Datos/"},
+      {"C:\\TTEMP\\Asig.DBF", unidad + "/TTEMP/Asig.DBF"},
+      {"\\ttemp\\\\asig.dbf", unidad + "/ttemp/asig.dbf"},
+      {"c:datos.dat", unidad + "/datos.dat"},
+      {"plantillas\\general", "plantillas/general"},
+      {"/home/ana/Año.dat", "/home/ana/Año.dat"},
+      {"", ""},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(RutaMostrada(c.ruta), c.mostrada) << c.ruta;
+  setenv("TEMPOX_UNIDAD", "/", 1);
+  EXPECT_EQ(RutaMostrada("C:\\TTEMP"), "/TTEMP");
+}
+
 TEST_F(Rutas, BorrarRenombrarYCrear) {
   EscribirArchivo(unidad_ / "a.txt", "uno");
   EscribirArchivo(unidad_ / "b.txt", "dos");
