@@ -122,7 +122,10 @@ Comienzo ComienzoDeRuta(std::string_view ruta, std::size_t& inicio) {
 
 }  // namespace
 
-fs::path RutaLocal(std::string_view ruta) {
+namespace {
+
+// The Linux path of a program path; conDesvio follows a DesvioCarpeta in force.
+fs::path Resolver(std::string_view ruta, bool conDesvio) {
   if (ruta.empty()) return {};
   fs::path base;
   std::size_t inicio = 0;
@@ -154,13 +157,17 @@ fs::path RutaLocal(std::string_view ruta) {
       existe = false;
       resultado /= componente;
     }
-    if (desvio && resultado == desvio->origen) {
+    if (conDesvio && desvio && resultado == desvio->origen) {
       resultado = desvio->destino;
       existe = true;
     }
   }
   return resultado;
 }
+
+}  // namespace
+
+fs::path RutaLocal(std::string_view ruta) { return Resolver(ruta, true); }
 
 std::string RutaPrograma(const fs::path& ruta) { return Cp1252DeUtf8(ruta.string()); }
 
@@ -305,16 +312,10 @@ std::string UnirRuta(std::string_view carpeta, std::string_view nombre) {
 }
 
 std::string RutaMostrada(std::string_view ruta) {
-  std::size_t inicio = 0;
-  std::string mostrada;
-  if (ComienzoDeRuta(ruta, inicio) == Comienzo::Unidad) {
-    mostrada = RutaPrograma(RaizUnidad());
-    if (mostrada.empty() || !EsSeparador(mostrada.back())) mostrada += '/';
-  }
-  for (char c : ruta.substr(inicio)) {
-    if (!EsSeparador(c)) mostrada += c;
-    else if (mostrada.empty() || mostrada.back() != '/') mostrada += '/';
-  }
+  // The file the user knows: a folder a run writes provisionally is shown as itself.
+  std::string mostrada = RutaPrograma(Resolver(ruta, false));
+  if (!ruta.empty() && EsSeparador(ruta.back()) && (mostrada.empty() || mostrada.back() != '/'))
+    mostrada += '/';
   return mostrada;
 }
 

@@ -80,10 +80,10 @@ class DesvioCarpeta {
 // Joins a folder and a name with '\', the way the programs write paths.
 std::string UnirRuta(std::string_view carpeta, std::string_view nombre);
 
-// A program path as it is shown to the user (captions, messages, menus): the Linux path
-// it leads to, with '/' alone between folders and a drive root written as the folder that
-// stands for it. Only the text changes: the path is not looked up on disk, and what is
-// stored keeps the program's form.
+// A program path as it is shown to the user (captions, messages, menus): the Linux path it
+// leads to, with '/' alone between folders, a drive root written as the folder that stands
+// for it, and what exists of it in the spelling it has on disk; a trailing separator stays.
+// What is stored keeps the program's form.
 std::string RutaMostrada(std::string_view ruta);
 
 }  // namespace plataforma

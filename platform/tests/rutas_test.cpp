@@ -134,25 +134,26 @@ TEST(UnirRuta, ConBarraInvertida) {
   EXPECT_EQ(UnirRuta("", "asig.dbf"), "asig.dbf");
 }
 
-// What the user reads: one separator throughout, a drive root as the folder behind it; the
-// letters are left as they are, and so is a path that is already a Linux one.
+// What the user reads: one separator throughout, a drive root as the folder behind it, what
+// exists in its own spelling (a new name as given), a folder a run diverts as itself.
 TEST_F(Rutas, RutaMostradaConUnSoloSeparador) {
-  const std::string unidad = RutaPrograma(unidad_.Ruta());
+  fs::create_directories(unidad_ / "TTemp" / "inicio");
+  EscribirArchivo(unidad_ / "TTemp" / "Asig.dbf", "x");
+  const std::string u = RutaPrograma(unidad_.Ruta());
   struct Caso {
     std::string ruta, mostrada;
   } casos[] = {
-      {"/home/ana/inicio\\anonimo.dat", "/home/ana/inicio/anonimo.dat"},
-      {"/home/ana/x\\Datos\\", "/home/ana/x/Datos/"},
-      {"C:\\TTEMP\\Asig.DBF", unidad + "/TTEMP/Asig.DBF"},
-      {"\\ttemp\\\\asig.dbf", unidad + "/ttemp/asig.dbf"},
-      {"c:datos.dat", unidad + "/datos.dat"},
-      {"plantillas\\general", "plantillas/general"},
-      {"/home/ana/Año.dat", "/home/ana/Año.dat"},
+      {u + "/TTemp/inicio\\anonimo.dat", u + "/TTemp/inicio/anonimo.dat"},
+      {u + "/ttemp/x\\Datos\\", u + "/TTemp/x/Datos/"},
+      {"C:\\TTEMP\\ASIG.DBF", u + "/TTemp/Asig.dbf"},
+      {"\\ttemp\\\\Año.dat", u + "/TTemp/Año.dat"},
+      {"c:nuevo.dat", u + "/nuevo.dat"},
+      {"/no/hay\\Nada", "/no/hay/Nada"},
       {"", ""},
   };
   for (const Caso& c : casos) EXPECT_EQ(RutaMostrada(c.ruta), c.mostrada) << c.ruta;
-  setenv("TEMPOX_UNIDAD", "/", 1);
-  EXPECT_EQ(RutaMostrada("C:\\TTEMP"), "/TTEMP");
+  DesvioCarpeta desvio("C:\\TTEMP", unidad_ / "TTemp" / "inicio");
+  EXPECT_EQ(RutaMostrada("C:\\TTEMP\\asig.dbf"), u + "/TTemp/Asig.dbf");
 }
 
 TEST_F(Rutas, BorrarRenombrarYCrear) {
