@@ -317,6 +317,7 @@ TEST_F(Archivos, RutasMostradasHistoriaYNombreDeLaPreguntaDeSalvar) {
   for (const char* abierto : {"con el diálogo", "desde la historia"}) {
     SCOPED_TRACE(abierto);
     if (abierto[0] == 'd') {
+      std::strcpy(FichasProfesores[1].NOMBRE, "Ana Mar");
       DatosModificados = 1;
       guion.ResponderMensaje(plataforma::RespuestaNo);
       ventana->Item("MHist1")->trigger();
@@ -325,6 +326,7 @@ TEST_F(Archivos, RutasMostradasHistoriaYNombreDeLaPreguntaDeSalvar) {
     ASSERT_TRUE(HayDatos);
     EXPECT_EQ(ArchivoDatos, escuela);
     EXPECT_EQ(Titulo(), titulo);
+    std::strcpy(FichasProfesores[1].NOMBRE, "Ana Luz");
     DatosModificados = 1;
     guion.Cancelar(Tipo::Mensaje);
     ventana->FileNew();
