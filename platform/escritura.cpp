@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "platform/texto.h"
@@ -83,10 +84,29 @@ int BorrarTemporalesAbandonados(const fs::path& carpeta) {
   return borrados;
 }
 
+namespace {
+
+// A folder's abandoned temporaries are swept at its first write and then at most once every
+// ten minutes: what a crash leaves is gone within twice that, and a run of writes (the working
+// tables of a data set) walks each folder once.
+void BarrerCarpeta(const fs::path& carpeta) {
+  static std::map<std::string, std::chrono::steady_clock::time_point> barridas;
+  const auto ahora = std::chrono::steady_clock::now();
+  std::error_code ec;
+  const fs::path absoluta = fs::absolute(carpeta, ec);
+  const std::string clave = (ec ? carpeta : absoluta).lexically_normal().string();
+  const auto it = barridas.find(clave);
+  if (it != barridas.end() && ahora - it->second < kAbandonado) return;
+  barridas[clave] = ahora;
+  BorrarTemporalesAbandonados(carpeta);
+}
+
+}  // namespace
+
 ResultadoEscritura EscribirArchivoEntero(const fs::path& destino, std::string_view datos,
                                          bool sincronizar) {
   const fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
-  BorrarTemporalesAbandonados(carpeta);
+  BarrerCarpeta(carpeta);
 
   std::string plantilla =
       (carpeta / ("." + destino.filename().string() + kMarcaTemporal + "XXXXXX")).string();

@@ -4,8 +4,9 @@
 // a file that cannot be written whole (a full disk, a folder that takes no new file) stays
 // as it was and the caller hears of it.
 //
-// A write cut short by a kill or a crash leaves its temporary behind; every write first
-// removes those of its folder that were left more than ten minutes ago.
+// A write cut short by a kill or a crash leaves its temporary behind; a write first
+// removes those of its folder that were left more than ten minutes ago (the folder is walked
+// for them at its first write and then at most once every ten minutes).
 #pragma once
 
 #include <filesystem>

@@ -52,6 +52,12 @@ const char kAyuda[] =
     "                        RBPrueba | RBMedia1 | RBMedia2 | RBAlta\n"
     "  --potencia P          la potencia del deslizador (1..6); sin ella, la de la ventana\n"
     "  --limite S            segundos de reloj por ejecucion antes de pararla (120; 0 sin limite)\n"
+    "  --cadenas N           para cada ejecucion como Parar tras dar N cadenas a la busqueda (un\n"
+    "                        trabajo igual en cada ejecucion, sin depender del reloj)\n"
+    "  --luego A[/P]         tras la accion, otra sobre el mismo horario (PonerTodas,\n"
+    "                        PonerNoColocadas, MoverNoCondic; un preajuste pone las no colocadas\n"
+    "                        con el), a la potencia P o a la de la ventana\n"
+    "  --salida ARCHIVO.DAT  escribe el resultado de la ejecucion (una sola) en ese archivo\n"
     "  --guardar ARCHIVO.DAT escribe la (primera) escuela generada, sin solucion, y termina\n"
     "  --comprobar           solo construye y comprueba las escuelas, sin generar\n"
     "  --mensajes            muestra los mensajes que el programa pide mostrar\n"
@@ -61,8 +67,9 @@ const char kAyuda[] =
     "  -- ARCHIVO.DAT ...    ejecuta las acciones sobre esos archivos de datos\n"
     "\n"
     "Cada ejecucion da una linea: escuela, semilla, accion, sesiones colocadas / por colocar,\n"
-    "cadenas sin colocar, fallos, segundos de CPU de la busqueda, segundos de reloj, segundos de\n"
-    "pausa pedidos y el estado (FIN, LIMITE, CERRADA, PARADA), con las sesiones colocadas en\n"
+    "cadenas sin colocar (las que tienen alguna sesion real), fallos, segundos de CPU de la\n"
+    "busqueda, segundos de reloj, segundos de pausa pedidos y el estado (FIN, LIMITE, TOPE de\n"
+    "cadenas, CERRADA, PARADA), con las sesiones colocadas en\n"
     "casillas prohibidas (x=) y una huella de la solucion (h=), igual en dos ejecuciones que\n"
     "colocan lo mismo.\n";
 
@@ -82,6 +89,10 @@ struct TOpciones {
   std::vector<std::string> archivos;
   int potencia = 0;
   double limite = 120;
+  long cadenas = 0;  // 0: no cap
+  std::string luego;  // the second action, or empty
+  int potenciaLuego = 0;
+  std::string salida;
   std::string guardar;
   bool comprobar = false;
   bool mensajes = false;
@@ -152,6 +163,20 @@ TOpciones LeerOpciones(int argc, char** argv, bool& ayuda) {
       if (o.potencia < 1 || o.potencia > 6) throw std::invalid_argument("--potencia va de 1 a 6");
     } else if (a == "--limite") {
       o.limite = Numero(valor(i), "--limite");
+    } else if (a == "--cadenas") {
+      o.cadenas = Numero(valor(i), "--cadenas");
+    } else if (a == "--luego") {
+      const std::string v = valor(i);
+      const std::size_t barra = v.find('/');
+      o.luego = v.substr(0, barra);
+      if (!AccionValida(o.luego) || o.luego == "RBPrueba")
+        throw std::invalid_argument("--luego: accion desconocida: " + o.luego);
+      if (barra != std::string::npos) {
+        o.potenciaLuego = static_cast<int>(Numero(v.substr(barra + 1), "--luego"));
+        if (o.potenciaLuego < 1 || o.potenciaLuego > 6) throw std::invalid_argument("--luego: la potencia va de 1 a 6");
+      }
+    } else if (a == "--salida") {
+      o.salida = fs::absolute(valor(i)).string();
     } else if (a == "--guardar") {
       o.guardar = fs::absolute(valor(i)).string();
     } else if (a == "--comprobar") {
@@ -281,7 +306,7 @@ void TrazarCadena(bool enMarcha) {
 
 struct TEjecucion {
   TCifrasMotor cifras;
-  bool terminado = false, limite = false, cerrada = false;
+  bool terminado = false, limite = false, cerrada = false, tope = false;
   TRevision revision;
   std::vector<std::string> mensajes;
 };
@@ -291,7 +316,7 @@ struct TEjecucion {
 // table; the preset and the power applied on top. The pause after a failure is counted,
 // not waited; a run longer than the limit is stopped as the Parar button stops it.
 TEjecucion Ejecutar(TEntorno& entorno, const std::string& modo, const std::string& preset, int potencia,
-                    unsigned semilla, double limite) {
+                    unsigned semilla, double limite, long cadenas) {
   AjustesGeneracionIniciales();
   // The weights as the configuration file's defaults leave them.
   PesoHuecos = 50;
@@ -348,10 +373,16 @@ TEjecucion Ejecutar(TEntorno& entorno, const std::string& modo, const std::strin
   InformesGeneracion = {};
   // The window reads the criteria again before every chain.
   InformesGeneracion.LeerCondiciones = [&controles] { LeerCondiciones(controles); };
-  if (trazar) {
-    InformesGeneracion.RelojSesion = TrazarCadena;
-    InformesGeneracion.Etiqueta = TrazarRonda;
-  }
+  // The chains handed to the search, counted to stop the run as Parar does past the cap.
+  long dadas = 0;
+  InformesGeneracion.RelojSesion = [&](bool enMarcha) {
+    if (trazar) TrazarCadena(enMarcha);
+    if (enMarcha && cadenas > 0 && ++dadas > cadenas && motor && !r.tope) {
+      r.tope = true;
+      motor->Parar();
+    }
+  };
+  if (trazar) InformesGeneracion.Etiqueta = TrazarRonda;
   {
     TMotorGeneracion m(g);
     motor = &m;
@@ -375,7 +406,11 @@ void Cabecera() {
 void Linea(const TCaso& c, const std::string& accion, const TEjecucion& r) {
   char colocadas[32];
   std::snprintf(colocadas, sizeof colocadas, "%d/%d", r.cifras.Colocadas, r.cifras.PorColocar);
-  std::string estado = r.limite ? "LIMITE" : r.cerrada ? "CERRADA" : r.terminado ? "FIN" : "PARADA";
+  std::string estado = r.limite  ? "LIMITE"
+                       : r.tope  ? "TOPE"
+                       : r.cerrada ? "CERRADA"
+                       : r.terminado ? "FIN"
+                                     : "PARADA";
   char firma[16];
   std::snprintf(firma, sizeof firma, " h=%08x", r.revision.firma);
   estado += " x=" + std::to_string(r.revision.enProhibidas) + firma;
@@ -460,6 +495,10 @@ int Principal(int argc, char** argv) {
   TEntorno entorno(o.mensajes);
   trazar = o.traza;
   const std::vector<TCaso> casos = Casos(o);
+  if (!o.salida.empty() && casos.size() != 1) {
+    std::fprintf(stderr, "bench_generacion: --salida es para una sola ejecucion (hay %zu)\n", casos.size());
+    return 2;
+  }
 
   if (!o.guardar.empty()) {
     TCaso c = casos.empty() ? TCaso{} : casos.front();
@@ -505,13 +544,30 @@ int Principal(int argc, char** argv) {
     }
     const std::string primera = preset ? c.accion + "+PonerTodas" : segunda ? "PonerTodas>" : "PonerTodas";
     std::string etiqueta = primera + (c.potencia > 0 ? "/p" + std::to_string(c.potencia) : "");
-    TEjecucion r = Ejecutar(entorno, "PonerTodas", preset ? c.accion : std::string(), c.potencia, c.semilla, o.limite);
+    TEjecucion r = Ejecutar(entorno, "PonerTodas", preset ? c.accion : std::string(), c.potencia, c.semilla, o.limite,
+                            o.cadenas);
     Linea(c, etiqueta, r);
     fallos += r.revision.errores > 0;
     if (segunda) {
-      r = Ejecutar(entorno, c.accion, {}, c.potencia, c.semilla, o.limite);
+      r = Ejecutar(entorno, c.accion, {}, c.potencia, c.semilla, o.limite, o.cadenas);
       Linea(c, "  >" + c.accion + (c.potencia > 0 ? "/p" + std::to_string(c.potencia) : ""), r);
       fallos += r.revision.errores > 0;
+    }
+    if (!o.luego.empty()) {
+      // A preset second places the unplaced sessions with it, as the wizard offers then.
+      const bool presetLuego = o.luego.rfind("RB", 0) == 0;
+      r = Ejecutar(entorno, presetLuego ? "PonerNoColocadas" : o.luego, presetLuego ? o.luego : std::string(),
+                   o.potenciaLuego, c.semilla, o.limite, o.cadenas);
+      Linea(c, "  >" + (presetLuego ? o.luego + "+PonerNoColocadas" : o.luego) +
+                   (o.potenciaLuego > 0 ? "/p" + std::to_string(o.potenciaLuego) : ""),
+            r);
+      fallos += r.revision.errores > 0;
+    }
+    if (!o.salida.empty()) {
+      if (SalvarDatos(o.salida.c_str()) != 1) {
+        std::printf("FAIL no se pudo escribir %s\n", o.salida.c_str());
+        ++fallos;
+      }
     }
   }
   return fallos > 0 ? 1 : 0;

@@ -3,6 +3,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -43,6 +45,14 @@ std::string Texto(const char* clave, const char* defecto) {
 int Mensaje(const char* clave, const char* defecto, const char* titulo, plataforma::Icono icono,
             plataforma::Botones botones = plataforma::Botones::OK) {
   return plataforma::MostrarMensaje(Texto(clave, defecto), titulo, icono, botones);
+}
+
+// A clock of a few milliseconds' grain that costs next to nothing to read: the limit per
+// chain, in minutes, is looked at before every candidate.
+std::int64_t MilisegundosGruesos() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 double CpuProceso() {
@@ -155,7 +165,7 @@ void TMotorGeneracion::InstalarInformes() {
   auto reloj = i.RelojSesion;
   i.RelojSesion = [this, reloj](bool enMarcha) {
     cadenaEnMarcha_ = enMarcha;
-    if (enMarcha) inicioCadena_ = Reloj::now();
+    if (enMarcha) inicioCadena_ = MilisegundosGruesos();
     if (reloj) reloj(enMarcha);
   };
 }
@@ -227,12 +237,21 @@ void TMotorGeneracion::SaltarSesion() {
 
 TCifrasMotor TMotorGeneracion::Cifras() const {
   TCifrasMotor c;
+  // Every member of an unplaced chain is unplaced: each chain is counted at the first one met.
+  std::vector<char> contada(std::max(std::min(UltimaSesion + 1, CapSesiones), 0), 0);
   for (int s = 0; s <= UltimaSesion && s < CapSesiones; ++s) {
     const TSesion& m = Sesiones[s];
     if (!EsMiembroReal(m)) continue;
     ++c.PorColocar;
-    if (m.Casilla >= 0) ++c.Colocadas;
-    else if (CabezaCadena(s) == s) ++c.CadenasSinColocar;
+    if (m.Casilla >= 0) {
+      ++c.Colocadas;
+    } else if (!contada[s]) {
+      ++c.CadenasSinColocar;
+      RecorrerCadena(s, [&contada](int j) {
+        if (j < static_cast<int>(contada.size())) contada[j] = 1;
+        return true;
+      });
+    }
   }
   c.Fallos = fallos_;
   c.SegundosCpu = segundosCpu_;
@@ -265,7 +284,7 @@ void TMotorGeneracion::MostrarProgresoGen(int s) {
 void TMotorGeneracion::MostrarMemoria() {
   Llamar(g_.Memoria, MemoriaBusqueda * 100);
   if (cadenaEnMarcha_ && TiempoMaxSesion > 0 && ParadaGeneracion == 0 &&
-      Reloj::now() - inicioCadena_ > std::chrono::minutes(TiempoMaxSesion))
+      MilisegundosGruesos() - inicioCadena_ > std::int64_t{TiempoMaxSesion} * 60000)
     SaltarSesion();
   Llamar(g_.Bombear);
 }

@@ -8,7 +8,7 @@
 // ParadaGeneracion, SesionGeneracion and the rest keep their meaning.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -124,6 +124,6 @@ class TMotorGeneracion {
   bool cerrar_ = false;
   int fallos_ = 0;
   double segundosCpu_ = 0, segundosReloj_ = 0, segundosPausa_ = 0;
-  std::chrono::steady_clock::time_point inicioCadena_{};
+  std::int64_t inicioCadena_ = 0;  // milliseconds of the coarse monotonic clock
   bool cadenaEnMarcha_ = false;
 };

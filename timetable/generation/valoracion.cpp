@@ -1,7 +1,12 @@
 #include "timetable/generation/valoracion.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "shared/ordenar.h"
 #include "timetable/generation/ajustes.h"
@@ -15,6 +20,9 @@ int NumCombinaciones = 0;
 
 namespace {
 TCombinacion registros[kRegistrosCombinaciones];
+// Records 0 to this count − 1 may hold something; the rest are empty (at the start nothing
+// has been emptied yet).
+int registrosEscritos = kMaxCombinaciones;
 
 void Vaciar(TCombinacion& c) {
   for (TMovimiento& m : c.Movimientos) m = {-1, -1, -1};
@@ -46,6 +54,216 @@ bool MismosMovimientos(const TCombinacion& a, const TCombinacion& b) {
 bool EnConexionFlexible(int s) {
   return SesionValida(s) && Sesiones[s].ConexionFlex != kNinguno;
 }
+
+// The valuation kept from one combination to the next while a run's chain index is active:
+// the figures of every teacher and the ponderación and alternation terms of every session.
+// The placement journal says which sessions moved and which occupancy rows they wrote or
+// cleared since the last valuation; only those teachers, those sessions and the sessions
+// whose tests read those rows are valued again. The figures are integers summed exactly, so
+// the floats are those of a full recount.
+struct TValoracionViva {
+  struct TProfesor {
+    int cifras[5] = {};  // gaps, 'p' hours, 'x' hours, broken conditions, minimum failed
+  };
+  struct TSesionViva {
+    bool real = false;
+    bool alternanciaFija = true;  // read from its group: the choices of a run do not change it
+    unsigned sello = 0;
+    int ponderacion = 0, deficit = 0;
+  };
+
+  bool valida = false;
+  // What the figures depend on besides the timetable.
+  unsigned version = 0;
+  const TSesion* sesiones = nullptr;
+  int ultima = -1, profesores = 0, grupos = 0, semana = 0;
+  signed char nivelPonder = 0;
+  char ponderacionAlta = 0;
+  unsigned char minimo = 0;
+  bool ponder = false, alter = false;
+
+  // The rows somebody reads: the teacher whose figures come from it (-1 none) and the
+  // sessions whose tests read it.
+  std::unordered_map<const std::int32_t*, int> idFila;
+  std::vector<int> profesorDeFila;
+  std::vector<std::vector<int>> lectores;
+  std::vector<unsigned> selloFila;
+  unsigned sello = 0;
+
+  std::vector<TProfesor> profesor;
+  std::vector<char> patrones;  // of each teacher, kCasillas cells: its pattern and codes
+  std::vector<TSesionViva> sesion;
+  std::vector<int> sinGrupo;  // real sessions whose alternation row follows their choices
+  long long total[kCifrasValoracion] = {};
+};
+TValoracionViva viva;
+
+bool VivaAlDia() {
+  const TValoracionViva& v = viva;
+  return v.valida && IndiceCadenasActivo() && DiarioColocacion.abierto && !DiarioColocacion.desbordado &&
+         v.version == VersionIndiceCadenas() && v.sesiones == Sesiones && v.ultima == UltimaSesion &&
+         v.profesores == NumProfesores && v.grupos == NumGrupos && v.semana == CasillasSemana() &&
+         v.nivelPonder == NivelPonderFin && v.ponderacionAlta == PonderacionAlta && v.minimo == MinimoSesionesProf &&
+         v.ponder == (PesoPonder != 0) && v.alter == (PesoAlter != 0);
+}
+
+// The row of those cells (added the first time); -1 for none.
+int Fila(const std::int32_t* celdas) {
+  if (!celdas) return -1;
+  TValoracionViva& v = viva;
+  const auto [it, nueva] = v.idFila.try_emplace(celdas, static_cast<int>(v.profesorDeFila.size()));
+  if (nueva) {
+    v.profesorDeFila.push_back(-1);
+    v.lectores.emplace_back();
+    v.selloFila.push_back(0);
+  }
+  return it->second;
+}
+
+void CifrasProfesor(int p, int* cifras) {
+  int h = 0, x = 0, enP = 0;
+  HuecosOcupacion(OcupacionDe(FichasProfesores, p), viva.patrones.data() + static_cast<std::size_t>(p) * kCasillas, &h,
+                  &x, &enP);
+  cifras[0] = h / 2;
+  cifras[1] = enP / 2;
+  cifras[2] = x / 2;
+  cifras[3] = ContarIncumplimientos(CeldasProfesores[p], FichasProfesores[p].CodigosPref);
+  cifras[4] = MinimoSesionesProf &&
+              !ComprobarMinimoSesiones(p, -1, -1, static_cast<signed char>(MinimoSesionesProf));
+}
+
+// The ponderación failure and the alternation deficit of a real session where it stands.
+void TerminosSesion(int s, int& ponderacion, int& deficit) {
+  ponderacion = deficit = 0;
+  const TSesion& m = Sesiones[s];
+  if (m.Casilla < 0) return;
+  // The tests take the chain's start slot, as in the search.
+  const int t = m.Casilla - (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad();
+  if (PesoPonder != 0 && !ComprobarPonderacion(s, t, NivelPonderFin)) ponderacion = 1;
+  if (PesoAlter != 0) deficit = 2 - ComprobarAlternancia(m, m.Casilla, 2);
+}
+
+void SumarProfesor(const TValoracionViva::TProfesor& f, int signo) {
+  // Order of Cifras: gaps, 'p' hours, 'x' hours, conditions, minimum.
+  for (int k = 0; k < 5; ++k) viva.total[k] += signo * f.cifras[k];
+}
+
+void SumarSesion(const TValoracionViva::TSesionViva& e, int signo) {
+  viva.total[5] += signo * e.ponderacion;
+  viva.total[6] += signo * e.deficit;
+}
+
+// The group row the ponderación test reads for the session; null when it reads none.
+const std::int32_t* FilaPonderacion(const TSesion& m) {
+  return m.Grupo >= 0 && m.Grupo < NumGrupos && m.Grupo < CapGrupos ? CeldasGrupos[m.Grupo] : nullptr;
+}
+
+void ConstruirViva() {
+  TValoracionViva& v = viva;
+  v = {};
+  v.version = VersionIndiceCadenas();
+  v.sesiones = Sesiones;
+  v.ultima = UltimaSesion;
+  v.profesores = NumProfesores;
+  v.grupos = NumGrupos;
+  v.semana = CasillasSemana();
+  v.nivelPonder = NivelPonderFin;
+  v.ponderacionAlta = PonderacionAlta;
+  v.minimo = MinimoSesionesProf;
+  v.ponder = PesoPonder != 0;
+  v.alter = PesoAlter != 0;
+  v.profesor.resize(std::max(std::min(NumProfesores, CapProfesores), 0));
+  v.patrones.assign(v.profesor.size() * kCasillas, '.');
+  for (int p = 0; p < static_cast<int>(v.profesor.size()); ++p) {
+    if (FichasProfesores[p].Indice == kNinguno) continue;
+    PatronHuecos(FichasProfesores, p, v.patrones.data() + static_cast<std::size_t>(p) * kCasillas);
+    v.profesorDeFila[Fila(CeldasProfesores[p])] = p;
+    CifrasProfesor(p, v.profesor[p].cifras);
+    SumarProfesor(v.profesor[p], 1);
+  }
+  v.sesion.resize(std::max(std::min(UltimaSesion + 1, CapSesiones), 0));
+  for (int s = 0; s < static_cast<int>(v.sesion.size()); ++s) {
+    const TSesion& m = Sesiones[s];
+    if (!EsMiembroReal(m)) continue;
+    TValoracionViva::TSesionViva& e = v.sesion[s];
+    e.real = true;
+    const int grupo = Fila(FilaPonderacion(m));
+    if (grupo >= 0) v.lectores[grupo].push_back(s);
+    e.alternanciaFija = m.GrupoReasignado < kVarios || m.Grupo < kVarios;
+    if (e.alternanciaFija) {
+      const int alternancia = Fila(OcupacionAlternancia(m));
+      if (alternancia >= 0 && alternancia != grupo) v.lectores[alternancia].push_back(s);
+    } else {
+      v.sinGrupo.push_back(s);
+    }
+    TerminosSesion(s, e.ponderacion, e.deficit);
+    SumarSesion(e, 1);
+  }
+  DiarioColocacion.Vaciar();
+  DiarioColocacion.abierto = true;
+  v.valida = true;
+}
+
+void ActualizarViva() {
+  TValoracionViva& v = viva;
+  TDiarioColocacion& d = DiarioColocacion;
+  const unsigned sello = ++v.sello;
+  auto revalorar = [&](int s) {
+    if (s < 0 || s >= static_cast<int>(v.sesion.size())) return;
+    TValoracionViva::TSesionViva& e = v.sesion[s];
+    if (!e.real || e.sello == sello) return;
+    e.sello = sello;
+    SumarSesion(e, -1);
+    TerminosSesion(s, e.ponderacion, e.deficit);
+    SumarSesion(e, 1);
+  };
+  for (const std::int32_t* celdas : d.filas) {
+    const auto it = v.idFila.find(celdas);
+    if (it == v.idFila.end()) continue;  // nobody reads it
+    const int f = it->second;
+    if (v.selloFila[f] == sello) continue;
+    v.selloFila[f] = sello;
+    if (const int p = v.profesorDeFila[f]; p >= 0) {
+      SumarProfesor(v.profesor[p], -1);
+      CifrasProfesor(p, v.profesor[p].cifras);
+      SumarProfesor(v.profesor[p], 1);
+    }
+    for (int s : v.lectores[f]) revalorar(s);
+  }
+  for (int s : d.sesiones) revalorar(s);
+  // Their rows follow the teacher or room chosen, which may have changed meanwhile.
+  for (int s : v.sinGrupo) revalorar(s);
+  d.Vaciar();
+}
+
+void Ponderar(TCombinacion& r) {
+  const float huecos = r.Cifras[0], horasP = r.Cifras[1], horasX = r.Cifras[2], condiciones = r.Cifras[3],
+              minimo = r.Cifras[4], ponderacion = r.Cifras[5], alternancia = r.Cifras[6];
+  float valor = static_cast<float>(PesoHuecos) * huecos;
+  valor += 100.0f * condiciones;
+  valor += 1000.0f * minimo;
+  valor += static_cast<float>(PesoProhib) * horasX;
+  valor += static_cast<float>(PesoPrefer) * horasP;
+  valor += static_cast<float>(PesoPonder) * ponderacion;
+  valor += static_cast<float>(PesoAlter) * alternancia;
+  r.Valor = valor;
+}
+
+// The valuation of the current timetable into r: from what changed since the last one while
+// a run's chain index is active, else a full recount.
+void Valorar(TCombinacion& r) {
+  if (!IndiceCadenasActivo()) {
+    viva.valida = false;
+    DiarioColocacion.abierto = false;
+    DiarioColocacion.Vaciar();
+    ValorarEn(r);
+    return;
+  }
+  if (VivaAlDia()) ActualizarViva();
+  else ConstruirViva();
+  for (int k = 0; k < kCifrasValoracion; ++k) r.Cifras[k] = static_cast<float>(viva.total[k]);
+  Ponderar(r);
+}
 }  // namespace
 
 void ReservarCombinaciones() {
@@ -60,7 +278,11 @@ TCombinacion& ListaCambios() {
 
 void LimpiarCombinaciones(int modo) {
   ReservarCombinaciones();
-  for (int c = modo == 1 ? kRegistroCambios : 0; c <= kRegistroCambios; ++c) Vaciar(registros[c]);
+  if (modo != 1) {
+    for (int c = 0; c < registrosEscritos; ++c) Vaciar(registros[c]);
+    registrosEscritos = 0;
+  }
+  Vaciar(registros[kRegistroCambios]);
   NumCombinaciones = 0;
 }
 
@@ -95,21 +317,14 @@ void ValorarEn(TCombinacion& r) {
     if (PesoPonder != 0 && !ComprobarPonderacion(s, t, NivelPonderFin)) ponderacion += 1;
     if (PesoAlter != 0) alternancia += static_cast<float>(2 - ComprobarAlternancia(m, m.Casilla, 2));
   }
-  float valor = static_cast<float>(PesoHuecos) * huecos;
-  valor += 100.0f * condiciones;
-  valor += 1000.0f * minimo;
-  valor += static_cast<float>(PesoProhib) * horasX;
-  valor += static_cast<float>(PesoPrefer) * horasP;
-  valor += static_cast<float>(PesoPonder) * ponderacion;
-  valor += static_cast<float>(PesoAlter) * alternancia;
-  r.Valor = valor;
+  Ponderar(r);
 }
 
 void ValorarEstadoActual() {
   ReservarCombinaciones();
   TCombinacion& r = registros[kRegistroValoracion];
   r.NumMovimientos = 0;
-  ValorarEn(r);
+  Valorar(r);
 }
 
 void RecogerMovimientos(const TNodoBusqueda* nodo) { Recoger(nodo, ListaCambios()); }
@@ -124,8 +339,9 @@ void RegistrarCombinacion(const TNodoBusqueda* nodo) {
     if (MismosMovimientos(registros[c], cambios)) return;
   if (n >= kMaxCombinaciones) return;
   TCombinacion& nueva = registros[n];
+  registrosEscritos = std::max(registrosEscritos, n + 1);
   nueva = cambios;
-  ValorarEn(nueva);
+  Valorar(nueva);
   NumCombinaciones = n + 1;
   FijarEtiqueta("labCombEncontradas", std::to_string(NumCombinaciones));
 }
@@ -136,7 +352,10 @@ int CompararCombinaciones(int a, int b) {
   return 0;
 }
 
-void IntercambiarCombinaciones(int a, int b) { std::swap(registros[a], registros[b]); }
+void IntercambiarCombinaciones(int a, int b) {
+  std::swap(registros[a], registros[b]);
+  if (a < kMaxCombinaciones && b < kMaxCombinaciones) registrosEscritos = std::max({registrosEscritos, a + 1, b + 1});
+}
 
 int BuscarAvanzada(int s, int casillaAnterior) {
   ValorarEstadoActual();

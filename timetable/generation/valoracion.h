@@ -30,6 +30,8 @@ void RecogerMovimientos(const TNodoBusqueda* nodo);
 int CompararCombinaciones(int a, int b);
 void IntercambiarCombinaciones(int a, int b);
 
-// Values the current timetable into record c (figures and value).
+// Values the current timetable into the record (figures and value) by a full recount; the
+// search's own valuations during a run come from what changed since the last one and give
+// the same figures.
 void ValorarEn(TCombinacion& registro);
 void ValorarEstadoActual();

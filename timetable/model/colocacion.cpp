@@ -52,6 +52,21 @@ void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&
   });
 }
 
+constexpr std::size_t kCapacidadDiario = 1 << 20;
+
+// s: the session's index; -1 for a record outside the sessions (the journal gives up).
+void Anotar(int s, const std::int32_t* grupo, const std::int32_t* profesor, const std::int32_t* aula) {
+  TDiarioColocacion& d = DiarioColocacion;
+  if (!d.abierto || d.desbordado) return;
+  if (s < 0 || d.filas.size() >= kCapacidadDiario) {
+    d.desbordado = true;
+    return;
+  }
+  d.sesiones.push_back(s);
+  for (const std::int32_t* fila : {grupo, profesor, aula})
+    if (fila) d.filas.push_back(fila);
+}
+
 template <typename F>
 void LimpiarEntidades(const TSesion& sesion, const TCasillasQuitar& casillas, F&& esMiembro) {
   const int g = GrupoParaQuitar(sesion);
@@ -60,6 +75,9 @@ void LimpiarEntidades(const TSesion& sesion, const TCasillasQuitar& casillas, F&
   if (p != kNinguno) LimpiarCeldas(CeldasProfesores[p], casillas, esMiembro);
   const int a = AulaParaQuitar(sesion);
   if (a != kNinguno) LimpiarCeldasAula(CeldasAulas[a], casillas, esMiembro);
+  const bool enSesiones = Sesiones && &sesion >= Sesiones && &sesion < Sesiones + CapSesiones + 5;
+  Anotar(enSesiones ? static_cast<int>(&sesion - Sesiones) : -1, g != kNinguno ? CeldasGrupos[g] : nullptr, p != kNinguno ? CeldasProfesores[p] : nullptr,
+         a != kNinguno ? CeldasAulas[a] : nullptr);
 }
 
 template <typename F>
@@ -144,17 +162,6 @@ int CompararEntidad(int a, int b, int ta, int tb, const TEntidad* fichas, int e,
   });
 }
 
-// The occupancy the alternation test looks at (rooms: layer 0); null when none.
-const std::int32_t* OcupacionAlternancia(const TSesion& s) {
-  for (int g : {s.GrupoReasignado, s.Grupo})
-    if (g < kVarios) return (g >= 0 && g < CapGrupos) ? CeldasGrupos[g] : nullptr;
-  for (int p : {s.ProfesorReasignado, s.Profesor, s.ProfesorElegido})
-    if (p < kVarios) return (p >= 0 && p < CapProfesores) ? CeldasProfesores[p] : nullptr;
-  for (int a : {s.AulaReasignada, s.Aula, s.AulaElegida})
-    if (a < kVarios) return (a >= 0 && a < CapAulas) ? CeldasAulas[a] : nullptr;
-  return nullptr;
-}
-
 // The chain index (see IndexarCadenas). Built for one session count: a model whose count
 // changed since is walked as if no index were active.
 struct TIndiceCadenas {
@@ -170,6 +177,18 @@ struct TIndiceCadenas {
 TIndiceCadenas indice;
 
 }  // namespace
+
+TDiarioColocacion DiarioColocacion;
+
+const std::int32_t* OcupacionAlternancia(const TSesion& s) {
+  for (int g : {s.GrupoReasignado, s.Grupo})
+    if (g < kVarios) return (g >= 0 && g < CapGrupos) ? CeldasGrupos[g] : nullptr;
+  for (int p : {s.ProfesorReasignado, s.Profesor, s.ProfesorElegido})
+    if (p < kVarios) return (p >= 0 && p < CapProfesores) ? CeldasProfesores[p] : nullptr;
+  for (int a : {s.AulaReasignada, s.Aula, s.AulaElegida})
+    if (a < kVarios) return (a >= 0 && a < CapAulas) ? CeldasAulas[a] : nullptr;
+  return nullptr;
+}
 
 namespace detalle_indice {
 const std::int32_t* Cadenas = nullptr;
@@ -276,6 +295,9 @@ void IndexarCadenas() {
 
 void OlvidarIndiceCadenas() {
   indice = TIndiceCadenas{};
+  // What reads the journal lives beside the index.
+  DiarioColocacion.abierto = false;
+  DiarioColocacion.Vaciar();
   Publicar();
   ActivarCachePatrones(false);
 }
@@ -343,6 +365,8 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   const int p = ProfesorParaColocar(sesion);
   const int a = AulaParaColocar(sesion);
   const int capacidad = a >= 0 ? CapacidadUnidad(a, base, sesion.Duracion) : 0;
+  Anotar(i, g >= 0 ? CeldasGrupos[g] : nullptr, p >= 0 ? CeldasProfesores[p] : nullptr,
+         a >= 0 ? CeldasAulas[a] : nullptr);
 
   // A taken cell stops the head (the whole chain is removed); another unit leaves it.
   auto tomar = [&](std::int32_t& celda) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "timetable/model/modelo.h"
 
@@ -88,6 +89,23 @@ inline int CabezaIndexada(int s) {
   return CadenaIndexada(s) >= 0 ? detalle_indice::Cabezas[s] : -1;
 }
 
+// The placement journal: while open, the placement routines note every session they place
+// or take off with the group, teacher and room rows (a room's first layer) whose cells they
+// write or clear, so that a reader that keeps figures of the timetable looks only at what
+// changed. Past its capacity it stops noting and says so; the reader empties it.
+struct TDiarioColocacion {
+  bool abierto = false;
+  bool desbordado = false;
+  std::vector<int> sesiones;
+  std::vector<const std::int32_t*> filas;
+  void Vaciar() {
+    sesiones.clear();
+    filas.clear();
+    desbordado = false;
+  }
+};
+extern TDiarioColocacion DiarioColocacion;
+
 // Places the chain of s from slot t, or leaves it wholly unplaced when its head collides.
 void ColocarCadena(int s, int t);
 // Writes one unit of the chain starting at t. 1 written; 0 when the head collided (the
@@ -112,6 +130,9 @@ int CadenasIgualesSinAula(int a, int b, int ta, int tb, const TEntidad* fichas, 
 // Whether a session of the line placed at slot t keeps the line's sessions on separate
 // days: 3 not tested, 2 or 1 kept, 0 broken, -1 broken alternation request.
 int ComprobarAlternancia(const TSesion& sesion, int t, int nivel);
+// The occupancy the alternation test looks at for the session (rooms: layer 0); null when
+// none.
+const std::int32_t* OcupacionAlternancia(const TSesion& sesion);
 
 // For chains linked downward: the index just below the lowest member of the chain of i
 // (j - 1 for the first j <= i whose link is not below j). A negative i is given back.

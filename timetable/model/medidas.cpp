@@ -202,23 +202,30 @@ void ReconstruirBandas() {
   }
 }
 
-void HuecosEntidad(const TEntidad* fichas, int i, int* huecos, int* enX, int* enP) {
+void PatronHuecos(const TEntidad* fichas, int i, char* patron) {
+  std::memcpy(patron, fichas[i].CuadroHorario, kCasillas);
+  EscribirCodigos(patron, fichas[i].CodigosPref, 1);
+}
+
+void HuecosOcupacion(const std::int32_t* ocupacion, const char* patron, int* huecos, int* enX, int* enP) {
   *huecos = *enX = *enP = 0;
-  const std::int32_t* ocupacion = OcupacionDe(fichas, i);
   if (!ocupacion) return;
-  char borrador[kCasillas];
-  std::memcpy(borrador, fichas[i].CuadroHorario, kCasillas);
-  EscribirCodigos(borrador, fichas[i].CodigosPref, 1);
-  auto esCorte = [](int h, int desplazamiento) {
-    for (int k = 0; k < 6; ++k)
-      if (Cortes(k) > 0 && h == 2 * Cortes(k) + desplazamiento) return true;
-    return false;
-  };
   const int porDia = CasillasDia();
+  // Where a band starts (a break at h) and where one ends (a break at h + 1, or the day's end).
+  bool empieza[kCasillas] = {}, acaba[kCasillas] = {};
+  for (int h = 0; h < porDia && h < kCasillas; ++h) {
+    for (int k = 0; k < 6; ++k) {
+      if (Cortes(k) <= 0) continue;
+      empieza[h] = empieza[h] || h == 2 * Cortes(k);
+      acaba[h] = acaba[h] || h == 2 * Cortes(k) - 1;
+    }
+    empieza[h] = empieza[h] || h == 0;
+    acaba[h] = acaba[h] || h == porDia - 1;
+  }
   for (int d = 0; d < NumDias; ++d) {
     int primera = 0, ultima = -1, cuenta = 0;
     for (int h = 0; h < porDia; ++h) {
-      if (h == 0 || esCorte(h, 0)) {
+      if (empieza[h]) {
         primera = porDia + 1;
         ultima = -1;
         cuenta = 0;
@@ -228,14 +235,22 @@ void HuecosEntidad(const TEntidad* fichas, int i, int* huecos, int* enX, int* en
         ++cuenta;
         primera = std::min(primera, h);
         ultima = std::max(ultima, h);
-        const char c = borrador[t];
+        const char c = patron[t];
         if (c == 'x' || c == 'z') ++*enX;
         if (c == 'p' || c == 'x' || c == 'z') ++*enP;
       }
-      if ((esCorte(h, -1) || h == porDia - 1) && ultima != -1)
-        *huecos += ultima - primera + 1 - cuenta;
+      if (acaba[h] && ultima != -1) *huecos += ultima - primera + 1 - cuenta;
     }
   }
+}
+
+void HuecosEntidad(const TEntidad* fichas, int i, int* huecos, int* enX, int* enP) {
+  *huecos = *enX = *enP = 0;
+  const std::int32_t* ocupacion = OcupacionDe(fichas, i);
+  if (!ocupacion) return;
+  char patron[kCasillas];
+  PatronHuecos(fichas, i, patron);
+  HuecosOcupacion(ocupacion, patron, huecos, enX, enP);
 }
 
 int HuecosPermitidos(const char* patron, const char* codigos) {

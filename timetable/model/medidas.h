@@ -12,6 +12,10 @@ void ReconstruirBandas();
 // Gaps of entity i in its timetable (half hours between its classes inside a band) and
 // its occupied half hours on "x"/"z" and on "p"/"x"/"z" of its own conditions.
 void HuecosEntidad(const TEntidad* fichas, int i, int* huecos, int* enX, int* enP);
+// The same in two steps, for a caller that counts one entity many times: the entity's pattern
+// with its condition codes written in (kCasillas cells), then the count over an occupancy.
+void PatronHuecos(const TEntidad* fichas, int i, char* patron);
+void HuecosOcupacion(const std::int32_t* ocupacion, const char* patron, int* huecos, int* enX, int* enP);
 // Usable half hours of a week pattern, with the codes (may be null) merged in.
 int HuecosPermitidos(const char* patron, const char* codigos);
 

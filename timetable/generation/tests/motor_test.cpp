@@ -60,6 +60,28 @@ TEST_F(Motor, GenerarTodoColocaLaEscuelaYLoDiceAlFinal) {
   EXPECT_TRUE(std::filesystem::exists(raiz_ / "inicio" / "RESPALDO.DAT"));
 }
 
+// An unplaced chain counts once however many of its members could be taken for its head
+// (members of a connection all start the chain).
+TEST_F(Motor, LasCadenasSinColocarSeCuentanUnaVez) {
+  EscuelaFacil();
+  ModoGeneracion = "PonerTodas";
+  TMotorGeneracion motor(ganchos_);
+  motor.Iniciar();
+  motor.Generar();
+  ASSERT_EQ(motor.Cifras().Colocadas, 5);
+  int a = -1, b = -1;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (EsMiembroReal(Sesiones[s]) && Sesiones[s].Enlace == s) (a < 0 ? a : b) = s;
+  ASSERT_GE(b, 0);
+  QuitarCadena(a);
+  QuitarCadena(b);
+  Sesiones[a].Enlace = b;
+  Sesiones[b].Enlace = a;
+  const TCifrasMotor c = motor.Cifras();
+  EXPECT_EQ(c.Colocadas, 3);
+  EXPECT_EQ(c.CadenasSinColocar, 1);
+}
+
 // A failure outside Parar waits the pause of the settings and restarts past the chain that
 // failed; the end report says how many sessions stayed unplaced.
 TEST_F(Motor, TrasUnFalloEsperaLaPausaYSigue) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <tuple>
@@ -161,6 +162,88 @@ TEST_F(Valoracion, LaMismaListaDeMovimientosSeRegistraUnaVez) {
   EXPECT_EQ(NumCombinaciones, 0);
   EXPECT_EQ(Combinaciones[0].NumMovimientos, 1);  // records 0-199 are kept
   EXPECT_EQ(ListaCambios().Movimientos[0].Sesion, -1);
+}
+
+// During a run (the chain index active) a valuation comes from what changed since the last
+// one. Placements, moves and removals over teachers with gaps across a break, 'x' and 'p'
+// cells, a two-unit block, a half-hour session, and groups whose ponderación and alternation
+// change with their neighbours must give, step by step, the figures of a full recount.
+TEST_F(Valoracion, DuranteUnaEjecucionDaLoMismoQueRecontarTodo) {
+  Corte1 = 3;
+  const int g1 = G("1A"), g2 = G("1B"), p1 = P("P1", 2), p2 = P("P2");
+  std::memset(FichasProfesores[p1].CuadroHorario + Casilla(0, 2), 'x', 2);
+  std::memset(FichasProfesores[p1].CuadroHorario + Casilla(1, 0), 'p', 4);
+  FichasProfesores[p2].CuadroHorario[Casilla(2, 4)] = 'z';
+  FactoresGrupos[g1] = FactoresGrupos[g2] = 3;
+  PonderacionAlta = 'A';
+  NivelPonderFin = 1;
+  MinimoSesionesProf = 1;
+  RepartosAsig = new TRepartoAsig[CapAsignaturas + 5]();
+  const int mat = L(NombreAsig("MAT", 5), g1, p1, kNinguno), len = L(NombreAsig("LEN", 4), g1, p2, kNinguno);
+  const int ing = L(NombreAsig("ING", 1), g2, p1, kNinguno), ef = L(NombreAsig("EF", 1), g2, p2, kNinguno);
+  RepartosAsig[mat].SesionesSemana = RepartosAsig[ing].SesionesSemana = 3;
+  const int m1 = S(mat), m2 = S(mat), m3 = S(mat), l1 = S(len), l2 = S(len), i1 = S(ing), i2 = S(ing);
+  const int bloque = Bloque(ef);
+  const int media = S(ef);
+  Sesiones[media].Duracion = 1;
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  PesoHuecos = 100;
+  PesoProhib = 80;
+  PesoPrefer = 50;
+  PesoPonder = 100;
+  PesoAlter = 50;
+
+  struct Paso {
+    int sesion, casilla;  // casilla -1: taken off
+  };
+  const Paso pasos[] = {
+      {m1, Casilla(0, 0)},      {m2, Casilla(0, 2)},      {i1, Casilla(0, 5)},      // gap across the break, 'x'
+      {l1, Casilla(0, 1)},      {m3, Casilla(1, 0)},      {i2, Casilla(1, 4)},      // heavy beside heavy, 'p'
+      {bloque, Casilla(2, 3)},  {media, Casilla(2, 1) + 1}, {l2, Casilla(2, 0)},  // block, half hour
+      {m2, Casilla(2, 2)},      {m1, Casilla(3, 1)},      {l1, -1},                 // moves, alternation
+      {bloque, Casilla(3, 4)},  {media, -1},              {m3, -1},
+      {i1, Casilla(4, 0)},      {m3, Casilla(4, 2)},      {l1, Casilla(4, 1)},
+  };
+  float vistas[kCifrasValoracion] = {};
+  int paso = 0;
+  auto comparar = [&] {
+    ValorarEstadoActual();
+    const TCombinacion& viva = Combinaciones[kRegistroValoracion];
+    TCombinacion completa{};
+    ValorarEn(completa);
+    for (int k = 0; k < kCifrasValoracion; ++k) {
+      EXPECT_EQ(viva.Cifras[k], completa.Cifras[k]) << "paso " << paso << ", cifra " << k;
+      vistas[k] = std::max(vistas[k], completa.Cifras[k]);
+    }
+    EXPECT_EQ(viva.Valor, completa.Valor) << "paso " << paso;
+  };
+  comparar();
+  for (const Paso& p : pasos) {
+    ++paso;
+    if (Sesiones[p.sesion].Casilla >= 0) QuitarCadena(p.sesion);
+    if (p.casilla >= 0) ColocarCadena(p.sesion, p.casilla);
+    comparar();
+    // A registered combination is valued the same way, the chain placed.
+    TNodoBusqueda* raiz = NuevoNodo();
+    raiz->Entradas[0] = {p.sesion, -1, p.casilla, nullptr, nullptr};
+    LimpiarCombinaciones(0);
+    RegistrarCombinacion(raiz);
+    LiberarArbol(raiz);
+    TCombinacion completa{};
+    ValorarEn(completa);
+    ASSERT_EQ(NumCombinaciones, 1);
+    EXPECT_EQ(Combinaciones[0].Valor, completa.Valor) << "paso " << paso;
+  }
+  // Every figure the table is about took part.
+  for (int k : {0, 1, 2, 4, 5, 6}) EXPECT_GT(vistas[k], 0) << "cifra " << k;
+
+  // Settings read again before a chain start the figures over.
+  PesoAlter = 0;
+  MinimoSesionesProf = 0;
+  comparar();
+  NivelPonderFin = 0;
+  comparar();
 }
 
 }  // namespace
