@@ -102,19 +102,38 @@ fs::path RaizUnidad() {
   return fs::path("/");
 }
 
-fs::path RutaLocal(std::string_view ruta) {
+namespace {
+
+// How a program path begins: on a drive root ("C:\..." and also "C:...", which means the
+// same here, or a leading '\'), at the Linux root, or relative to the current folder. Gives
+// where the rest of the path starts.
+enum class Comienzo { Unidad, RaizLinux, Relativa };
+Comienzo ComienzoDeRuta(std::string_view ruta, std::size_t& inicio) {
+  inicio = 0;
+  if (ruta.size() >= 2 && ruta[1] == ':' &&
+      ((ruta[0] >= 'A' && ruta[0] <= 'Z') || (ruta[0] >= 'a' && ruta[0] <= 'z'))) {
+    inicio = 2;
+    return Comienzo::Unidad;
+  }
+  if (!ruta.empty() && ruta[0] == '\\') return Comienzo::Unidad;
+  if (!ruta.empty() && ruta[0] == '/') return Comienzo::RaizLinux;
+  return Comienzo::Relativa;
+}
+
+}  // namespace
+
+namespace {
+
+// The Linux path of a program path; conDesvio follows a DesvioCarpeta in force.
+fs::path Resolver(std::string_view ruta, bool conDesvio) {
   if (ruta.empty()) return {};
   fs::path base;
   std::size_t inicio = 0;
-  if (ruta.size() >= 2 && ruta[1] == ':' &&
-      ((ruta[0] >= 'A' && ruta[0] <= 'Z') || (ruta[0] >= 'a' && ruta[0] <= 'z'))) {
-    base = RaizUnidad();  // "C:\..." and also "C:...", which means the same here
-    inicio = 2;
-  } else if (ruta[0] == '\\') {
-    base = RaizUnidad();
-  } else if (ruta[0] == '/') {
-    base = fs::path("/");
-  }  // otherwise relative to the current folder
+  switch (ComienzoDeRuta(ruta, inicio)) {
+    case Comienzo::Unidad: base = RaizUnidad(); break;
+    case Comienzo::RaizLinux: base = fs::path("/"); break;
+    case Comienzo::Relativa: break;
+  }
 
   const std::string utf8 = Utf8DeCp1252(ruta.substr(inicio));
   fs::path resultado = base;
@@ -138,7 +157,7 @@ fs::path RutaLocal(std::string_view ruta) {
       existe = false;
       resultado /= componente;
     }
-    if (desvio && resultado == desvio->origen) {
+    if (conDesvio && desvio && resultado == desvio->origen) {
       resultado = desvio->destino;
       existe = true;
     }
@@ -146,9 +165,11 @@ fs::path RutaLocal(std::string_view ruta) {
   return resultado;
 }
 
-std::string RutaPrograma(const fs::path& ruta) { return Cp1252DeUtf8(ruta.string()); }
+}  // namespace
 
-std::string RutaMostrada(std::string_view ruta) { return RutaPrograma(RutaLocal(ruta)); }
+fs::path RutaLocal(std::string_view ruta) { return Resolver(ruta, true); }
+
+std::string RutaPrograma(const fs::path& ruta) { return Cp1252DeUtf8(ruta.string()); }
 
 PartesRuta DividirRuta(std::string_view ruta) {
   PartesRuta partes;
@@ -288,6 +309,14 @@ std::string UnirRuta(std::string_view carpeta, std::string_view nombre) {
   if (!ruta.empty() && !EsSeparador(ruta.back()) && ruta.back() != ':') ruta += '\\';
   ruta += nombre;
   return ruta;
+}
+
+std::string RutaMostrada(std::string_view ruta) {
+  // The file the user knows: a folder a run writes provisionally is shown as itself.
+  std::string mostrada = RutaPrograma(Resolver(ruta, false));
+  if (!ruta.empty() && EsSeparador(ruta.back()) && (mostrada.empty() || mostrada.back() != '/'))
+    mostrada += '/';
+  return mostrada;
 }
 
 }  // namespace plataforma

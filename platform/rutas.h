@@ -30,10 +30,6 @@ std::filesystem::path RutaLocal(std::string_view ruta);
 // A Linux path back as a program string (CP1252).
 std::string RutaPrograma(const std::filesystem::path& ruta);
 
-// A program path as the user is shown it: the Linux path it stands for, with one kind of
-// separator and the spelling of what exists on disk (CP1252).
-std::string RutaMostrada(std::string_view ruta);
-
 // The parts of a path as the C runtime's _splitpath gives them: unidad "C:" (empty when the
 // path has none), carpeta with its trailing separator, nombre, extension with its dot.
 struct PartesRuta {
@@ -83,5 +79,11 @@ class DesvioCarpeta {
 
 // Joins a folder and a name with '\', the way the programs write paths.
 std::string UnirRuta(std::string_view carpeta, std::string_view nombre);
+
+// A program path as it is shown to the user (captions, messages, menus): the Linux path it
+// leads to, with '/' alone between folders, a drive root written as the folder that stands
+// for it, and what exists of it in the spelling it has on disk; a trailing separator stays.
+// What is stored keeps the program's form.
+std::string RutaMostrada(std::string_view ruta);
 
 }  // namespace plataforma

@@ -102,7 +102,7 @@ bool SeleccionarCarpetaDatos(TEstadoGrupos& estado, const std::string& nombre) {
     estado.CarpetaActual.clear();
     return false;
   }
-  estado.RutaDatos = ParteCarpeta(estado.CarpetaActual);
+  estado.RutaDatos = RutaDatosDe(estado.CarpetaActual);
   return true;
 }
 
@@ -131,15 +131,15 @@ std::string PedirCarpetaCopia(const TEstadoGrupos& estado) {
 bool CopiarDatosA(TEstadoGrupos& estado, const std::string& nueva) {
   plataforma::Ocupado ocupado;
   if (!CrearCarpetas(nueva)) {
-    AvisoAtencion("No se puede crear la carpeta " + nueva);
+    AvisoAtencion("No se puede crear la carpeta " + plataforma::RutaMostrada(nueva));
     return false;
   }
   if (!CopiarCarpetaDatos(estado.CarpetaActual, nueva)) {
-    AvisoAtencion("No se han podido copiar todos los datos en la carpeta " + nueva);
+    AvisoAtencion("No se han podido copiar todos los datos en la carpeta " + plataforma::RutaMostrada(nueva));
     return false;
   }
   AbrirAliasGrupos(nueva);
   estado.CarpetaActual = nueva;
-  estado.RutaDatos = ParteCarpeta(estado.CarpetaActual);
+  estado.RutaDatos = RutaDatosDe(estado.CarpetaActual);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "grupos/data/estado.h"
 
 #include "platform/dialogos.h"
+#include "platform/rutas.h"
 
 using plataforma::Botones;
 using plataforma::Icono;
@@ -26,4 +27,8 @@ int MemInsuf(const std::string& detalle) {
 std::string ParteCarpeta(const std::string& ruta) {
   std::size_t p = ruta.find_last_of("\\/");
   return p == std::string::npos ? std::string() : ruta.substr(0, p + 1);
+}
+
+std::string RutaDatosDe(const std::string& carpetaActual) {
+  return plataforma::RutaMostrada(ParteCarpeta(carpetaActual));
 }

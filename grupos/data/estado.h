@@ -28,3 +28,6 @@ int MemInsuf(const std::string& detalle);
 
 // The folder part of a path: everything up to its last separator, that one included.
 std::string ParteCarpeta(const std::string& ruta);
+
+// RutaDatos for the data folder of carpetaActual: its folder part as the user reads it.
+std::string RutaDatosDe(const std::string& carpetaActual);

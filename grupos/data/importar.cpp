@@ -167,7 +167,7 @@ bool ImportarDatos(TEstadoGrupos& estado) {
 
   plataforma::Ocupado ocupado;
   if (!CrearCarpetas(carpeta)) {
-    AvisoAtencion("No se puede crear la carpeta " + carpeta);
+    AvisoAtencion("No se puede crear la carpeta " + plataforma::RutaMostrada(carpeta));
     return false;
   }
   estado.CarpetaActual = carpeta + "\\";
@@ -179,6 +179,6 @@ bool ImportarDatos(TEstadoGrupos& estado) {
   CrearTablasCarpeta(estado.CarpetaActual);
   CopiarTablasIntercambio();
   RecalcularCapacidades();
-  estado.RutaDatos = ParteCarpeta(estado.CarpetaActual);
+  estado.RutaDatos = RutaDatosDe(estado.CarpetaActual);
   return true;
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHeaderView>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -20,6 +22,29 @@ namespace {
 
 QString Carpeta(const std::string& ruta) {
   return ruta.empty() ? QString() : QString::fromStdString(RutaLocal(ruta).string());
+}
+
+// The type column of the file dialogs: "Archivo DAT" for a file, as the system names a file
+// of a type it does not know (every file of the programs is one), and "Carpeta" for a folder,
+// in the language of the dialog's own texts.
+class TiposArchivo : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return QCoreApplication::translate("QFileDialog", "Folder");
+    if (info.suffix().isEmpty()) return QCoreApplication::translate("QFileDialog", "File");
+    return QCoreApplication::translate("QFileDialog", "%1 File").arg(info.suffix().toUpper());
+  }
+};
+
+// The size, type and date columns as wide as what they show, the name taking the rest.
+void AjustarColumnas(QFileDialog& dialogo) {
+  for (QHeaderView* cabecera : dialogo.findChildren<QHeaderView*>()) {
+    if (cabecera->orientation() != Qt::Horizontal || cabecera->count() < 4) continue;
+    cabecera->setStretchLastSection(false);
+    cabecera->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int columna = 1; columna < cabecera->count(); ++columna)
+      cabecera->setSectionResizeMode(columna, QHeaderView::ResizeToContents);
+  }
 }
 
 std::string DeRutaQt(const QString& ruta) {
@@ -97,7 +122,10 @@ int DialogosQt::Mensaje(const std::string& texto, const std::string& titulo, Ico
 }
 
 bool DialogosQt::DialogoArchivo(const PeticionArchivo& peticion, bool guardar, std::string& ruta) {
+  TiposArchivo tipos;  // outlives the dialog, which reads it to the end
   QFileDialog dialogo(Padre(), DeCp1252(peticion.titulo), Carpeta(peticion.carpetaInicial));
+  dialogo.setIconProvider(&tipos);
+  AjustarColumnas(dialogo);
   dialogo.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialogo.setFileMode(guardar || !peticion.debeExistir ? QFileDialog::AnyFile
                                                        : QFileDialog::ExistingFile);
@@ -110,11 +138,10 @@ bool DialogosQt::DialogoArchivo(const PeticionArchivo& peticion, bool guardar, s
       dialogo.selectNameFilter(filtros[peticion.indiceFiltro - 1]);
   }
   if (!peticion.extensionDefecto.empty()) dialogo.setDefaultSuffix(DeCp1252(peticion.extensionDefecto));
-  // A name with its folder is proposed where that folder is, not as a name in the first one.
+  // The name proposed may be a whole program path ("...\\inicio\\anonimo.dat"): the dialog
+  // opens in its folder with its name.
   if (!peticion.nombreInicial.empty())
-    dialogo.selectFile(peticion.nombreInicial.find_first_of("\\/") == std::string::npos
-                           ? DeCp1252(peticion.nombreInicial)
-                           : Carpeta(peticion.nombreInicial));
+    dialogo.selectFile(QString::fromStdString(RutaLocal(peticion.nombreInicial).string()));
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return false;
   ruta = DeRutaQt(dialogo.selectedFiles().first());
   return true;

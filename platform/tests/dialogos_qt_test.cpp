@@ -3,17 +3,25 @@
 
 #include "platform/rutas.h"
 #include "platform/tests/carpeta_temporal.h"
+#include "platform/tests/dialogo_modal.h"
 #include "platform/texto.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
 
 using namespace plataforma;
 
@@ -147,4 +155,59 @@ TEST(DialogosQt, ElTituloDelMensajeCabeYGuardarComoEmpiezaDondeEstaElArchivo) {
   EXPECT_FALSE(servicio.GuardarArchivo(peticion, ruta));
   EXPECT_EQ(carpeta, QString::fromStdString((raiz.Ruta() / "inicio").string()));
   EXPECT_EQ(nombre, QStringLiteral("anonimo.dat"));
+}
+
+// The save dialog proposes a whole program path in its folder under its own name, and its
+// detailed list says each entry's type and shows size, type and date whole.
+TEST(DialogosQt, DialogoDeArchivoEnLaCarpetaDelNombreConTipoYTamanoLegibles) {
+  pruebas::CarpetaTemporal carpeta;
+  std::filesystem::create_directory(carpeta.Ruta() / "inicio");
+  std::filesystem::create_directory(carpeta.Ruta() / "inicio" / "Departamentos");
+  std::ofstream(carpeta.Ruta() / "inicio" / "escuela.dat") << std::string(75000, 'x');
+  const std::string inicio = RutaPrograma(carpeta.Ruta() / "inicio");
+
+  QString directorio, nombre;
+  std::map<QString, QString> tipos;  // by entry
+  std::vector<std::pair<int, int>> columnas;  // width of the size, type and date columns, and needed
+  pruebas::AlAbrirse([&](QDialog* d) {
+    auto* dialogo = qobject_cast<QFileDialog*>(d);
+    ASSERT_NE(dialogo, nullptr);
+    directorio = dialogo->directory().absolutePath();
+    if (auto* campo = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre = campo->text();
+    auto* modelo = dialogo->findChild<QFileSystemModel*>();
+    auto* lista = dialogo->findChild<QTreeView*>();
+    ASSERT_TRUE(modelo && lista);
+    const QModelIndex raiz = modelo->index(directorio);
+    // The folder is read in the background: its two entries, typed.
+    QElapsedTimer reloj;
+    reloj.start();
+    while ((modelo->rowCount(raiz) < 2 || modelo->type(modelo->index(0, 0, raiz)).isEmpty() ||
+            modelo->type(modelo->index(1, 0, raiz)).isEmpty()) && reloj.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (int fila = 0; fila < modelo->rowCount(raiz); ++fila) {
+      const QModelIndex i = modelo->index(fila, 0, raiz);
+      tipos[modelo->fileName(i)] = modelo->type(i);
+    }
+    for (int c = 1; c <= 3; ++c) {
+      int necesario = 0;
+      for (int fila = 0; fila < modelo->rowCount(raiz); ++fila)
+        necesario = std::max(necesario, lista->sizeHintForIndex(modelo->index(fila, c, raiz)).width());
+      columnas.emplace_back(lista->header()->sectionSize(c), necesario);
+    }
+  });
+  DialogosQt servicio;
+  PeticionArchivo peticion;
+  peticion.carpetaInicial = inicio;
+  peticion.nombreInicial = inicio + "\\anonimo.dat";
+  peticion.filtro = "Archivos de datos de Tempox (anonimo.dat)|*.dat|Todos|*.*";
+  peticion.indiceFiltro = 2;
+  std::string ruta;
+  EXPECT_FALSE(servicio.GuardarArchivo(peticion, ruta));
+
+  EXPECT_EQ(directorio, QString::fromStdString((carpeta.Ruta() / "inicio").string()));
+  EXPECT_EQ(nombre, QStringLiteral("anonimo.dat"));
+  EXPECT_EQ(tipos[QStringLiteral("escuela.dat")], QCoreApplication::translate("QFileDialog", "%1 File").arg(u"DAT"));
+  EXPECT_EQ(tipos[QStringLiteral("Departamentos")], QCoreApplication::translate("QFileDialog", "Folder"));
+  for (const auto& [ancho, necesario] : columnas) EXPECT_GE(ancho, necesario);
 }

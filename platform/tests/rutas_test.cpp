@@ -134,6 +134,28 @@ TEST(UnirRuta, ConBarraInvertida) {
   EXPECT_EQ(UnirRuta("", "asig.dbf"), "asig.dbf");
 }
 
+// What the user reads: one separator throughout, a drive root as the folder behind it, what
+// exists in its own spelling (a new name as given), a folder a run diverts as itself.
+TEST_F(Rutas, RutaMostradaConUnSoloSeparador) {
+  fs::create_directories(unidad_ / "TTemp" / "inicio");
+  EscribirArchivo(unidad_ / "TTemp" / "Asig.dbf", "x");
+  const std::string u = RutaPrograma(unidad_.Ruta());
+  struct Caso {
+    std::string ruta, mostrada;
+  } casos[] = {
+      {u + "/TTemp/inicio\\anonimo.dat", u + "/TTemp/inicio/anonimo.dat"},
+      {u + "/ttemp/x\\Datos\\", u + "/TTemp/x/Datos/"},
+      {"C:\\TTEMP\\ASIG.DBF", u + "/TTemp/Asig.dbf"},
+      {"\\ttemp\\\\Año.dat", u + "/TTemp/Año.dat"},
+      {"c:nuevo.dat", u + "/nuevo.dat"},
+      {"/no/hay\\Nada", "/no/hay/Nada"},
+      {"", ""},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(RutaMostrada(c.ruta), c.mostrada) << c.ruta;
+  DesvioCarpeta desvio("C:\\TTEMP", unidad_ / "TTemp" / "inicio");
+  EXPECT_EQ(RutaMostrada("C:\\TTEMP\\asig.dbf"), u + "/TTemp/Asig.dbf");
+}
+
 TEST_F(Rutas, BorrarRenombrarYCrear) {
   EscribirArchivo(unidad_ / "a.txt", "uno");
   EscribirArchivo(unidad_ / "b.txt", "dos");

@@ -134,7 +134,7 @@ int SalvarDatos(const char* ruta) {
   ResultadoEscritura resultado;
   int causa = 0;
   {
-    plataforma::Estado().Texto(0, std::string(trabajando) + ": " + destino);
+    plataforma::Estado().Texto(0, std::string(trabajando) + ": " + plataforma::RutaMostrada(destino));
     plataforma::Ocupado ocupado;
     resultado = EscribirArchivoSeguro(destino, contenido);
     causa = errno;

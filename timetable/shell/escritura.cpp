@@ -61,8 +61,7 @@ void AvisarEscrituraFallida(std::string_view ruta, int error, bool conservado, p
   char formato[kLongitudMensaje];
   TextoIdioma("SNoSeEscribe", "No se ha podido escribir el archivo %s: %s.", formato);
   char texto[kLongitudMensaje * 2];
-  // The file as the user finds it on this system.
-  const std::string archivo = plataforma::RutaPrograma(plataforma::RutaLocal(ruta));
+  const std::string archivo = plataforma::RutaMostrada(ruta);
   std::snprintf(texto, sizeof texto, formato, archivo.c_str(), CausaEscritura(error).c_str());
   std::string mensaje = texto;
   if (conservado) {

@@ -27,7 +27,7 @@ namespace {
 void MensajeSinAbrir(const std::string& ruta) {
   char texto[kLongitudMensaje];
   TextoIdioma("SImposibleAbrir", "Imposible abrir archivo.", texto);
-  plataforma::MostrarMensaje(std::string(texto) + " (" + ruta + ")", TituloAtencion,
+  plataforma::MostrarMensaje(std::string(texto) + " (" + plataforma::RutaMostrada(ruta) + ")", TituloAtencion,
                              plataforma::Icono::Error);
 }
 

@@ -591,11 +591,17 @@ int LeerDatosDelArchivo() {
   LeerCabecera(inicio, n, 15, cab);
   VersionDatos = FirmaDatos[8];
   const unsigned char version = static_cast<unsigned char>(VersionDatos);
-  if (version >= 'H' && version < 0x80) return LeerDatosNuevos(ArchivoDatos.c_str());
-  if (!FirmaAceptada(FirmaDatos)) return Rechazar();
-  // Older versions: their own reader. A refused file leaves no data loaded.
-  const int leido = LeerDatosAntiguos(ArchivoDatos.c_str());
-  if (!leido) HayDatos = HaySolucion = 0;
+  int leido = 0;
+  if (version >= 'H' && version < 0x80) {
+    leido = LeerDatosNuevos(ArchivoDatos.c_str());
+  } else {
+    if (!FirmaAceptada(FirmaDatos)) return Rechazar();
+    // Older versions: their own reader. A refused file leaves no data loaded.
+    leido = LeerDatosAntiguos(ArchivoDatos.c_str());
+    if (!leido) HayDatos = HaySolucion = 0;
+  }
+  // Only a file that was read joins the recent files: a refused one would come back there.
+  if (leido) ActualizarHistoria();
   return leido;
 }
 
@@ -677,7 +683,7 @@ int LeerContenidoDatos(std::vector<char> bytes, bool conComentariosJom) {
 
   char trabajando[kLongitudMensaje];
   TextoIdioma("STrabajando", " - Trabajando . . .", trabajando);
-  plataforma::Estado().Texto(0, std::string(trabajando) + ": " + ArchivoDatos);
+  plataforma::Estado().Texto(0, std::string(trabajando) + ": " + plataforma::RutaMostrada(ArchivoDatos));
   plataforma::Ocupado ocupado;
   lector.Situar(cab.fin);
   if (!lector.Saltar(1)) return Rechazar();

@@ -96,7 +96,7 @@ void TDatosForm::BImportarClick() {
     if (!ImportarDatos(*ControlaForm)) return;
   } catch (const std::exception& e) {
     // What was filled up to the error stays in the new folder.
-    ControlaForm->RutaDatos = ParteCarpeta(ControlaForm->CarpetaActual);
+    ControlaForm->RutaDatos = RutaDatosDe(ControlaForm->CarpetaActual);
     AvisoAtencion(e.what());
     return;
   }

@@ -23,7 +23,7 @@ TExportarForm::TExportarForm(QWidget* dueno) : QDialog(dueno) {
   Memo1->setReadOnly(true);
   Memo1->setPlainText(DeCp1252(
       "Cuando pulse OK, se efectuará una exportación a la carpeta '" +
-      plataforma::RutaPrograma(plataforma::RutaLocal(CarpetaIntercambio)) + "'.\n"
+      plataforma::RutaMostrada(plataforma::RutaPrograma(plataforma::RutaLocal(CarpetaIntercambio))) + "'.\n"
       "Los datos allí alojados, podrán ser utilizados desde: \n"
       "1) Temporix Generador de Horarios para crear la estructura \n"
       "básica del horario.\n"
@@ -56,5 +56,5 @@ void TExportarForm::BOKClick() {
     return;
   }
   if (!fallidos.empty())
-    AvisoAtencion("No se han podido copiar en la carpeta " + plataforma::RutaPrograma(plataforma::RutaLocal(CarpetaIntercambio)) + ": " + fallidos);
+    AvisoAtencion("No se han podido copiar en la carpeta " + plataforma::RutaMostrada(plataforma::RutaPrograma(plataforma::RutaLocal(CarpetaIntercambio))) + ": " + fallidos);
 }

@@ -13,12 +13,14 @@
 #include "grupos/data/listados.h"
 #include "grupos/data/tests/entorno_grupos.h"
 #include "platform/dialogos.h"
+#include "platform/rutas.h"
 #include "shared/tablas_intercambio.h"
 
 using namespace pruebas_grupos;
 using plataforma::DialogosGuion;
 using plataforma::RespuestaCancelar;
 using plataforma::RespuestaOK;
+using plataforma::RutaMostrada;
 
 // ---------------------------------------------------------------------------------------
 // Steps
@@ -85,7 +87,8 @@ TEST_F(CarpetasDatos, SeleccionComprobandoElFormato) {
   estado_.CarpetaActual.clear();
   EXPECT_TRUE(SeleccionarCarpetaDatos(estado_, "Actual"));
   EXPECT_EQ(estado_.CarpetaActual, estado_.CarpetaPrograma + "Actual\\");
-  EXPECT_EQ(estado_.RutaDatos, estado_.CarpetaActual);
+  EXPECT_EQ(estado_.RutaDatos, RutaMostrada(estado_.CarpetaActual));
+  EXPECT_EQ(estado_.RutaDatos.find('\\'), std::string::npos);
   EXPECT_TRUE(Columna(AliasGrupos, "tipgrup2", "N").empty());  // the work tables start empty
 
   fs::create_directory(Prog("Vacia"));
@@ -163,7 +166,8 @@ TEST_F(Importacion, LlenaLaCarpetaNueva) {
   ASSERT_TRUE(ImportarDatos(estado_));
   EXPECT_TRUE(guion.Inesperadas().empty());
   EXPECT_EQ(estado_.CarpetaActual, estado_.CarpetaPrograma + "Curso 2024\\");
-  EXPECT_EQ(estado_.RutaDatos, estado_.CarpetaActual);
+  EXPECT_EQ(estado_.RutaDatos, RutaMostrada(estado_.CarpetaActual));
+  EXPECT_EQ(estado_.RutaDatos.find('\\'), std::string::npos);
 
   EXPECT_EQ(Columna(AliasGrupos, "nomasg", "ABREV8"), (std::vector<std::string>{"MATEMAT", "FRANCES"}));
   EXPECT_EQ(Columna(AliasGrupos, "cursos", "TNC"), (std::vector<std::string>{"MESO1", "TESO1", "BACH2"}));

@@ -175,7 +175,9 @@ void TMainForm::MHistClick(QObject* Sender) {
   const TCopiaDatos anteriores = CopiarDatos();
   std::string ruta = ACp1252(item->data().toString());
   if (!ruta.empty() && ruta[0] == '&') ruta.erase(0, 1);
-  ruta = plataforma::MayusculasCp1252(ruta);
+  // The list keeps its paths in small letters: the file is the one they lead to, named as on
+  // disk, as the open dialog gives it. A path in capitals could name another file here.
+  ruta = plataforma::RutaPrograma(plataforma::RutaLocal(ruta));
   if (!plataforma::IgualesSinCaso(plataforma::DividirRuta(ruta).extension, ".DAT")) {
     MensajeExtension();
     VolverADatosAnteriores(anteriores);

@@ -685,8 +685,9 @@ void TMainForm::TraducirFormulario(QWidget* formulario) { ::TraducirFormulario(f
 
 void TMainForm::ActualizarTitulo() {
   DividirArchivoDatos();
-  const std::string ruta = plataforma::RutaMostrada(UnidadDatos + CarpetaArchivoDatos + NombreDatos);
-  setWindowTitle(T("Temporix  ") + DeCp1252(plataforma::MinusculasCp1252(ruta)));
+  const std::string ruta = UnidadDatos + CarpetaArchivoDatos + NombreDatos;
+  const std::string mostrada = ruta.empty() ? ruta : plataforma::RutaMostrada(ruta);
+  setWindowTitle(T("Temporix  ") + DeCp1252(plataforma::MinusculasCp1252(mostrada)));
 }
 
 void TMainForm::CerrarMarcos() {
@@ -779,10 +780,13 @@ void TMainForm::ActualizarMenusHistoria() {
   int siguiente = 0;
   for (int k = 4; k >= 0; --k) {
     if (!Historia[k][0]) continue;
-    QString titulo = DeCp1252(Historia[k]);
+    // The item shows the file's path as the user knows it and keeps the one stored.
+    const QString ruta = DeCp1252(Historia[k]);
+    QString titulo = DeCp1252(plataforma::RutaMostrada(Historia[k]));
+    titulo.replace(QLatin1Char('&'), QStringLiteral("&&"));
     for (auto& menu : items) {
-      menu[siguiente]->setText(QString(titulo).replace(QLatin1Char('&'), QStringLiteral("&&")));
-      menu[siguiente]->setData(titulo);
+      menu[siguiente]->setText(titulo);
+      menu[siguiente]->setData(ruta);
       menu[siguiente]->setVisible(true);
     }
     ++siguiente;

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "platform/tests/disco_lleno.h"
 #include "timetable/dataentry/paragen.h"
 #include "timetable/shell/gui/tests/uso_datos.h"
@@ -282,3 +284,53 @@ TEST_F(Archivos, CubrirLaVentanaPrincipalNoRepiteLosProblemasDeLaLista) {
 }
 
 }  // namespace
+
+// The paths the user reads have one separator; a file refused at open stays out of the recent
+// files; and the save question names an opened file the same way however it was opened.
+TEST_F(Archivos, RutasMostradasHistoriaYNombreDeLaPreguntaDeSalvar) {
+  const std::string escuela = Escuela(6, 0, "Escuela-Secundaria.dat");
+  for (auto& h : Historia) h[0] = 0;
+  ActualizarHistoria();
+  Nuevos();
+  EXPECT_EQ(Titulo(), "Temporix  " + plataforma::MinusculasCp1252(plataforma::RutaPrograma(inicio_) + "/anonimo"));
+
+  auto recientes = [this] {
+    std::vector<std::string> v;
+    for (const char* item : {"MHist1", "MHist2", "MHist3"})
+      if (ventana->Item(item)->isVisible()) v.push_back(plataforma::ACp1252(ventana->Item(item)->text()));
+    return v;
+  };
+  std::ofstream(inicio_ / "Otro.dat") << "no es un archivo de datos de Tempox";
+  guion.ResponderMensaje(plataforma::RespuestaOK);  // "Archivo incompatible."
+  Abrir(Inicio("Otro.dat"));
+  EXPECT_EQ(Ultima().texto, "Archivo incompatible.");
+  Abrir(escuela);
+  EXPECT_EQ(recientes(), std::vector<std::string>{escuela});
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(std::string(Historia[k]).find("otro"), std::string::npos) << k;
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  Abrir(Inicio("Otro.dat"));
+  EXPECT_EQ(recientes(), std::vector<std::string>{escuela});
+
+  // Opened from the dialog and from the recent files: one name in the question and the title.
+  const std::string pregunta = "Archivo actual (Escuela-Secundaria) ha sido modificado. ¿Salvar?";
+  const std::string titulo = "Temporix  " + plataforma::MinusculasCp1252(escuela.substr(0, escuela.size() - 4));
+  for (const char* abierto : {"con el diálogo", "desde la historia"}) {
+    SCOPED_TRACE(abierto);
+    if (abierto[0] == 'd') {
+      std::strcpy(FichasProfesores[1].NOMBRE, "Ana Mar");
+      DatosModificados = 1;
+      guion.ResponderMensaje(plataforma::RespuestaNo);
+      ventana->Item("MHist1")->trigger();
+      EXPECT_EQ(Ultima().texto, pregunta);
+    }
+    ASSERT_TRUE(HayDatos);
+    EXPECT_EQ(ArchivoDatos, escuela);
+    EXPECT_EQ(Titulo(), titulo);
+    std::strcpy(FichasProfesores[1].NOMBRE, "Ana Luz");
+    DatosModificados = 1;
+    guion.Cancelar(Tipo::Mensaje);
+    ventana->FileNew();
+    EXPECT_EQ(Ultima().texto, pregunta);
+  }
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
