@@ -205,8 +205,9 @@ TEST_F(ImpresionDesdeVentana, UnaPlantillaFueraDeRangoSeLeeAcotadaYLaRejillaYElH
   for (float& m : c.Margenes) m = -1e30f;
   c.Pagina464 = kMax;
   c.Pagina480 = kMin;
-  for (auto* f : {&FuentesConfCeldas[2].Extra, &FuentesConfCeldas[2].Celda, &FuentesConfCeldas[2].Cabecera})
-    for (plataforma::Fuente& fuente : *f) fuente.tamano = kMin;
+  TFuentesConfCelda& fuentes = FuentesConfCeldas[2];
+  for (plataforma::Fuente& f : fuentes.Extra) f.tamano = kMin;
+  for (int k = 0; k < kElementosConf; ++k) fuentes.Celda[k].tamano = fuentes.Cabecera[k].tamano = kMin;
   SalvarConfiguracion(2);
   guion.ResponderArchivo(plataforma::DialogosGuion::Tipo::AbrirArchivo, Inicio("ESCUELA.DAT"));
   ventana->FileOpen();
