@@ -1,8 +1,12 @@
-// The organiser's benchmark: for each school size, a seeded school is written into the
-// interchange tables, imported into a new data folder, its subjects prepared as in step 4,
-// and every course organised as the workbench does it with "&Org. Automática" and "&Todos".
-// One line per course and one per school: students, placed, groups and divisions within
-// capacity, the organiser's seconds (the search) and the whole seconds of the course.
+// The organiser's benchmark: for each school size, a seeded school (built on an organisation
+// that places every student) is written into the interchange tables, imported into a new
+// data folder, its subjects prepared as in step 4, and every course organised as the
+// workbench does it with "&Org. Automática" in the three modes: "&Todos"; then a group moved
+// back to the types and "&No colocados"; then a group moved back again, its largest subtype
+// selected and "&Selección", and "&No colocados" for the rest. One line per course and one
+// per school: students, placed, groups and divisions within capacity, the organiser's
+// seconds (the search) and the whole seconds of the course; then, per mode, the students
+// placed of those it was to place and its seconds.
 //
 //   bench_organizador [--semilla N] [--cursos] [TAMANO ...]     (300 1000 3000 by default)
 //   bench_organizador --guardar CARPETA [--semilla N] [TAMANO]  the first school, not organised,
@@ -44,16 +48,89 @@ class TAvisosBanco : public TAvisosOrganizador {
   void InformarNoColocados(int registro) override { NoColocados = TextoNoColocados(registro); }
 };
 
-struct TResultado {
-  TCifrasCurso cifras;
-  double busqueda = 0;  // seconds inside the run ("&Todos")
-  double total = 0;     // seconds of the course: types, organiser, reload and write-back
-  std::string noColocados;
+// The three modes, in the order run.
+constexpr const char* kModos[] = {"todos", "nocol", "uno"};
+constexpr int kNumModos = 3;
+
+struct TModo {
+  int aColocar = 0;  // students the runs of the mode were to place
+  int colocados = 0;
+  double segundos = 0;  // inside the runs
 };
 
-// What the workbench does for one course: types computed, the organiser run in mode "todos",
-// the work tables reloaded from its result, the students' groups written, conex rebuilt and
-// the work tables saved when the workbench closes.
+struct TResultado {
+  TCifrasCurso cifras;
+  double busqueda = 0;  // seconds inside the runs
+  double total = 0;     // seconds of the course: types, organiser, reloads and write-backs
+  std::string noColocados;
+  TModo modos[kNumModos];
+};
+
+int SinColocar() {
+  TTablaGrupos t("tipos2");
+  int n = 0;
+  for (t.First(); !t.Eof(); t.Next()) n += t.Ent("NALUM");
+  return n;
+}
+
+// One run as the workbench does it: the organiser in the mode given (the rows of tipos2 with
+// the N given selected for "uno"), the work tables reloaded from its result, the students'
+// groups written and conex rebuilt.
+void Ejecutar(TTiposTrabajo& w, const char* modo, int seleccion, TResultado& r, TModo& m) {
+  TAvisosBanco avisos;
+  const int antes = SinColocar();
+  m.aColocar += antes;
+  MostrarFormOrganizar = [&] {
+    const Reloj::time_point t = Reloj::now();
+    AvisosOrg = &avisos;
+    ModoOrg = modo;
+    if (ModoOrg == "todos") OrganizarTodos();
+    else if (ModoOrg == "nocol") OrganizarNoColocados();
+    else OrganizarSeleccion();
+    AvisosOrg = nullptr;
+    m.segundos += Segundos(t);
+  };
+  const auto marcar = [seleccion] {
+    TTablaGrupos t("tipos2");
+    if (!t.Locate("N", {plataforma::Valor(seleccion)})) return;
+    t.Edit();
+    t.PonerLogico("SELEC", true);
+    t.Post();
+  };
+  if (w.Organizar(marcar)) w.CargarTiposTrabajo();
+  MostrarFormOrganizar = nullptr;
+  w.ComponerTextosTipos();
+  w.AsignarGruposAlumnos(true);
+  w.RehacerConexiones();
+  m.colocados += antes - SinColocar();
+  if (!avisos.NoColocados.empty()) r.noColocados = avisos.NoColocados;
+}
+
+// The first group of tipgrup2 back to the types, all its students.
+void GrupoATipos(TTiposTrabajo& w) {
+  int n = -1;
+  {
+    TTablaGrupos t("tipgrup2");
+    t.First();
+    if (!t.Eof()) n = t.Ent("N");
+  }
+  if (n >= 0) w.TrasladarGrupo(n, w.AlumnosDeGrupo(n));
+}
+
+// The N of the row of tipos2 with the most students, or -1.
+int MayorSubtipo() {
+  TTablaGrupos t("tipos2");
+  int n = -1, mayor = 0;
+  for (t.First(); !t.Eof(); t.Next())
+    if (t.Ent("NALUM") > mayor) {
+      mayor = t.Ent("NALUM");
+      n = t.Ent("N");
+    }
+  return n;
+}
+
+// What the workbench does for one course: types computed, the organiser run in the three
+// modes as above, and the work tables saved when the workbench closes.
 TResultado OrganizarCurso(const std::string& tnc) {
   TResultado r;
   const Reloj::time_point inicio = Reloj::now();
@@ -61,24 +138,27 @@ TResultado OrganizarCurso(const std::string& tnc) {
   w.CargarTiposTrabajo();
   w.CalcularTipos();
   w.ComponerTextosTipos();
-  TAvisosBanco avisos;
-  MostrarFormOrganizar = [&r, &avisos] {
-    const Reloj::time_point t = Reloj::now();
-    AvisosOrg = &avisos;
-    ModoOrg = "todos";
-    OrganizarTodos();
-    AvisosOrg = nullptr;
-    r.busqueda = Segundos(t);
-  };
-  if (w.Organizar(nullptr)) w.CargarTiposTrabajo();
-  MostrarFormOrganizar = nullptr;
-  w.ComponerTextosTipos();
-  w.AsignarGruposAlumnos(true);
-  w.RehacerConexiones();
+  Ejecutar(w, kModos[0], -1, r, r.modos[0]);
+  GrupoATipos(w);
+  Ejecutar(w, kModos[1], -1, r, r.modos[1]);
+  GrupoATipos(w);
+  const int seleccion = MayorSubtipo();
+  int seleccionados = 0;
+  {
+    TTablaGrupos t("tipos2");
+    if (t.Locate("N", {plataforma::Valor(seleccion)})) seleccionados = t.Ent("NALUM");
+  }
+  TModo uno;
+  Ejecutar(w, kModos[2], seleccion, r, uno);
+  // The students of the other subtypes stay unplaced: "&Selección" was to place the selected ones.
+  r.modos[2].aColocar += seleccionados;
+  r.modos[2].colocados += uno.colocados;
+  r.modos[2].segundos += uno.segundos;
+  Ejecutar(w, kModos[1], -1, r, r.modos[1]);
   w.GuardarTiposTrabajo();
+  for (const TModo& m : r.modos) r.busqueda += m.segundos;
   r.total = Segundos(inicio);
   r.cifras = pruebas_grupos::CifrasCurso(tnc);
-  r.noColocados = avisos.NoColocados;
   return r;
 }
 
@@ -140,10 +220,18 @@ int Escuela(int alumnos, unsigned semilla, bool porCurso) {
     t.divisionesEnCapacidad += r.cifras.divisionesEnCapacidad;
     total.busqueda += r.busqueda;
     total.total += r.total;
+    for (int m = 0; m < kNumModos; ++m) {
+      total.modos[m].aColocar += r.modos[m].aColocar;
+      total.modos[m].colocados += r.modos[m].colocados;
+      total.modos[m].segundos += r.modos[m].segundos;
+    }
   }
   char que[32];
   std::snprintf(que, sizeof que, "escuela %d", alumnos);
   Linea(que, alumnos, total);
+  for (int m = 0; m < kNumModos; ++m)
+    std::printf("%-14s modo %-5s  colocados %5d de %5d  busqueda %8.3f s\n", "", kModos[m], total.modos[m].colocados,
+                total.modos[m].aColocar, total.modos[m].segundos);
   std::printf("%-14s importacion y asignaturas %.3f s\n", "", preparacion);
   for (const auto& p : dialogos.Inesperadas())
     std::printf("%-14s mensaje: %s\n", "", plataforma::Utf8DeCp1252(p.texto).c_str());

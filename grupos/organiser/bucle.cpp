@@ -16,10 +16,11 @@ int NivelesOrg = 2;
 int SinOptimos = 1;
 int SepararOpcionesOrg = 0;
 int RegenerandoOrg = 0;
+bool ParadaOrg = false;
 TAvisosOrganizador* AvisosOrg = nullptr;
 
-void RefrescarMemoria() {
-  if (AvisosOrg) AvisosOrg->RefrescarMemoria();
+void RefrescarMemoria(bool siempre) {
+  if (AvisosOrg) AvisosOrg->RefrescarMemoria(siempre);
 }
 
 namespace {
@@ -102,31 +103,39 @@ int ComprobarProfesores(const std::string& curso) {
   return 1;
 }
 
+namespace {
+// The run ends at once after a stop (Parar, Salir or the window closed) or a failed
+// allocation of the search tree.
+bool Terminar() { return ParadaOrg || AlumnoActual == -111; }
+}  // namespace
+
 void OrganizarTipos(const std::string& codigo) {
   const int curso = BuscarCurso(codigo);
   NivelesOrg = 2;
   ColocarOrg = 1000;
-  AlumnoActual = NumColocaciones - 1;
   EstadoOrg = 0;
-  while (AlumnoActual >= 0) {
-    if (EstadoOrg == 1) {
-      RefrescarMemoria();
-      return;
-    }
-    const TColocacion& r = Reg(AlumnoActual);
+  ParadaOrg = false;
+  // The loop keeps its own position: the stop handlers set AlumnoActual to -1 while the
+  // messages are pumped.
+  int i = NumColocaciones - 1;
+  AlumnoActual = i;
+  int noColocado = -1, noColocados = 0;  // the last block that found no place
+  bool deUnoEnUno = false;
+  while (i >= 0 && !Terminar()) {
+    const TColocacion& r = Reg(i);
     if (r.fija || r.curso != curso || (ModoOrg == "uno" && !r.selec)) {
-      --AlumnoActual;
+      AlumnoActual = --i;
       continue;
     }
-    RefrescarMemoria();
-    ColocarOrg = CalcularColocar(AlumnoActual, ColocarOrg);
-    if (AvisosOrg) AvisosOrg->MostrarProgreso(AlumnoActual, ColocarOrg);
-    const int i0 = AlumnoActual;
+    RefrescarMemoria(true);
+    if (Terminar()) break;
+    ColocarOrg = deUnoEnUno ? 1 : CalcularColocar(i, ColocarOrg);
+    if (AvisosOrg) AvisosOrg->MostrarProgreso(i, ColocarOrg);
     bool colocado = false;
     for (int a = 0; a <= 1 && !colocado; ++a)
       for (int b = 0; b <= 1 && !colocado; ++b)
         for (int c = SinOptimos; c <= 1 && !colocado; ++c)
-          for (int d = 0; d < NivelesOrg && !colocado; ++d) {
+          for (int d = 0; d < NivelesOrg && !colocado && !Terminar(); ++d) {
             std::unique_ptr<TNivelArbol> nivel = CreaArbol(2);
             if (!nivel) continue;
             TNodoArbol& nodo = (*nivel)[0];
@@ -140,13 +149,28 @@ void OrganizarTipos(const std::string& codigo) {
             if (BuscarColocacion(*nivel, a, b, c, d) == 1) colocado = true;
             else EstadoOrg = 1;
           }
-    if (!colocado) {
-      if (AvisosOrg) AvisosOrg->InformarNoColocados(i0);
-      AlumnoActual = i0 - ColocarOrg;
-      return;
+    if (!colocado && ColocarOrg > 1 && !Terminar()) {
+      // A block that found no place is tried again one student at a time: the students of a
+      // type may fit in different divisions where the whole block fits in none.
+      deUnoEnUno = true;
+      continue;
     }
-    AlumnoActual -= ColocarOrg;
+    deUnoEnUno = false;
+    if (!colocado) {
+      // This block stays without a group; the run goes on with the next students, so one
+      // type that fits nowhere does not leave the rest of the course unplaced.
+      noColocado = i;
+      noColocados = ColocarOrg;
+      if (Terminar()) break;
+    }
+    i -= ColocarOrg;
+    AlumnoActual = i;
   }
+  if (noColocado >= 0 && AvisosOrg) {
+    ColocarOrg = noColocados;
+    AvisosOrg->InformarNoColocados(noColocado);
+  }
+  if (AlumnoActual != -111) AlumnoActual = -1;
 }
 
 void EjecutarOrganizar(int modo) {

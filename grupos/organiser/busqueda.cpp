@@ -19,7 +19,8 @@ struct TGenerador {
   int grupo = 0, tipo = 0, asig = 0;
   // A node without subjects has one alternative per position: the next call moves on.
   bool avanzar = false;
-  std::vector<int> divisiones, ordenes;
+  std::vector<int> divisiones;
+  std::vector<long long> ordenes;
   void Reiniciar() {
     divisiones.assign(static_cast<std::size_t>(NumAsigUsadas), -1);
     ordenes.assign(static_cast<std::size_t>(NumAsigUsadas), 0);
@@ -290,6 +291,7 @@ int DesplazarTipoEnGrupo(TNodoArbol& nodo, int a, int b, int c, TNivelArbol& can
   const std::string curso = nodo.curso >= 0 ? CursosOrg[static_cast<std::size_t>(nodo.curso)].ABREV : std::string();
   for (; gen.grupo < GruposCurso(nodo.curso); ++gen.grupo, gen.tipo = 0)
     for (; gen.tipo < NumTiposOrg; ++gen.tipo) {
+      if (EstadoOrg != 0) return -1;  // a stop: no further alternative
       const TTipoOrg& t = TiposOrg[static_cast<std::size_t>(gen.tipo)];
       if (t.curso != curso || t.numero == nodo.tipo) continue;
       const int g = gen.grupo;
@@ -312,6 +314,7 @@ int DesplazarGrupo(TNodoArbol& nodo, int a, int b, int c, TNivelArbol& candidato
     ++gen.grupo;
   }
   for (; gen.grupo < GruposCurso(nodo.curso); ++gen.grupo) {
+    if (EstadoOrg != 0) return -1;
     const int g = gen.grupo;
     const int r = ProbarPosicion(nodo, candidatos, g, gen, a, b, c, [&](const TColocacion& x) {
       return !x.fija && x.curso == nodo.curso && x.grupo == g;
@@ -335,6 +338,7 @@ int DesplazarAsignatura(TNodoArbol& nodo, int a, int b, int c, TNivelArbol& cand
   for (int i = 0; i < NumColocaciones; ++i)
     if (!Reg(i).fija && Reg(i).curso == nodo.curso && Reg(i).grupo >= 0) g = Reg(i).grupo;
   for (; gen.asig < NumAsigCursoOrg; ++gen.asig) {
+    if (EstadoOrg != 0) return -1;
     const int s = gen.asig;
     if (Clave(s).curso != nodo.curso) continue;
     const int r = ProbarPosicion(nodo, candidatos, g, gen, a, b, c, [&](const TColocacion& x) {

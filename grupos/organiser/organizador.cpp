@@ -156,8 +156,8 @@ int BuscarAsignaturaCurso(const std::string& curso, const std::string& asig) {
 // ---------------------------------------------------------------------------------------
 // Loading
 
-void CargarDatosOrganizador() {
-  if (!MemoFija()) return;
+bool CargarDatosOrganizador() {
+  if (!MemoFija()) return false;
   IniciarMemoFija();
   {
     TTablaGrupos t("nomasg", "ABREV");
@@ -180,6 +180,11 @@ void CargarDatosOrganizador() {
       for (int k = 0; k < 30; ++k) c.NMAXAL[k] = t.Ent(Campo("NMAXAL", k + 1));
       curso = c.ABREV;
       ng = c.NGRUP;
+      if (ng > kMaxGruposOrg) {
+        Aviso("El curso tiene " + std::to_string(ng) + " grupos y el organizador admite hasta " +
+              std::to_string(kMaxGruposOrg) + ". Imposible generar.");
+        return false;
+      }
     }
   }
   // The records reset before the course was known take its code now.
@@ -203,7 +208,25 @@ void CargarDatosOrganizador() {
         if (a.MAXALUM < 1) a.MAXALUM = 1000;
         if (a.NPROF < 1) a.NPROF = ng;
       }
+      if (a.NDIV > kMaxDivisionesOrg) {
+        Aviso("La asignatura " + a.ASIG + " tiene " + std::to_string(a.NDIV) +
+              " divisiones y el organizador admite hasta " + std::to_string(kMaxDivisionesOrg) +
+              ". Imposible generar.");
+        return false;
+      }
     }
+  }
+  // Every student of the course becomes a record of its own: their number is checked first.
+  long long cuantos = 0;
+  for (const char* tabla : {"tipgrup2", "tipos2"}) {
+    TTablaGrupos t(tabla, "TNC");
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.Txt("TNC") == TNCOrg) cuantos += std::max(0, t.Ent("NALUM"));
+  }
+  if (cuantos > kMaxAlumnosOrg) {
+    Aviso("El curso tiene " + std::to_string(cuantos) + " alumnos en los tipos y el organizador admite hasta " +
+          std::to_string(kMaxAlumnosOrg) + ". Imposible generar.");
+    return false;
   }
   int n = 0;
   auto alumno = [&](TTablaGrupos& t, bool enGrupo) {
@@ -236,6 +259,7 @@ void CargarDatosOrganizador() {
         for (int i = 0; i < t.Ent("NALUM"); ++i) alumno(t, false);
   }
   NumAlumnosOrg = n;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -382,6 +406,42 @@ void LiberarClaves() {
   NumColocaciones = 0;
 }
 
+namespace {
+// The saved result leaves out a division letter that tells nothing: the students of a
+// subject in a group without a division were one division of their own, which no other
+// group shares. Each such group takes back a division of its own, the first that holds
+// nobody, so that the divisions stay usable for the students placed next.
+void DarDivisionPropia() {
+  for (int s = 0; s < NumAsigCursoOrg; ++s) {
+    TClaveAsig& k = ClavesAsig[static_cast<std::size_t>(s)];
+    const auto sin = static_cast<std::size_t>(k.ndiv);
+    for (std::size_t g = 0; g < k.cnt[sin].size(); ++g) {
+      if (k.cnt[sin][g] == 0) continue;
+      std::size_t v = 0;
+      while (v < sin && k.tot[v] != 0) ++v;
+      if (v == sin) break;  // no division left: the students stay without one
+      int conexion = -1;
+      for (int i = 0; i < NumColocaciones; ++i) {
+        TColocacion& r = ColocacionesOrg[static_cast<std::size_t>(i)];
+        if (r.grupo != static_cast<int>(g) || r.curso != k.curso) continue;
+        for (int m = 0; m < NumAsigUsadas; ++m) {
+          TRanuraColocacion& e = r.ranuras[m];
+          if (e.asig != s || e.division >= 0) continue;
+          e.division = static_cast<int>(v);
+          if (conexion < 0) conexion = e.conexion;
+        }
+      }
+      k.cnt[v][g] = k.cnt[sin][g];
+      k.tot[v] = k.cnt[sin][g];
+      k.tot[sin] -= k.cnt[sin][g];
+      k.cnt[sin][g] = 0;
+      k.con[v][g] = conexion;
+      k.con[sin][g] = -1;
+    }
+  }
+}
+}  // namespace
+
 int AsignaClavGrupos() {
   if (!ClavesAsig.empty() || !ClavesCurso.empty() || !ColocacionesOrg.empty()) LiberarClaves();
   NumAlumnosOrg = ContarAlumnos();
@@ -423,8 +483,8 @@ int AsignaClavGrupos() {
           ClavesAsig[static_cast<std::size_t>(s)].curso = c.curso;
           e.asig = s;
         }
-        if (c.grupo >= 0 && r.division >= 0) {
-          e.division = r.division;
+        if (c.grupo >= 0) {
+          if (r.division >= 0) e.division = r.division;
           e.conexion = r.conexion;
         }
       }
@@ -513,6 +573,7 @@ int AsignaClavGrupos() {
       k.con[fila][static_cast<std::size_t>(g)] = e.conexion;
     }
   }
+  DarDivisionPropia();
   for (int s = 0; s < NumAsigCursoOrg; ++s) {
     TClaveAsig& k = ClavesAsig[static_cast<std::size_t>(s)];
     int sinDivision = 0;
@@ -529,8 +590,14 @@ int AsignaClavGrupos() {
 
 int OrganizarAutomatico() {
   int guardado = 0;
-  CargarDatosOrganizador();
-  if (CursosOrg.empty()) return 0;  // the fixed arrays could not be allocated
+  // The arrays and keys go whatever happens, also when the write-back fails.
+  struct TLiberar {
+    ~TLiberar() {
+      LiberarClaves();
+      LiberarMemoFija();
+    }
+  } liberar;
+  if (!CargarDatosOrganizador()) return 0;
   ConstruirTipos();
   NumTiposOrg = ContarTipos();
   const std::string curso = CursosOrg[0].ABREV;
@@ -557,14 +624,9 @@ int OrganizarAutomatico() {
       RegenerandoOrg = 0;
       ModoOrg.clear();
       if (MostrarFormOrganizar) MostrarFormOrganizar();
-      if (!ModoOrg.empty()) {
-        GuardarResultadoOrganizador();
-        guardado = 1;
-      }
+      if (!ModoOrg.empty() && GuardarResultadoOrganizador()) guardado = 1;
     }
   }
-  LiberarClaves();
-  LiberarMemoFija();
   return guardado;
 }
 
@@ -740,51 +802,75 @@ void NumerarConexionesTipos() {
     }
 }
 
-void GuardarResultadoOrganizador() {
+bool GuardarResultadoOrganizador() {
+  if (ClavesCurso.empty()) return false;  // the run built no keys: its placements are not there
   ReconstruirTipos();
   NumerarConexionesTipos();
   LiberarClaves();
-  auto borrarCurso = [](TTablaGrupos& t) {
+  // The course's result is replaced whole: its new rows are written first and its earlier
+  // rows go only once every new one is there; a write that fails takes its new rows out
+  // again, so the course keeps its earlier result.
+  auto marcasCurso = [](TTablaGrupos& t) {
     std::vector<plataforma::Marca> marcas;
     for (t.First(); !t.Eof(); t.Next())
       if (t.Txt("TNC") == TNCOrg) marcas.push_back(t.GetBookmark());
+    return marcas;
+  };
+  auto borrar = [](TTablaGrupos& t, const std::vector<plataforma::Marca>& marcas) {
     for (const plataforma::Marca& m : marcas)
       if (t.GotoBookmark(m)) t.Delete();
   };
   TTablaGrupos tipos("tipos", "TNC");
   TTablaGrupos tipgrup("tipgrup", "TNC");
-  borrarCurso(tipos);
-  borrarCurso(tipgrup);
-  int n = tipos.RecordCount();
-  for (int p = 0; p < NumTiposOrg; ++p) {
-    const TTipoOrg& t = TiposOrg[static_cast<std::size_t>(p)];
-    tipos.Append();
-    tipos.Poner("N", n++);
-    tipos.Poner("NALUM", t.grupo >= 0 ? 0 : t.cuenta);
-    tipos.Poner("TNC", TNCOrg);
-    tipos.Poner("OPCION", t.opcion ? std::string(1, t.opcion) : std::string());
-    tipos.PonerLogico("REPITE", t.repite);
-    for (int k = 0; k < kRanurasOrg; ++k) tipos.Poner(Campo("ASIG", k + 1), t.ranuras[k].asig);
-    tipos.Post();
-  }
-  n = tipgrup.RecordCount();
-  for (int p = 0; p < NumTiposOrg; ++p) {
-    const TTipoOrg& t = TiposOrg[static_cast<std::size_t>(p)];
-    if (t.grupo < 0) continue;
-    const std::string grupo = Letra(LetrasGrupos, t.grupo);
-    tipgrup.Append();
-    tipgrup.Poner("N", n++);
-    tipgrup.Poner("NALUM", t.cuenta);
-    tipgrup.Poner("TNC", TNCOrg);
-    tipgrup.Poner("GRUPO", grupo);
-    tipgrup.Poner("TNCG", TNCOrg + grupo);
-    tipgrup.Poner("OPCION", t.opcion ? std::string(1, t.opcion) : std::string());
-    tipgrup.PonerLogico("REPITE", t.repite);
-    for (int k = 0; k < kRanurasOrg; ++k) {
-      tipgrup.Poner(Campo("ASIG", k + 1), t.ranuras[k].asig);
-      tipgrup.Poner(Campo("DIV", k + 1), Letra(LetrasDivisiones, t.ranuras[k].division));
-      tipgrup.Poner(Campo("CON", k + 1), Letra(LetrasConexiones, t.ranuras[k].conexion));
+  const std::vector<plataforma::Marca> viejasTipos = marcasCurso(tipos), viejasTipGrup = marcasCurso(tipgrup);
+  std::vector<plataforma::Marca> nuevasTipos, nuevasTipGrup;
+  try {
+    int n = tipos.RecordCount() - static_cast<int>(viejasTipos.size());
+    for (int p = 0; p < NumTiposOrg; ++p) {
+      const TTipoOrg& t = TiposOrg[static_cast<std::size_t>(p)];
+      tipos.Append();
+      tipos.Poner("N", n++);
+      tipos.Poner("NALUM", t.grupo >= 0 ? 0 : t.cuenta);
+      tipos.Poner("TNC", TNCOrg);
+      tipos.Poner("OPCION", t.opcion ? std::string(1, t.opcion) : std::string());
+      tipos.PonerLogico("REPITE", t.repite);
+      for (int k = 0; k < kRanurasOrg; ++k) tipos.Poner(Campo("ASIG", k + 1), t.ranuras[k].asig);
+      tipos.Post();
+      nuevasTipos.push_back(tipos.GetBookmark());
     }
-    tipgrup.Post();
+    n = tipgrup.RecordCount() - static_cast<int>(viejasTipGrup.size());
+    for (int p = 0; p < NumTiposOrg; ++p) {
+      const TTipoOrg& t = TiposOrg[static_cast<std::size_t>(p)];
+      if (t.grupo < 0) continue;
+      const std::string grupo = Letra(LetrasGrupos, t.grupo);
+      tipgrup.Append();
+      tipgrup.Poner("N", n++);
+      tipgrup.Poner("NALUM", t.cuenta);
+      tipgrup.Poner("TNC", TNCOrg);
+      tipgrup.Poner("GRUPO", grupo);
+      tipgrup.Poner("TNCG", TNCOrg + grupo);
+      tipgrup.Poner("OPCION", t.opcion ? std::string(1, t.opcion) : std::string());
+      tipgrup.PonerLogico("REPITE", t.repite);
+      for (int k = 0; k < kRanurasOrg; ++k) {
+        tipgrup.Poner(Campo("ASIG", k + 1), t.ranuras[k].asig);
+        tipgrup.Poner(Campo("DIV", k + 1), Letra(LetrasDivisiones, t.ranuras[k].division));
+        tipgrup.Poner(Campo("CON", k + 1), Letra(LetrasConexiones, t.ranuras[k].conexion));
+      }
+      tipgrup.Post();
+      nuevasTipGrup.push_back(tipgrup.GetBookmark());
+    }
+  } catch (...) {
+    // Marking a row deleted rewrites one byte where it stands, which a full disk allows.
+    for (TTablaGrupos* t : {&tipos, &tipgrup})
+      if (t->State() != plataforma::EstadoTabla::Navegacion) t->Cancel();
+    try {
+      borrar(tipos, nuevasTipos);
+      borrar(tipgrup, nuevasTipGrup);
+    } catch (...) {
+    }
+    throw;
   }
+  borrar(tipos, viejasTipos);
+  borrar(tipgrup, viejasTipGrup);
+  return true;
 }

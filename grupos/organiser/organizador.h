@@ -20,6 +20,9 @@ constexpr int kMaxCursosOrg = 10;
 constexpr int kMaxAsigCursoOrg = 100;
 constexpr int kMaxTiposOrg = 600;
 constexpr int kMaxAlumnosOrg = 600;
+// Groups and divisions are stored as one character of a 62-character alphabet.
+constexpr int kMaxGruposOrg = 62;
+constexpr int kMaxDivisionesOrg = 62;
 constexpr int kRanurasOrg = 20;
 
 struct TNombreAsigOrg {
@@ -151,7 +154,9 @@ void IniciarAlumnoOrg(int i);
 void IniciarColocacion(TColocacion& c);
 int BuscarCurso(const std::string& curso);
 int BuscarAsignaturaCurso(const std::string& curso, const std::string& asig);
-void CargarDatosOrganizador();
+// false when the course cannot be organised (counts beyond the capacities, a failed
+// allocation); the message has been shown.
+bool CargarDatosOrganizador();
 void ConstruirTipos();
 bool MismoTipo(const TTipoOrg& alumno, const TTipoOrg& tipo);
 int ContarTipos();
@@ -165,7 +170,8 @@ void IntercambiarColocaciones(int i, int j);
 void LiberarClaves();
 
 // The result.
-void GuardarResultadoOrganizador();
+// false when nothing was saved: the run could not build its keys (out of memory).
+bool GuardarResultadoOrganizador();
 void ReconstruirTipos();
 void NumerarConexionesTipos();
 
@@ -181,13 +187,19 @@ extern int NivelesOrg;
 extern int SinOptimos;
 extern int SepararOpcionesOrg;
 extern int RegenerandoOrg;
+// A stop was asked for during the run ("Parar", "Salir" or the window closed): every loop of
+// the search ends at its next check and the students placed so far stay placed.
+extern bool ParadaOrg;
 
 // What the window shows during a run; the engine alone shows nothing.
 class TAvisosOrganizador {
  public:
   virtual ~TAvisosOrganizador() = default;
   virtual void MostrarProgreso(int /*registro*/, int /*alumnos*/) {}
-  virtual void RefrescarMemoria() {}  // also lets pending messages be processed
+  // Also lets pending messages be processed: at every call when siempre is set (once per
+  // block of the main loop), else as often as the window sees fit (the rules call it before
+  // every division they try).
+  virtual void RefrescarMemoria(bool /*siempre*/) {}
   virtual void InformarNoColocados(int /*registro*/) {}
 };
 extern TAvisosOrganizador* AvisosOrg;  // null: nothing shown
@@ -199,7 +211,7 @@ void EjecutarOrganizar(int modo);
 int ComprobarProfesores(const std::string& curso);
 void OrganizarTipos(const std::string& curso);
 int CalcularColocar(int registro, int anterior);
-void RefrescarMemoria();
+void RefrescarMemoria(bool siempre = false);
 // The texts of the window.
 std::string TextoProgreso(int registro, int alumnos);
 std::string TextoNoColocados(int registro);
@@ -233,10 +245,10 @@ struct TNodoArbol {
 
 int ColocarDirecto(TNodoArbol& nodo, int a, int b, int c);
 int ProbarConDesplazados(TNodoArbol& nodo, TNivelArbol& candidatos, int g, int curso, std::vector<int>& reanudarDiv,
-                         std::vector<int>& reanudarOrden, std::vector<int>& divisiones, std::vector<int>& conexiones,
+                         std::vector<long long>& reanudarOrden, std::vector<int>& divisiones, std::vector<int>& conexiones,
                          int a, int b, int c);
 void PermutarBloque(int n, long long p, std::vector<int>& orden);
-long long FactorialOrg(int n);
+long long FactorialOrg(int n);  // n! up to 20!, the most slots a type has
 int CabeEnGrupo(int curso, int g, int c, int n);
 int OpcionCompatible(int curso, int g, char opcion, int separar, int c);
 int DivisionAbierta(int s, int v, int g, int a);

@@ -2,6 +2,8 @@
 // block of students, the direct placement, the placement with displaced students, the
 // orderings of an option block and the numbering of connections.
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <set>
 
 #include "grupos/data/estado.h"
@@ -85,6 +87,10 @@ int DivisionPara(const TNodoArbol& nodo, std::vector<int>& divisiones, std::vect
   return -1;
 }
 
+// Two slots of one student in an option block never share a connection, so a block of n
+// slots needs n of the q bands: with fewer, none of its n! orderings can work.
+bool SinConexionesBastantes(int n, int q) { return q < 1 || n > q; }
+
 void ReiniciarBloque(const TNodoArbol& nodo, const std::vector<int>& l, std::vector<int>& divisiones,
                      std::vector<int>& conexiones) {
   for (int r : l) {
@@ -96,6 +102,7 @@ void ReiniciarBloque(const TNodoArbol& nodo, const std::vector<int>& l, std::vec
 }  // namespace
 
 long long FactorialOrg(int n) {
+  if (n > 20) return std::numeric_limits<long long>::max();  // 21! does not fit: bounded
   long long f = 1;
   for (int i = 2; i <= n; ++i) f *= i;
   return f;
@@ -295,7 +302,7 @@ int ColocarDirecto(TNodoArbol& nodo, int a, int b, int c) {
   std::vector<int> divisiones(static_cast<std::size_t>(K), -1), conexiones(static_cast<std::size_t>(K), -1);
   const int ng = ClaveC(nodo.curso).NG;
   int elegido = -1;
-  for (int g = 0; g < ng && elegido < 0; ++g) {
+  for (int g = 0; g < ng && elegido < 0 && EstadoOrg == 0; ++g) {
     if (!CabeEnGrupo(nodo.curso, g, c, nodo.cuenta) ||
         !OpcionCompatible(nodo.curso, g, nodo.opcion, SepararOpcionesOrg, c))
       continue;
@@ -307,14 +314,13 @@ int ColocarDirecto(TNodoArbol& nodo, int a, int b, int c) {
       const std::vector<int> l = Bloque(nodo, m);
       const int n = static_cast<int>(l.size());
       const int q = Asig(nodo.ranuras[static_cast<std::size_t>(m)].asig).NASALUM;
-      // A block without bands gives no slot a connection: none of its n! orderings can work.
-      if (q < 1) {
+      if (SinConexionesBastantes(n, q)) {
         grupoValido = false;
         break;
       }
       bool hecho = false;
       std::vector<int> orden;
-      for (long long p = 0; p < FactorialOrg(n) && !hecho; ++p) {
+      for (long long p = 0; p < FactorialOrg(n) && !hecho && EstadoOrg == 0; ++p) {
         PermutarBloque(n, p, orden);
         ReiniciarBloque(nodo, l, divisiones, conexiones);
         bool ok = true;
@@ -331,7 +337,7 @@ int ColocarDirecto(TNodoArbol& nodo, int a, int b, int c) {
       }
       grupoValido = hecho;
     }
-    if (grupoValido) elegido = g;
+    if (grupoValido && EstadoOrg == 0) elegido = g;
   }
   if (elegido < 0) return -1;
   nodo.grupoNuevo = elegido;
@@ -343,7 +349,7 @@ int ColocarDirecto(TNodoArbol& nodo, int a, int b, int c) {
 }
 
 int ProbarConDesplazados(TNodoArbol& nodo, TNivelArbol& candidatos, int g, int curso, std::vector<int>& reanudarDiv,
-                         std::vector<int>& reanudarOrden, std::vector<int>& divisiones, std::vector<int>& conexiones,
+                         std::vector<long long>& reanudarOrden, std::vector<int>& divisiones, std::vector<int>& conexiones,
                          int a, int b, int c) {
   const int K = NumAsigUsadas;
   auto enUso = [&](const TNodoArbol& n) { return n.tipo != -2 && n.cuenta > 0; };
@@ -359,14 +365,14 @@ int ProbarConDesplazados(TNodoArbol& nodo, TNivelArbol& candidatos, int g, int c
       const std::vector<int> l = Bloque(nodo, m);
       const int n = static_cast<int>(l.size());
       const int q = Asig(nodo.ranuras[static_cast<std::size_t>(m)].asig).NASALUM;
-      if (q < 1) {
+      if (SinConexionesBastantes(n, q)) {
         ok = 0;
         break;
       }
       long long p = reanudarOrden[static_cast<std::size_t>(m)];
       std::vector<int> orden;
       bool hecho = false;
-      for (; p < FactorialOrg(n) && !hecho; ) {
+      for (; p < FactorialOrg(n) && !hecho && EstadoOrg == 0;) {
         ultimoP = p;
         PermutarBloque(n, p, orden);
         ReiniciarBloque(nodo, l, divisiones, conexiones);
@@ -379,11 +385,11 @@ int ProbarConDesplazados(TNodoArbol& nodo, TNivelArbol& candidatos, int g, int c
         hecho = todas;
         if (!hecho) ++p;
       }
-      ok = hecho;
+      ok = hecho && EstadoOrg == 0;
     }
     if (ultimoP >= 0) {
       std::fill(reanudarDiv.begin(), reanudarDiv.end(), ultimaV);
-      std::fill(reanudarOrden.begin(), reanudarOrden.end(), static_cast<int>(ultimoP));
+      std::fill(reanudarOrden.begin(), reanudarOrden.end(), ultimoP);
     }
   }
   for (std::size_t i = 0; i < candidatos.size() && i < 200 && enUso(candidatos[i]); ++i) ReponerNodo(candidatos[i]);
@@ -396,19 +402,62 @@ void RenumerarConexiones() {
     for (auto& fila : k.con) std::fill(fila.begin(), fila.end(), -1);
     k.mar = k.con;
   }
-  int n = 0;
-  for (int s = 0; s < NumAsigCursoOrg; ++s)
-    for (int t : Anillo(s))
+  // The bands: cells linked through a division across groups or through a group across the
+  // option block, labelled in the order they are met; a cell linked to no other gets none.
+  struct TBanda {
+    int anillo = 0;  // the option block, by its first subject
+    int conexiones = 0;
+    std::set<int> grupos;
+    std::map<int, std::set<int>> filas;  // the division rows of each subject
+  };
+  std::vector<TBanda> bandas;
+  for (int s = 0; s < NumAsigCursoOrg; ++s) {
+    const std::vector<int> anillo = Anillo(s);
+    const int id = *std::min_element(anillo.begin(), anillo.end());
+    for (int t : anillo)
       for (int u = 0; u < Filas(t); ++u)
         for (int h = 0; h < Grupos(t); ++h) {
-          // The first cell of a band takes its number in the labels too, so that the band
-          // is not met again from one of its other cells.
+          // The first cell of a band takes its label too, so that the band is not met again
+          // from one of its other cells.
           if (Celda(Clave(t).tra, u, h) < 0 || Celda(Clave(t).mar, u, h) != -1) continue;
+          const int n = static_cast<int>(bandas.size());
           Celda(Clave(t).mar, u, h) = n;
-          if (PropagarConexion(t, u, h, Celda(Clave(t).tra, u, h), n)) ++n;
+          if (PropagarConexion(t, u, h, Celda(Clave(t).tra, u, h), n)) bandas.push_back({id, Asig(t).NASALUM, {}, {}});
           else Celda(Clave(t).mar, u, h) = -1;
         }
-  for (TClaveAsig& k : ClavesAsig) k.con = k.mar;
+  }
+  for (int t = 0; t < NumAsigCursoOrg; ++t)
+    for (int u = 0; u < Filas(t); ++u)
+      for (int h = 0; h < Grupos(t); ++h)
+        if (const int b = Celda(Clave(t).mar, u, h); b >= 0) {
+          bandas[static_cast<std::size_t>(b)].grupos.insert(h);
+          bandas[static_cast<std::size_t>(b)].filas[t].insert(u);
+        }
+  // Each band is a connection of its block, from 0 to NASALUM - 1: the first that no band of
+  // the block in one of its groups has, and that asks no subject for more teachers than it
+  // has. The numbers are those of the block, so that the run can put students into its
+  // bands; a band that fits none takes a number of its own beyond them.
+  std::vector<int> numero(bandas.size(), -1);
+  std::map<int, int> masAlla;
+  for (std::size_t b = 0; b < bandas.size(); ++b) {
+    const TBanda& banda = bandas[b];
+    for (int j = 0; j < banda.conexiones && numero[b] < 0; ++j) {
+      bool cabe = true;
+      std::map<int, std::set<int>> filas = banda.filas;
+      for (std::size_t o = 0; o < b && cabe; ++o) {
+        if (numero[o] != j || bandas[o].anillo != banda.anillo) continue;
+        for (int g : bandas[o].grupos) cabe = cabe && !banda.grupos.count(g);
+        for (const auto& [t, f] : bandas[o].filas) filas[t].insert(f.begin(), f.end());
+      }
+      for (const auto& [t, f] : filas) cabe = cabe && static_cast<int>(f.size()) <= Asig(t).NPROF;
+      if (cabe) numero[b] = j;
+    }
+    if (numero[b] < 0) numero[b] = std::max(banda.conexiones, 0) + masAlla[banda.anillo]++;
+  }
+  for (TClaveAsig& k : ClavesAsig)
+    for (std::size_t u = 0; u < k.mar.size(); ++u)
+      for (std::size_t h = 0; h < k.mar[u].size(); ++h)
+        k.con[u][h] = k.mar[u][h] >= 0 ? numero[static_cast<std::size_t>(k.mar[u][h])] : -1;
   for (int i = 0; i < NumColocaciones; ++i)
     for (TRanuraColocacion& e : ColocacionesOrg[static_cast<std::size_t>(i)].ranuras) e.conexion = -1;
   for (int s = 0; s < NumAsigCursoOrg; ++s)

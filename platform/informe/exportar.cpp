@@ -1,6 +1,8 @@
 // The exports of laid-out reports.
 #include "platform/informe/exportar.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -11,9 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "platform/escritura.h"
 #include "platform/informe/metarchivo.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -34,29 +36,32 @@ bool Visible(const Pieza& p) {
          p.rect.Inf() > p.recorte.sup;
 }
 
-// Line breaks of a text as one blank, for the formats of one line per cell.
-std::string EnUnaLinea(const std::string& texto) {
+// The line breaks of a text (CR, LF or CR LF) as one separator each; none at the end.
+std::string UnirLineas(const std::string& texto, char separador) {
   std::string r;
   for (std::size_t i = 0; i < texto.size(); ++i) {
     char c = texto[i];
     if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
-      if (i + 1 < texto.size()) r += ' ';
+      if (i + 1 < texto.size()) r += separador;
     } else {
       r += c;
     }
   }
   return r;
 }
+// For the formats of one line per cell.
+std::string EnUnaLinea(const std::string& texto) { return UnirLineas(texto, ' '); }
+// As the line feeds a spreadsheet cell holds.
+std::string LineasLf(const std::string& texto) { return UnirLineas(texto, '\n'); }
 
 std::filesystem::path Local(const std::string& ruta) { return RutaLocal(ruta); }
 
-bool Escribir(const std::string& ruta, const std::string& contenido) {
-  std::ofstream f(Local(ruta), std::ios::binary);
-  if (!f) return false;
-  f << contenido;
-  return static_cast<bool>(f.flush());
+// Whole or not at all: a failed write leaves the file of that name as it was.
+bool EscribirEntero(const std::filesystem::path& archivo, std::string_view contenido) {
+  return EscribirArchivoEntero(archivo, contenido, true) == ResultadoEscritura::Escrito;
 }
+bool Escribir(const std::string& ruta, const std::string& contenido) { return EscribirEntero(Local(ruta), contenido); }
 
 // The file of page n of several: "<name>-<n>.<ext>".
 std::filesystem::path ArchivoDePagina(const std::filesystem::path& destino, const PaginaInforme& pagina,
@@ -323,7 +328,7 @@ std::string Excel(const TablaExportada& tabla) {
   for (unsigned f = 0; f < filas; ++f) {
     for (const CeldaExportada& c : tabla.filas[f].celdas) {
       if (c.columna >= 256) break;
-      std::string texto = EnUnaLinea(c.texto).substr(0, 255);
+      std::string texto = LineasLf(c.texto).substr(0, 255);
       d.clear();
       Palabra(d, f);
       Palabra(d, static_cast<unsigned>(c.columna));
@@ -358,12 +363,15 @@ std::string Cp437(const std::string& texto) {
   return r;
 }
 
-// Lotus 1-2-3 release 2 (WK1): label cells.
-std::string Lotus(const TablaExportada& tabla) {
+// Lotus 1-2-3 release 2 (WK1) label cells, or Quattro Pro's worksheet of the same records
+// (the WQ1 layout, which Quattro Pro for Windows opens too): the version in the first
+// record tells them apart (0x0406 Lotus, 0x5120 Quattro Pro).
+constexpr unsigned kVersionLotus = 0x0406, kVersionQuattro = 0x5120;
+std::string Lotus(const TablaExportada& tabla, unsigned version) {
   std::string r;
   auto registro = [&](unsigned id, const std::string& datos) { Registro(r, id, datos); };
   std::string d;
-  Palabra(d, 0x0406);
+  Palabra(d, version);
   registro(0x0000, d);  // BOF
   const unsigned filas = static_cast<unsigned>(std::min<std::size_t>(tabla.filas.size(), 8192));
   const unsigned columnas = static_cast<unsigned>(std::min<std::size_t>(tabla.columnas.size(), 256));
@@ -375,6 +383,7 @@ std::string Lotus(const TablaExportada& tabla) {
       d += static_cast<char>(0xFF);  // default format
       Palabra(d, static_cast<unsigned>(c.columna));
       Palabra(d, f);
+      if (version == kVersionQuattro) d += '\0';  // Quattro Pro keeps a byte before the prefix
       d += '\'';  // left aligned
       d += Cp437(EnUnaLinea(c.texto)).substr(0, 239);
       d += '\0';
@@ -388,7 +397,12 @@ std::string Lotus(const TablaExportada& tabla) {
 // ---------------------------------------------------------------------------------------
 // Images
 
-bool EscribirGif(const QImage& imagen, const std::filesystem::path& archivo) {
+int AGif(GifFileType* gif, const GifByteType* bytes, int n) {
+  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
+  return n;
+}
+
+bool Gif(const QImage& imagen, std::string& bytes) {
   QImage indexada = imagen.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
   QList<QRgb> paleta = indexada.colorTable();
   ColorMapObject* mapa = GifMakeMapObject(256, nullptr);
@@ -399,7 +413,7 @@ bool EscribirGif(const QImage& imagen, const std::filesystem::path& archivo) {
                                    static_cast<GifByteType>(qBlue(c))};
   }
   int error = 0;
-  GifFileType* gif = EGifOpenFileName(archivo.string().c_str(), false, &error);
+  GifFileType* gif = EGifOpen(&bytes, AGif, &error);
   bool bien = gif != nullptr;
   if (bien) {
     bien = EGifPutScreenDesc(gif, indexada.width(), indexada.height(), 8, 0, mapa) == GIF_OK &&
@@ -412,26 +426,99 @@ bool EscribirGif(const QImage& imagen, const std::filesystem::path& archivo) {
   return bien;
 }
 
-bool EscribirPaginasImagen(const std::vector<PaginaInforme>& paginas, const std::string& ruta, Formato formato) {
-  const std::filesystem::path destino = Local(ruta);
-  for (const PaginaInforme& pagina : paginas) {
-    const std::filesystem::path archivo = ArchivoDePagina(destino, pagina, paginas.size());
-    if (formato == Formato::Emf) {
-      if (!EscribirEmf(pagina, archivo)) return false;
-      continue;
-    }
-    const QImage imagen = ImagenPagina(pagina, 2.0);
-    const QString nombre = QString::fromStdString(archivo.string());
-    bool hecho = false;
-    switch (formato) {
-      case Formato::Jpeg: hecho = imagen.save(nombre, "JPEG", 90); break;
-      case Formato::Bmp: hecho = imagen.save(nombre, "BMP"); break;
-      case Formato::Gif: hecho = EscribirGif(imagen, archivo); break;
-      default: hecho = imagen.save(nombre, "PNG"); break;
-    }
-    if (!hecho) return false;
-  }
+bool ImagenQt(const QImage& imagen, const char* formato, int calidad, std::string& bytes) {
+  QByteArray datos;
+  QBuffer buffer(&datos);
+  if (!buffer.open(QIODevice::WriteOnly) || !imagen.save(&buffer, formato, calidad)) return false;
+  bytes.assign(datos.constData(), static_cast<std::size_t>(datos.size()));
   return true;
+}
+
+// The bytes of one page in an image or metafile format.
+bool BytesDePagina(const PaginaInforme& pagina, Formato formato, std::string& bytes) {
+  switch (formato) {
+    case Formato::Emf: return EmfDePagina(pagina, bytes);
+    case Formato::Wmf: return WmfDePagina(pagina, bytes);
+    default: break;
+  }
+  const QImage imagen = ImagenPagina(pagina, 2.0);
+  switch (formato) {
+    case Formato::Jpeg: return ImagenQt(imagen, "JPEG", 90, bytes);
+    case Formato::Bmp: return ImagenQt(imagen, "BMP", -1, bytes);
+    case Formato::Gif: return Gif(imagen, bytes);
+    default: return ImagenQt(imagen, "PNG", -1, bytes);
+  }
+}
+
+bool EsDePaginas(Formato formato) {
+  switch (formato) {
+    case Formato::Jpeg:
+    case Formato::Gif:
+    case Formato::Bmp:
+    case Formato::Png:
+    case Formato::Emf:
+    case Formato::Wmf: return true;
+    default: return false;
+  }
+}
+
+// Every page is made before the first file is written, so that a page that cannot be
+// made leaves every file as it was.
+bool EscribirPaginasImagen(const std::vector<PaginaInforme>& paginas, const std::string& ruta, Formato formato) {
+  std::vector<std::string> contenidos(paginas.size());
+  for (std::size_t k = 0; k < paginas.size(); ++k)
+    if (!BytesDePagina(paginas[k], formato, contenidos[k])) return false;
+  const std::filesystem::path destino = Local(ruta);
+  for (std::size_t k = 0; k < paginas.size(); ++k)
+    if (!EscribirEntero(ArchivoDePagina(destino, paginas[k], paginas.size()), contenidos[k])) return false;
+  return true;
+}
+
+// The texts of one band print with a table column, as one row: each column's texts in
+// lines by their tops, texts of one line joined by a blank, the lines by line feeds.
+FilaExportada FilaDeColumnas(std::vector<const Pieza*> textos, int pagina) {
+  std::stable_sort(textos.begin(), textos.end(), [](const Pieza* a, const Pieza* b) {
+    if (a->columnaTabla != b->columnaTabla) return a->columnaTabla < b->columnaTabla;
+    if (std::abs(a->rect.sup - b->rect.sup) > kToleranciaFila) return a->rect.sup < b->rect.sup;
+    return a->rect.izq < b->rect.izq;
+  });
+  FilaExportada fila;
+  fila.pagina = pagina;
+  fila.sup = textos.front()->rect.sup;
+  double linea = 0;
+  for (const Pieza* p : textos) {
+    fila.sup = std::min(fila.sup, p->rect.sup);
+    if (fila.celdas.empty() || fila.celdas.back().columna != p->columnaTabla) {
+      fila.celdas.push_back(CeldaExportada{p->columnaTabla, LineasLf(p->texto), p->fuente});
+    } else {
+      CeldaExportada& celda = fila.celdas.back();
+      celda.texto += (std::abs(p->rect.sup - linea) > kToleranciaFila ? "\n" : " ") + LineasLf(p->texto);
+    }
+    linea = p->rect.sup;
+  }
+  return fila;
+}
+
+// Texts without a table column: a row per top, the texts of a row in the columns from
+// the first, left to right.
+std::vector<FilaExportada> FilasSueltas(std::vector<const Pieza*> textos, int pagina) {
+  std::stable_sort(textos.begin(), textos.end(),
+                   [](const Pieza* a, const Pieza* b) { return a->rect.sup < b->rect.sup; });
+  std::vector<FilaExportada> filas;
+  std::vector<std::vector<const Pieza*>> grupos;
+  for (const Pieza* p : textos) {
+    if (grupos.empty() || p->rect.sup - grupos.back().front()->rect.sup > kToleranciaFila) grupos.emplace_back();
+    grupos.back().push_back(p);
+  }
+  for (auto& grupo : grupos) {
+    std::stable_sort(grupo.begin(), grupo.end(), [](const Pieza* a, const Pieza* b) { return a->rect.izq < b->rect.izq; });
+    FilaExportada& fila = filas.emplace_back();
+    fila.pagina = pagina;
+    fila.sup = grupo.front()->rect.sup;
+    for (const Pieza* p : grupo)
+      fila.celdas.push_back(CeldaExportada{static_cast<int>(fila.celdas.size()), LineasLf(p->texto), p->fuente});
+  }
+  return filas;
 }
 
 }  // namespace
@@ -445,6 +532,7 @@ const std::vector<DatosFormato>& FormatosExportacion() {
       {Formato::Texto, "Texto", "txt"},
       {Formato::Csv, "Valores separados por comas (CSV)", "csv"},
       {Formato::Excel, "Hoja de Excel", "xls"},
+      {Formato::QuattroPro, "Hoja de Quattro Pro", "wb1"},
       {Formato::Lotus, "Hoja de Lotus 1-2-3", "WK1"},
       {Formato::Dif, "Hoja DIF", "DIF"},
       {Formato::Sylk, "Hoja SYLK", "slk"},
@@ -453,6 +541,7 @@ const std::vector<DatosFormato>& FormatosExportacion() {
       {Formato::Bmp, "Imagen BMP", "bmp"},
       {Formato::Png, "Imagen PNG", "png"},
       {Formato::Emf, "Metarchivo EMF", "emf"},
+      {Formato::Wmf, "Metarchivo WMF", "wmf"},
   };
   return formatos;
 }
@@ -510,29 +599,80 @@ TablaExportada TablaDePaginas(const std::vector<PaginaInforme>& paginas) {
   return tabla;
 }
 
+TablaExportada TablaDeColumnas(const std::vector<PaginaInforme>& paginas) {
+  struct Impresion {
+    int pagina, numero;
+    std::vector<const Pieza*> conColumna, sueltos;
+  };
+  std::vector<Impresion> impresiones;
+  bool hayColumnas = false;
+  for (const PaginaInforme& pagina : paginas) {
+    for (const Pieza& p : pagina.piezas) {
+      if (!Visible(p)) continue;
+      // The pieces of one band print follow each other.
+      if (impresiones.empty() || impresiones.back().pagina != pagina.numero || impresiones.back().numero != p.impresion)
+        impresiones.push_back({pagina.numero, p.impresion, {}, {}});
+      (p.columnaTabla >= 0 ? impresiones.back().conColumna : impresiones.back().sueltos).push_back(&p);
+      hayColumnas = hayColumnas || p.columnaTabla >= 0;
+    }
+  }
+  if (!hayColumnas) return TablaDePaginas(paginas);
+
+  TablaExportada tabla;
+  std::size_t columnas = 0;
+  for (const Impresion& i : impresiones) {
+    std::vector<FilaExportada> filas = FilasSueltas(i.sueltos, i.pagina);
+    std::map<int, std::vector<const Pieza*>> porFila;
+    for (const Pieza* p : i.conColumna) porFila[p->filaTabla].push_back(p);
+    for (auto& [n, textos] : porFila) {
+      FilaExportada fila = FilaDeColumnas(std::move(textos), i.pagina);
+      auto despues = std::find_if(filas.begin(), filas.end(), [&](const FilaExportada& f) { return f.sup > fila.sup; });
+      filas.insert(despues, std::move(fila));
+    }
+    for (FilaExportada& f : filas) {
+      if (!f.celdas.empty()) columnas = std::max(columnas, static_cast<std::size_t>(f.celdas.back().columna) + 1);
+      tabla.filas.push_back(std::move(f));
+    }
+  }
+  for (std::size_t c = 0; c < columnas; ++c) tabla.columnas.push_back(static_cast<double>(c));
+  return tabla;
+}
+
+std::vector<std::string> ArchivosDeExportacion(const std::vector<PaginaInforme>& paginas, const std::string& ruta,
+                                               Formato formato) {
+  if (!EsDePaginas(formato) || paginas.size() <= 1) return {ruta};
+  std::vector<std::string> archivos;
+  const std::filesystem::path destino = Local(ruta);
+  for (const PaginaInforme& pagina : paginas)
+    archivos.push_back(RutaPrograma(ArchivoDePagina(destino, pagina, paginas.size())));
+  return archivos;
+}
+
 bool Exportar(const std::vector<PaginaInforme>& paginas, const std::string& ruta, Formato formato,
               const std::string& titulo) {
   if (paginas.empty()) return false;
+  if (formato == Formato::Pdf) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    if (!buffer.open(QIODevice::WriteOnly) || !EscribirPdf(paginas, buffer)) return false;
+    return EscribirEntero(Local(ruta), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+  }
+  if (EsDePaginas(formato)) return EscribirPaginasImagen(paginas, ruta, formato);
   switch (formato) {
-    case Formato::Pdf: return EscribirPdf(paginas, ruta);
-    case Formato::Jpeg:
-    case Formato::Gif:
-    case Formato::Bmp:
-    case Formato::Png:
-    case Formato::Emf: return EscribirPaginasImagen(paginas, ruta, formato);
+    case Formato::Csv: return Escribir(ruta, Csv(TablaDeColumnas(paginas)));
+    case Formato::Excel: return Escribir(ruta, Excel(TablaDeColumnas(paginas)));
+    case Formato::QuattroPro: return Escribir(ruta, Lotus(TablaDeColumnas(paginas), kVersionQuattro));
+    case Formato::Lotus: return Escribir(ruta, Lotus(TablaDeColumnas(paginas), kVersionLotus));
+    case Formato::Dif: return Escribir(ruta, Dif(TablaDeColumnas(paginas)));
+    case Formato::Sylk: return Escribir(ruta, Sylk(TablaDeColumnas(paginas)));
     default: break;
   }
   const TablaExportada tabla = TablaDePaginas(paginas);
   switch (formato) {
-    case Formato::Csv: return Escribir(ruta, Csv(tabla));
     case Formato::Rtf: return Escribir(ruta, Rtf(tabla, paginas));
     case Formato::Html: return Escribir(ruta, Html(tabla, titulo, false));
     case Formato::Xhtml: return Escribir(ruta, Html(tabla, titulo, true));
     case Formato::Texto: return Escribir(ruta, TextoPlano(tabla));
-    case Formato::Excel: return Escribir(ruta, Excel(tabla));
-    case Formato::Lotus: return Escribir(ruta, Lotus(tabla));
-    case Formato::Dif: return Escribir(ruta, Dif(tabla));
-    case Formato::Sylk: return Escribir(ruta, Sylk(tabla));
     default: return false;
   }
 }

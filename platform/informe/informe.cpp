@@ -319,6 +319,7 @@ class Informe::Maquetador {
   // A snapshot of the band and its enabled elements, in drawing order.
   void Colocar(const Banda& banda, double x, double y) {
     std::vector<Pieza>& piezas = paginas_.back().piezas;
+    ++impresiones_;
     Rect rect{x, y, banda.Ancho(), banda.Alto};
     if (!banda.Transparente || banda.Marco.Alguno()) {
       Pieza fondo;
@@ -328,6 +329,7 @@ class Informe::Maquetador {
       fondo.pluma.estilo = EstiloPluma::Nula;
       fondo.pincel = {banda.Color, banda.Transparente ? PincelTransparente : PincelSolido};
       fondo.marco = banda.Marco;
+      fondo.impresion = impresiones_;
       piezas.push_back(std::move(fondo));
     }
     for (const auto& elemento : banda.Elementos()) {
@@ -338,6 +340,9 @@ class Informe::Maquetador {
       pieza.rect = {x + elemento->Izq, y + elemento->Sup, elemento->Ancho, elemento->Alto};
       pieza.recorte = rect;
       pieza.marco = elemento->Marco;
+      pieza.columnaTabla = elemento->ColumnaTabla;
+      pieza.filaTabla = elemento->FilaTabla;
+      pieza.impresion = impresiones_;
       if (auto* etiqueta = dynamic_cast<const Etiqueta*>(elemento.get())) {
         pieza.clase = Pieza::Clase::Texto;
         pieza.texto = etiqueta->TextoImpreso();
@@ -358,6 +363,7 @@ class Informe::Maquetador {
 
   Informe& informe_;
   std::vector<PaginaInforme> paginas_;
+  int impresiones_ = 0;  // band prints so far
   int columna_ = 0;
   double y_ = 0;
   double topeColumnas_ = 0;  // where the columns of this page start

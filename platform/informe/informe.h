@@ -26,6 +26,7 @@
 class QPainter;
 class QPrinter;
 class QImage;
+class QIODevice;
 class QWidget;
 
 namespace plataforma {
@@ -119,6 +120,11 @@ class Elemento {
   double Izq = 0, Sup = 0, Ancho = 0, Alto = 0;  // in the band, report pixels
   bool Habilitado = true;                        // false: not printed
   informe::Marco Marco;
+  // The column of the report's table this text belongs to, from 0; -1 none. The
+  // spreadsheet exports make one row of the tagged texts of each band printed and put
+  // each in its column (see exportar.h); FilaTabla parts a band's texts into several rows.
+  int ColumnaTabla = -1;
+  int FilaTabla = 0;
 
   Banda& BandaPadre() const { return *banda_; }
   // Drawing order in the band: creation order, changed by these two.
@@ -270,6 +276,8 @@ struct Pieza {
   Pluma pluma;                    // outline of a rectangle
   Pincel pincel;                  // fill of a rectangle
   Marco marco;
+  int columnaTabla = -1, filaTabla = 0;  // the element's ColumnaTabla and FilaTabla
+  int impresion = 0;      // which band print of the run placed it, from 1
 };
 
 struct PaginaInforme {
@@ -358,6 +366,7 @@ void PintarPagina(QPainter& pintor, const PaginaInforme& pagina, double escala);
 QImage ImagenPagina(const PaginaInforme& pagina, double escala = 1.0);
 // Pages to a PDF file or a printer (the page size of each page is the sheet's).
 bool EscribirPdf(const std::vector<PaginaInforme>& paginas, const std::string& ruta);
+bool EscribirPdf(const std::vector<PaginaInforme>& paginas, QIODevice& destino);
 bool ImprimirPaginas(const std::vector<PaginaInforme>& paginas, QPrinter& impresora, int desde = 0,
                      int hasta = 0);
 

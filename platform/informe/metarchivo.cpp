@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <memory>
 
 // Last: its Windows headers define min and max as macros.
 #include <libEMF/emf.h>
@@ -78,10 +80,25 @@ void Lineas(HDC dc, const Marco& m, const Rect& r) {
   DeleteObject(pluma);
 }
 
+// A solid or hatched brush of the report's brush styles.
+HBRUSH Pincel(const informe::Pincel& pincel) {
+  LOGBRUSH lb;
+  lb.lbColor = ColorGdi(pincel.color);
+  lb.lbStyle = BS_SOLID;
+  lb.lbHatch = 0;
+  if (pincel.estilo >= PincelHorizontal && pincel.estilo <= PincelDiagonalCruz) {
+    static const int kTramas[] = {HS_HORIZONTAL, HS_VERTICAL, HS_FDIAGONAL, HS_BDIAGONAL, HS_CROSS, HS_DIAGCROSS};
+    lb.lbStyle = BS_HATCHED;
+    lb.lbHatch = kTramas[pincel.estilo - PincelHorizontal];
+  }
+  return CreateBrushIndirect(&lb);
+}
+
 void Rectangulo(HDC dc, const Pieza& p) {
   const Rect& r = p.rect;
-  HGDIOBJ pincel = p.pincel.estilo == PincelTransparente ? GetStockObject(NULL_BRUSH)
-                                                         : CreateSolidBrush(ColorGdi(p.pincel.color));
+  HGDIOBJ pincel = p.pincel.estilo == PincelTransparente ? GetStockObject(NULL_BRUSH) : Pincel(p.pincel);
+  // The hatch's gaps show what lies below, as on paper.
+  SetBkMode(dc, TRANSPARENT);
   HGDIOBJ pluma = p.pluma.estilo == EstiloPluma::Nula
                       ? GetStockObject(NULL_PEN)
                       : CreatePen(p.pluma.estilo == EstiloPluma::Punteada ? PS_DOT : PS_SOLID,
@@ -95,19 +112,16 @@ void Rectangulo(HDC dc, const Pieza& p) {
   if (p.pluma.estilo != EstiloPluma::Nula) DeleteObject(pluma);
 }
 
-}  // namespace
-
-bool EscribirEmf(const PaginaInforme& pagina, const std::filesystem::path& archivo) {
-  FILE* f = std::fopen(archivo.string().c_str(), "wb");
+bool Emf(const PaginaInforme& pagina, std::string& bytes) {
+  // libEMF writes to a stream; an anonymous temporary file holds it until it is read back.
+  std::unique_ptr<FILE, int (*)(FILE*)> archivo(std::tmpfile(), &std::fclose);
+  FILE* f = archivo.get();
   if (!f) return false;
   // The frame in hundredths of a millimetre; one logical unit per report pixel.
   const int anchoMm100 = Redondo(PixelesAMm(pagina.ancho) * 100), altoMm100 = Redondo(PixelesAMm(pagina.alto) * 100);
   RECT marco = {0, 0, anchoMm100, altoMm100};
   HDC dc = CreateEnhMetaFileWithFILEA(0, f, &marco, "Tempox\0Informe\0");
-  if (!dc) {
-    std::fclose(f);
-    return false;
-  }
+  if (!dc) return false;
   const double puntosPorMm = static_cast<double>(GetDeviceCaps(dc, HORZRES)) / std::max(1, GetDeviceCaps(dc, HORZSIZE));
   SetMapMode(dc, MM_ANISOTROPIC);
   SetWindowExtEx(dc, Redondo(pagina.ancho), Redondo(pagina.alto), nullptr);
@@ -119,9 +133,26 @@ bool EscribirEmf(const PaginaInforme& pagina, const std::filesystem::path& archi
     Lineas(dc, p.marco, p.rect);
   }
   HENHMETAFILE emf = CloseEnhMetaFileWithFILE(dc);
-  const bool bien = emf != 0;
+  bool bien = emf != 0;
   if (emf) DeleteEnhMetaFile(emf);
-  return std::fclose(f) == 0 && bien;
+  bien = bien && std::fflush(f) == 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  bytes.clear();
+  char trozo[8192];
+  std::size_t n;
+  while (bien && (n = std::fread(trozo, 1, sizeof trozo, f)) > 0) bytes.append(trozo, n);
+  return bien && !std::ferror(f) && !bytes.empty();
+}
+
+
+}  // namespace
+
+bool EmfDePagina(const PaginaInforme& pagina, std::string& bytes) {
+  // libEMF throws when its stream cannot be written (a full disk).
+  try {
+    return Emf(pagina, bytes);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace plataforma::informe

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "platform/informe/exportar.h"
 #include "platform/informe/informe.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -123,7 +124,6 @@ QPageLayout Disposicion(const PaginaInforme& pagina) {
                      QPageLayout::Millimeter);
 }
 
-QString RutaQt(const std::string& ruta) { return QString::fromStdString(RutaLocal(ruta).string()); }
 
 // Paints the pages desde..hasta (from 1; 0 all) on a paged device whose layout each page sets.
 template <typename Dispositivo>
@@ -177,12 +177,16 @@ QImage ImagenPagina(const PaginaInforme& pagina, double escala) {
   return imagen;
 }
 
-bool EscribirPdf(const std::vector<PaginaInforme>& paginas, const std::string& ruta) {
+bool EscribirPdf(const std::vector<PaginaInforme>& paginas, QIODevice& destino) {
   if (paginas.empty()) return false;
-  QPdfWriter pdf(RutaQt(ruta));
+  QPdfWriter pdf(&destino);
   pdf.setResolution(300);
   pdf.setCreator(QStringLiteral("Tempox"));
   return PintarPaginas(paginas, pdf, 0, 0);
+}
+
+bool EscribirPdf(const std::vector<PaginaInforme>& paginas, const std::string& ruta) {
+  return Exportar(paginas, ruta, Formato::Pdf);
 }
 
 bool ImprimirPaginas(const std::vector<PaginaInforme>& paginas, QPrinter& impresora, int desde,

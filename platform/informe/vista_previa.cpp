@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/estado.h"
 #include "platform/gui/componentes.h"
@@ -193,7 +194,9 @@ bool VentanaVistaPrevia::Escribir(const PeticionArchivo& base, const Formato* el
   if (paginas_.empty()) return false;
   PeticionArchivo peticion = base;
   peticion.titulo = "Exportar el informe";
-  peticion.preguntarSobrescribir = true;
+  // The export itself asks about every file it would replace: with several pages those
+  // are not the name chosen.
+  peticion.preguntarSobrescribir = false;
   std::string ruta;
   if (!Dialogos().GuardarArchivo(peticion, ruta)) return false;
   Formato formato = Formato::Pdf;
@@ -207,6 +210,20 @@ bool VentanaVistaPrevia::Escribir(const PeticionArchivo& base, const Formato* el
         break;
       }
     }
+  }
+  std::vector<std::string> existentes;
+  for (const std::string& archivo : ArchivosDeExportacion(paginas_, ruta, formato))
+    if (std::filesystem::exists(RutaLocal(archivo))) existentes.push_back(archivo);
+  if (!existentes.empty()) {
+    std::string pregunta;
+    if (existentes.size() == 1) {
+      pregunta = "El archivo " + existentes.front() + " ya existe. ¿Desea reemplazarlo?";
+    } else {
+      pregunta = "Estos archivos ya existen:\n";
+      for (const std::string& archivo : existentes) pregunta += archivo + "\n";
+      pregunta += "¿Desea reemplazarlos?";
+    }
+    if (MostrarMensaje(pregunta, "Exportar el informe", Icono::Pregunta, Botones::SiNo) != RespuestaSi) return false;
   }
   bool hecho;
   {

@@ -316,6 +316,7 @@ void ConstruirHorario(TFormHorario& F, int conf) {
     e->EstablecerFuente(FuenteFila0(conf));
     e->Transparente = false;
     e->Color = gris;
+    e->ColumnaTabla = d + 1;
   }
 
   // Hour label.
@@ -327,6 +328,8 @@ void ConstruirHorario(TFormHorario& F, int conf) {
   F.LabelHora->Transparente = false;
   F.LabelHora->Marco.pluma.ancho = 0;
   F.LabelHora->Color = gris;
+  // The spreadsheets: the hour in the first column, each day in its own.
+  F.LabelHora->ColumnaTabla = 0;
 
   F.UltimoElemento = -1;
   for (int i = kElementosConf - 1; i >= 0 && F.UltimoElemento < 0; --i)
@@ -346,10 +349,12 @@ void ConstruirHorario(TFormHorario& F, int conf) {
         Etiqueta* e = CrearEtiquetaHorario(F, "", x[d] + 5 + r[0], r[1] + C.AltoCelda * j + 4, r[2] - r[0],
                                            r[3] - r[1], 2, anchoColumna);
         e->EstablecerFuente(FuentesConfCeldas[conf].Celda[i]);
+        e->ColumnaTabla = d + 1;
         F.EtiquetasCelda[d][j][i] = e;
       }
       const double izq = x[d] + 3, sup = C.AltoCelda * j + 4, anchoLinea = F.AnchoDia - 7, alto = C.AltoCelda - 1;
       F.EtiquetasCelda[d][j][10] = CrearEtiquetaHorario(F, "", izq, sup, anchoLinea, alto, 2, anchoColumna);
+      F.EtiquetasCelda[d][j][10]->ColumnaTabla = d + 1;
       Figura* fondo = CrearFondoHorario(F, izq, sup, anchoLinea, alto, inf::kBlanco, inf::PincelTransparente);
       fondo->Pluma.estilo = inf::EstiloPluma::Nula;
       fondo->AlFondo();
@@ -363,6 +368,7 @@ void ConstruirHorario(TFormHorario& F, int conf) {
   for (int k = 0; k < 4; ++k) {
     F.EtiquetasLista[k] = CrearEtiquetaHorario(F, "", static_cast<int>(izquierdas[k]), 2, static_cast<int>(anchos[k]),
                                                F.AltoLineaListado, 2, anchoColumna);
+    F.EtiquetasLista[k]->ColumnaTabla = k;
     F.ListasAsig[k].clear();
   }
 }

@@ -141,6 +141,7 @@ bool TFormHorarios::ConstruirInforme() {
   LabNombreST->Alto = AltoLineaNombre;
   LabNombreST->Transparente = false;
   LabNombreST->Color = gris;
+  LabNombreST->ColumnaTabla = 0;
   HeaderBand->Alto = C.AltoCabecera + 2 * AltoLineaCabecera;
   DetailBand->Alto = AltoFranja + 3;
 
@@ -180,7 +181,9 @@ bool TFormHorarios::ConstruirInforme() {
     for (Etiqueta* e : {col.Dia, col.Hora}) {
       e->Transparente = false;
       e->Color = gris;
+      e->ColumnaTabla = c + 1;  // the spreadsheets: the names in the first column, a slot a column
     }
+    col.Hora->FilaTabla = 1;
     for (int m = 0; m < (medias ? 2 : 1); ++m) {
       col.Marcos[m] = CrearMarco(x, 0, AnchoColumna - 2, 0, inf::kBlanco, inf::PincelTransparente);
       col.Marcos[m]->AlFondo();
@@ -197,10 +200,12 @@ bool TFormHorarios::ConstruirInforme() {
         Etiqueta* e = CrearEtiqueta("", x + rect[0] + 5, rect[1] + C.AltoCelda * r + 4, rect[2] - rect[0] - 1,
                                     C.AltoCelda);
         e->EstablecerFuente(FuentesConfCeldas[conf].Celda[i]);
+        e->ColumnaTabla = c + 1;
         col.Textos[r][i] = e;
       }
       col.Textos[r][10] = CrearEtiqueta("", c * AnchoColumna + AnchoNombres + 5, C.AltoCelda * r + 5,
                                         AnchoColumna - 7, C.AltoCelda);
+      col.Textos[r][10]->ColumnaTabla = c + 1;
     }
   }
   return true;

@@ -228,12 +228,15 @@ void CrearColumnas(const std::vector<TColumnaLineas>& columnas, inf::Banda& maes
     const TColumnaLineas& c = columnas[k];
     const double siguiente = k + 1 < columnas.size() ? columnas[k + 1].izq : 190.0;
     const double ancho = c.ancho > 0 ? c.ancho : std::max(2.0, siguiente - c.izq - 0.5);
-    inf::Etiqueta* titulo = maestra.CrearEtiqueta(UnirTitulo(c.titulo), Mm(c.izq), Mm(altoMm), Mm(ancho), Mm(4));
+    inf::Etiqueta* titulo = maestra.CrearEtiqueta("", Mm(c.izq), Mm(altoMm), Mm(ancho), Mm(4));
+    AjustarTituloColumna(*titulo, UnirTitulo(c.titulo), Mm(ancho));
     titulos.push_back(titulo);
     inf::TextoDatos* valor = c.campo ? subdetalle.CrearTextoDatos(&lineas, c.campo, Mm(c.izq), Mm(1), Mm(ancho), Mm(4))
                                      : subdetalle.CrearExpresion(c.expresion, Mm(c.izq), Mm(1), Mm(ancho), Mm(4));
-    for (inf::Etiqueta* e : {titulo, static_cast<inf::Etiqueta*>(valor)})
+    for (inf::Etiqueta* e : {titulo, static_cast<inf::Etiqueta*>(valor)}) {
       if (c.derecha) e->Alineacion = inf::Alineacion::Derecha;
+      e->ColumnaTabla = static_cast<int>(k);
+    }
     if (c.tamano != 8) valor->FuentePropia().tamano = c.tamano;
     valor->AutoAjuste = c.crece;
   }
@@ -249,7 +252,7 @@ inf::TextoDatos* TextoNegrita(inf::TextoDatos* texto) {
 
 TFormConexPrint::TFormConexPrint(const inf::ConfiguracionPagina& pagina, int tag) : Tag(tag) {
   QR.Pagina = pagina;
-  Cabecera = CrearCabeceraMm(QR, 20.1, Texto("SConexiones", "Conexiónes"), false);
+  Cabecera = CrearCabeceraMm(QR, 20.1, Texto("SConexiones", "Conexiones"), false);
   Cabecera.TitleBand1->Marco.abajo = true;
   Table1.DatabaseName = Table2.DatabaseName = "Tempox";
   Table1.TableName = "conex.DBF";

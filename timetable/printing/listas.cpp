@@ -173,6 +173,30 @@ std::string UnirTitulo(const std::vector<TPiezaTitulo>& piezas) {
   return texto;
 }
 
+double AjustarTituloColumna(inf::Etiqueta& etiqueta, const std::string& titulo, double ancho) {
+  std::vector<std::string> lineas(1);
+  for (char c : titulo) {
+    if (c == '~') lineas.emplace_back();
+    else lineas.back() += c;
+  }
+  plataforma::Fuente fuente = etiqueta.FuenteEfectiva();
+  auto cabe = [&] {
+    for (const std::string& l : lineas)
+      if (inf::AnchoTexto(fuente, l) > ancho) return false;
+    return true;
+  };
+  while (fuente.tamano > 5 && !cabe()) --fuente.tamano;
+  if (fuente.tamano != etiqueta.FuenteEfectiva().tamano) etiqueta.EstablecerFuente(fuente);
+  std::string texto;
+  for (std::size_t k = 0; k < lineas.size(); ++k) texto += (k ? "\n" : "") + lineas[k];
+  etiqueta.Texto = texto;
+  etiqueta.AutoAjuste = false;
+  etiqueta.AjusteLinea = false;
+  etiqueta.Ancho = ancho;
+  etiqueta.Alto = std::max(etiqueta.Alto, lineas.size() * inf::AltoTexto(fuente, "O"));
+  return etiqueta.Alto;
+}
+
 std::string TituloColumnaLista(const std::string& campo, const std::string& etiqueta) {
   for (const TTituloCampo& t : kTitulosCampo)
     if (campo == t.campo) return UnirTitulo(t.piezas);
@@ -207,8 +231,9 @@ void TFormListas::FormCreate() {
     n = std::max(n, 3);
     const double ancho = n * w;
     const std::string titulo = TituloColumnaLista(nombre, c.etiqueta);
-    Cabecera.BandaTitulo->CrearEtiqueta(titulo, x, Cabecera.BandaTitulo->Alto - h - 2, ancho, h);
-    Cabecera.BandaDetalle->CrearTextoDatos(tabla_, nombre, x, 2, ancho, h);
+    const int columna = static_cast<int>(Columnas.size());
+    Cabecera.BandaTitulo->CrearEtiqueta(titulo, x, Cabecera.BandaTitulo->Alto - h - 2, ancho, h)->ColumnaTabla = columna;
+    Cabecera.BandaDetalle->CrearTextoDatos(tabla_, nombre, x, 2, ancho, h)->ColumnaTabla = columna;
     Columnas.push_back({nombre, n, titulo});
     x += Entero(ancho);
   }
@@ -294,12 +319,17 @@ TFormListasd::TFormListasd(const std::string& clave, const inf::ConfiguracionPag
   Tabla->DisableControls();
   QR.Datos = Tabla;
   const double h = inf::AltoTexto(QR.Fuente, "O") + 2;
-  for (const TColumnaSesiones& c : kColumnasSesiones) {
-    inf::Etiqueta* e = Cabecera.BandaTitulo->CrearEtiqueta(UnirTitulo(c.titulo), c.izqTitulo, 56, c.ancho, h);
-    e->AutoAjuste = true;
-    e->AjusteLinea = true;
+  const std::size_t columnas = std::size(kColumnasSesiones);
+  for (std::size_t k = 0; k < columnas; ++k) {
+    const TColumnaSesiones& c = kColumnasSesiones[k];
+    // Each heading as wide as its column, up to a little before the next heading.
+    const double ancho = k + 1 < columnas ? kColumnasSesiones[k + 1].izqTitulo - c.izqTitulo - 3 : c.ancho;
+    inf::Etiqueta* e = Cabecera.BandaTitulo->CrearEtiqueta("", c.izqTitulo, 56, ancho, h);
+    const double alto = AjustarTituloColumna(*e, UnirTitulo(c.titulo), ancho);
+    Cabecera.BandaTitulo->Alto = std::max(Cabecera.BandaTitulo->Alto, 56 + alto + 2);
+    e->ColumnaTabla = static_cast<int>(k);
     Titulos.push_back(e);
-    Cabecera.BandaDetalle->CrearTextoDatos(Tabla, c.campo, c.izq, 0, c.ancho, 17);
+    Cabecera.BandaDetalle->CrearTextoDatos(Tabla, c.campo, c.izq, 0, c.ancho, 17)->ColumnaTabla = static_cast<int>(k);
   }
 }
 
@@ -329,8 +359,10 @@ TFormListasb::TFormListasb(const TRejillaTexto* rejilla, const inf::Configuracio
   double x = 5;
   for (std::size_t c = 0; c < rejilla_.anchos.size(); ++c) {
     const double ancho = std::max(rejilla_.anchos[c], 3);
-    Cabecera.BandaTitulo->CrearEtiqueta(rejilla_.Celda(0, c), x, Cabecera.BandaTitulo->Alto - h - 2, ancho, h);
+    Cabecera.BandaTitulo->CrearEtiqueta(rejilla_.Celda(0, c), x, Cabecera.BandaTitulo->Alto - h - 2, ancho, h)
+        ->ColumnaTabla = static_cast<int>(c);
     Datos.push_back(Cabecera.BandaDetalle->CrearEtiqueta("", x, 2, ancho, h));
+    Datos.back()->ColumnaTabla = static_cast<int>(c);
     x += Entero(ancho);
   }
 

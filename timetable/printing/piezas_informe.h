@@ -30,6 +30,11 @@ struct TPiezaTitulo {
 };
 std::string UnirTitulo(const std::vector<TPiezaTitulo>& piezas);
 
+// Sets a column heading on its label, ancho pixels wide: a "~" breaks the line, and a
+// line wider than the column takes a smaller font (down to 5 points), so that a heading
+// never runs into the next one. The label's height follows its lines; returns it.
+double AjustarTituloColumna(plataforma::informe::Etiqueta& etiqueta, const std::string& titulo, double ancho);
+
 // The page header of a list report: a 75-pixel band ruled along its bottom with the
 // title (bold), the school's name, the date and time and the product label, all Arial
 // 8 pt; the detail band 20 pixels high. The report takes the list font.

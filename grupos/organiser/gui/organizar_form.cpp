@@ -141,7 +141,7 @@ void TFormOrganizar::FormCreate() {
   CBOpciones->setChecked(SepararOpcionesOrg == 1);
   if (FilasTipGrupOrg > 0) BOrganizarTodos->hide();
   EstadoOrg = 0;
-  RefrescarMemoria();
+  RefrescarMemoria(true);
   reloj_.start();
   tic_->start(1000);
 }
@@ -150,6 +150,7 @@ void TFormOrganizar::done(int resultado) {
   if (BParar->isVisible()) {  // closed during a run: the search stops
     EstadoOrg = 1;
     AlumnoActual = -1;
+    ParadaOrg = true;
   }
   FormClose();
   QDialog::done(resultado);
@@ -197,10 +198,11 @@ void TFormOrganizar::MostrarProgreso(int registro, int alumnos) {
   LabSinColAlum->setText(QString::number(AlumnosSinGrupo()));
 }
 
-void TFormOrganizar::RefrescarMemoria() {
+void TFormOrganizar::RefrescarMemoria(bool siempre) {
   LabMemDisp->setText(QString::number(static_cast<long long>(MemoriaOrg) * 100));
-  // Pending messages (the "Parar" and "Salir" buttons) are handled a few times a second.
-  if (!bombeo_.isValid() || bombeo_.elapsed() >= 50) {
+  // Pending messages (the "Parar" and "Salir" buttons) are handled before every block the
+  // run places and, inside the search, a few times a second.
+  if (siempre || !bombeo_.isValid() || bombeo_.elapsed() >= 50) {
     LabMemDisp->repaint();
     QApplication::processEvents();
     bombeo_.start();
@@ -231,11 +233,13 @@ void TFormOrganizar::BPararClick() {
   BSalir->show();
   EstadoOrg = 1;
   AlumnoActual = -1;
+  ParadaOrg = true;
   tic_->stop();
 }
 
 void TFormOrganizar::BSalirClick() {
   EstadoOrg = 1;
   AlumnoActual = -1;
+  ParadaOrg = true;
   reject();
 }

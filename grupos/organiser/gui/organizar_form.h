@@ -48,7 +48,7 @@ class TFormOrganizar : public QDialog, public TAvisosOrganizador {
   void FinOrganizar();
 
   void MostrarProgreso(int registro, int alumnos) override;
-  void RefrescarMemoria() override;
+  void RefrescarMemoria(bool siempre) override;
   void InformarNoColocados(int registro) override;
 
  protected:

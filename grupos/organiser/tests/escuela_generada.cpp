@@ -15,6 +15,8 @@ namespace pruebas_grupos {
 
 namespace {
 
+constexpr int kPlazas = 30;  // the largest group and division
+
 struct TAsigGenerada {
   const char* codigo;
   const char* nombre;
@@ -127,6 +129,8 @@ std::vector<TCursoGenerado> GenerarIntercambio(int alumnos, unsigned semilla) {
   int numero = 0;
   for (std::size_t i = 0; i < cursos.size(); ++i) {
     const TNivelGenerado& n = Niveles()[i];
+    const int grupos = cursos[i].alumnos / kPlazas + 1;  // as the import counts them
+    std::vector<std::map<std::string, int>> enGrupo(static_cast<std::size_t>(grupos));
     for (int a = 0; a < cursos[i].alumnos; ++a) {
       ++numero;
       Fila f{{"EXPED", "X" + std::to_string(numero)}, {"NOMBRE", "Alumno " + std::to_string(numero)},
@@ -145,11 +149,14 @@ std::vector<TCursoGenerado> GenerarIntercambio(int alumnos, unsigned semilla) {
         }
         asigs.insert(asigs.end(), elegida->asigs.begin(), elegida->asigs.end());
         if (*elegida->opcion) opcion = elegida->opcion;
+        for (const char* e : elegida->asigs) ++enGrupo[static_cast<std::size_t>(a % grupos)][e];
       }
       f.push_back({"OPCION", opcion});
       for (std::size_t k = 0; k < asigs.size(); ++k) f.push_back({Campo("ASIG", static_cast<int>(k + 1)), asigs[k]});
       Agregar(alumnost, f);
     }
+    for (const auto& g : enGrupo)
+      for (const auto& [asig, cuantos] : g) cursos[i].divisiones[asig] += (cuantos + kPlazas - 1) / kPlazas;
   }
   return cursos;
 }
@@ -168,9 +175,16 @@ void PrepararAsignaturas(const std::vector<TCursoGenerado>& cursos) {
         for (const TEleccion& e : b.elecciones)
           for (const char* a : e.asigs)
             if (asigcur.Txt("ASIG") == a) {
+              const auto d = c.divisiones.find(a);
+              // A block of two or more bands gets a division more: the organiser admits a
+              // layout of its bands only while a subject has a division left without one.
+              const int ndiv = (d == c.divisiones.end() ? 1 : d->second) + (b.nasalum > 1 ? 1 : 0);
               asigcur.Edit();
               asigcur.Poner("BLOPT", b.blopt);
               asigcur.Poner("NASALUM", b.nasalum);
+              asigcur.Poner("NDIV", ndiv);
+              asigcur.Poner("MAXALUM", kPlazas);
+              asigcur.Poner("NPROF", ndiv);
               asigcur.Post();
             }
     }

@@ -5,6 +5,7 @@
 // figures of an organised course.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,22 @@ struct TCursoGenerado {
   std::string abrev;  // ABREV of CURSOST
   std::string tnc;    // TURNO + NIVEL + CURSO
   int alumnos = 0;
+  // The organisation the school is built on: the students dealt in turn over the groups the
+  // import gives the course (one per 30 students, plus one), and in every group the students
+  // of each optional subject in divisions of their own of up to 30; the divisions each
+  // optional subject needs so.
+  std::map<std::string, int> divisiones;
 };
 
 // Writes ASIGNOMT, CURSOST, ASIGCURT, PROFT, AULAT and ALUMNOST into C:\TTEMP (which must
-// exist) for a school of `alumnos` students; the same seed gives the same school.
+// exist) for a school of `alumnos` students; the same seed gives the same school. Every
+// school can be organised: in the organisation above every group, division and band keeps
+// its capacity (the option blocks' choices let each group teach a block in its bands).
 std::vector<TCursoGenerado> GenerarIntercambio(int alumnos, unsigned semilla);
 
 // Step 4 of every course, in the data folder the alias points at: the subjects classified
-// from the students, the block and the subjects per student of each optional subject, and the
+// from the students, the block, the subjects per student and the divisions (of 30, one
+// teacher each) of each optional subject, one more in a block of two or more bands, and the
 // capacities the window writes when it closes.
 void PrepararAsignaturas(const std::vector<TCursoGenerado>& cursos);
 

@@ -127,10 +127,10 @@ TEST_F(EntornoGrupos, EscuelaDeExtremoAExtremo) {
     tipos->BOrgAuto->click();
     // Each student who is not annulled is either in one group or still in a type: as many in
     // alum with a group as tipgrup2 places, group by group, and as many without as tipos2
-    // holds. The run ends at the first type it cannot place, so some may stay unplaced.
+    // holds. The school is built on an organisation that places everyone: so does the run.
     const int sinColocar = Alumnos("tipos2");
     EXPECT_EQ(Alumnos("tipgrup2") + sinColocar, c.alumnos - anulados);
-    EXPECT_LT(sinColocar, c.alumnos / 3);
+    EXPECT_EQ(sinColocar, 0);
     std::map<std::string, int> enAlum = PorGrupo(AliasGrupos, "alum", c.tnc);
     EXPECT_EQ(enAlum[""], anulados + sinColocar);
     enAlum.erase("");
@@ -273,4 +273,216 @@ TEST_F(EntornoGrupos, BancoDeTiposYOrganizador) {
   EXPECT_EQ(Columna(AliasGrupos, "tipgrup", "GRUPO", "N"), (std::vector<std::string>{"B", "B"}));
   EXPECT_TRUE(guion.Inesperadas().empty());
   delete barra;
+}
+
+// ---------------------------------------------------------------------------------------
+// The organiser's run modes and its stop, through the workbench and the organiser's window.
+
+namespace {
+
+// A course of 60 students in two groups of 30 with two option blocks: two subjects of four
+// in two bands (the pairs chosen let every group teach them), two divisions each; and one
+// language in one band, one division each, which the two groups share. Six types of 10
+// students.
+class VentanaOrganizador : public EntornoGrupos {
+ protected:
+  void TearDown() override {
+    delete barra_;
+    EntornoGrupos::TearDown();
+  }
+
+  static Fila Asig(const std::string& a, int blopt, int nasalum, int ndiv, int nprof, int maxalum = 30,
+                   int nmaxal1 = 0) {
+    return {{"TNC", kTNC},          {"ASIG", a},          {"CUENTA", true}, {"TIPO", 1},
+            {"NDIV", ndiv},         {"MAXALUM", maxalum}, {"NPROF", nprof}, {"BLOPT", blopt},
+            {"NASALUM", nasalum},   {"NMAXAL1", nmaxal1}, {"HORAS", 2}};
+  }
+
+  void CursoDeDosBloques(const std::string& carpeta = "Datos") {
+    NuevaCarpeta(carpeta);
+    AgregarFilas(AliasGrupos, "cursos", {{{"N", 1}, {"ABREV", "E1"}, {"TNC", kTNC}, {"NGRUP", 2}, {"MAXALUM", 30}}});
+    AgregarFilas(AliasGrupos, "asigcur",
+                 {Asig("FIS", 1, 2, 3, 3), Asig("QUI", 1, 2, 3, 3), Asig("BIO", 1, 2, 3, 3), Asig("ECO", 1, 2, 3, 3),
+                  Asig("FRA", 2, 1, 1, 1), Asig("ALE", 2, 1, 1, 1)});
+    const std::vector<std::vector<std::string>> pares{{"FIS", "QUI"}, {"QUI", "BIO"}, {"BIO", "ECO"}};
+    std::vector<Fila> alumnos;
+    for (int i = 0; i < 60; ++i) {
+      std::vector<std::string> asigs = pares[static_cast<std::size_t>(i % 3)];
+      asigs.push_back(i / 3 % 2 ? "ALE" : "FRA");
+      alumnos.push_back(Alumno(i + 1, "Al" + std::to_string(i + 1), kTNC, asigs));
+    }
+    AgregarFilas(AliasGrupos, "alum", alumnos);
+  }
+
+  // One block of twelve subjects in twelve bands, one group, three students taking them all,
+  // placed one by one (divisions of one place); the last subject has one division that takes
+  // one student of the group: the second student tries the 12! orderings of the block (some
+  // minutes) before it fails.
+  void BloqueGrande(const std::string& carpeta) {
+    NuevaCarpeta(carpeta);
+    AgregarFilas(AliasGrupos, "cursos", {{{"N", 1}, {"ABREV", "E1"}, {"TNC", kTNC}, {"NGRUP", 1}, {"MAXALUM", 30}}});
+    std::vector<Fila> asigs;
+    std::vector<std::string> codigos;
+    for (int i = 1; i <= 12; ++i) {
+      codigos.push_back("C" + std::to_string(i));
+      asigs.push_back(i < 12 ? Asig(codigos.back(), 1, 12, 3, 3, 1) : Asig(codigos.back(), 1, 12, 1, 1, 30, 1));
+    }
+    AgregarFilas(AliasGrupos, "asigcur", asigs);
+    AgregarFilas(AliasGrupos, "alum",
+                 {Alumno(1, "A", kTNC, codigos), Alumno(2, "B", kTNC, codigos), Alumno(3, "C", kTNC, codigos)});
+  }
+
+  TTiposForm* AbrirBanco() {
+    InstalarOrganizador();
+    barra_ = new TControlaForm();
+    barra_->CarpetaPrograma = estado_.CarpetaPrograma;
+    barra_->CarpetaActual = estado_.CarpetaActual;
+    barra_->TNCActual = kTNC;
+    barra_->MITipos->trigger();
+    auto* tipos = qobject_cast<TTiposForm*>(TiposForm);
+    if (tipos) tipos->BCalcularTipos->click();
+    return tipos;
+  }
+
+  // "&Org. Automática" with accion done in the organiser's window.
+  static void Organizar(TTiposForm* tipos, std::function<void(TFormOrganizar*)> accion) {
+    AlAbrirse([accion](QDialog* d) {
+      auto* f = qobject_cast<TFormOrganizar*>(d);
+      ASSERT_NE(f, nullptr);
+      accion(f);
+    });
+    tipos->BOrgAuto->click();
+  }
+
+  // A group of the types-in-groups view back to the types, all its students.
+  static void GrupoATipos(TTiposForm* tipos, const char* grupo) {
+    QTreeWidgetItem* g = Cabecera(tipos->ODBRVTipGrup, grupo);
+    ASSERT_NE(g, nullptr);
+    tipos->ODBRVTipGrup->setCurrentItem(g);
+    Trasladar(g->text(1).toInt());
+    tipos->BTrasladarArriba->click();
+  }
+
+  static int ConGrupo() {
+    int n = 0;
+    for (const std::string& g : Columna(AliasGrupos, "alum", "GRUPO")) n += !g.empty();
+    return n;
+  }
+
+  TControlaForm* barra_ = nullptr;
+};
+
+}  // namespace
+
+// Organised, a group of 30 moved back by hand: "No colocados" places all 30 into the divisions
+// and bands of both blocks; moved back again, "Selección" places the selected subtype only,
+// and "No colocados" the others beside it, in the divisions its result left.
+TEST_F(VentanaOrganizador, NoColocadosYSeleccionColocanEnUnCursoOrganizado) {
+  plataforma::DialogosGuion guion;
+  CursoDeDosBloques();
+  TTiposForm* tipos = AbrirBanco();
+  ASSERT_NE(tipos, nullptr);
+  Organizar(tipos, [](TFormOrganizar* f) { f->BOrganizarTodos->click(); });
+  ASSERT_EQ(ConGrupo(), 60);
+  ASSERT_EQ(Alumnos("tipgrup2"), 60);
+
+  GrupoATipos(tipos, "A");
+  ASSERT_EQ(Alumnos("tipos2"), 30);
+  Organizar(tipos, [](TFormOrganizar* f) {
+    EXPECT_TRUE(f->BOrganizarTodos->isHidden());
+    f->BOrganizarNoCol->click();
+    EXPECT_EQ(f->LabSinColAlum->text(), QStringLiteral("0"));
+  });
+  EXPECT_EQ(Alumnos("tipos2"), 0);
+  EXPECT_EQ(Alumnos("tipgrup2"), 60);
+  EXPECT_EQ(ConGrupo(), 60);
+  pruebas_grupos::TCifrasCurso cifras = pruebas_grupos::CifrasCurso(kTNC);
+  EXPECT_EQ(cifras.gruposEnCapacidad, cifras.grupos);
+  EXPECT_EQ(cifras.divisionesEnCapacidad, cifras.divisiones);
+
+  GrupoATipos(tipos, "A");
+  ASSERT_EQ(Alumnos("tipos2"), 30);
+  QTreeWidgetItem* subtipo = nullptr;  // the first subtype with students
+  for (int i = 0; i < tipos->ODBRVTipos->topLevelItemCount() && !subtipo; ++i)
+    for (int j = 0; j < tipos->ODBRVTipos->topLevelItem(i)->childCount() && !subtipo; ++j)
+      if (tipos->ODBRVTipos->topLevelItem(i)->child(j)->text(1).toInt() > 0)
+        subtipo = tipos->ODBRVTipos->topLevelItem(i)->child(j);
+  ASSERT_NE(subtipo, nullptr);
+  const int seleccionados = subtipo->text(1).toInt();
+  std::string asigsSeleccion;
+  {
+    TTablaGrupos t("tipos2");
+    ASSERT_TRUE(t.Locate("N", {plataforma::Valor(subtipo->data(0, Qt::UserRole).toInt())}));
+    asigsSeleccion = t.Txt("ASIGSCU");
+  }
+  tipos->ODBRVTipos->clearSelection();
+  subtipo->setSelected(true);
+  Organizar(tipos, [](TFormOrganizar* f) { f->BOrganizarActual->click(); });
+  EXPECT_EQ(Alumnos("tipos2"), 30 - seleccionados);
+  EXPECT_EQ(Alumnos("tipgrup2"), 30 + seleccionados);
+  EXPECT_EQ(ConGrupo(), 30 + seleccionados);
+  {
+    TTablaGrupos t("tipos2");
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.Ent("NALUM") > 0) EXPECT_NE(t.Txt("ASIGSCU"), asigsSeleccion);
+  }
+  Organizar(tipos, [](TFormOrganizar* f) { f->BOrganizarNoCol->click(); });
+  EXPECT_EQ(Alumnos("tipos2"), 0);
+  EXPECT_EQ(ConGrupo(), 60);
+  cifras = pruebas_grupos::CifrasCurso(kTNC);
+  EXPECT_EQ(cifras.gruposEnCapacidad, cifras.grupos);
+  EXPECT_EQ(cifras.divisionesEnCapacidad, cifras.divisiones);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+// "Parar" and closing the window, pressed from the event loop that the run pumps, while the
+// main loop goes through the course and while one block walks its orderings: the run ends
+// at once, the end text shows, and what was placed is saved with every student counted once.
+TEST_F(VentanaOrganizador, PararYCerrarTerminanLaRunGuardandoLoColocado) {
+  const struct {
+    const char* caso;
+    bool bloqueGrande;
+    bool cerrar;
+    int alumnos;
+  } casos[] = {
+      {"Parar en el bucle", false, false, 60},
+      {"cerrar en el bucle", false, true, 60},
+      {"Parar en los órdenes de un bloque", true, false, 3},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    plataforma::DialogosGuion guion;
+    delete barra_;
+    barra_ = nullptr;
+    const std::string carpeta = "Datos" + std::to_string(&c - casos);
+    c.bloqueGrande ? BloqueGrande(carpeta) : CursoDeDosBloques(carpeta);
+    TTiposForm* tipos = AbrirBanco();
+    ASSERT_NE(tipos, nullptr);
+    bool parado = false;
+    Organizar(tipos, [&](TFormOrganizar* f) {
+      // The stop comes once a block has been placed (or, in the large block, once the first
+      // student is in and the next block's search has begun).
+      auto* reloj = new QTimer(f);
+      QObject::connect(reloj, &QTimer::timeout, f, [&, f, reloj] {
+        const int sinColocar = f->LabSinColAlum->text().toInt();
+        if (sinColocar >= c.alumnos - (c.bloqueGrande ? 0 : 1)) return;
+        reloj->stop();
+        parado = true;
+        if (c.cerrar) f->close();
+        else f->BParar->click();
+      });
+      reloj->start(0);
+      f->BOrganizarTodos->click();
+      EXPECT_TRUE(parado);
+      EXPECT_EQ(plataforma::ACp1252(f->LabTextoGen->text()), " \n* * *   F I N   * * * ");
+      EXPECT_TRUE(f->BParar->isHidden());
+      EXPECT_FALSE(f->BSalir->isHidden());
+    });
+    const int colocados = Alumnos("tipgrup2");
+    EXPECT_GT(colocados, 0);
+    EXPECT_LT(colocados, c.alumnos);
+    EXPECT_EQ(colocados + Alumnos("tipos2"), c.alumnos);
+    EXPECT_EQ(ConGrupo(), colocados);
+    for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+  }
 }

@@ -1,10 +1,16 @@
 // The types workbench's engine and the automatic organiser, over a small data folder.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "grupos/data/tests/entorno_grupos.h"
 #include "grupos/organiser/organizador.h"
 #include "grupos/organiser/tipos.h"
 #include "platform/dialogos.h"
+#include "platform/tests/disco_lleno.h"
 
 using namespace pruebas_grupos;
 using plataforma::DialogosGuion;
@@ -478,4 +484,147 @@ TEST_F(Organizador, BloqueSinBandasTerminaEnseguida) {
   EXPECT_EQ(OrganizarAutomatico(), 1);
   EXPECT_EQ(Columna(AliasGrupos, "tipos", "NALUM"), std::vector<std::string>{"6"});
   EXPECT_TRUE(Columna(AliasGrupos, "tipgrup", "NALUM").empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Capacities, failed runs and a failed write-back
+
+namespace {
+
+// The saved result of the course: every row of tipos and tipgrup, field by field.
+std::vector<std::vector<std::string>> Resultado() {
+  std::vector<std::vector<std::string>> filas;
+  for (const char* tabla : {"tipos", "tipgrup"}) {
+    TTablaGrupos t(tabla);
+    for (t.First(); !t.Eof(); t.Next()) {
+      std::vector<std::string> f{tabla};
+      for (const char* campo : {"N", "NALUM", "TNC", "OPCION", "ASIG1", "ASIG2"}) f.push_back(t.Txt(campo));
+      if (std::string(tabla) == "tipgrup")
+        for (const char* campo : {"GRUPO", "TNCG", "DIV1", "CON1", "DIV2", "CON2"}) f.push_back(t.Txt(campo));
+      filas.push_back(f);
+    }
+  }
+  return filas;
+}
+
+class ResultadoOrganizador : public Organizador {
+ protected:
+  // The course organised once, its result saved and taken into the work tables.
+  void OrganizadoUnaVez() {
+    FrancesYAleman();
+    TTiposTrabajo w(kTNC);
+    Preparar(w);
+    MostrarFormOrganizar = [] {
+      ModoOrg = "todos";
+      OrganizarTodos();
+    };
+    ASSERT_EQ(OrganizarAutomatico(), 1);
+    w.CargarTiposTrabajo();
+    antes_ = Resultado();
+    ASSERT_FALSE(antes_.empty());
+  }
+  std::vector<std::vector<std::string>> antes_;
+};
+
+}  // namespace
+
+// Counts beyond what the organiser holds are refused when the course is loaded, with a
+// message, before a record per student is made or the window opens.
+TEST_F(Organizador, CuentasFueraDeCapacidadSeRechazanAlCargar) {
+  const struct {
+    const char* tabla;
+    const char* buscar;  // the row: a field and its value
+    const char* valor;
+    const char* campo;   // what is made too large
+    int cuenta;
+    const char* mensaje;
+  } casos[] = {
+      {"tipos2", "ASIG2", "FRA", "NALUM", 999999,
+       "El curso tiene 1000003 alumnos en los tipos y el organizador admite hasta 600. Imposible generar."},
+      {"cursos", "ABREV", "E1", "NGRUP", 30000,
+       "El curso tiene 30000 grupos y el organizador admite hasta 62. Imposible generar."},
+      {"asigcur", "ASIG", "FRA", "NDIV", 30000,
+       "La asignatura FRA tiene 30000 divisiones y el organizador admite hasta 62. Imposible generar."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.campo);
+    NuevaCarpeta(std::string("Datos") + c.campo);
+    FrancesYAleman();
+    TTiposTrabajo w(kTNC);
+    Preparar(w);
+    {
+      TTablaGrupos t(c.tabla);
+      ASSERT_TRUE(t.Locate(c.buscar, {plataforma::Valor(c.valor)}));
+      t.Edit();
+      t.Poner(c.campo, c.cuenta);
+      t.Post();
+    }
+    bool abierta = false;
+    MostrarFormOrganizar = [&] { abierta = true; };
+    DialogosGuion guion;
+    EXPECT_EQ(OrganizarAutomatico(), 0);
+    EXPECT_FALSE(abierta);
+    ASSERT_EQ(guion.Preguntas().size(), 1u);
+    EXPECT_EQ(guion.Preguntas()[0].texto, c.mensaje);
+    EXPECT_EQ(guion.Preguntas()[0].icono, plataforma::Icono::Aviso);
+    EXPECT_TRUE(AlumnosOrg.empty());
+  }
+}
+
+// A run whose keys cannot be allocated ("MEMORIA INSUFICIENTE EN ASIGNACLAV 4": a course of
+// 30,000 groups and subjects of 30,000 divisions, within a bounded address space) places
+// nobody and saves nothing: the earlier result stays.
+TEST_F(ResultadoOrganizador, RunSinMemoriaNoGuardaNada) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs an unbounded address space";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer needs an unbounded address space";
+#endif
+#endif
+  OrganizadoUnaVez();
+  DialogosGuion guion;
+  MostrarFormOrganizar = [] {
+    CursosOrg[0].NGRUP = 30000;
+    for (int s = 0; s < NumAsigCursoOrg; ++s) AsigCursoOrg[static_cast<std::size_t>(s)].NDIV = 30000;
+    long paginas = 0;
+    std::ifstream("/proc/self/statm") >> paginas;
+    rlimit antes{};
+    ::getrlimit(RLIMIT_AS, &antes);
+    rlimit limite = antes;
+    limite.rlim_cur = static_cast<rlim_t>(paginas) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (128u << 20);
+    ::setrlimit(RLIMIT_AS, &limite);
+    ModoOrg = "todos";
+    OrganizarTodos();
+    ::setrlimit(RLIMIT_AS, &antes);
+  };
+  EXPECT_EQ(OrganizarAutomatico(), 0);
+  ASSERT_EQ(guion.Preguntas().size(), 1u);
+  EXPECT_EQ(guion.Preguntas()[0].texto, "MEMORIA INSUFICIENTE EN ASIGNACLAV 4");
+  EXPECT_EQ(Resultado(), antes_);
+}
+
+// The write-back of a second run fails halfway (the disk fills after one new row of tipos):
+// the course keeps its earlier result, row for row, and the error reaches the caller.
+TEST_F(ResultadoOrganizador, EscrituraFallidaDejaElResultadoAnterior) {
+  OrganizadoUnaVez();
+  std::filesystem::path tipos;
+  for (const auto& e : std::filesystem::directory_iterator(Prog("Datos")))
+    if (e.path().filename().string() == "tipos.dbf" || e.path().filename().string() == "TIPOS.DBF") tipos = e.path();
+  ASSERT_FALSE(tipos.empty());
+  unsigned char cabecera[12] = {};
+  std::ifstream(tipos, std::ios::binary).read(reinterpret_cast<char*>(cabecera), sizeof cabecera);
+  const auto largoRegistro = static_cast<rlim_t>(cabecera[10] | cabecera[11] << 8);
+  const auto cabe = static_cast<rlim_t>(std::filesystem::file_size(tipos)) + largoRegistro;
+  {
+    plataforma::pruebas::DiscoLleno lleno(cabe);
+    EXPECT_THROW(OrganizarAutomatico(), plataforma::ErrorDbase);
+  }
+  EXPECT_EQ(Resultado(), antes_);
+  // With room again, the next run replaces the result whole: each student once.
+  EXPECT_EQ(OrganizarAutomatico(), 1);
+  int enGrupo = 0;
+  for (const std::string& n : Columna(AliasGrupos, "tipgrup", "NALUM")) enGrupo += std::stoi(n);
+  EXPECT_EQ(enGrupo, 12);
+  EXPECT_EQ(Resultado().size(), antes_.size());
 }

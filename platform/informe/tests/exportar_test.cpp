@@ -1,14 +1,18 @@
 // The exports of a laid-out report, each read back by a reader that is not ours:
-// Python's csv, HTML and XML parsers and Pillow, LibreOffice headless and pdftotext.
+// Python's csv, HTML and XML parsers and Pillow, LibreOffice headless, pdftotext,
+// wks2csv and wmf2svg.
 #include "platform/informe/exportar.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/informe/tests/lectores.h"
+#include "platform/tests/disco_lleno.h"
 #include "platform/rutas.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/texto.h"
@@ -19,8 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Two A4 pages: a page header with a bold title and a school name, 30 detail rows of
-// three columns (one text with a comma and quotes), and a text beyond the page width.
+// Two A4 pages: a page header with a bold title, a school name and a box hatched with
+// horizontal lines, 30 detail rows of three columns (one text with a comma and quotes),
+// and a text beyond the page width.
 struct InformeExportado {
   Informe informe;
   int fila = 0;
@@ -30,6 +35,9 @@ struct InformeExportado {
     Etiqueta* titulo = cabecera->CrearEtiqueta("Informe de exportación", 0, 0, 300, 18);
     titulo->FuentePropia().negrita = true;
     cabecera->CrearEtiqueta("IES Atención", 0, 24, 300, 18);
+    Figura* trama = cabecera->CrearRectangulo(400, 0, 100, 40);
+    trama->Pluma.estilo = EstiloPluma::Nula;
+    trama->Pincel = {kNegro, PincelHorizontal};
     cabecera->CrearEtiqueta("Nº", 5, 44, 60, 16);
     cabecera->CrearEtiqueta("Asignatura", 100, 44, 200, 16);
     cabecera->CrearEtiqueta("Aula", 400, 44, 100, 16);
@@ -42,6 +50,20 @@ struct InformeExportado {
 };
 
 std::string Utf8(const char* texto) { return Utf8DeCp1252(texto); }
+
+// The inside of the hatched box, as fractions of the sheet, for lectores.py.
+constexpr const char* kZonaTrama = "zona-0.561,0.038,0.667,0.065";
+
+// The box's inside as lectores.py reads it: lines, not a solid fill nor nothing.
+void EstaTramada(const std::string& zona, const std::string& quien) {
+  double tinta = 0;
+  int conTinta = 0, sinTinta = 0;
+  ASSERT_EQ(std::sscanf(zona.c_str(), "%lf %d %d", &tinta, &conTinta, &sinTinta), 3) << quien << ": " << zona;
+  EXPECT_GT(tinta, 0.03) << quien;
+  EXPECT_LT(tinta, 0.7) << quien;
+  EXPECT_GT(conTinta, 0) << quien;
+  EXPECT_GT(sinTinta, 0) << quien;
+}
 
 class Exportaciones : public ::testing::Test {
  protected:
@@ -114,7 +136,10 @@ TEST_F(Exportaciones, CsvHtmlXhtmlTextoEImagenesConLosLectoresDePython) {
       argumentos.push_back("imagen:" + pagina.string());
     }
   }
+  fs::copy_file(carpeta / "hoja_png-1.png", carpeta / "trama.png");
+  argumentos.push_back(std::string(kZonaTrama) + ":" + (carpeta / "trama.png").string());
   const std::string salida = pruebas::LeerConPython(argumentos);
+  EstaTramada(pruebas::Seccion(salida, "trama.png"), "png");
 
   for (const char* archivo : {"informe.csv", "pagina.htm", "paginax.htm", "texto.txt"})
     TieneElInforme(pruebas::Seccion(salida, archivo), archivo);
@@ -180,6 +205,103 @@ TEST_F(Exportaciones, PdfRtfYEmfSeLeenComoTexto) {
   EXPECT_GT(documento.find("Fila 25"), documento.find('\f'));
   const std::string emf = pruebas::PdfATexto(salida / "metarchivo-1.pdf") + pruebas::PdfATexto(salida / "metarchivo-2.pdf");
   TieneElInforme(emf, "emf");
+  // The hatched box is hatched in the metafile too: its brush is a hatch of horizontal
+  // lines (LibreOffice draws such brushes solid, so the record is read).
+  const std::string pinceles = pruebas::LeerConPython({"pinceles-emf:" + (carpeta / "metarchivo-1.emf").string()});
+  EXPECT_NE(pinceles.find("\n2 0\n"), std::string::npos) << pinceles;
+}
+
+TEST_F(Exportaciones, QuattroProLotusYWmfSeLeenConLosLectoresDeDebian) {
+  if (!pruebas::HayWks2csv() || !pruebas::HayWmf2svg()) GTEST_SKIP() << "faltan wks2csv (libwps-tools) o wmf2svg (libwmf-bin)";
+  for (Formato f : {Formato::QuattroPro, Formato::Lotus}) {
+    const std::string leido = pruebas::HojaConWks2csv(Escribir(f, "hoja"));
+    TieneElInforme(leido, DatosDe(f).extension);
+    // Each text in its column: the row of the first detail.
+    EXPECT_NE(leido.find(Utf8("\"\",\"Fila 1\",\"Café, \"\"solo\"\"\",\"A1\"")), std::string::npos) << leido;
+  }
+  EXPECT_EQ(DatosDe(Formato::QuattroPro).extension, std::string("wb1"));
+
+  Escribir(Formato::Wmf, "dibujo");
+  for (int n : {1, 2}) {
+    const fs::path wmf = carpeta / ("dibujo-" + std::to_string(n) + ".wmf");
+    const std::string svg = pruebas::SvgDeWmf(wmf);
+    ASSERT_NE(svg.find("<svg"), std::string::npos) << wmf;
+    EXPECT_NE(svg.find(n == 1 ? "Fila 1<" : "Fila 30<"), std::string::npos) << svg.substr(0, 3000);
+    EXPECT_NE(svg.find("Asignatura<"), std::string::npos);
+    EXPECT_EQ(svg.find("FUERA"), std::string::npos);
+  }
+  const std::string svg = pruebas::SvgDeWmf(carpeta / "dibujo-1.wmf");
+  EXPECT_NE(svg.find("IES Atenci"), std::string::npos);
+  const std::string pinceles = pruebas::LeerConPython({"pinceles-wmf:" + (carpeta / "dibujo-1.wmf").string()});
+  EXPECT_NE(pinceles.find("\n2 0\n"), std::string::npos) << pinceles;  // hatched, horizontal
+}
+
+// Every format goes through the whole-file writer: a write that fails partway (a full
+// disk) leaves the earlier export as it was, and a new file gets a new file's mode.
+TEST_F(Exportaciones, UnaEscrituraFallidaDejaLaExportacionAnterior) {
+  const ::mode_t mascara = ::umask(0);
+  ::umask(mascara);
+  for (const DatosFormato& d : FormatosExportacion()) {
+    SCOPED_TRACE(d.nombre);
+    const std::string ruta = RutaPrograma(carpeta / (std::string("previa_") + d.extension + "." + d.extension));
+    const std::vector<std::string> archivos = ArchivosDeExportacion(paginas, ruta, d.formato);
+    const bool dePaginas = d.formato >= Formato::Jpeg;
+    ASSERT_EQ(archivos.size(), dePaginas ? 2u : 1u);
+    if (dePaginas) EXPECT_TRUE(archivos[1].ends_with(std::string("_") + d.extension + "-2." + d.extension)) << archivos[1];
+    ASSERT_TRUE(Exportar(paginas, ruta, d.formato, "Informe"));
+    std::vector<std::string> antes;
+    for (const std::string& a : archivos) {
+      antes.push_back(pruebas::LeerArchivo(RutaLocal(a)));
+      ASSERT_GT(antes.back().size(), 512u) << a;
+      struct stat datos {};
+      ASSERT_EQ(::stat(RutaLocal(a).c_str(), &datos), 0);
+      EXPECT_EQ(datos.st_mode & 0777, 0666 & ~mascara) << a;
+    }
+    {
+      pruebas::DiscoLleno lleno(512);
+      EXPECT_FALSE(Exportar(paginas, ruta, d.formato, "Informe"));
+    }
+    for (std::size_t k = 0; k < archivos.size(); ++k) EXPECT_EQ(pruebas::LeerArchivo(RutaLocal(archivos[k])), antes[k]) << archivos[k];
+  }
+}
+
+// The report's own table: a row per band printed, each text in the column it names, the
+// texts of a column in lines; texts without a column in rows of their own.
+TEST(TablaDeColumnas, UnaFilaPorBandaYEnCadaCeldaSusLineas) {
+  pruebas::CarpetaTemporal carpeta;
+  Informe informe;
+  int fila = 0;
+  informe.NecesitaDatos = [&] { return fila < 2 ? (++fila, true) : false; };
+  Banda* cabecera = informe.CrearBanda(TipoBanda::CabeceraPagina, 60);
+  cabecera->CrearEtiqueta("Horario", 0, 0, 200, 16);
+  cabecera->CrearEtiqueta("IES", 300, 1, 100, 16);
+  const char* titulos[] = {"Hora", "Lunes", "Martes"};
+  for (int k = 0; k < 3; ++k) cabecera->CrearEtiqueta(titulos[k], 10 + 100 * k, 30, 90, 16)->ColumnaTabla = k;
+  Banda* detalle = informe.CrearBanda(TipoBanda::Detalle, 40);
+  detalle->CrearExpresion([&] { return std::to_string(fila); }, 10, 2, 90, 16)->ColumnaTabla = 0;
+  // Monday: the subject and the group on one line, the teacher on the next; Tuesday in
+  // the second row only.
+  detalle->CrearEtiqueta("ANA", 110, 20, 40, 16)->ColumnaTabla = 1;
+  detalle->CrearEtiqueta("1A", 150, 3, 40, 16)->ColumnaTabla = 1;
+  detalle->CrearEtiqueta("MAT", 110, 2, 40, 16)->ColumnaTabla = 1;
+  detalle->CrearExpresion([&] { return fila == 2 ? "LEN" : ""; }, 210, 2, 40, 16)->ColumnaTabla = 2;
+  const std::vector<PaginaInforme> paginas = informe.Maquetar();
+
+  const TablaExportada tabla = TablaDeColumnas(paginas);
+  std::vector<std::string> filas;
+  for (const FilaExportada& f : tabla.filas) {
+    std::string texto;
+    for (const CeldaExportada& c : f.celdas) texto += std::to_string(c.columna) + "=" + c.texto + "|";
+    filas.push_back(texto);
+  }
+  EXPECT_EQ(filas, (std::vector<std::string>{"0=Horario|1=IES|", "0=Hora|1=Lunes|2=Martes|", "0=1|1=MAT 1A\nANA|",
+                                             "0=2|1=MAT 1A\nANA|2=LEN|"}));
+  EXPECT_EQ(tabla.columnas.size(), 3u);
+  ASSERT_TRUE(Exportar(paginas, RutaPrograma(carpeta / "tabla.csv"), Formato::Csv));
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "tabla.csv"),
+            "Horario,IES\r\nHora,Lunes,Martes\r\n1,\"MAT 1A\nANA\"\r\n2,\"MAT 1A\nANA\",LEN\r\n");
+  // The documents keep the positions of the page.
+  EXPECT_EQ(TablaDePaginas(paginas).filas.size(), 6u);
 }
 
 }  // namespace

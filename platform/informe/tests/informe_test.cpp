@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/dbase/dbase.h"
 #include "platform/dialogos.h"
@@ -407,6 +408,49 @@ TEST(VistaPrevia, NavegaAmpliaExportaEImprimeConElServicioDeDialogos) {
   auto* menu = ventana.findChild<QMenu*>(QStringLiteral("MenuExportar"));
   ASSERT_TRUE(menu);
   EXPECT_EQ(menu->actions().size(), static_cast<qsizetype>(FormatosExportacion().size()));
+}
+
+// The files an export would replace are asked about, also those of the pages of an
+// image export, whose names are not the one chosen.
+TEST(VistaPrevia, ExportarPreguntaPorCadaArchivoQueReemplazaria) {
+  pruebas::CarpetaTemporal carpeta;
+  DialogosGuion dialogos;
+  Informe informe;
+  Filas filas{3};
+  informe.NecesitaDatos = filas.Fuente();
+  Banda* detalle = informe.CrearBanda(TipoBanda::Detalle, 40);
+  detalle->AntesDeImprimir = [&](bool&) { informe.NuevaPagina(); };
+  detalle->CrearExpresion([&] { return filas.Texto(); }, 0, 0, 200, 20);
+  VentanaVistaPrevia ventana(informe.Maquetar(), "Horarios");
+  ASSERT_EQ(ventana.NumPaginas(), 3);
+  for (const char* nombre : {"hoja-2.png", "hoja-3.png", "lista.csv"})
+    std::ofstream(carpeta / nombre) << "del usuario";
+
+  // No keeps every file; the name chosen is not written at all.
+  dialogos.ResponderArchivo(DialogosGuion::Tipo::GuardarArchivo, RutaPrograma(carpeta / "hoja.png"));
+  dialogos.ResponderMensaje(RespuestaNo);
+  EXPECT_FALSE(ventana.Exportar(Formato::Png));
+  const std::string pregunta = dialogos.Preguntas().back().texto;
+  EXPECT_NE(pregunta.find("hoja-2.png"), std::string::npos) << pregunta;
+  EXPECT_NE(pregunta.find("hoja-3.png"), std::string::npos) << pregunta;
+  EXPECT_EQ(pregunta.find("hoja-1.png"), std::string::npos) << pregunta;
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "hoja-2.png"), "del usuario");
+  EXPECT_FALSE(std::filesystem::exists(carpeta / "hoja-1.png"));
+  // Yes replaces them.
+  dialogos.ResponderArchivo(DialogosGuion::Tipo::GuardarArchivo, RutaPrograma(carpeta / "hoja.png"));
+  dialogos.ResponderMensaje(RespuestaSi);
+  EXPECT_TRUE(ventana.Exportar(Formato::Png));
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "hoja-2.png").substr(1, 3), "PNG");
+  EXPECT_FALSE(std::filesystem::exists(carpeta / "hoja.png"));
+  // A single file is asked about once.
+  const std::size_t antes = dialogos.Preguntas().size();
+  dialogos.ResponderArchivo(DialogosGuion::Tipo::GuardarArchivo, RutaPrograma(carpeta / "lista.csv"));
+  dialogos.ResponderMensaje(RespuestaSi);
+  EXPECT_TRUE(ventana.Exportar(Formato::Csv));
+  ASSERT_EQ(dialogos.Preguntas().size(), antes + 2);
+  EXPECT_NE(dialogos.Preguntas().back().texto.find("lista.csv ya existe"), std::string::npos);
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "lista.csv"), "fila 1\r\nfila 2\r\nfila 3\r\n");
+  EXPECT_TRUE(dialogos.Inesperadas().empty());
 }
 
 TEST(VistaPrevia, LaVistaModalCorreElInformeYAvisaAlCerrarse) {

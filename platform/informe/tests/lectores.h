@@ -1,5 +1,6 @@
-// Independent readers of exported files for the tests: LibreOffice headless, pdftotext
-// and Python's own parsers (lectores.py beside this file). Each test asks whether its
+// Independent readers of exported files for the tests: LibreOffice headless, pdftotext,
+// libwps' wks2csv, libwmf's wmf2svg and Python's own parsers (lectores.py beside this
+// file). Each test asks whether its
 // reader is there and skips with a message when it is not.
 #pragma once
 
@@ -15,6 +16,8 @@ namespace plataforma::pruebas {
 inline bool Existe(const char* programa) { return std::filesystem::exists(programa); }
 inline bool HayLibreOffice() { return Existe("/usr/bin/soffice"); }
 inline bool HayPdftotext() { return Existe("/usr/bin/pdftotext"); }
+inline bool HayWks2csv() { return Existe("/usr/bin/wks2csv"); }
+inline bool HayWmf2svg() { return Existe("/usr/bin/wmf2svg"); }
 inline bool HayPythonConPil() {
   return Existe("/usr/bin/python3") && std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0;
 }
@@ -53,6 +56,20 @@ inline bool ConvertirConLibreOffice(const std::vector<std::filesystem::path>& ar
 
 inline std::string PdfATexto(const std::filesystem::path& pdf) {
   return Salida("/usr/bin/pdftotext -layout " + Entrecomillado(pdf.string()) + " - 2>/dev/null");
+}
+
+// A Lotus or Quattro Pro sheet as wks2csv reads it: CSV, a line per row.
+inline std::string HojaConWks2csv(const std::filesystem::path& hoja) {
+  return Salida("/usr/bin/wks2csv " + Entrecomillado(hoja.string()) + " 2>/dev/null");
+}
+
+// A WMF file as wmf2svg draws it; empty when it cannot.
+inline std::string SvgDeWmf(const std::filesystem::path& wmf) {
+  const std::string svg = wmf.string() + ".svg";
+  if (std::system(("/usr/bin/wmf2svg -o " + Entrecomillado(svg) + " " + Entrecomillado(wmf.string()) +
+                   " >/dev/null 2>&1").c_str()) != 0)
+    return {};
+  return Salida("cat " + Entrecomillado(svg));
 }
 
 // lectores.py over KIND:PATH arguments.

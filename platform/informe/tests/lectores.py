@@ -8,7 +8,12 @@ of texts, the cells joined by " | " (UTF-8):
   xhtml                 an XHTML page through the strict XML parser: the cells of each row
   txt                   a text file in Windows-1252; a form feed prints as "<FF>"
   imagen                an image through Pillow: "<format> <width>x<height> <dark share>"
+  zona-X0,Y0,X1,Y1      the dark share of that part of an image (fractions of its size),
+                        and of each of its rows: "<share> <rows with ink> <rows without>"
+  pinceles-emf, pinceles-wmf
+                        the brushes a metafile creates, a line each: "<style> <hatch>"
 """
+import struct
 import csv
 import sys
 import xml.etree.ElementTree as ET
@@ -79,6 +84,41 @@ def leer(tipo, ruta):
             oscuros = sum(1 for v in gris.getdata() if v < 128)
             print("%s %dx%d %.4f" % (imagen.format, imagen.width, imagen.height,
                                      oscuros / (imagen.width * imagen.height)))
+    elif tipo.startswith("zona-"):
+        from PIL import Image
+        x0, y0, x1, y1 = (float(v) for v in tipo[5:].split(","))
+        with Image.open(ruta) as imagen:
+            gris = imagen.convert("L")
+            caja = (int(x0 * gris.width), int(y0 * gris.height), int(x1 * gris.width), int(y1 * gris.height))
+            zona = gris.crop(caja)
+            filas = [[zona.getpixel((x, y)) < 128 for x in range(zona.width)] for y in range(zona.height)]
+            oscuros = sum(sum(f) for f in filas)
+            con = sum(1 for f in filas if any(f))
+            print("%.4f %d %d" % (oscuros / (zona.width * zona.height), con, len(filas) - con))
+    elif tipo == "pinceles-emf":
+        with open(ruta, "rb") as f:
+            datos = f.read()
+        i = 0
+        while i + 8 <= len(datos):
+            clase, largo = struct.unpack_from("<II", datos, i)
+            if clase == 39:  # EMR_CREATEBRUSHINDIRECT: object, style, colour, hatch
+                _, estilo, _, trama = struct.unpack_from("<IIII", datos, i + 8)
+                print("%d %d" % (estilo, trama))
+            if largo < 8:
+                break
+            i += largo
+    elif tipo == "pinceles-wmf":
+        with open(ruta, "rb") as f:
+            datos = f.read()
+        i = 22 + 18  # placeable header, metafile header
+        while i + 6 <= len(datos):
+            palabras, funcion = struct.unpack_from("<IH", datos, i)
+            if funcion == 0x02FC:  # CREATEBRUSHINDIRECT: style, colour, hatch
+                estilo, _, trama = struct.unpack_from("<HIH", datos, i + 6)
+                print("%d %d" % (estilo, trama))
+            if palabras < 3:
+                break
+            i += 2 * palabras
     else:
         raise SystemExit("tipo desconocido: " + tipo)
 

@@ -117,7 +117,7 @@ class ImpresionDesdeVentana : public VentanaDePrueba {
 TEST_F(ImpresionDesdeVentana, LasPestanasDeDatosImprimenConexionesCuadroYEstructura) {
   datos->PageControl->setCurrentWidget(datos->TabConex);
   std::string texto = TextoDe(Imprimir());
-  EXPECT_NE(texto.find("|Conexiónes|"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("|Conexiones|"), std::string::npos) << texto;
   EXPECT_NE(texto.find("|IES Ventana|"), std::string::npos);
   EXPECT_NE(texto.find("|Conexión nº:|001|"), std::string::npos) << texto;
   EXPECT_NE(texto.find("|LEN|1B|LUIS|A2|"), std::string::npos) << texto;

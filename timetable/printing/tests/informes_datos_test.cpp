@@ -184,7 +184,7 @@ TEST_F(InformesDatos, LaListaDeConexionesSigueElTipoDeCadaConexion) {
   informe.CerrarTablas();
   ASSERT_EQ(paginas.size(), 1u);
   const PaginaInforme& p = paginas[0];
-  EXPECT_EQ(Textos(p, "Conexiónes").size(), 1u);
+  EXPECT_EQ(Textos(p, "Conexiones").size(), 1u);
   EXPECT_EQ(Textos(p, "IES Prueba").size(), 1u);
   EXPECT_EQ(Textos(p, "Conexión nº:").size(), 2u);
   EXPECT_EQ(Textos(p, "Conexión flexible nº:").size(), 1u);

@@ -219,7 +219,7 @@ TEST_F(Listados, LaListaDeSesionesEsLaUltimaMostradaYSinClaveNoHayNada) {
     EXPECT_EQ(lista.Tag, 1);
     EXPECT_EQ(lista.Cabecera.LabelTitulo->Texto, "Sesiones fijadas");
     ASSERT_EQ(lista.Titulos.size(), 14u);
-    EXPECT_EQ(lista.Titulos[3]->Texto, "Prof.~Reasig");
+    EXPECT_EQ(lista.Titulos[3]->Texto, "Prof.\nReasig");
     EXPECT_EQ(lista.Titulos[13]->Texto, "Día (Hora)");
     const std::vector<PaginaInforme> paginas = lista.QR.Maquetar();
     ASSERT_EQ(paginas.size(), 1u);
