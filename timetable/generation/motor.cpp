@@ -116,8 +116,7 @@ void QuitarNoFijas() {
 
 // The autosave copy of the data set; the user's file is still unsaved afterwards.
 void SalvarCopiaRespaldo() {
-  const std::string destino =
-      plataforma::UnirRuta(plataforma::CarpetaActual(), std::string(NombreRespaldo) + ".DAT");
+  const std::string destino = ArchivoRespaldo();
   const int datos = DatosModificados;
   SalvarDatos(destino.c_str());
   DatosModificados = datos;

@@ -1,6 +1,7 @@
 #include "timetable/shell/configuracion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -109,6 +110,7 @@ void LeerPlantilla(int vista, const TBloqueConfCelda& bloque, std::size_t desde,
     // real choice and must not fall back to the default font.
     if (r.Color != 0 || r.Nombre[0] != '\0') AplicarRegistro(*fuentes[k], r);
   }
+  AcotarPlantilla(ConfCeldas[vista], FuentesConfCeldas[vista]);
 }
 
 void DefectosEtiquetasHoras() {
@@ -417,6 +419,38 @@ void PlantillaPorDefecto(int vista, int parte) {
   }
 }
 
+void AcotarPlantilla(TConfCelda& c, TFuentesConfCelda& f) {
+  c.NumLineas = std::clamp(c.NumLineas, 1, kMaxLineasCelda);
+  for (std::int32_t* medida : {&c.AltoCelda, &c.AnchoCelda, &c.AltoCabecera, &c.AnchoCabecera})
+    *medida = std::clamp(*medida, kMinMaqueta, kMaxMaqueta);
+  // A rectangle keeps its corners in order; an element may lie partly outside its mock-up.
+  for (auto* rects : {&c.RectCelda, &c.RectCabecera})
+    for (std::int32_t (&r)[4] : *rects) {
+      for (std::int32_t& v : r) v = std::clamp(v, -kMaxMaqueta, kMaxMaqueta);
+      r[2] = std::max(r[2], r[0]);
+      r[3] = std::max(r[3], r[1]);
+    }
+  // Codes of at most four characters and their end mark; options 0 or 1.
+  for (auto* codigos : {&c.CodigosCelda, &c.CodigosCabecera})
+    for (char (&codigo)[5] : *codigos) codigo[4] = '\0';
+  for (std::uint8_t& o : c.Opciones) o = o ? 1 : 0;
+  c.PrimeraHora = std::clamp(c.PrimeraHora, 1, kMaxHoraConf);
+  c.UltimaHora = std::clamp(c.UltimaHora, 1, kMaxHoraConf);
+  c.Pagina464 = std::clamp(c.Pagina464, 0, kMaxIndicePapel);  // paper index
+  std::int32_t orientacion;
+  std::memcpy(&orientacion, c.Pagina468, sizeof orientacion);
+  orientacion = orientacion == 1 ? 1 : 0;
+  std::memcpy(c.Pagina468, &orientacion, sizeof orientacion);
+  c.Pagina480 = std::clamp(c.Pagina480, 1, kMaxColumnasPapel);  // timetables across
+  auto acotar = [](float& v, float defecto, float minimo, float maximo) {
+    v = std::isfinite(v) ? std::clamp(v, minimo, maximo) : defecto;
+  };
+  acotar(c.AnchoPapel, 210.0f, kMinPapel, kMaxPapel);
+  acotar(c.AltoPapel, 297.0f, kMinPapel, kMaxPapel);
+  for (float& m : c.Margenes) acotar(m, 10.0f, 0.0f, kMaxMargen);
+  for (plataforma::Fuente* fuente : FuentesEnOrden(f)) fuente->tamano = std::clamp(fuente->tamano, 1, kMaxPuntosFuente);
+}
+
 std::string NombreRespaldoLimpio(std::string_view nombre) {
   std::string limpio(nombre.substr(0, std::min<std::size_t>(nombre.size(), 255)));
   const std::size_t corte = limpio.find_last_of("\\/:");
@@ -435,6 +469,12 @@ void LimpiarNombreRespaldo(char* nombre, std::size_t capacidad) {
   if (limpio.empty()) limpio = "RESPALDO";
   std::strncpy(nombre, limpio.c_str(), capacidad - 1);
   nombre[capacidad - 1] = '\0';
+}
+
+std::string ArchivoRespaldo() {
+  std::string nombre = NombreRespaldoLimpio(NombreRespaldo);
+  if (nombre.empty()) nombre = "RESPALDO";
+  return plataforma::UnirRuta(plataforma::CarpetaActual(), nombre + ".DAT");
 }
 
 void LeerConfiguracion(int modo, std::string_view carpetaInicio) {

@@ -167,11 +167,27 @@ void AjustarRangosHoras(bool diaEntero);
 // parte 0 sets the cell and page-header parts of view vista, 1 the cell part, 2 the header.
 void PlantillaPorDefecto(int vista, int parte);
 
+// The ranges the cell and page designers allow: lines of a cell, sizes and positions on the
+// mock-ups (pixels; a mock-up is no larger than the screen that shows it), hours, the paper
+// table's index, orientation and columns, paper sizes (the table's largest sheet) and
+// margins (mm), font sizes (points).
+constexpr int kMaxLineasCelda = 10;
+constexpr int kMinMaqueta = 5, kMaxMaqueta = 4000;
+constexpr int kMaxHoraConf = 20;
+constexpr int kMaxIndicePapel = 42, kMaxColumnasPapel = 100;
+constexpr float kMinPapel = 10.0f, kMaxPapel = 2378.0f, kMaxMargen = 1189.0f;
+constexpr int kMaxPuntosFuente = 1638;
+// A layout read from a file brought into those ranges: a value outside takes the nearest
+// bound; a paper size or margin that is not a number takes the default (A4, 10 mm).
+void AcotarPlantilla(TConfCelda& c, TFuentesConfCelda& f);
+
 // A backup name (at most 255 characters) reduced to a plain file name: no folder, no
 // drive, no control character, not "." or ".."; empty when nothing is left.
 std::string NombreRespaldoLimpio(std::string_view nombre);
 // The same in place, with the default "RESPALDO" when nothing is left.
 void LimpiarNombreRespaldo(char* nombre, std::size_t capacidad);
+// The autosave file: <current folder>/<backup name>.DAT, "RESPALDO" when the name is empty.
+std::string ArchivoRespaldo();
 
 // Records ArchivoDatos in the recent-files list and sets CarpetaDatos from it.
 void ActualizarHistoria();

@@ -75,7 +75,9 @@ using Lista = std::vector<std::string>;
 
 TEST(Informe, LosDetallesPasanDePaginaConCabeceraYPieEnCadaUna) {
   InformeDeFilas prueba(10, 200);  // 800 px of body: 4 rows a page
-  auto& [informe, filas, detalle] = prueba;
+  Informe& informe = prueba.informe;
+  Filas& filas = prueba.filas;
+  Banda*& detalle = prueba.detalle;
   informe.CrearBanda(TipoBanda::CabeceraPagina, 100)->CrearEtiqueta("Cabecera", 0, 0, 200, 20);
   Banda* pie = informe.CrearBanda(TipoBanda::PiePagina, 60);
   pie->CrearDatoSistema(DatoDeSistema::NumeroPagina, "P.: ", 0, 10, 100, 20);
@@ -133,7 +135,9 @@ TEST(Informe, SinFilasOSinPermisoNoHayPaginas) {
 
 TEST(Informe, AntesDeImprimirSuprimeBandasYFuerzaPaginas) {
   InformeDeFilas prueba(5, 100);
-  auto& [informe, filas, detalle] = prueba;
+  Informe& informe = prueba.informe;
+  Filas& filas = prueba.filas;
+  Banda*& detalle = prueba.detalle;
   Etiqueta* oculta = detalle->CrearEtiqueta("oculta", 0, 30, 100, 20);
   oculta->Habilitado = false;
   detalle->AntesDeImprimir = [&](bool& imprimir) {
@@ -156,7 +160,9 @@ TEST(Informe, AntesDeImprimirSuprimeBandasYFuerzaPaginas) {
 
 TEST(Informe, ColumnasDePagina) {
   InformeDeFilas prueba(7, 300);  // 860 px below the headers: 2 rows a column
-  auto& [informe, filas, detalle] = prueba;
+  Informe& informe = prueba.informe;
+  Filas& filas = prueba.filas;
+  Banda*& detalle = prueba.detalle;
   informe.Pagina.columnas = 2;
   informe.Pagina.espacioColumnas = 25.4;  // 96 px
   EXPECT_DOUBLE_EQ(informe.AnchoColumna(), 432);
@@ -314,7 +320,8 @@ TEST(Informe, PintaLasPiezasEnOrdenYRecortadas) {
 TEST(Informe, EscribePdfEImprimeEnUnaImpresoraDeArchivo) {
   pruebas::CarpetaTemporal carpeta;
   InformeDeFilas prueba(60, 40);
-  auto& [informe, filas, detalle] = prueba;
+  Informe& informe = prueba.informe;
+  Filas& filas = prueba.filas;
   informe.Pagina = ConfiguracionPagina{};
   informe.Pagina.orientacion = Orientacion::Horizontal;
 
@@ -448,7 +455,8 @@ TEST(VistaPrevia, ExportarPreguntaPorCadaArchivoQueReemplazaria) {
 
 TEST(VistaPrevia, LaVistaModalCorreElInformeYAvisaAlCerrarse) {
   InformeDeFilas prueba(2, 40);
-  auto& [informe, filas, detalle] = prueba;
+  Informe& informe = prueba.informe;
+  Filas& filas = prueba.filas;
   int corridas = 0, cierres = 0;
   informe.AntesDeImprimir = [&](bool&) { ++corridas; };
   informe.DespuesDeVistaPrevia = [&] { ++cierres; };

@@ -11,12 +11,16 @@
 #include <QTabWidget>
 
 #include <cstring>
+#include <limits>
 
 #include "platform/informe/vista_previa.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/model/modelo.h"
 #include "timetable/printing/gui/confimp.h"
 #include "timetable/printing/gui/selecasig.h"
+#include "timetable/printing/gui/selecimp.h"
+#include "timetable/shell/configuracion.h"
+#include "timetable/solution/rejilla_dibujo.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/solution/marco_soluc.h"
@@ -180,6 +184,73 @@ TEST_F(ImpresionDesdeVentana, LosInformesDeProfesoresDelMarcoDeSolucionesYElHora
   EXPECT_NE(texto.find("|IES Ventana|"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(inicio_ / "horarioasig.dbf"));
   EXPECT_EQ(FormSelecAsig, nullptr);
+}
+
+// A data file's configuration with every layout of the teacher view out of range, from the
+// other end of the numbers: the file is read clamped, the teacher grid keeps rows the window
+// can scroll through and draws, and the timetable prints.
+TEST_F(ImpresionDesdeVentana, UnaPlantillaFueraDeRangoSeLeeAcotadaYLaRejillaYElHorarioSeDibujan) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  TConfCelda& c = ConfCeldas[2];
+  c.NumLineas = kMax;
+  c.AltoCelda = kMax;
+  c.AnchoCelda = kMin;
+  c.AltoCabecera = kMax;
+  c.AnchoCabecera = -1;
+  for (auto& r : c.RectCelda) r[0] = r[1] = kMin, r[2] = r[3] = kMax;
+  for (auto& r : c.RectCabecera) r[0] = r[1] = kMax, r[2] = r[3] = kMin;
+  c.AnchoPapel = std::numeric_limits<float>::quiet_NaN();
+  c.AltoPapel = std::numeric_limits<float>::infinity();
+  for (float& m : c.Margenes) m = -1e30f;
+  c.Pagina464 = kMax;
+  c.Pagina480 = kMin;
+  TFuentesConfCelda& fuentes = FuentesConfCeldas[2];
+  for (plataforma::Fuente& f : fuentes.Extra) f.tamano = kMin;
+  for (int k = 0; k < kElementosConf; ++k) fuentes.Celda[k].tamano = fuentes.Cabecera[k].tamano = kMin;
+  SalvarConfiguracion(2);
+  guion.ResponderArchivo(plataforma::DialogosGuion::Tipo::AbrirArchivo, Inicio("ESCUELA.DAT"));
+  ventana->FileOpen();
+
+  EXPECT_EQ(c.NumLineas, kMaxLineasCelda);
+  EXPECT_EQ(c.AltoCelda, kMaxMaqueta);
+  EXPECT_EQ(c.AnchoCelda, kMinMaqueta);
+  EXPECT_EQ(c.AltoCabecera, kMaxMaqueta);
+  EXPECT_EQ(c.RectCelda[0][0], -kMaxMaqueta);
+  EXPECT_EQ(c.RectCabecera[0][2], kMaxMaqueta);
+  EXPECT_EQ(c.AnchoPapel, 210.0f);
+  EXPECT_EQ(c.AltoPapel, 297.0f);
+  EXPECT_EQ(c.Margenes[0], 0.0f);
+  EXPECT_EQ(FuentesConfCeldas[2].Celda[0].tamano, 1);
+
+  ventana->MostrarMarcoSoluciones();
+  auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
+  ASSERT_TRUE(marco);
+  marco->FormActivate();
+  marco->PageControl->setCurrentWidget(marco->TabProfe);
+  QApplication::processEvents();
+  TDrawGrid* rejilla = marco->DrawGridProf;
+  ASSERT_GT(rejilla->RowCount(), 1);
+  EXPECT_GT(rejilla->RowHeights(1), 0);
+  EXPECT_LE(rejilla->RowHeights(1), 2 * kMaxLineasCelda * kMaxMaqueta);
+  EXPECT_GT(rejilla->ColWidths(1), 0);
+  EXPECT_FALSE(rejilla->grab().isNull());
+
+  std::vector<PaginaInforme> paginas;
+  AlAbrirse([&](QDialog* dialogo) {
+    auto* seleccion = qobject_cast<TFormSelecImprimir*>(dialogo);
+    ASSERT_TRUE(seleccion) << dialogo->metaObject()->className();
+    AlAbrirse([&](QDialog* previa) {
+      paginas = qobject_cast<VentanaVistaPrevia*>(previa)->Paginas();
+      previa->accept();
+    });
+    seleccion->BOK->click();
+  });
+  ventana->FilePrint();
+  ASSERT_FALSE(paginas.empty());
+  for (const PaginaInforme& p : paginas) EXPECT_FALSE(plataforma::informe::ImagenPagina(p, 0.25).isNull());
+  EXPECT_NE(TextoDe(paginas).find("|Ana Ruiz|"), std::string::npos) << TextoDe(paginas);
+  EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
 }  // namespace

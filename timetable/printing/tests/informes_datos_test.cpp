@@ -34,7 +34,7 @@ class InformesDatos : public EscuelaImpresion {
     return false;
   }
   using Lista = std::vector<std::string>;
-  const ConfiguracionPagina a4;
+  const ConfiguracionPagina a4{};
 };
 
 TEST_F(InformesDatos, LaTablaCruzadaPoneEnCadaCeldaElCodigoDeLaTerceraClase) {

@@ -163,7 +163,7 @@ TEST_F(Listados, LasListasDeTablasLlevanSusColumnasYVuelvenALaFila) {
         "SesionesCon", "ConexFlex", "NivelConFlex", "Edif"},
        "Lista de asignaturas"},
   };
-  const ConfiguracionPagina a4;
+  const ConfiguracionPagina a4{};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.titulo);
     TwwTable& tabla = *c.tabla;
@@ -212,7 +212,7 @@ TEST_F(Listados, LaListaDeSesionesEsLaUltimaMostradaYSinClaveNoHayNada) {
   fijas.Post();
   fijas.Close();
 
-  const ConfiguracionPagina a4;
+  const ConfiguracionPagina a4{};
   {
     TFormListasd lista("fijas", a4, 1);
     ASSERT_EQ(lista.Tabla, &DataMod->TablaFijas);

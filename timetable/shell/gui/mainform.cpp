@@ -736,8 +736,7 @@ void TMainForm::ComprobarRespaldo(TTemporizadorRespaldo* temporizador) {
   if (!HayDatos) return;
   if (std::difftime(ahora, temporizador->UltimoRespaldo) <= MinutosRespaldo * 60) return;
   temporizador->UltimoRespaldo = ahora;
-  const std::string destino =
-      plataforma::UnirRuta(plataforma::CarpetaActual(), std::string(NombreRespaldo) + ".DAT");
+  const std::string destino = ArchivoRespaldo();
   if (HayDatos && !FormGenerar) {
     // The copy is not the user's file: the data stay marked as modified, so the questions
     // before new data, open and recent files still protect unsaved work.

@@ -65,7 +65,8 @@ TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner) {
 
 // The name is cleaned as the configuration reader cleans it, so the autosave never leaves
 // its folder; a name of which nothing would be left is refused and the dialog stays open.
-// An empty name is accepted as it is.
+// An empty name is accepted and becomes the default RESPALDO, so the autosave never writes a
+// nameless ".DAT".
 void TFormRespaldo::BOKClick() {
   const std::string nombre = ACp1252(EdArchivo->text());
   if (!nombre.empty() && NombreRespaldoLimpio(nombre).empty()) {
@@ -89,8 +90,8 @@ void TMainForm::MCopiaSeguridadClick() {
   if (FormRespaldo->exec() == QDialog::Accepted) {
     MinutosRespaldo = FormRespaldo->SpinIntervalo->value();
     // The configuration file keeps 255 characters.
-    std::snprintf(NombreRespaldo, sizeof NombreRespaldo, "%s",
-                  NombreRespaldoLimpio(ACp1252(FormRespaldo->EdArchivo->text())).c_str());
+    std::snprintf(NombreRespaldo, sizeof NombreRespaldo, "%s", ACp1252(FormRespaldo->EdArchivo->text()).c_str());
+    LimpiarNombreRespaldo(NombreRespaldo, sizeof NombreRespaldo);
   }
   delete FormRespaldo;
   FormRespaldo = nullptr;

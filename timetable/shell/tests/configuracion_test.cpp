@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <functional>
+#include <limits>
+
 #include "timetable/model/idioma.h"
 #include "timetable/shell/tests/escuela_datos.h"
 
@@ -89,6 +93,98 @@ TEST_F(Configuracion, ValoresLeidosSeAcotan) {
   char nombre[256] = "..";
   LimpiarNombreRespaldo(nombre, sizeof nombre);
   EXPECT_STREQ(nombre, "RESPALDO");
+}
+
+// Each layout field stored out of the designers' ranges is read within them; nothing else of
+// the record changes.
+TEST_F(Configuracion, LasPlantillasLeidasSeAcotanALoQueLosDisenadoresPermiten) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  using Cambio = std::function<void(TConfCelda&)>;
+  const struct Caso {
+    const char* nombre;
+    Cambio guardado, leido;
+  } casos[] = {
+      {"NumLineas", [](TConfCelda& c) { c.NumLineas = kMin; }, [](TConfCelda& c) { c.NumLineas = 1; }},
+      {"NumLineas 11", [](TConfCelda& c) { c.NumLineas = 11; }, [](TConfCelda& c) { c.NumLineas = 10; }},
+      {"AltoCelda y AnchoCelda",
+       [](TConfCelda& c) { c.AltoCelda = kMax, c.AnchoCelda = 100000; },
+       [](TConfCelda& c) { c.AltoCelda = c.AnchoCelda = kMaxMaqueta; }},
+      {"celda nula", [](TConfCelda& c) { c.AltoCelda = 0, c.AnchoCelda = kMin; },
+       [](TConfCelda& c) { c.AltoCelda = c.AnchoCelda = kMinMaqueta; }},
+      {"cabecera", [](TConfCelda& c) { c.AltoCabecera = -1, c.AnchoCabecera = kMax; },
+       [](TConfCelda& c) { c.AltoCabecera = kMinMaqueta, c.AnchoCabecera = kMaxMaqueta; }},
+      {"rectangulos",
+       [](TConfCelda& c) {
+         const std::int32_t a[4] = {kMin, kMin, kMax, kMin}, b[4] = {50, 40, 10, 20};
+         std::memcpy(c.RectCelda[3], a, sizeof a);
+         std::memcpy(c.RectCabecera[9], b, sizeof b);
+       },
+       [](TConfCelda& c) {
+         const std::int32_t a[4] = {-kMaxMaqueta, -kMaxMaqueta, kMaxMaqueta, -kMaxMaqueta}, b[4] = {50, 40, 50, 40};
+         std::memcpy(c.RectCelda[3], a, sizeof a);
+         std::memcpy(c.RectCabecera[9], b, sizeof b);
+       }},
+      {"horas", [](TConfCelda& c) { c.PrimeraHora = kMin, c.UltimaHora = kMax; },
+       [](TConfCelda& c) { c.PrimeraHora = 1, c.UltimaHora = kMaxHoraConf; }},
+      {"papel NaN por inf", [=](TConfCelda& c) { c.AnchoPapel = nan, c.AltoPapel = inf; },
+       [](TConfCelda& c) { c.AnchoPapel = 210, c.AltoPapel = 297; }},
+      {"papel", [](TConfCelda& c) { c.AnchoPapel = -1, c.AltoPapel = 1e30f; },
+       [](TConfCelda& c) { c.AnchoPapel = kMinPapel, c.AltoPapel = kMaxPapel; }},
+      {"margenes",
+       [=](TConfCelda& c) { c.Margenes[0] = -1e30f, c.Margenes[1] = nan, c.Margenes[2] = 1e30f, c.Margenes[3] = -inf; },
+       [](TConfCelda& c) { c.Margenes[0] = 0, c.Margenes[1] = 10, c.Margenes[2] = kMaxMargen, c.Margenes[3] = 10; }},
+      {"hoja", [](TConfCelda& c) { c.Pagina464 = 99, c.Pagina480 = kMin, c.Pagina468[0] = 7; },
+       [](TConfCelda& c) { c.Pagina464 = kMaxIndicePapel, c.Pagina480 = 1, c.Pagina468[0] = 0; }},
+      {"opciones y codigos",
+       [](TConfCelda& c) { c.Opciones[1] = 5, std::memcpy(c.CodigosCelda[0], "As40X", 5); },
+       [](TConfCelda& c) { c.Opciones[1] = 1, std::memcpy(c.CodigosCelda[0], "As40", 5); }},
+  };
+  LeerConfiguracion(1, Inicio());
+  for (TConfCelda& k : ConfCeldas) std::memset(k.Pagina468, 0, 4);  // orientation, unset by the defaults
+  SalvarConfiguracion(1, Inicio());
+  const std::string original = LeerBytes(Global());
+  TConfiguracion c;
+  std::memcpy(&c, original.data(), sizeof c);
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    for (int v = 0; v < kVistasConf; ++v) {
+      TConfiguracion guardada = c;
+      caso.guardado(guardada.Celdas[v].Celda);
+      std::string bytes = original;
+      std::memcpy(bytes.data(), &guardada, sizeof guardada);
+      EscribirBytes(Global(), bytes);
+      LeerConfiguracion(1, Inicio());
+      TConfCelda esperada = c.Celdas[v].Celda;
+      caso.leido(esperada);
+      EXPECT_EQ(std::memcmp(&ConfCeldas[v], &esperada, sizeof esperada), 0) << "vista " << v;
+    }
+  }
+
+  // Font sizes: from 1 point to the largest the font dialogs offer.
+  const struct {
+    std::int32_t guardado, leido;
+  } tamanos[] = {{kMin, 1}, {0, 1}, {kMax, kMaxPuntosFuente}, {12, 12}};
+  for (const auto& t : tamanos) {
+    TConfiguracion guardada = c;
+    for (TRegistroFuente& r : guardada.Celdas[2].Fuentes) r.Tamano = t.guardado;
+    std::string bytes = original;
+    std::memcpy(bytes.data(), &guardada, sizeof guardada);
+    EscribirBytes(Global(), bytes);
+    LeerConfiguracion(1, Inicio());
+    EXPECT_EQ(FuentesConfCeldas[2].Extra[0].tamano, t.leido) << t.guardado;
+    EXPECT_EQ(FuentesConfCeldas[2].Cabecera[9].tamano, t.leido) << t.guardado;
+  }
+}
+
+TEST_F(Configuracion, LaCopiaDeSeguridadSinNombreEsRespaldo) {
+  for (const char* nombre : {"", "COPIA", ".."}) {
+    std::strcpy(NombreRespaldo, nombre);
+    const std::string archivo = ArchivoRespaldo();
+    EXPECT_EQ(archivo.substr(archivo.find_last_of("\\/") + 1), *nombre == 'C' ? "COPIA.DAT" : "RESPALDO.DAT");
+  }
+  std::strcpy(NombreRespaldo, "RESPALDO");
 }
 
 TEST_F(Configuracion, FirmaMalaSeApartaSinPerderseYSeAvisa) {

@@ -51,7 +51,7 @@ TEST_F(AcercadeYRespaldo, LaCopiaDeSeguridadSoloCambiaConOK) {
   } casos[] = {
       {"BCancelar", 3, "OTRO", 10, "RESPALDO"},
       {"BOK", 25, largo, 25, largo.substr(0, 255)},  // the file keeps 255 characters
-      {"BOK", 1, "", 1, ""},                         // an empty name is accepted here
+      {"BOK", 1, "", 1, "RESPALDO"},                 // an empty name takes the default
       // Cleaned as the configuration reader cleans it: the copy stays in its folder.
       {"BOK", 1, "../VICTIMA", 1, "VICTIMA"},
       {"BOK", 1, "C:\\datos\\COPIA\t", 1, "COPIA"},

@@ -163,8 +163,11 @@ TEST_F(Archivos, SoloGuardarElArchivoDeDatosEscribeSuConfiguracion) {
   TTemporizadorRespaldo* reloj = ventana->Temporizador();
   reloj->UltimoRespaldo -= 3600;
   reloj->UltimoSegundo -= 1;
+  NombreRespaldo[0] = '\0';  // a nameless autosave takes the default name
   ventana->ComprobarRespaldo(reloj);
+  std::strcpy(NombreRespaldo, "RESPALDO");
   EXPECT_TRUE(fs::exists(inicio_ / "RESPALDO.DAT"));
+  EXPECT_FALSE(fs::exists(inicio_ / ".DAT"));
   EXPECT_FALSE(fs::exists(inicio_ / "ESCUELA.CFG"));
   EXPECT_FALSE(fs::exists(inicio_ / "RESPALDO.CFG"));
 
