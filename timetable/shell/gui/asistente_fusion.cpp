@@ -150,6 +150,13 @@ void TFormAsistenteFundirHorarios::BHorario1Click(QObject* Sender) {
   if (!plataforma::Dialogos().AbrirArchivo(peticion, ruta)) return;
   const bool primero = Sender && Sender->objectName() == DeCp1252("BHorario1");
   (primero ? LHorario11 : LHorario12)->setText(DeCp1252(ruta));
+  // A long path wraps: the page takes the height its texts need now.
+  AjustarAlTexto();
+}
+
+void TFormAsistenteFundirHorarios::AjustarAlTexto() {
+  adjustSize();
+  if (QScreen* p = screen()) move(p->availableGeometry().center() - rect().center());
 }
 
 void TFormAsistenteFundirHorarios::MostrarCombinado() {
@@ -178,8 +185,7 @@ void TFormAsistenteFundirHorarios::MostrarPaso() {
   if (Paso == 2) PasoComprobar();
   // Each page has texts of its own: the wizard takes the size they need, in the screen's
   // centre.
-  adjustSize();
-  if (QScreen* p = screen()) move(p->availableGeometry().center() - rect().center());
+  AjustarAlTexto();
   if (Paso == 3) PasoFundir();
 }
 

@@ -40,6 +40,7 @@ class TFormAsistenteFundirHorarios : public QDialog {
   void BHorario1Click(QObject* Sender);
   void EdComChange();
   void MostrarPaso();
+  void AjustarAlTexto();  // the size the shown page's texts need, in the screen's centre
 
  private:
   void PasoComprobar();
