@@ -303,7 +303,9 @@ bool ArchivoIni::ExisteClave(std::string_view seccion, std::string_view clave) c
 
 std::vector<std::string> ArchivoIni::LeerSecciones() const {
   std::vector<std::string> nombres;
-  for (const Seccion& s : *Cargar(RutaLocal(ruta_))) nombres.push_back(s.nombre);
+  // Held here: a range-for over *Cargar(...) would walk a vector its temporary owner has freed.
+  const auto contenido = Cargar(RutaLocal(ruta_));
+  for (const Seccion& s : *contenido) nombres.push_back(s.nombre);
   return nombres;
 }
 
