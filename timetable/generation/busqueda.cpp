@@ -1,6 +1,7 @@
 #include "timetable/generation/busqueda.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -266,14 +267,75 @@ bool CabeEnDia(int s, int posicion) {
 // ---------------------------------------------------------------------------------------
 // Candidates
 
+namespace {
+
+// The slot classes the candidate order takes, in the order each day visit takes them.
+constexpr char kClases[] = {'o', '.', 'a', 'd', 'p', 'x'};
+constexpr int kNumClases = 6;
+
+// What the candidate order of one chain takes from its line's pattern and its members'
+// spans: for each day and class the positions a visit lists, in the order it lists them
+// (the '.' ones as a mark per position, since the visit starts them at a drawn position).
+// While a run's chain index stays the same the sessions and the patterns do not change, so
+// this is kept per chain.
+struct TCandidatosCadena {
+  unsigned version = 0;
+  bool hecho = false;
+  int paso = 0, porDia = 0, dias = 0;
+  char patron[kCasillas];
+  std::vector<std::int16_t> posiciones;  // by day, then class
+  std::vector<int> desde;                // into posiciones: (dia * kNumClases + clase), one more
+  std::vector<std::uint8_t> punto;       // by day and position: a '.' slot the chain fits in
+};
+std::vector<TCandidatosCadena> candidatosCadena;
+
+const TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia, int unidad) {
+  if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
+  if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
+    candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
+  TCandidatosCadena& c = candidatosCadena[s];
+  if (c.hecho && c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
+      c.dias == NumDias && std::memcmp(c.patron, patron, kCasillas) == 0)
+    return &c;
+  c.version = VersionIndiceCadenas();
+  c.hecho = true;
+  c.paso = paso;
+  c.porDia = porDia;
+  c.dias = NumDias;
+  std::memcpy(c.patron, patron, kCasillas);
+  c.posiciones.clear();
+  c.desde.assign(1, 0);
+  c.punto.assign(static_cast<std::size_t>(NumDias) * porDia, 0);
+  std::vector<std::uint8_t> cabe(porDia);
+  for (int pos = 0; pos < porDia; ++pos) cabe[pos] = CabeEnDia(s, pos);
+  for (int dia = 0; dia < NumDias; ++dia) {
+    const char* fila = patron + dia * porDia;
+    auto anadir = [&](int pos, char clase) {
+      if (fila[pos] == clase && cabe[pos]) c.posiciones.push_back(static_cast<std::int16_t>(pos));
+    };
+    for (char clase : kClases) {
+      if (clase == '.') {
+        for (int pos = 0; pos < porDia; ++pos) c.punto[dia * porDia + pos] = fila[pos] == '.' && cabe[pos];
+      } else if (clase == 'd') {
+        for (int pos = porDia - unidad; pos >= 0; pos -= paso) anadir(pos, clase);
+      } else {
+        for (int pos = 0; pos < porDia; pos += paso) anadir(pos, clase);
+      }
+      c.desde.push_back(static_cast<int>(c.posiciones.size()));
+    }
+  }
+  return &c;
+}
+
+}  // namespace
+
 void ListaCandidatos(int s, int* lista) {
   const int semana = CasillasSemana();
   std::fill(lista, lista + semana, -1);
   if (!SesionValida(s)) return;
   const TSesion& sesion = Sesiones[s];
-  char patron[kCasillas];
   char reserva[kCasillas];
-  std::memcpy(patron, PatronCandidatosLinea(sesion.Asignatura, reserva), kCasillas);
+  const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
 
   int inicio = DiaInicioCandidatos(s);
   const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
@@ -289,7 +351,37 @@ void ListaCandidatos(int s, int* lista) {
   if (UsarMediasHoras) paso = (ColocarEnMediasHoras || largo % 2 == 1) ? 1 : 2;
 
   const int porDia = CasillasDia();
+  const int vueltas = NumDias % 2 == 0 ? 2 : 1;
   int n = 0;
+  // Each day is listed on its first visit only (a second visit finds its slots taken), but
+  // every visit draws its '.' start, as the draw sequence expects.
+  if (const TCandidatosCadena* c = CandidatosDe(s, patronLinea, paso, porDia, unidad)) {
+    bool visto[7] = {};
+    auto clase = [&](int dia, int k) {
+      for (int i = c->desde[dia * kNumClases + k]; i < c->desde[dia * kNumClases + k + 1]; ++i)
+        if (n < semana) lista[n++] = dia * porDia + c->posiciones[i];
+    };
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta)
+      for (int d = inicio + vuelta; d < inicio + vuelta + 2 * NumDias; d += 2) {
+        const int dia = d % NumDias;
+        const bool primera = dia < 7 && !visto[dia];
+        if (primera) clase(dia, 0);
+        int desde = Aleatorio(porDia);
+        if (!primera) continue;
+        visto[dia] = true;
+        if (desde % 2 == 1) --desde;
+        const std::uint8_t* punto = c->punto.data() + dia * porDia;
+        for (int k = 0; k < porDia; k += paso) {
+          const int pos = desde + k < porDia ? desde + k : desde + k - porDia;
+          if (punto[pos] && n < semana) lista[n++] = dia * porDia + pos;
+        }
+        for (int k = 2; k < kNumClases; ++k) clase(dia, k);
+      }
+    return;
+  }
+
+  char patron[kCasillas];
+  std::memcpy(patron, patronLinea, kCasillas);
   auto tomar = [&](int dia, int pos, char clase) {
     if (pos < 0 || pos >= porDia) return;
     char& celda = patron[dia * porDia + pos];
@@ -297,7 +389,6 @@ void ListaCandidatos(int s, int* lista) {
     if (CabeEnDia(s, pos) && n < semana) lista[n++] = dia * porDia + pos;
     celda = ' ';  // never listed twice
   };
-  const int vueltas = NumDias % 2 == 0 ? 2 : 1;
   for (int vuelta = 0; vuelta < vueltas; ++vuelta)
     for (int d = inicio + vuelta; d < inicio + vuelta + 2 * NumDias; d += 2) {
       const int dia = d % NumDias;

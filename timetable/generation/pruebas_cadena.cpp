@@ -385,36 +385,61 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
 }
 
 bool OcupadaSinEleccion(int s, int t) {
-  if (t < 0 || t >= CasillasSemana() || !SesionValida(s)) return false;
+  const int semana = CasillasSemana();
+  if (t < 0 || t >= semana || !SesionValida(s)) return false;
   const int unidad = DuracionUnidad();
   const int porDia = CasillasDia();
   const int dia = t / porDia;
-  bool conEleccion = false, ocupada = false;
+  // The real members, met once: a choice anywhere leaves the answer to the full test.
+  constexpr int kMiembros = 64;
+  int miembros[kMiembros];
+  int n = 0;
+  bool conEleccion = false, caben = true;
   RecorrerCadena(s, [&](int j) {
     const TSesion& m = Sesiones[j];
     if (!EsMiembroReal(m)) return true;
     conEleccion = m.Profesor == kVarios || m.Aula == kVarios || m.AulaElegida != kNinguno;
+    if (n < kMiembros) miembros[n++] = j;
+    else caben = false;
     return !conEleccion;
   });
   if (conEleccion) return false;
-  RecorrerCadena(s, [&](int j) {
+  const int id = CadenaIndexada(s);
+  auto ajena = [s, id](int x) {
+    if (!SesionValida(x)) return false;
+    if (id >= 0 && x != s) {
+      const int otra = CadenaIndexada(x);
+      if (otra >= 0) return otra != id;
+    }
+    return !MismaCadena(x, s);
+  };
+  auto ocupa = [&](int j) {
     const TSesion& m = Sesiones[j];
-    if (!EsMiembroReal(m)) return true;
     const int u = t + (m.Desplazamiento + m.PosicionUnidad) * unidad;
-    if (u < 0 || u >= CasillasSemana()) return true;
+    if (u < 0 || u >= semana) return false;
     const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
     const int dur = DuracionMiembro(m);
     const int capas = a >= 0 ? std::min(CapacidadAula(FichasAulas[a].CuadroHorario, u, dur), kCapasAula) : 0;
-    auto ajena = [s](int x) { return SesionValida(x) && !MismaCadena(x, s); };
-    for (int c = u; c < u + dur && c < CasillasSemana() && c / porDia <= dia && !ocupada; ++c) {
-      ocupada = (g >= 0 && ajena(CeldasGrupos[g][c])) || (p >= 0 && ajena(CeldasProfesores[p][c]));
+    const int fin = std::min({u + dur, semana, (dia + 1) * porDia});
+    for (int c = u; c < fin; ++c) {
+      if ((g >= 0 && ajena(CeldasGrupos[g][c])) || (p >= 0 && ajena(CeldasProfesores[p][c]))) return true;
       // A room with no layer free there (or none at all) gives a blocker or makes it impossible.
-      if (a >= 0 && !ocupada) {
+      if (a >= 0) {
         int llenas = 0;
         for (int capa = 0; capa < capas; ++capa) llenas += ajena(CeldasAulas[a][capa * kCasillas + c]);
-        ocupada = llenas == capas;
+        if (llenas == capas) return true;
       }
     }
+    return false;
+  };
+  if (caben) {
+    for (int k = 0; k < n; ++k)
+      if (ocupa(miembros[k])) return true;
+    return false;
+  }
+  bool ocupada = false;
+  RecorrerCadena(s, [&](int j) {
+    if (EsMiembroReal(Sesiones[j])) ocupada = ocupa(j);
     return !ocupada;
   });
   return ocupada;

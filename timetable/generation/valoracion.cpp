@@ -1,6 +1,7 @@
 #include "timetable/generation/valoracion.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -84,7 +85,8 @@ struct TValoracionViva {
 
   // The rows somebody reads: the teacher whose figures come from it (-1 none) and the
   // sessions whose tests read it.
-  std::unordered_map<const std::int32_t*, int> idFila;
+  std::vector<int> filaEntidad[3];  // of each group, teacher and room
+  std::unordered_map<const std::int32_t*, int> idFila;  // of other cells
   std::vector<int> profesorDeFila;
   std::vector<std::vector<int>> lectores;
   std::vector<unsigned> selloFila;
@@ -107,17 +109,49 @@ bool VivaAlDia() {
          v.ponder == (PesoPonder != 0) && v.alter == (PesoAlter != 0);
 }
 
-// The row of those cells (added the first time); -1 for none.
-int Fila(const std::int32_t* celdas) {
+// Where the cells lie among the occupancy rows: 0 a group's, 1 a teacher's, 2 a room's
+// (its first layer), with the entity's index; false for other cells.
+bool Entidad(const std::int32_t* celdas, int& clase, int& i) {
+  auto en = [&](const std::int32_t* base, int cap, int largo) {
+    if (!base || celdas < base || celdas >= base + static_cast<std::ptrdiff_t>(cap) * largo) return false;
+    const std::ptrdiff_t d = celdas - base;
+    if (d % largo != 0) return false;
+    i = static_cast<int>(d / largo);
+    return true;
+  };
+  if (CeldasGrupos && en(CeldasGrupos[0], CapGrupos, kCasillas)) clase = 0;
+  else if (CeldasProfesores && en(CeldasProfesores[0], CapProfesores, kCasillas)) clase = 1;
+  else if (CeldasAulas && en(CeldasAulas[0], CapAulas, kCeldasAula)) clase = 2;
+  else return false;
+  return true;
+}
+
+// The row of those cells, -1 for none; with nueva, added the first time.
+int Fila(const std::int32_t* celdas, bool nueva = true) {
   if (!celdas) return -1;
   TValoracionViva& v = viva;
-  const auto [it, nueva] = v.idFila.try_emplace(celdas, static_cast<int>(v.profesorDeFila.size()));
-  if (nueva) {
+  int clase = 0, i = 0;
+  int* id = nullptr;
+  if (Entidad(celdas, clase, i)) {
+    std::vector<int>& filas = v.filaEntidad[clase];
+    if (static_cast<int>(filas.size()) <= i) {
+      if (!nueva) return -1;
+      filas.resize(static_cast<std::size_t>(i) + 1, -1);
+    }
+    id = &filas[i];
+  } else if (!nueva) {
+    const auto it = v.idFila.find(celdas);
+    return it == v.idFila.end() ? -1 : it->second;
+  } else {
+    id = &v.idFila.try_emplace(celdas, -1).first->second;
+  }
+  if (*id < 0 && nueva) {
+    *id = static_cast<int>(v.profesorDeFila.size());
     v.profesorDeFila.push_back(-1);
     v.lectores.emplace_back();
     v.selloFila.push_back(0);
   }
-  return it->second;
+  return *id;
 }
 
 void CifrasProfesor(int p, int* cifras) {
@@ -218,9 +252,8 @@ void ActualizarViva() {
     SumarSesion(e, 1);
   };
   for (const std::int32_t* celdas : d.filas) {
-    const auto it = v.idFila.find(celdas);
-    if (it == v.idFila.end()) continue;  // nobody reads it
-    const int f = it->second;
+    const int f = Fila(celdas, false);
+    if (f < 0) continue;  // nobody reads it
     if (v.selloFila[f] == sello) continue;
     v.selloFila[f] = sello;
     if (const int p = v.profesorDeFila[f]; p >= 0) {
