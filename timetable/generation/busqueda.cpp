@@ -80,6 +80,52 @@ struct TMarcadasRonda {
   bool completa = false;  // a full clearing was done under this version
 } marcadasRonda;
 
+// The chains of the search tree the search grows from its own root, counted by chain id as
+// entries are added and freed, so that a blocker is looked up without walking the tree.
+struct TCadenasEnArbol {
+  const TNodoBusqueda* raiz = nullptr;  // the root counted; null none
+  std::vector<int> cuenta;              // entries of each chain id
+  int vivas = 0;                        // entries counted and not yet freed
+  int sinIndice = 0;                    // of them, outside the chain index
+  unsigned version = 0;                 // of the index the ids belong to
+} enArbol;
+
+void ContarEnArbol(TEntradaNodo& e) {
+  if (e.Cadena < 0 || e.EnArbol != -2) return;
+  TCadenasEnArbol& a = enArbol;
+  if (a.vivas == 0) {
+    a.version = VersionIndiceCadenas();
+    a.sinIndice = 0;
+  }
+  const int id = CadenaIndexada(e.Cadena);
+  if (id >= 0) {
+    if (static_cast<int>(a.cuenta.size()) <= id) a.cuenta.resize(static_cast<std::size_t>(id) + 1, 0);
+    ++a.cuenta[id];
+  } else {
+    ++a.sinIndice;
+  }
+  e.EnArbol = id;
+  ++a.vivas;
+}
+
+void DescontarDeArbol(TEntradaNodo& e) {
+  if (e.EnArbol == -2) return;
+  TCadenasEnArbol& a = enArbol;
+  if (e.EnArbol >= 0 && e.EnArbol < static_cast<int>(a.cuenta.size()) && a.cuenta[e.EnArbol] > 0)
+    --a.cuenta[e.EnArbol];
+  else if (e.EnArbol == -1 && a.sinIndice > 0)
+    --a.sinIndice;
+  if (a.vivas > 0) --a.vivas;
+  e.EnArbol = -2;
+}
+
+// Whether the counts answer for the tree at RaizBusqueda: its root is the one counted, every
+// entry counted is inside the index and the index is the one they were counted under.
+bool CuentasDelArbol() {
+  const TCadenasEnArbol& a = enArbol;
+  return RaizBusqueda && a.raiz == RaizBusqueda && a.sinIndice == 0 && a.version == VersionIndiceCadenas();
+}
+
 }  // namespace
 
 void PrepararRonda() {
@@ -107,6 +153,17 @@ TNodoBusqueda* NuevoNodo() {
   for (TEntradaNodo& e : nodo->Entradas) e = {-1, -1, -1, nullptr, nullptr};
   MemoriaBusqueda += kMemoriaNodo;
   return nodo;
+}
+
+TNodoBusqueda* NuevaRaiz(int s, int casillaAnterior) {
+  TNodoBusqueda* raiz = NuevoNodo();
+  if (!raiz) return nullptr;
+  raiz->Entradas[0].Cadena = CabezaCadena(s);
+  raiz->Entradas[0].CasillaQuitada = casillaAnterior;
+  RaizBusqueda = raiz;
+  enArbol.raiz = raiz;
+  ContarEnArbol(raiz->Entradas[0]);
+  return raiz;
 }
 
 int CasillaBase(int s) {
@@ -173,6 +230,11 @@ bool BloqueanteEnArbol(const int* bloqueantes) {
     cabezas[n++] = x;
   }
   if (n == 0) return false;
+  if (CuentasDelArbol()) {
+    for (int k = 0; k < n; ++k)
+      if (ids[k] < static_cast<int>(enArbol.cuenta.size()) && enArbol.cuenta[ids[k]] > 0) return true;
+    return false;
+  }
   auto buscar = [&](auto&& self, const TNodoBusqueda* nodo) -> bool {
     if (!nodo) return false;
     for (const TEntradaNodo& e : nodo->Entradas) {
@@ -208,7 +270,11 @@ void DeshacerArbol(TNodoBusqueda* nodo) {
 
 void LiberarArbol(TNodoBusqueda* nodo) {
   if (!nodo) return;
-  for (TEntradaNodo& e : nodo->Entradas) LiberarArbol(e.Hijo);
+  for (TEntradaNodo& e : nodo->Entradas) {
+    LiberarArbol(e.Hijo);
+    DescontarDeArbol(e);
+  }
+  if (enArbol.raiz == nodo) enArbol.raiz = nullptr;
   delete nodo;
   MemoriaBusqueda -= kMemoriaNodo;
 }
@@ -473,6 +539,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         if (x < 0) continue;
         TEntradaNodo& h = hijo->Entradas[n++];
         h = {x, CasillaBase(x), -1, nullptr, nodo};
+        ContarEnArbol(h);
         QuitarCadena(x);
         ParaMiembros(x, [](int, TSesion& m) {
           m.AulaElegidaCopia = m.AulaElegida;
@@ -526,17 +593,14 @@ int BuscarBasica(int s, int casillaAnterior) {
               FijarEtiqueta("labPrefer", SiNo(f));
               FijarEtiqueta("labProhib", SiNo(UsarProhibiciones));
               PrepararRonda();
-              TNodoBusqueda* raiz = NuevoNodo();
+              TNodoBusqueda* raiz = NuevaRaiz(s, casillaAnterior);
               if (!raiz) {
                 AvisoMemoriaGeneracion("EN COLOCA 2");
                 ParadaGeneracion = 1;
                 SesionGeneracion = -111;
                 return 0;
               }
-              raiz->Entradas[0].Cadena = CabezaCadena(s);
-              raiz->Entradas[0].CasillaQuitada = casillaAnterior;
               RondaRaiz = r;
-              RaizBusqueda = raiz;
               const int hecho = BuscarRecursiva(raiz, r, p, a, c, f);
               LiberarArbol(raiz);
               RaizBusqueda = nullptr;

@@ -401,16 +401,13 @@ int BuscarAvanzada(int s, int casillaAnterior) {
   for (int r = 0; r < Potencia; ++r) {
     FijarEtiqueta("labPot", std::to_string(r + 1));
     PrepararRonda();
-    TNodoBusqueda* raiz = NuevoNodo();
+    TNodoBusqueda* raiz = NuevaRaiz(s, casillaAnterior);
     if (!raiz) {
       AvisoMemoriaGeneracion("EN COLOCA 2");
       ParadaGeneracion = 1;
       SesionGeneracion = -111;
       return 0;
     }
-    RaizBusqueda = raiz;
-    raiz->Entradas[0].Cadena = CabezaCadena(s);
-    raiz->Entradas[0].CasillaQuitada = casillaAnterior;
     RondaRaiz = r;
     BuscarRecursiva(raiz, r, 0, 0, 0, 0);
     LiberarArbol(raiz);
