@@ -492,6 +492,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
     ListaCandidatos(cabeza, lista);
     for (int k = 0; k < semana; ++k)
       if (lista[k] == e.CasillaQuitada) lista[k] = -1;
+    const TOcupadaSinEleccion ocupada(profundidad == 0 ? cabeza : -1);
 
     for (int k = 0; k < semana; ++k) {
       if (ParadaGeneracion != 0) break;
@@ -499,7 +500,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       if (t < 0) continue;
       // At depth 0 only a free slot will do: a taken cell settles it without the full test,
       // which would give the same answer (the queue still gets its turn).
-      if (profundidad == 0 && OcupadaSinEleccion(cabeza, t)) {
+      if (profundidad == 0 && ocupada(t)) {
         MostrarMemoria();
         continue;
       }
