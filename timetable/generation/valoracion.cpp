@@ -90,6 +90,8 @@ struct TValoracionViva {
   std::vector<int> profesorDeFila;
   std::vector<std::vector<int>> lectores;
   std::vector<unsigned> selloFila;
+  std::vector<std::uint8_t> diasFila;  // the days a row changed on since the last valuation
+  std::vector<int> tocadas;            // the rows that changed
   unsigned sello = 0;
 
   std::vector<TProfesor> profesor;
@@ -150,6 +152,7 @@ int Fila(const std::int32_t* celdas, bool nueva = true) {
     v.profesorDeFila.push_back(-1);
     v.lectores.emplace_back();
     v.selloFila.push_back(0);
+    v.diasFila.push_back(0);
   }
   return *id;
 }
@@ -251,17 +254,36 @@ void ActualizarViva() {
     TerminosSesion(s, e.ponderacion, e.deficit);
     SumarSesion(e, 1);
   };
-  for (const std::int32_t* celdas : d.filas) {
-    const int f = Fila(celdas, false);
+  // The rows that changed, each with the days it changed on.
+  std::vector<int>& tocadas = v.tocadas;
+  tocadas.clear();
+  for (std::size_t k = 0; k < d.filas.size(); ++k) {
+    const int f = Fila(d.filas[k], false);
     if (f < 0) continue;  // nobody reads it
-    if (v.selloFila[f] == sello) continue;
-    v.selloFila[f] = sello;
+    if (v.selloFila[f] != sello) {
+      v.selloFila[f] = sello;
+      v.diasFila[f] = 0;
+      tocadas.push_back(f);
+    }
+    v.diasFila[f] |= k < d.dias.size() ? d.dias[k] : 0xFF;
+  }
+  const int porDia = CasillasDia();
+  for (int f : tocadas) {
     if (const int p = v.profesorDeFila[f]; p >= 0) {
       SumarProfesor(v.profesor[p], -1);
       CifrasProfesor(p, v.profesor[p].cifras);
       SumarProfesor(v.profesor[p], 1);
     }
-    for (int s : v.lectores[f]) revalorar(s);
+    // A session's terms read its row on its own day and the two days either side; one that
+    // moved is valued again below.
+    const unsigned dias = v.diasFila[f];
+    const unsigned cerca = dias | dias << 1 | dias << 2 | dias >> 1 | dias >> 2;
+    for (int s : v.lectores[f]) {
+      const int casilla = Sesiones[s].Casilla;
+      if (casilla < 0 || porDia <= 0) continue;
+      const int dia = casilla / porDia;
+      if (dia > 7 || dias == 0xFF || (cerca >> dia & 1u)) revalorar(s);
+    }
   }
   for (int s : d.sesiones) revalorar(s);
   // Their rows follow the teacher or room chosen, which may have changed meanwhile.
