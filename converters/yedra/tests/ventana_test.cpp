@@ -29,6 +29,11 @@ class VentanaYedra : public pruebas_conversor::EntornoConversor {
     EntornoConversor::SetUp();
     std::filesystem::copy_file("yedra_export.xml", Archivo("horario.xml"));
   }
+  // Every message a run showed, titled with the program's name and not cut in its title bar.
+  void TearDown() override {
+    for (const std::string& f : pruebas_conversor::TitulosCortados(guion, "TransTempoxYedra")) ADD_FAILURE() << f;
+    EntornoConversor::TearDown();
+  }
   void ConNivelCan() { CrearTablaIntercambio(EsquemaNivelCan(), Programa()); }
 
   // The tables of an export of horario.xml with the template J1, and Tempox's SOLUC.
