@@ -47,6 +47,19 @@ class Generar : public ColegioGeneracion {
     ColegioGeneracion::TearDown();
   }
 
+  // One line of one one-hour session, placed by "PonerTodas" (in the first hour of the week
+  // when soloPrimeraHora).
+  void UnaSesionColocada(bool soloPrimeraHora = false) {
+    NombreAsig("MAT");
+    Grupo("1A");
+    Profesor("P1");
+    Aula("A1");
+    Lineas("MAT", "1A", "P1", "1", "1");
+    Libres();
+    if (soloPrimeraHora) SoloPrimeraHora(0);
+    Ejecutar("PonerTodas", [](TFormGenerar* f) { f->BGenerarClick(); });
+  }
+
   static std::string TextoGen(TFormGenerar* f) { return plataforma::ACp1252(f->labTextoGen->text()); }
 
   // One line of three one-hour sessions in a week free for all.
@@ -281,13 +294,7 @@ TEST_F(Generar, CerrarLaVentanaDuranteLaPausaTrasUnFalloNoReanudaYLaCierra) {
 }
 
 TEST_F(Generar, LaSesionEditadaColocadaSinOtraDeSuLineaLoDice) {
-  NombreAsig("MAT");
-  Grupo("1A");
-  Profesor("P1");
-  Aula("A1");
-  Lineas("MAT", "1A", "P1", "1", "1");
-  Libres();
-  Ejecutar("PonerTodas", [](TFormGenerar* f) { f->BGenerarClick(); });
+  UnaSesionColocada();
   ASSERT_EQ(Colocadas(), 1);
   SesionEditada = 0;
   dialogos_.ResponderMensaje(plataforma::RespuestaOK);
@@ -461,13 +468,7 @@ TEST_F(Generar, ElVisorDevuelveLaCombinacionElegidaOAltoONoPoner) {
 }
 
 TEST_F(Generar, ExplicarUnaSesionYaColocadaLaBloqueaYOcultaPoner) {
-  NombreAsig("MAT");
-  Grupo("1A");
-  Profesor("P1");
-  Aula("A1");
-  Lineas("MAT", "1A", "P1", "1", "1");
-  Libres();
-  Ejecutar("PonerTodas", [](TFormGenerar* f) { f->BGenerarClick(); });
+  UnaSesionColocada();
   ASSERT_EQ(Colocadas(), 1);
   SesionPegar = 0;
   LimpiarCombinaciones(1);
@@ -495,14 +496,7 @@ TEST_F(Generar, ExplicarUnaSesionYaColocadaLaBloqueaYOcultaPoner) {
 // once the change is made, not before it.
 TEST_F(Generar, ConMediasHorasLaSesionMovidaNoRepiteSuAsignaturaNiParteSuHora) {
   UsarMediasHoras = 1;
-  NombreAsig("MAT");
-  Grupo("1A");
-  Profesor("P1");
-  Aula("A1");
-  Lineas("MAT", "1A", "P1", "1", "1");
-  Libres();
-  SoloPrimeraHora(0);
-  Ejecutar("PonerTodas", [](TFormGenerar* f) { f->BGenerarClick(); });
+  UnaSesionColocada(true);
   // The hour is two units of one chain; the change moves the chain from its first slot.
   int sesion = -1, anterior = kCasillas;
   for (int s = 0; s <= UltimaSesion; ++s)
