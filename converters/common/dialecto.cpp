@@ -66,7 +66,7 @@ bool TDocumentoXML::Cargar(const std::string& ruta) {
   guardarComo_ = pugi::encoding_utf8;
   std::string datos;
   if (!LeerTodo(ruta, datos)) {
-    error_ = "No se puede leer el archivo XML " + ruta;
+    error_ = "No se puede leer el archivo XML " + plataforma::RutaMostrada(ruta);
     return false;
   }
   // The document type is kept so that it can be refused below.
@@ -84,7 +84,7 @@ bool TDocumentoXML::Cargar(const std::string& ruta) {
   if (!r || !documento_.document_element()) {
     char detalle[64];
     std::snprintf(detalle, sizeof detalle, " (posición %ld)", static_cast<long>(r.offset));
-    error_ = "El archivo " + ruta + " no es un documento XML válido" +
+    error_ = "El archivo " + plataforma::RutaMostrada(ruta) + " no es un documento XML válido" +
              (r ? std::string() : std::string(detalle));
     documento_.reset();
     return false;
@@ -93,7 +93,7 @@ bool TDocumentoXML::Cargar(const std::string& ruta) {
   // literal names. An export of these systems never carries one, so such a file is refused.
   for (pugi::xml_node n : documento_.children()) {
     if (n.type() != pugi::node_doctype) continue;
-    error_ = "El archivo " + ruta +
+    error_ = "El archivo " + plataforma::RutaMostrada(ruta) +
              " contiene una definición de tipo de documento (DOCTYPE), que no se admite: "
              "las exportaciones de los sistemas de gestión no la llevan";
     documento_.reset();

@@ -6,6 +6,7 @@
 
 #include "converters/common/horas.h"
 #include "platform/dbase/dbase.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
 
 using plataforma::Condicion;
@@ -242,6 +243,6 @@ bool TResultadoServicio::Ejecutar() {
   }
   std::string destino = RutaResultado(archivoXML_);
   if (!documento_.Guardar(destino))
-    throw std::runtime_error("No se puede escribir el archivo " + destino);
+    throw std::runtime_error("No se puede escribir el archivo " + plataforma::RutaMostrada(destino));
   return true;
 }

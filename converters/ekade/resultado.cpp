@@ -4,6 +4,7 @@
 
 #include "converters/common/tabla_abierta.h"
 #include "converters/ekade/exportacion.h"
+#include "platform/rutas.h"
 
 namespace {
 
@@ -74,5 +75,5 @@ void TResultadoEkade::Ejecutar() {
   }
   std::string destino = RutaResultado(archivoXML_);
   if (!documento_.Guardar(destino))
-    throw std::runtime_error("No se puede escribir el archivo " + destino);
+    throw std::runtime_error("No se puede escribir el archivo " + plataforma::RutaMostrada(destino));
 }

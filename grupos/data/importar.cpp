@@ -45,7 +45,7 @@ void CopiarCampos(TOrigen& o, TTablaGrupos& d, std::initializer_list<const char*
 
 std::string FaltaParaImportar() {
   // The paths as they are on this machine, not the program's drive letter.
-  auto real = [](const std::string& ruta) { return plataforma::RutaPrograma(plataforma::RutaLocal(ruta)); };
+  auto real = [](const std::string& ruta) { return plataforma::RutaMostrada(ruta); };
   if (!plataforma::ExisteCarpeta(CarpetaIntercambio))
     return "No existe la carpeta " + real(CarpetaIntercambio);
   for (const char* t : kRequeridas)

@@ -162,7 +162,7 @@ void AsegurarIndicesAlum(const std::string& carpeta) {
   const bool habia = plataforma::ExisteArchivo(mdx);
   plataforma::BorrarArchivo(apartado);
   if (habia && !plataforma::RenombrarArchivo(mdx, apartado))
-    throw plataforma::ErrorDbase("No se puede rehacer el índice de " + carpeta + "alum.dbf");
+    throw plataforma::ErrorDbase("No se puede rehacer el índice de " + plataforma::RutaMostrada(carpeta + "alum.dbf"));
   try {
     plataforma::Tabla alum(AliasGrupos, "alum");
     alum.Exclusive = true;

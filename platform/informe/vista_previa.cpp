@@ -217,10 +217,10 @@ bool VentanaVistaPrevia::Escribir(const PeticionArchivo& base, const Formato* el
   if (!existentes.empty()) {
     std::string pregunta;
     if (existentes.size() == 1) {
-      pregunta = "El archivo " + existentes.front() + " ya existe. ¿Desea reemplazarlo?";
+      pregunta = "El archivo " + RutaMostrada(existentes.front()) + " ya existe. ¿Desea reemplazarlo?";
     } else {
       pregunta = "Estos archivos ya existen:\n";
-      for (const std::string& archivo : existentes) pregunta += archivo + "\n";
+      for (const std::string& archivo : existentes) pregunta += RutaMostrada(archivo) + "\n";
       pregunta += "¿Desea reemplazarlos?";
     }
     if (MostrarMensaje(pregunta, "Exportar el informe", Icono::Pregunta, Botones::SiNo) != RespuestaSi) return false;
@@ -231,7 +231,7 @@ bool VentanaVistaPrevia::Escribir(const PeticionArchivo& base, const Formato* el
     hecho = informe::Exportar(paginas_, ruta, formato, titulo_);
   }
   if (!hecho) {
-    std::string mensaje = "No se ha podido escribir el archivo " + ruta + ".";
+    std::string mensaje = "No se ha podido escribir el archivo " + RutaMostrada(ruta) + ".";
     MostrarMensaje(mensaje, "Atención", Icono::Error);
   }
   return hecho;

@@ -51,8 +51,8 @@ void Filtrar(Tabla& t, std::vector<Condicion> condiciones) {
 
 void TMarcoDatos::PageControlEnter() {
   MostrarEnPrincipal("PanelSBGuardar", true);
+  MostrarEnPrincipal("PanelSBSoluc", false);  // never both in the bar, not even for a moment
   MostrarEnPrincipal("PanelSBDatos", true);
-  MostrarEnPrincipal("PanelSBSoluc", false);
   MostrarEnPrincipal("MenuInicio", false);
   MostrarEnPrincipal("MenuDatos", true);
   MostrarEnPrincipal("MEditar", true);

@@ -812,8 +812,8 @@ void TMarcoDatos::FormActivate() {
     PrimeraActivacionHecha = 1;
   }
   MostrarEnPrincipal("PanelSBGuardar", true);
+  MostrarEnPrincipal("PanelSBSoluc", false);  // never both in the bar, not even for a moment
   MostrarEnPrincipal("PanelSBDatos", true);
-  MostrarEnPrincipal("PanelSBSoluc", false);
   MostrarEnPrincipal("MenuInicio", false);
   MostrarEnPrincipal("MenuDatos", true);
   MostrarEnPrincipal("MEditar", true);

@@ -7,6 +7,7 @@
 
 #include "platform/dbase/dbase.h"
 #include "platform/estado.h"
+#include "platform/rutas.h"
 #include "timetable/generation/ajustes.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
@@ -176,7 +177,7 @@ void CargarArbolCondiciones(TControlesCondiciones& c) {
     char formato[kLongitudMensaje];
     TextoIdioma("SArbolCondNoLeido", "No se ha podido leer %s (%s): se usan los criterios iniciales.",
                 formato);
-    std::snprintf(TextoMensaje, sizeof TextoMensaje, formato, ruta.c_str(), error.c_str());
+    std::snprintf(TextoMensaje, sizeof TextoMensaje, formato, plataforma::RutaMostrada(ruta).c_str(), error.c_str());
     c.ErrorArbol = TextoMensaje;
     plataforma::Estado().Texto(0, c.ErrorArbol);
   }

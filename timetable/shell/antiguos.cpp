@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/estado.h"
+#include "platform/rutas.h"
 #include "timetable/model/busquedas.h"
 #include "timetable/model/codigos.h"
 #include "timetable/model/idioma.h"
@@ -305,7 +306,7 @@ int LeerDatosAntiguos(const char* ruta) {
 
   char trabajando[kLongitudMensaje];
   TextoIdioma("STrabajando", " - Trabajando . . .", trabajando);
-  plataforma::Estado().Texto(0, std::string(trabajando) + ": " + ArchivoDatos);
+  plataforma::Estado().Texto(0, std::string(trabajando) + ": " + plataforma::RutaMostrada(ArchivoDatos));
   plataforma::Ocupado ocupado;
   if (!archivo.Saltar(1) || !LeerNombres(archivo, version) ||
       !LeerEntidades(archivo, FichasGrupos, NumGrupos, version))

@@ -200,7 +200,7 @@ int TFusion::LeerDatosFusion(const TImagenDatos& im, int archivo) {
   }
   char trabajando[kLongitudMensaje];
   TextoIdioma("STrabajando", " - Trabajando . . .", trabajando);
-  plataforma::Estado().Texto(0, std::string(trabajando) + ": " + ArchivoDatos);
+  plataforma::Estado().Texto(0, std::string(trabajando) + ": " + plataforma::RutaMostrada(ArchivoDatos));
   plataforma::Ocupado ocupado;
   const int col = archivo - 1;
 

@@ -600,8 +600,6 @@ int LeerDatosDelArchivo() {
     leido = LeerDatosAntiguos(ArchivoDatos.c_str());
     if (!leido) HayDatos = HaySolucion = 0;
   }
-  // Only a file that was read joins the recent files: a refused one would come back there.
-  if (leido) ActualizarHistoria();
   return leido;
 }
 

@@ -390,8 +390,9 @@ void TMarcoSoluc::FormActivate() {
   if (ReorganizacionAutomatica && SesionesActualizadas == 0) Regenerar();
   if (ServiciosMarco.Activado) ServiciosMarco.Activado(this);
   Mostrar("PanelSBGuardar", true);
-  Mostrar("PanelSBSoluc", true);
+  // The other frame's panel goes first: the two never share the bar, not even for a moment.
   Mostrar("PanelSBDatos", false);
+  Mostrar("PanelSBSoluc", true);
   Mostrar("MenuInicio", false);
   Mostrar("MenuDatos", true);
   if (auto* editar = DelPrincipal<QMenu>("MEditar")) editar->menuAction()->setVisible(false);

@@ -107,7 +107,7 @@ void CopiaStaging(const TStaging& s, const TEsquemaTabla& esquemaBase, bool hayT
 
 bool ComprobarCarpetaTemporal() {
   if (plataforma::ExisteCarpeta(kCarpetaTemporal)) return true;
-  const std::string ruta = plataforma::RutaPrograma(plataforma::RutaLocal(kCarpetaTemporal));
+  const std::string ruta = plataforma::RutaMostrada(kCarpetaTemporal);
   char texto[kLongitudMensaje];
   const std::string formato = TextoIdioma(
       "SFaltaTTEMP",

@@ -242,7 +242,7 @@ void TFormConversor::FormClose() {
   if (ModoIncrustado != 2) return;
   // Tempox waits for this value: when it cannot be written, the user must know why.
   if (!EscribirTransformado(linea_.carpetaPrograma, ResultadoTransformacion))
-    Error("No se ha podido escribir el resultado en " + RutaTransformado(linea_.carpetaPrograma) +
+    Error("No se ha podido escribir el resultado en " + plataforma::RutaMostrada(RutaTransformado(linea_.carpetaPrograma)) +
           ". Temporix seguirá esperando: pulse Cerrar en su asistente.");
 }
 
@@ -299,7 +299,7 @@ void TFormConversor::EjecutarDireccion(const TDireccion& direccion) {
     if (fin != TFin::Terminado) return;
     if (provisional) {
       if (provisional->FilasEscritas() == 0) {
-        Advertencia("No se han encontrado datos que transformar en " + ArchivoXML +
+        Advertencia("No se han encontrado datos que transformar en " + plataforma::RutaMostrada(ArchivoXML) +
                     ". No se ha modificado ninguna tabla.");
         return;
       }

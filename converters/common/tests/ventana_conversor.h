@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 
@@ -16,6 +19,8 @@
 
 #include "converters/common/gui/formconversor.h"
 #include "platform/dialogos.h"
+#include "platform/gui/dialogos_qt.h"
+#include "platform/texto.h"
 #include "platform/gui/tests/ayuda_prueba.h"
 #include "platform/gui/tests/encaje_prueba.h"
 
@@ -72,6 +77,34 @@ inline void Encaja(QWidget* ventana) {
   QCoreApplication::processEvents();
   const QStringList faltas = plataforma::pruebas::FaltasDeEncaje(ventana);
   EXPECT_TRUE(faltas.isEmpty()) << ventana->objectName().toStdString() << ":\n" << faltas.join(u'\n').toStdString();
+}
+
+// The message boxes the script was asked, shown again as the user sees them: each must be
+// titled with the program's name and be wide enough for that title in bold beside the
+// window manager's icon and buttons. One line per fault.
+inline std::vector<std::string> TitulosCortados(const plataforma::DialogosGuion& guion, const std::string& programa) {
+  std::vector<std::string> faltas;
+  plataforma::DialogosQt real(nullptr);
+  for (const auto& p : guion.Preguntas()) {
+    if (p.tipo != plataforma::DialogosGuion::Tipo::Mensaje) continue;
+    const std::string donde = "«" + plataforma::Utf8DeCp1252(p.texto) + "»: ";
+    if (p.titulo != programa) faltas.push_back(donde + "titulado " + plataforma::Utf8DeCp1252(p.titulo));
+    int ancho = 0, titulo = 0;
+    QTimer::singleShot(0, [&] {
+      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caja) return;
+      QFont negrita = caja->font();
+      negrita.setBold(true);
+      titulo = QFontMetrics(negrita).horizontalAdvance(caja->windowTitle());
+      ancho = caja->width();
+      caja->done(0);
+    });
+    real.Mensaje(p.texto, p.titulo, p.icono, p.botones);
+    if (titulo == 0 || ancho < titulo + 100)
+      faltas.push_back(donde + "la caja de " + std::to_string(ancho) + " px corta su título de " +
+                       std::to_string(titulo) + " px");
+  }
+  return faltas;
 }
 
 }  // namespace pruebas_conversor

@@ -1,6 +1,7 @@
 #include "converters/ekade/gui/mform.h"
 
 #include "platform/dialogos.h"
+#include "platform/rutas.h"
 
 TMForm* MForm = nullptr;
 
@@ -33,7 +34,7 @@ void TMForm::BExportarClick() {
   d.escribeIntercambio = true;
   d.trasCargar = [this] {
     if (EsExportacionEkade(DocumentoXML)) return true;
-    Error("El archivo " + ArchivoXML + " no es una exportación de Pincel-eKade: le falta /Centro.");
+    Error("El archivo " + plataforma::RutaMostrada(ArchivoXML) + " no es una exportación de Pincel-eKade: le falta /Centro.");
     return false;
   };
   d.pasos = [this] {
@@ -51,7 +52,7 @@ void TMForm::BImportarClick() {
   d.mensajeSinArchivo = "No existe archivo XML o Solución.";
   d.trasCargar = [this] {
     if (EsExportacionEkade(DocumentoXML)) return true;
-    Error("El archivo " + ArchivoXML + " no es una exportación de Pincel-eKade: le falta /Centro.");
+    Error("El archivo " + plataforma::RutaMostrada(ArchivoXML) + " no es una exportación de Pincel-eKade: le falta /Centro.");
     return false;
   };
   d.pasos = [this] {

@@ -25,6 +25,11 @@ class VentanaEkade : public pruebas_conversor::EntornoConversor {
     EntornoConversor::SetUp();
     std::filesystem::copy_file("pincel_export.xml", Archivo("pincel.xml"));
   }
+  // Every message a run showed, titled with the program's name and not cut in its title bar.
+  void TearDown() override {
+    for (const std::string& f : pruebas_conversor::TitulosCortados(guion, "TransTempoxP_Ekade")) ADD_FAILURE() << f;
+    EntornoConversor::TearDown();
+  }
   std::string Ejecutable_() const { return Programa() + "TransTempoxP_Ekade"; }
   void Responder(const std::string& archivo, int mensajes) {
     guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, archivo);

@@ -6,6 +6,7 @@
 
 #include "converters/seneca/gui/controlcursos.h"
 #include "platform/estado.h"
+#include "platform/rutas.h"
 
 TMForm* MForm = nullptr;
 
@@ -40,7 +41,7 @@ void TMForm::BExportarClick() {
   d.escribeIntercambio = true;
   d.trasCargar = [this] {
     if (BloqueDatos(DocumentoXML)) return true;
-    Error("El archivo " + ArchivoXML + NoEsSeneca);
+    Error("El archivo " + plataforma::RutaMostrada(ArchivoXML) + NoEsSeneca);
     return false;
   };
   d.pasos = [this, &salidaForzada] {
@@ -71,7 +72,7 @@ void TMForm::BImportarClick() {
   TDireccion d;
   d.trasCargar = [this] {
     if (!BloqueDatos(DocumentoXML)) {
-      Error("El archivo " + ArchivoXML + NoEsSeneca);
+      Error("El archivo " + plataforma::RutaMostrada(ArchivoXML) + NoEsSeneca);
       return false;
     }
     if (TResultadoSeneca::ExistenPeriodos()) return true;

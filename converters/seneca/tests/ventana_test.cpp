@@ -27,6 +27,11 @@ class VentanaSeneca : public pruebas_conversor::EntornoConversor {
     std::filesystem::copy_file("seneca_export.xml", Archivo("horario.xml"));
     CrearTablaIntercambio(EsquemaSeneMaterias(), Programa());
   }
+  // Every message a run showed, titled with the program's name and not cut in its title bar.
+  void TearDown() override {
+    for (const std::string& f : pruebas_conversor::TitulosCortados(guion, "TransTempoxSeneca")) ADD_FAILURE() << f;
+    EntornoConversor::TearDown();
+  }
   std::string Programa_() const { return Programa() + "TransTempoxSeneca"; }
 
   // Writes a value into the course check's grid, as the user would.

@@ -34,7 +34,7 @@ void TMForm::BExportarClick() {
   };
   d.trasCargar = [this] {
     if (BloqueDatos(DocumentoXML)) return true;
-    Error("El archivo " + ArchivoXML + " no es una exportación de YEDRA: le falta /SERVICIO/BLOQUE_DATOS.");
+    Error("El archivo " + plataforma::RutaMostrada(ArchivoXML) + " no es una exportación de YEDRA: le falta /SERVICIO/BLOQUE_DATOS.");
     return false;
   };
   d.pasos = [this] {
@@ -59,7 +59,7 @@ void TMForm::BImportarClick() {
   TDireccion d;
   d.trasCargar = [this] {
     if (!BloqueDatos(DocumentoXML)) {
-      Error("El archivo " + ArchivoXML + " no es una exportación de YEDRA: le falta /SERVICIO/BLOQUE_DATOS.");
+      Error("El archivo " + plataforma::RutaMostrada(ArchivoXML) + " no es una exportación de YEDRA: le falta /SERVICIO/BLOQUE_DATOS.");
       return false;
     }
     if (TResultadoYedra::ExistenPeriodos()) return true;

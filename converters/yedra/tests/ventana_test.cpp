@@ -29,6 +29,11 @@ class VentanaYedra : public pruebas_conversor::EntornoConversor {
     EntornoConversor::SetUp();
     std::filesystem::copy_file("yedra_export.xml", Archivo("horario.xml"));
   }
+  // Every message a run showed, titled with the program's name and not cut in its title bar.
+  void TearDown() override {
+    for (const std::string& f : pruebas_conversor::TitulosCortados(guion, "TransTempoxYedra")) ADD_FAILURE() << f;
+    EntornoConversor::TearDown();
+  }
   void ConNivelCan() { CrearTablaIntercambio(EsquemaNivelCan(), Programa()); }
 
   // The tables of an export of horario.xml with the template J1, and Tempox's SOLUC.
@@ -115,21 +120,29 @@ TEST_F(VentanaYedra, SinNivelCanLaVentanaSigueYSalirEscribeCero) {
   EXPECT_EQ(LeerTransformado(Programa()), 0);
 }
 
+// The files refused are named as they are on disk, with one separator, however the
+// program's path to them was written.
 TEST_F(VentanaYedra, XmlMalFormadoNoTocaLasTablas) {
   ConNivelCan();
   CrearTablaIntercambio(TablasIntercambio::ProfT(TConvertidor::Yedra));
-  plataforma::pruebas::EscribirArchivo(Archivo("roto.xml"), "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\">");
-  plataforma::pruebas::EscribirArchivo(Archivo("otro.xml"), "<Centro/>");
+  plataforma::pruebas::EscribirArchivo(Ttemp("roto.xml"), "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\">");
+  plataforma::pruebas::EscribirArchivo(Ttemp("otro.xml"), "<Centro/>");
+  const struct {
+    const char* pedido;
+    std::string mensaje;
+  } casos[] = {
+      {"\\TTEMP\\ROTO.XML", "El archivo " + Ttemp("roto.xml").string() + " no es un documento XML válido"},
+      {"C:\\ttemp\\Otro.xml", "El archivo " + Ttemp("otro.xml").string() + " no es una exportación de YEDRA"},
+  };
   TMForm ventana({Ejecutable()});
-  for (const char* archivo : {"roto.xml", "otro.xml"}) {
-    guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo(archivo));
+  for (const auto& c : casos) {
+    guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, c.pedido);
     guion.ResponderMensaje(plataforma::RespuestaOK);
     ventana.BExportarClick();
   }
   std::vector<std::string> m = Mensajes(guion);
   ASSERT_EQ(m.size(), 2u);
-  EXPECT_NE(m[0].find("no es un documento XML válido"), std::string::npos);
-  EXPECT_NE(m[1].find("no es una exportación de YEDRA"), std::string::npos);
+  for (std::size_t i = 0; i < m.size(); ++i) EXPECT_EQ(m[i].rfind(casos[i].mensaje, 0), 0u) << m[i];
   EXPECT_EQ(ventana.ResultadoTransformacion, 0);
   EXPECT_TRUE(ExisteTablaIntercambio("PROFT"));  // the earlier table stays
   EXPECT_FALSE(ExisteTablaIntercambio("ASIGNOMT"));

@@ -261,7 +261,7 @@ void TFormAsistenteConversor::AvisarTransformador(const char* clave, const char*
   char formato[kLongitudMensaje];
   TextoIdioma(clave, defecto, formato);
   std::snprintf(TextoMensaje, sizeof TextoMensaje, formato,
-                plataforma::Cp1252DeUtf8(plataforma::RutaLocal(rutaTransformador_).string()).c_str(), error.c_str());
+                plataforma::RutaMostrada(rutaTransformador_).c_str(), error.c_str());
   plataforma::MostrarMensaje(TextoMensaje, TituloAtencion, plataforma::Icono::Error);
 }
 

@@ -551,15 +551,16 @@ void TMainForm::CrearBarra() {
     return p;
   };
   // A tool button; the hint's short part is the tooltip, the long part goes to the status line.
+  // Without an icon it shows its caption, by default the hint's short part.
   auto boton = [this](QWidget* en, const char* nombre, const char* pista,
-                      QStyle::StandardPixmap icono = QStyle::SP_CustomBase) {
+                      QStyle::StandardPixmap icono = QStyle::SP_CustomBase, const char* rotulo = nullptr) {
     auto* b = new QToolButton(en);
     b->setObjectName(Nombre(nombre));
     const QString texto = T(pista);
     b->setToolTip(texto.section(QLatin1Char('|'), 0, 0));
     b->setStatusTip(texto.section(QLatin1Char('|'), -1));
     if (icono != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(icono));
-    else b->setText(texto.section(QLatin1Char('|'), 0, 0));
+    else b->setText(rotulo ? T(rotulo) : texto.section(QLatin1Char('|'), 0, 0));
     b->setAutoRaise(true);
     b->setFixedHeight(32);
     en->layout()->addWidget(b);
@@ -612,17 +613,26 @@ void TMainForm::CrearBarra() {
   PanelSBDatos->hide();
 
   PanelSBSoluc = panel("PanelSBSoluc");
-  // Each acts on the current solution frame, which the solution workspace provides.
-  const char* soluc[][2] = {
-      {"SpeedButtonCopiar", "Copiar sesión"}, {"SpeedButtonQuitar", "Quitar sesión (cortar)"},
-      {"SpeedButtonPoner", "Poner sesión(Pegar)"}, {"SpeedButtonConfCelda", "Configurar celda"},
-      {"SpeedButtonEditar", "Editar sesión"}, {"SpeedButtonFijar", "Fijar sesión"},
-      {"SpeedButtonfijartodo", "Fijar todo"}, {"SpeedButtonFijarhorario", "Fijar horario completo"},
-      {"SpeedButtonMarcar", "Marcar sesión"}, {"SpeedButtonMarcartodo", "Marcar todo"},
-      {"SpeedButtonPermutar", "Permutar"}, {"SpeedButtonIntercambiar", "Intercambiar"},
-      {"SpeedButtonCopiaClip", "Copiar horarios en el prortapapeles de Windows"}};
+  // Each acts on the current solution frame, which the solution workspace provides. Their
+  // captions are short, so that the panel takes one line of a 1280 px screen as the data
+  // frame's does: the bar keeps the height of the taller of the two, and no line of it
+  // stays empty. The hints say it whole.
+  const char* soluc[][3] = {
+      {"SpeedButtonCopiar", "Copiar sesión", "Copiar sesión"},
+      {"SpeedButtonQuitar", "Quitar sesión (cortar)", "Quitar sesión"},
+      {"SpeedButtonPoner", "Poner sesión(Pegar)", "Poner sesión"},
+      {"SpeedButtonConfCelda", "Configurar celda", "Configurar celda"},
+      {"SpeedButtonEditar", "Editar sesión", "Editar sesión"},
+      {"SpeedButtonFijar", "Fijar sesión", "Fijar sesión"},
+      {"SpeedButtonfijartodo", "Fijar todo", "Fijar todo"},
+      {"SpeedButtonFijarhorario", "Fijar horario completo", "Fijar horario"},
+      {"SpeedButtonMarcar", "Marcar sesión", "Marcar sesión"},
+      {"SpeedButtonMarcartodo", "Marcar todo", "Marcar todo"},
+      {"SpeedButtonPermutar", "Permutar", "Permutar"},
+      {"SpeedButtonIntercambiar", "Intercambiar", "Intercambiar"},
+      {"SpeedButtonCopiaClip", "Copiar horarios|Copiar horarios en el prortapapeles de Windows", "Copiar horarios"}};
   for (auto& b : soluc) {
-    QToolButton* t = boton(PanelSBSoluc, b[0], b[1]);
+    QToolButton* t = boton(PanelSBSoluc, b[0], b[1], QStyle::SP_CustomBase, b[2]);
     connect(t, &QToolButton::clicked, this, [this, nombre = std::string(b[0])] { BotonSolucionClick(nombre); });
   }
   PanelSBSoluc->hide();

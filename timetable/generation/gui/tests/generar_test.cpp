@@ -1,6 +1,7 @@
 // The generation window and its actions, the wizard and the change viewer, on small schools
 // with working tables in a temporary start folder.
 #include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QElapsedTimer>
@@ -44,6 +45,19 @@ class Generar : public ColegioGeneracion {
   void TearDown() override {
     ServiciosGeneracion = {};
     ColegioGeneracion::TearDown();
+  }
+
+  // One line of one one-hour session, placed by "PonerTodas" (in the first hour of the week
+  // when soloPrimeraHora).
+  void UnaSesionColocada(bool soloPrimeraHora = false) {
+    NombreAsig("MAT");
+    Grupo("1A");
+    Profesor("P1");
+    Aula("A1");
+    Lineas("MAT", "1A", "P1", "1", "1");
+    Libres();
+    if (soloPrimeraHora) SoloPrimeraHora(0);
+    Ejecutar("PonerTodas", [](TFormGenerar* f) { f->BGenerarClick(); });
   }
 
   static std::string TextoGen(TFormGenerar* f) { return plataforma::ACp1252(f->labTextoGen->text()); }
@@ -280,13 +294,7 @@ TEST_F(Generar, CerrarLaVentanaDuranteLaPausaTrasUnFalloNoReanudaYLaCierra) {
 }
 
 TEST_F(Generar, LaSesionEditadaColocadaSinOtraDeSuLineaLoDice) {
-  NombreAsig("MAT");
-  Grupo("1A");
-  Profesor("P1");
-  Aula("A1");
-  Lineas("MAT", "1A", "P1", "1", "1");
-  Libres();
-  Ejecutar("PonerTodas", [](TFormGenerar* f) { f->BGenerarClick(); });
+  UnaSesionColocada();
   ASSERT_EQ(Colocadas(), 1);
   SesionEditada = 0;
   dialogos_.ResponderMensaje(plataforma::RespuestaOK);
@@ -460,13 +468,7 @@ TEST_F(Generar, ElVisorDevuelveLaCombinacionElegidaOAltoONoPoner) {
 }
 
 TEST_F(Generar, ExplicarUnaSesionYaColocadaLaBloqueaYOcultaPoner) {
-  NombreAsig("MAT");
-  Grupo("1A");
-  Profesor("P1");
-  Aula("A1");
-  Lineas("MAT", "1A", "P1", "1", "1");
-  Libres();
-  Ejecutar("PonerTodas", [](TFormGenerar* f) { f->BGenerarClick(); });
+  UnaSesionColocada();
   ASSERT_EQ(Colocadas(), 1);
   SesionPegar = 0;
   LimpiarCombinaciones(1);
@@ -487,6 +489,51 @@ TEST_F(Generar, ExplicarUnaSesionYaColocadaLaBloqueaYOcultaPoner) {
   });
   EXPECT_EQ(MostrarCambios(1), 2);
   EXPECT_EQ(CombinacionMostrada, 200);
+}
+
+// With half hours, a session the change moves shows its subject once, in the upper half of
+// its new hour, and no line parts that hour: the lower half is judged by who holds its slot
+// once the change is made, not before it.
+TEST_F(Generar, ConMediasHorasLaSesionMovidaNoRepiteSuAsignaturaNiParteSuHora) {
+  UsarMediasHoras = 1;
+  UnaSesionColocada(true);
+  // The hour is two units of one chain; the change moves the chain from its first slot.
+  int sesion = -1, anterior = kCasillas;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla >= 0) {
+      sesion = ElegirMiembroCadena(s);
+      anterior = std::min(anterior, static_cast<int>(Sesiones[s].Casilla));
+    }
+  ASSERT_GE(sesion, 0);
+  const int dia = anterior / CasillasDia(), franja = anterior % CasillasDia();
+  ASSERT_EQ(franja % 2, 0);  // on a whole hour
+  const int nuevoDia = (dia + 1) % NumDias;
+  LimpiarCombinaciones(1);
+  ListaCambios().Movimientos[0] = {sesion, nuevoDia * CasillasDia() + franja, anterior};
+  ListaCambios().NumMovimientos = 1;
+  CombinacionMostrada = 200;
+
+  TFormVerCambios v;
+  v.Tag = 1;
+  v.Actualiza();
+  ASSERT_EQ(v.Rejillas(0).size(), 1u);  // the teacher's timetable
+  TRejillaCambios* rejilla = v.Rejillas(0)[0];
+  ASSERT_EQ(rejilla->RowHeight, 24);
+  const QImage imagen = rejilla->grab().toImage();
+  // The points of a half (from 8 px on, where the subject is written) that differ from its
+  // background, taken at its right end.
+  auto tinta = [&](int d, int h, bool abajo) {
+    const int x = 18 + d * rejilla->ColWidth, y = 16 + h * rejilla->RowHeight + (abajo ? 12 : 1);
+    const QRgb fondo = imagen.pixel(x + rejilla->ColWidth - 3, y + 6);
+    int n = 0;
+    for (int i = x + 8; i < x + rejilla->ColWidth - 3; ++i)
+      for (int j = y; j < y + 11; ++j) n += imagen.pixel(i, j) != fondo;
+    return n;
+  };
+  const int hora = franja / 2;
+  EXPECT_GT(tinta(nuevoDia, hora, false), 0) << "the subject in the upper half of its new hour";
+  EXPECT_EQ(tinta(nuevoDia, hora, true), 0) << "nothing in the lower half";
+  for (bool abajo : {false, true}) EXPECT_EQ(tinta(dia, hora, abajo), 0) << "its old hour left empty";
 }
 
 TEST_F(Generar, LasLineasDeLaExplicacionSeCortanYSeLimitan) {

@@ -337,3 +337,35 @@ TEST_F(Archivos, RutasMostradasHistoriaYNombreDeLaPreguntaDeSalvar) {
   }
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
+
+// A file that opens but is refused while it is read, at its header or halfway through its
+// records, leaves no data loaded and stays out of the recent files.
+TEST_F(Archivos, UnArchivoRechazadoAlLeerloNoEntraEnLaHistoria) {
+  const std::string escuela = Escuela();
+  const std::string entero = LeerArchivo(escuela);
+  const struct {
+    const char* caso;
+    std::string contenido;
+  } casos[] = {
+      {"firma ajena", "no es un archivo de datos de Tempox"},
+      {"cortado tras la cabecera", entero.substr(0, 200)},
+      {"cortado a la mitad", entero.substr(0, entero.size() / 2)},
+      {"sin su último byte", entero.substr(0, entero.size() - 1)},
+  };
+  for (auto& h : Historia) h[0] = 0;
+  ActualizarHistoria();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string ruta = Inicio("ROTO.DAT");
+    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << c.contenido;
+    guion.ResponderMensaje(plataforma::RespuestaOK);  // "Archivo incompatible."
+    Abrir(ruta);
+    EXPECT_EQ(Ultima().texto, "Archivo incompatible.");
+    EXPECT_EQ(HayDatos, 0);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(Historia[k][0], 0) << k << ": " << Historia[k];
+    EXPECT_FALSE(ventana->Item("MHist1")->isVisible());
+  }
+  Abrir(escuela);  // and one that is read joins them
+  EXPECT_TRUE(plataforma::IgualesSinCaso(Historia[4], escuela));
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}

@@ -4,6 +4,7 @@
 #include "timetable/shell/gui/tests/uso_datos.h"
 
 #include <QMenu>
+#include <QLayout>
 #include <QMenuBar>
 #include <QSet>
 #include <QSplitter>
@@ -101,6 +102,52 @@ TEST_F(Encaje, CadaVentanaYDialogoCabeEnLaPantallaConSusTextosEnteros) {
   });
   EXPECT_TRUE(faltas_.isEmpty()) << faltas_.join(u'\n').toStdString();
   EXPECT_GE(revisadas_, 30);  // every window the menus open was seen
+}
+
+// With data open the tool bar is as tall as the buttons of the frame in use need: the
+// solution panel, hidden or shown, takes no more lines than the data panel does.
+TEST_F(Encaje, LaBarraNoGuardaLineasVaciasConElMarcoDeDatosNiConElDeSoluciones) {
+  ASSERT_EQ(plataforma::pruebas::PantallaNoEsDe1280x800(), QString());
+  Abrir(Escuela());
+  ASSERT_NE(MarcoDatos, nullptr);
+  ASSERT_NE(MarcoSoluc, nullptr);
+  QWidget* barra = ventana->SpeedBarInicio;
+  auto clic = [](QWidget* marco) {
+    for (auto* zona : marco->findChildren<QAbstractScrollArea*>())
+      if (zona->isVisible() && (zona->focusPolicy() & Qt::ClickFocus) && zona->viewport()->width() > 20 &&
+          zona->viewport()->height() > 20) {
+        QTest::mouseClick(zona->viewport(), Qt::LeftButton, {}, zona->viewport()->rect().center());
+        return;
+      }
+    ADD_FAILURE() << "sin rejilla visible en " << marco->objectName().toStdString();
+  };
+  int alto = -1;
+  for (QWidget* marco : {static_cast<QWidget*>(MarcoSoluc), static_cast<QWidget*>(MarcoDatos),
+                         static_cast<QWidget*>(MarcoSoluc)}) {
+    clic(marco);
+    for (int i = 0; i < 3; ++i) {  // the layout requests the switch posted, handled
+      QCoreApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
+    const bool datos = marco == MarcoDatos;
+    const QString donde = QString::fromLatin1(datos ? "marco de datos" : "marco de soluciones");
+    ASSERT_EQ(ventana->PanelSBDatos->isVisible(), datos) << donde.toStdString();
+    ASSERT_EQ(ventana->PanelSBSoluc->isVisible(), !datos) << donde.toStdString();
+    for (const QString& f : FaltasDeEncaje(ventana)) faltas_ << donde + QStringLiteral(": ") + f;
+    // The lowest of the bar's buttons and boxes shown ends where the bar's margin starts.
+    int fondo = 0;
+    for (QWidget* w : barra->findChildren<QWidget*>()) {
+      if (w->isVisibleTo(barra) && w->parentWidget() != barra)
+        fondo = qMax(fondo, w->mapTo(barra, QPoint(0, w->height())).y());
+    }
+    EXPECT_LE(barra->height() - fondo, barra->layout()->contentsMargins().bottom()) << donde.toStdString();
+    // Nor does the bar change its height as the frames take turns: nothing below it moves.
+    if (alto >= 0) {
+      EXPECT_EQ(barra->height(), alto) << donde.toStdString();
+    }
+    alto = barra->height();
+  }
+  EXPECT_TRUE(faltas_.isEmpty()) << faltas_.join(u'\n').toStdString();
 }
 
 }  // namespace
