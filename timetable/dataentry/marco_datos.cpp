@@ -197,24 +197,6 @@ class AtajosDeMenu : public QObject {
   QMenu* menu_;
 };
 
-// A page hidden by a tab change while it holds the focus hands the focus to the frame, as a
-// click on a tab does, instead of to the next control of the window, which may lie outside
-// the frame: the frame is not left in the middle of the change.
-class FocoEnElMarco : public QObject {
- public:
-  explicit FocoEnElMarco(QWidget* marco) : QObject(marco), marco_(marco) {}
-
-  bool eventFilter(QObject* objeto, QEvent* evento) override {
-    if (evento->type() != QEvent::Hide || evento->spontaneous() || !marco_->isVisible()) return false;
-    QWidget* foco = QApplication::focusWidget();
-    if (foco && static_cast<QWidget*>(objeto)->isAncestorOf(foco)) marco_->setFocus(Qt::OtherFocusReason);
-    return false;
-  }
-
- private:
-  QWidget* marco_;
-};
-
 }  // namespace
 
 RejillaDatos* TMarcoDatos::CrearRejilla(QWidget* padre, const char* nombre, TwwTable* tabla) {
@@ -491,8 +473,6 @@ void TMarcoDatos::CrearComponentes() {
   MemoComent->setTabChangesFocus(false);
   coment->addWidget(MemoComent, 1);
 
-  auto* foco = new FocoEnElMarco(this);
-  for (int i = 0; i < PageControl->count(); ++i) PageControl->widget(i)->installEventFilter(foco);
   connect(PageControl, &QTabWidget::currentChanged, this, [this] {
     if (cambiandoPestana_) return;
     QWidget* nueva = PageControl->currentWidget();
@@ -961,8 +941,9 @@ void TMarcoDatos::SalirPestana() {
       RenumerarTabla(d.TablaAsigDepart);
     } else if (pestana == TabAsig) {
       // The tab's table is the lines table: a reading of the lines that ran meanwhile can
-      // have left the entity tabs' lines component current, which renumbering closes.
-      if (TablaActual == &d.TablaAsigEstruct) {
+      // have left the entity tabs' lines component current, which renumbering closes, and
+      // the tab left before may have been left late, with its own table made current.
+      if (TablaActual != &d.TablaAsig) {
         if (d.TablaAsigEstruct.Active() && d.TablaAsigEstruct.Modified()) d.TablaAsigEstruct.Post();
         fijarActual(d.TablaAsig, OrdenAsig);
       }
