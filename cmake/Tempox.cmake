@@ -34,7 +34,9 @@ function(tempox_pruebas nombre)
     if(TEMPOX_GRUPO_PRUEBAS)
       set(etiqueta ${TEMPOX_GRUPO_PRUEBAS}_gui)
     endif()
-    set(entorno)
+    # Each takes one display of a resource file of displays, when ctest is given one
+    # (scripts/pantallas_reales); otherwise the property does nothing.
+    set(entorno RESOURCE_GROUPS pantallas:1)
   else()
     set(entorno ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -64,6 +64,13 @@ TEST(Encaje, CadaFaltaSeNombraYLoQueCabeNoSeNombra) {
          (new QLabel(QStringLiteral("Versión 1.0"), &d))->setGeometry(0, 0, 200, 20);
          (new QLabel(QStringLiteral("F1 AYUDA"), &d))->setGeometry(10, 0, 100, 20);
        }, "se tapan"},
+      {"ventana hija, que se revisa aparte", [](QDialog& d) {
+         auto* hija = new QDialog(&d);
+         hija->setGeometry(150, 150, 300, 200);
+         (new QLabel(Largo(), hija))->setGeometry(0, 0, 60, 20);
+         (new QLabel(QStringLiteral("Texto de la hija"), hija))->setGeometry(0, 0, 200, 20);
+         hija->show();
+       }, nullptr},
       {"marco mayor que la pantalla", [](QDialog& d) { d.setMinimumSize(1400, 300); }, "sale de la pantalla", 2},
   };
   for (const Caso& c : casos) {

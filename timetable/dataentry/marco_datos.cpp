@@ -112,6 +112,17 @@ TMarcoDatos::TMarcoDatos(QWidget* owner) : QWidget(owner) {
 
 // The frame, its tab control, the lines grids and the panels entered and left.
 void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
+  if (cambioAdelantado_) return;
+  // The tab control moves the focus off the page it hides, and onto the page it shows,
+  // before it tells that the tab changed: the change runs first (the old tab left, the new
+  // one shown), and the focus then goes from where it was to where it is after the change.
+  if (!cambiandoPestana_ && pestanaAnterior_ && PageControl->currentWidget() != pestanaAnterior_) {
+    cambioAdelantado_ = true;
+    CambioDePestana();
+    cambioAdelantado_ = false;
+    ahora = QApplication::focusWidget();
+    if (ahora == antes) return;
+  }
   // Focus that goes to a dialog of its own window (the find window, a message, a side
   // window) or comes back from one does not leave the frame: its tab and its grid stay
   // entered, and the commands they enabled stay enabled.
@@ -159,6 +170,20 @@ void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
     activo_ = false;
     FormDeactivate();
   }
+}
+
+void TMarcoDatos::CambioDePestana() {
+  if (cambiandoPestana_) return;
+  QWidget* nueva = PageControl->currentWidget();
+  QWidget* anterior = pestanaAnterior_;
+  if (nueva == anterior) return;
+  // The tab events in the order of the class library: leaving (the old tab), showing, changed.
+  cambiandoPestana_ = true;
+  PageControlChanging();
+  cambiandoPestana_ = false;
+  pestanaAnterior_ = nueva;
+  MostrarDetalle(nueva);
+  PageControlChange();
 }
 
 TMarcoDatos::~TMarcoDatos() {
@@ -473,19 +498,7 @@ void TMarcoDatos::CrearComponentes() {
   MemoComent->setTabChangesFocus(false);
   coment->addWidget(MemoComent, 1);
 
-  connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-    if (cambiandoPestana_) return;
-    QWidget* nueva = PageControl->currentWidget();
-    QWidget* anterior = pestanaAnterior_;
-    if (nueva == anterior) return;
-    // The tab events in the order of the class library: leaving (the old tab), showing, changed.
-    cambiandoPestana_ = true;
-    PageControlChanging();
-    cambiandoPestana_ = false;
-    pestanaAnterior_ = nueva;
-    MostrarDetalle(nueva);
-    PageControlChange();
-  });
+  connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioDePestana);
   ConectarPrincipal();
 }
 
@@ -941,8 +954,9 @@ void TMarcoDatos::SalirPestana() {
       RenumerarTabla(d.TablaAsigDepart);
     } else if (pestana == TabAsig) {
       // The tab's table is the lines table: a reading of the lines that ran meanwhile can
-      // have left the entity tabs' lines component current, which renumbering closes.
-      if (TablaActual == &d.TablaAsigEstruct) {
+      // have left the entity tabs' lines component current, which renumbering closes, and
+      // the tab left before may have been left late, with its own table made current.
+      if (TablaActual != &d.TablaAsig) {
         if (d.TablaAsigEstruct.Active() && d.TablaAsigEstruct.Modified()) d.TablaAsigEstruct.Post();
         fijarActual(d.TablaAsig, OrdenAsig);
       }

@@ -272,9 +272,11 @@ class TMarcoDatos : public QWidget {
   void ReleerTrasOrdenar();
   void GuardarComentario();
   void FocoCambiado(QWidget* antes, QWidget* ahora);
+  void CambioDePestana();
 
   QWidget* pestanaAnterior_ = nullptr;
   bool cambiandoPestana_ = false;
+  bool cambioAdelantado_ = false;  // a tab change run ahead of the focus it moved
   bool activo_ = false;
   bool enPestanas_ = false;
   std::map<plataforma::RejillaDatos*, std::vector<std::string>> columnas_;

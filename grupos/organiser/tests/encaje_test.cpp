@@ -55,8 +55,6 @@ TEST_F(EntornoGrupos, CadaVentanaCabeEnLaPantallaConSusTextosEnteros) {
   auto barra = std::make_unique<TControlaForm>();
   barra->CarpetaPrograma = estado_.CarpetaPrograma;
   Encaja(barra.get(), "ControlaForm (inicio)");
-  barra->SalirPaso();  // leaving the start screen collapses the bar
-  Encaja(barra.get(), "ControlaForm (barra)");
   guion.ResponderTexto("Centro");
   ASSERT_TRUE(ImportarDatos(*barra));
   AbrirAliasGrupos(barra->CarpetaActual);
@@ -69,6 +67,8 @@ TEST_F(EntornoGrupos, CadaVentanaCabeEnLaPantallaConSusTextosEnteros) {
     if (d->isVisible()) d->reject();
   });
   barra->MIDatos->trigger();
+  // The collapsed bar with the step windows it owns open over it: each is checked alone.
+  Encaja(barra.get(), "ControlaForm (barra)");
   Encaja(CursosForm, "CursosForm");
 
   barra->TNCActual = cursos.back().tnc;

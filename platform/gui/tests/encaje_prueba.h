@@ -2,7 +2,8 @@
 // available area, and every label, button, group-box title and tab wide enough for its text
 // (as the style lays it out: word wrap, icons, margins and indicators counted), not cut by
 // the widgets that hold it and not laid over another text (tabs a tab bar scrolls to count
-// as reachable). Header only: include it from any
+// as reachable). Each window is checked on its own: a child window and its contents are
+// not part of the window that owns it. Header only: include it from any
 // GUI test; call it on a shown top-level window once its layout has settled.
 #pragma once
 
@@ -214,7 +215,8 @@ inline QStringList FaltasDeEncaje(QWidget* ventana) {
 
   std::vector<Texto> textos;
   for (QWidget* w : ventana->findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(ventana) || w->isWindow()) continue;
+    // A child that is a window of its own, and all it holds, is checked on its own.
+    if (w->window() != ventana || !w->isVisibleTo(ventana)) continue;
     QRect propio;  // where the text is, in the widget's coordinates
     if (auto* l = qobject_cast<QLabel*>(w)) {
       propio = RectLabel(l, faltas);

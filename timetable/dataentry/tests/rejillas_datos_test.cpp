@@ -145,7 +145,10 @@ class RejillasDatos : public VentanaDePrueba {
     Escuela();
     ventana->resize(1280, 800);
     ventana->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana));
+    // The window active, as the one a user types in: a window manager activates it when it
+    // gets to it.
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
     ventana->MostrarMarcoDatos(0);
     ASSERT_NE(M(), nullptr);
   }

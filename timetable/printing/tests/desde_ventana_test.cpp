@@ -4,6 +4,7 @@
 // are read for the report's texts.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -77,9 +78,14 @@ class ImpresionDesdeVentana : public VentanaDePrueba {
     guion.ResponderArchivo(plataforma::DialogosGuion::Tipo::AbrirArchivo, Inicio("ESCUELA.DAT"));
     ventana->FileOpen();
     ventana->show();
-    QApplication::processEvents();
+    // A window manager activates the window when it gets to it; "Imprimir" prints from the
+    // frame that holds the focus, which each test gives to the frame it prints from.
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
     datos = qobject_cast<TMarcoDatos*>(MarcoDatos);
     ASSERT_TRUE(datos);
+    datos->setFocus();
+    QApplication::processEvents();
   }
 
   // Runs the print command: OK in the print options, then the preview's pages are kept.
@@ -149,6 +155,7 @@ TEST_F(ImpresionDesdeVentana, LosInformesDeProfesoresDelMarcoDeSolucionesYElHora
   ventana->MostrarMarcoSoluciones();
   auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
   ASSERT_TRUE(marco);
+  marco->PageControl->setFocus();  // the focus inside the frame, which activates it
   marco->FormActivate();
   marco->PageControl->setCurrentWidget(marco->TabOtros);
   for (QWidget* pestana : {marco->TabInfHorProf, marco->TabProfDisp}) {

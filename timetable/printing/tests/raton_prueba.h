@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 // The posted calls of the sizer, and those they post.
@@ -17,4 +18,11 @@ inline void Arrastrar(QWidget* w, QPoint desde, QPoint hasta, QWidget* mover = n
   QTest::mouseMove(m, hasta);
   QTest::mouseRelease(m, Qt::LeftButton, {}, hasta);
   Procesar();
+}
+
+// The pointer moved over a widget with no button held, as the widget receives it at once.
+// (QTest moves the real pointer for that, whose move a window system hands over later.)
+inline void MoverSobre(QWidget* w, QPoint p) {
+  QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
 }

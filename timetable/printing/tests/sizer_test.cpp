@@ -42,6 +42,10 @@ class Sizer : public ::testing::Test {
       ultimo = r;
     };
     forma.show();
+    // The form active, as the designer a user works in: a window manager activates it
+    // when it gets to it.
+    forma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
     Procesar();
   }
   static QLabel* Etiqueta(QWidget* padre, const char* nombre, QRect r) {
@@ -175,9 +179,9 @@ TEST_F(Sizer, LasFlechasMuevenYConMayusculasRedimensionan) {
   b->setProperty("Align", static_cast<int>(alRight));
   sizer->SetTarget(b);
   Procesar();
-  QTest::mouseMove(sizer, QPoint(48, 10));
+  MoverSobre(sizer, QPoint(48, 10));
   EXPECT_EQ(sizer->SizingBorder(), sbNone);
-  QTest::mouseMove(sizer, QPoint(1, 10));
+  MoverSobre(sizer, QPoint(1, 10));
   EXPECT_EQ(sizer->SizingBorder(), sbLeft);
   QTest::keyClick(sizer, Qt::Key_Left);  // aligned: no move
   EXPECT_EQ(b->geometry(), QRect(100, 20, 50, 20));

@@ -242,8 +242,10 @@ TEST_F(Archivos, CubrirLaVentanaPrincipalNoRepiteLosProblemasDeLaLista) {
     for (e.First(); !e.Eof(); e.Next()) v.push_back(e.FieldByName("TEXTO").AsString());
     return v;
   };
-  // The lines tab, its grid clicked.
+  // The lines tab, its grid clicked. A window manager activates a window when it gets to
+  // it: each window is waited for until it is active.
   ventana->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
   m->CambiarPestana(m->TabAsig);
   const QModelIndex celda = m->DBGridAsig->model()->index(0, 1);
   QTest::mouseClick(m->DBGridAsig->viewport(), Qt::LeftButton, {}, m->DBGridAsig->visualRect(celda).center());
@@ -256,10 +258,12 @@ TEST_F(Archivos, CubrirLaVentanaPrincipalNoRepiteLosProblemasDeLaLista) {
     auto* campo = new QLineEdit(&otra);
     otra.show();
     otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
     campo->setFocus();
     QCoreApplication::processEvents();
     otra.close();
     ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
     m->DBGridAsig->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     vistas.push_back(filas());
@@ -278,6 +282,7 @@ TEST_F(Archivos, CubrirLaVentanaPrincipalNoRepiteLosProblemasDeLaLista) {
   QWidget otra;
   otra.show();
   otra.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
   otra.setFocus();
   QCoreApplication::processEvents();
   const std::vector<std::string> arreglada = filas();

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <string>
@@ -49,6 +51,15 @@ inline void Teclear(plataforma::EditorCampo* e, const std::string& texto) {
   e->setFocus();
   e->selectAll();
   QTest::keyClicks(e, QString::fromLatin1(texto.c_str()));
+}
+
+// A tab chosen with a click on it, as a user does: the click takes the focus off the page
+// that is left before the page is hidden.
+inline void PulsarPestana(QTabWidget* pestanas, QWidget* pagina) {
+  const int i = pestanas->indexOf(pagina);
+  ASSERT_GE(i, 0);
+  QTest::mouseClick(pestanas->tabBar(), Qt::LeftButton, {}, pestanas->tabBar()->tabRect(i).center());
+  ASSERT_EQ(pestanas->currentWidget(), pagina);
 }
 
 inline void Pulsar(plataforma::NavegadorDatos* n, plataforma::BotonNavegador b) {

@@ -62,6 +62,7 @@ using plataforma::pruebas::LeerArchivo;
 using Tipo = plataforma::DialogosGuion::Tipo;
 // Typing as a user does.
 using teclado::Pulsar;
+using teclado::PulsarPestana;
 using teclado::Teclear;
 using teclado::TeclearActual;
 

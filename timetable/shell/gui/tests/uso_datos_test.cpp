@@ -116,7 +116,7 @@ TEST_F(UsoDatos, LoTecleadoYConfirmadoLlegaAlModeloYUnClicEditaLaCeldaPulsada) {
   Nuevos();
   TMarcoDatos& m = *M();
   // A teacher through the detail panel: the name typed, then the navigator's check mark.
-  m.CambiarPestana(m.TabProfes);
+  PulsarPestana(m.PageControl, m.TabProfes);
   Pulsar(m.wwDBNavigator1, plataforma::BotonNavegador::Insertar);
   Teclear(m.wwDBEditAbrevProf, "PEP");
   Teclear(m.wwDBEditNomProf, "Pepe Perez");
@@ -125,11 +125,11 @@ TEST_F(UsoDatos, LoTecleadoYConfirmadoLlegaAlModeloYUnClicEditaLaCeldaPulsada) {
   EXPECT_STREQ(FichasProfesores[0].NOMBRE, "Pepe Perez");
 
   // A subject name and a line through the grids: each click edits the cell clicked.
-  m.CambiarPestana(m.TabNomAsg);
+  PulsarPestana(m.PageControl, m.TabNomAsg);
   ventana->Item("MInsertar")->trigger();
   Teclear(m.DBGridNomAsg, 0, "ABREV", "MAT");
   Teclear(m.DBGridNomAsg, 0, "NOMBRE", "Matematicas");
-  m.CambiarPestana(m.TabAsig);
+  PulsarPestana(m.PageControl, m.TabAsig);
   ventana->Item("MInsertar")->trigger();
   plataforma::RejillaDatos* g = m.DBGridAsig;
   for (const auto& [campo, texto] : std::vector<std::pair<const char*, const char*>>{
@@ -138,7 +138,7 @@ TEST_F(UsoDatos, LoTecleadoYConfirmadoLlegaAlModeloYUnClicEditaLaCeldaPulsada) {
     Teclear(g, 0, campo, texto);
     EXPECT_EQ(g->CampoDeColumna(g->currentIndex().column()), campo);  // the cell stays where it was
   }
-  m.CambiarPestana(m.TabGrupos);  // the lines tab left as a user leaves it
+  PulsarPestana(m.PageControl, m.TabGrupos);  // the lines tab left as a user leaves it
   ASSERT_GE(NumAsignaturas, 1);
   const TAsignatura& a = Asignaturas[0];
   EXPECT_STREQ(a.ASIG, "MAT");
@@ -527,8 +527,11 @@ TEST_F(UsoDatos, CadaArchivoMuestraEImprimeTodasLasHorasDeSuDiaAunqueElAnteriorT
   ConfCeldas[0].UltimaHora = 4;
   SalvarConfiguracion(2);
   ASSERT_TRUE(fs::exists(Inicio("CINCO.CFG")));
+  // Leaving the frame's tab as the focus moves validates it and marks the data as changed.
+  if (DatosModificados) guion.ResponderMensaje(plataforma::RespuestaNo);  // "... ¿Salvar?"
   Abrir(seis);
   EXPECT_EQ(ConfCeldas[0].UltimaHora, 6);
+  if (DatosModificados) guion.ResponderMensaje(plataforma::RespuestaNo);
   Abrir(cinco);
   EXPECT_EQ(ConfCeldas[0].PrimeraHora, 2);
   EXPECT_EQ(ConfCeldas[0].UltimaHora, 4);
