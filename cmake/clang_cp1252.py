@@ -55,23 +55,32 @@ def escapar_crudo(cuerpo):
     return ''.join(salida).encode('ascii')
 
 
-def reescribir(datos):
-    if not re.search(rb'[\x80-\xff]', datos):
-        return datos
-
-    def cambio(m):
-        texto = m.group(0)
-        if not re.search(rb'[\x80-\xff]', texto):
-            return texto
-        if m.group('raw') is not None:
-            if texto.startswith(b'R'):
-                return b'"' + escapar_crudo(m.group('cuerpo')) + b'"'
-            return texto
-        if m.group('lit') is not None and m.group('pref') is None:
-            return a_cp1252(texto)
+def cambio(m):
+    texto = m.group(0)
+    if not re.search(rb'[\x80-\xff]', texto):
         return texto
+    if m.group('raw') is not None:
+        if texto.startswith(b'R'):
+            return b'"' + escapar_crudo(m.group('cuerpo')) + b'"'
+        return texto
+    if m.group('lit') is not None and m.group('pref') is None:
+        return a_cp1252(texto)
+    return texto
 
-    return TOKEN.sub(cambio, datos)
+
+# The start of a raw literal, the only token that spans lines in a preprocessed unit (or a
+# string that merely looks like one, which costs only time).
+CRUDO = re.compile(rb'(?<![\w])(?:u8|u|U|L)?R"')
+
+
+def reescribir(datos):
+    if datos.isascii():
+        return datos
+    if b'R"' in datos and CRUDO.search(datos):
+        return TOKEN.sub(cambio, datos)
+    # No other token crosses a line, so only the lines with a non-ASCII byte are tokenised:
+    # the few such lines of a unit instead of the megabytes of headers around them.
+    return b'\n'.join(l if l.isascii() else TOKEN.sub(cambio, l) for l in datos.split(b'\n'))
 
 
 def main(argv):

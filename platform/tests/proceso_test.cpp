@@ -90,7 +90,10 @@ TEST(Proceso, ComoHaTerminado) {
     const char* orden;
     bool conError;
     const char* error;
-  } casos[] = {{"exit 0", false, ""}, {"exit 3", true, "código de salida 3"}, {"kill -9 $$", true, "se ha interrumpido"}};
+  } casos[] = {{"exit 0", false, ""},
+               // The library's own message, CP1252 as every program text: written as its bytes.
+               {"exit 3", true, "c\xF3" "digo de salida 3"},
+               {"kill -9 $$", true, "se ha interrumpido"}};
   for (const Caso& c : casos) {
     Proceso p;
     ASSERT_TRUE(p.Iniciar("/bin/sh", {"-c", c.orden}, carpeta.Ruta().string()));

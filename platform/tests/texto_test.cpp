@@ -22,6 +22,34 @@ TEST(Texto, IdaYVueltaConQtYUtf8) {
   EXPECT_EQ(static_cast<unsigned char>("½"[0]), 0xBD);
 }
 
+// Every way the sources write a narrow literal gives its CP1252 bytes, with both compilers (g++
+// converts them itself, clang through the build's launcher); the expected bytes are escapes,
+// which no compiler converts. Wide and UTF-8 literals keep their own encodings.
+#define TEXTO_DE_MACRO "año"
+TEST(Texto, LosLiteralesEstrechosSonCp1252) {
+  const int miles = 1'000;  // a digit separator is no character literal
+  const struct {
+    const char* fuente;
+    std::string literal, bytes;
+  } casos[] = {
+      {"plain", "Atención", "Atenci\xF3n"},
+      {"beyond Latin-1", "€ Š œ", "\x80 \x8A \x9C"},
+      {"digit after", "é1", "\xE9" "1"},
+      {"concatenated", "\x41" "é" "ú", "A\xE9\xFA"},
+      {"quotes inside", "\"ó\" y 'ñ'", "\"\xF3\" y '\xF1'"},
+      {"macro", TEXTO_DE_MACRO, "a\xF1o"},
+      {"raw", R"(¿"x"?\n)", "\xBF\"x\"?\\n"},
+      {"after separator", miles == 1000 ? "½" : "", "\xBD"},
+      {"std::string", std::string("ÁÉ") + "Ñ", "\xC1\xC9\xD1"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(c.literal, c.bytes) << c.fuente;
+  EXPECT_EQ('ñ', '\xF1');
+  EXPECT_EQ(sizeof("½"), 2u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(u8"ñ")), "\xC3\xB1");
+  EXPECT_EQ(std::u16string(u"ñ€"), std::u16string(u"\x00F1\x20AC"));
+  EXPECT_EQ(std::wstring(L"ñ€"), std::wstring(L"\x00F1\x20AC"));
+}
+
 TEST(Texto, TodosLosBytesSobrevivenAQt) {
   std::string todos;
   for (int b = 1; b < 256; ++b) todos.push_back(static_cast<char>(b));

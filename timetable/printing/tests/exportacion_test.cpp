@@ -120,7 +120,7 @@ TEST_F(ExportacionImpresion, ElHorarioDeUnGrupoSeLeeEnLaFilaDeSuHoraYLaColumnaDe
     SCOPED_TRACE(quien + ":\n" + Volcado(hoja));
     const std::vector<std::size_t> dias = FilasDeDias(hoja);
     ASSERT_EQ(dias.size(), 2u);  // 1A, then 1B
-    auto celda = [&](int horario, int hora, int dia) { return Celda(hoja, dias[horario] + hora, dia + 1); };
+    auto celda = [&, &hoja = hoja](int horario, int hora, int dia) { return Celda(hoja, dias[horario] + hora, dia + 1); };
     for (int horario : {0, 1})
       for (int hora = 1; hora <= 6; ++hora)
         EXPECT_EQ(Celda(hoja, dias[horario] + hora, 0).find(std::to_string(hora)) != std::string::npos, true) << hora;
