@@ -3,12 +3,16 @@
 #include "platform/texto.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +27,157 @@ bool Existe(const fs::path& ruta) {
   return fs::symlink_status(ruta, ec).type() != fs::file_type::not_found && !ec;
 }
 
+// The names of folders listed before, kept while the system reports every change made in
+// them. A folder is listed once; from then on the changes that the system reports for it
+// (by this program or any other: creations, deletions, renames) are applied to its names
+// before each use, and a folder that was removed, moved or replaced at its path is listed
+// again. Folders on file systems whose changes the system may not all report (network
+// shares, among others) are listed every time.
+class ListadosCarpetas {
+ public:
+  struct Nombre {
+    std::string utf8;
+    std::string clave;  // CP1252, upper case
+  };
+
+  ~ListadosCarpetas() {
+    if (avisos_ >= 0) ::close(avisos_);
+  }
+
+  // Calls usar with the names of carpeta; false when the folder cannot be listed.
+  template <typename F>
+  bool Usar(const fs::path& carpeta, F&& usar) {
+    std::lock_guard<std::mutex> cerrojo(mutex_);
+    if (avisos_ == -1) {
+      avisos_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      if (avisos_ < 0) avisos_ = -2;
+    }
+    AplicarAvisos();
+    const std::string clave = carpeta.string();
+    struct stat datos;
+    if (::stat(clave.c_str(), &datos) != 0 || !S_ISDIR(datos.st_mode)) return false;
+    auto it = listados_.find(clave);
+    if (it != listados_.end() && (it->second.dispositivo != datos.st_dev || it->second.nodo != datos.st_ino)) {
+      Olvidar(it->second.vigilancia);
+      it = listados_.end();
+    }
+    if (it == listados_.end()) {
+      Listado nuevo;
+      nuevo.dispositivo = datos.st_dev;
+      nuevo.nodo = datos.st_ino;
+      // Watched before it is listed: what changes while it is read comes as a report after.
+      nuevo.vigilancia = Vigilable(clave) ? ::inotify_add_watch(avisos_, clave.c_str(), kCambios) : -1;
+      if (nuevo.vigilancia >= 0 && carpetas_.count(nuevo.vigilancia)) nuevo.vigilancia = -1;  // another path to it
+      if (!Listar(carpeta, nuevo.nombres)) {
+        if (nuevo.vigilancia >= 0) ::inotify_rm_watch(avisos_, nuevo.vigilancia);
+        return false;
+      }
+      if (nuevo.vigilancia < 0) {
+        usar(nuevo.nombres);
+        return true;
+      }
+      if (listados_.size() >= kMaxListados) OlvidarTodos();
+      carpetas_[nuevo.vigilancia] = clave;
+      it = listados_.emplace(clave, std::move(nuevo)).first;
+    }
+    usar(it->second.nombres);
+    return true;
+  }
+
+ private:
+  static constexpr std::uint32_t kCambios =
+      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+  static constexpr std::size_t kMaxListados = 64;
+
+  struct Listado {
+    dev_t dispositivo;
+    ino_t nodo;
+    int vigilancia;
+    std::vector<Nombre> nombres;
+  };
+
+  static Nombre NombreDe(std::string utf8) {
+    std::string clave = MayusculasCp1252(Cp1252DeUtf8(utf8));
+    return {std::move(utf8), std::move(clave)};
+  }
+
+  static bool Listar(const fs::path& carpeta, std::vector<Nombre>& nombres) {
+    std::error_code ec;
+    fs::directory_iterator it(carpeta, ec);
+    if (ec) return false;
+    for (const auto& entrada : it) nombres.push_back(NombreDe(entrada.path().filename().string()));
+    return true;
+  }
+
+  // Local file systems, whose every change the system reports.
+  bool Vigilable(const std::string& carpeta) const {
+    if (avisos_ < 0) return false;
+    struct statfs fs;
+    if (::statfs(carpeta.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+      case 0xEF53:      // ext2, ext3, ext4
+      case 0x01021994:  // tmpfs
+      case 0x58465342:  // xfs
+      case 0x9123683E:  // btrfs
+      case 0xF2F52010:  // f2fs
+      case 0x2FC12FC1:  // zfs
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void AplicarAvisos() {
+    if (avisos_ < 0 || listados_.empty()) return;
+    alignas(inotify_event) char bufer[16384];
+    for (;;) {
+      const ssize_t n = ::read(avisos_, bufer, sizeof bufer);
+      if (n <= 0) return;  // none pending (or the reports cannot be read: nothing new)
+      for (ssize_t o = 0; o < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(bufer + o);
+        o += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        if (e->mask & IN_Q_OVERFLOW) {
+          OlvidarTodos();
+          continue;
+        }
+        auto carpeta = carpetas_.find(e->wd);
+        if (carpeta == carpetas_.end()) continue;
+        if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
+          Olvidar(e->wd);
+          continue;
+        }
+        std::vector<Nombre>& nombres = listados_[carpeta->second].nombres;
+        const std::string nombre(e->len ? e->name : "");
+        auto igual = [&](const Nombre& x) { return x.utf8 == nombre; };
+        nombres.erase(std::remove_if(nombres.begin(), nombres.end(), igual), nombres.end());
+        if (e->mask & (IN_CREATE | IN_MOVED_TO)) nombres.push_back(NombreDe(nombre));
+      }
+    }
+  }
+
+  void Olvidar(int vigilancia) {
+    auto carpeta = carpetas_.find(vigilancia);
+    if (carpeta == carpetas_.end()) return;
+    ::inotify_rm_watch(avisos_, vigilancia);
+    listados_.erase(carpeta->second);
+    carpetas_.erase(carpeta);
+  }
+
+  void OlvidarTodos() {
+    while (!carpetas_.empty()) Olvidar(carpetas_.begin()->first);
+  }
+
+  std::mutex mutex_;
+  int avisos_ = -1;  // the inotify descriptor; -1 not opened yet, -2 not available
+  std::unordered_map<std::string, Listado> listados_;
+  std::unordered_map<int, std::string> carpetas_;  // by watch
+};
+
+ListadosCarpetas& Listados() {
+  static ListadosCarpetas listados;
+  return listados;
+}
+
 // The entry of carpeta whose name equals nombre without regard to case; the exact
 // spelling wins, and among several others the smallest name, so the choice is stable.
 bool BuscarSinCaso(const fs::path& carpeta, const std::string& nombreUtf8, fs::path& hallado) {
@@ -31,16 +186,12 @@ bool BuscarSinCaso(const fs::path& carpeta, const std::string& nombreUtf8, fs::p
     hallado = exacto;
     return true;
   }
-  std::error_code ec;
-  fs::directory_iterator it(carpeta.empty() ? fs::path(".") : carpeta, ec);
-  if (ec) return false;
-  const std::string buscado = Cp1252DeUtf8(nombreUtf8);
+  const std::string buscado = MayusculasCp1252(Cp1252DeUtf8(nombreUtf8));
   std::string mejor;
-  for (const auto& entrada : it) {
-    std::string nombre = entrada.path().filename().string();
-    if (!IgualesSinCaso(Cp1252DeUtf8(nombre), buscado)) continue;
-    if (mejor.empty() || nombre < mejor) mejor = nombre;
-  }
+  Listados().Usar(carpeta.empty() ? fs::path(".") : carpeta, [&](const std::vector<ListadosCarpetas::Nombre>& nombres) {
+    for (const ListadosCarpetas::Nombre& n : nombres)
+      if (n.clave == buscado && (mejor.empty() || n.utf8 < mejor)) mejor = n.utf8;
+  });
   if (mejor.empty()) return false;
   hallado = carpeta / mejor;
   return true;
@@ -168,6 +319,14 @@ fs::path Resolver(std::string_view ruta, bool conDesvio) {
 }  // namespace
 
 fs::path RutaLocal(std::string_view ruta) { return Resolver(ruta, true); }
+
+fs::path RutaEnCarpeta(const fs::path& carpeta, std::string_view nombre) {
+  const std::string utf8 = Utf8DeCp1252(nombre);
+  fs::path resultado;
+  if (!BuscarSinCaso(carpeta, utf8, resultado)) resultado = carpeta / utf8;
+  if (desvio && resultado == desvio->origen) resultado = desvio->destino;
+  return resultado;
+}
 
 std::string RutaPrograma(const fs::path& ruta) { return Cp1252DeUtf8(ruta.string()); }
 

@@ -27,6 +27,10 @@ std::filesystem::path RaizUnidad();
 // The Linux path of a program path, with existing components matched without regard to case.
 std::filesystem::path RutaLocal(std::string_view ruta);
 
+// The Linux path of nombre, one name without separators, inside a folder that RutaLocal gave:
+// what RutaLocal gives for the folder's program path joined with nombre.
+std::filesystem::path RutaEnCarpeta(const std::filesystem::path& carpeta, std::string_view nombre);
+
 // A Linux path back as a program string (CP1252).
 std::string RutaPrograma(const std::filesystem::path& ruta);
 

@@ -260,9 +260,10 @@ Rutas RutasDe(std::string_view basedatos, std::string_view tabla) {
   std::string carpeta = CarpetaBasedatos(basedatos);
   Rutas r;
   r.nombre = nombre;
-  r.dbf = RutaLocal(UnirRuta(carpeta, nombre + ".dbf"));
-  r.dbt = RutaLocal(UnirRuta(carpeta, nombre + ".dbt"));
-  r.mdx = RutaLocal(UnirRuta(carpeta, nombre + ".mdx"));
+  const fs::path local = RutaLocal(carpeta);
+  r.dbf = RutaEnCarpeta(local, nombre + ".dbf");
+  r.dbt = RutaEnCarpeta(local, nombre + ".dbt");
+  r.mdx = RutaEnCarpeta(local, nombre + ".mdx");
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCompleter>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
@@ -164,13 +165,22 @@ NavegadorDatos::NavegadorDatos(QWidget* padre) : QWidget(padre) {
       {"Grabar", QStyle::SP_DialogApplyButton, "Grabar registro"},
       {"Cancelar", QStyle::SP_DialogCancelButton, "Cancelar cambios"},
       {"Refrescar", QStyle::SP_BrowserReload, "Refrescar datos"}};
+  // The style draws its icons from images it decodes each time it is asked: the icons are
+  // made once for the style in use and shared by every navigator.
+  // (Never destroyed: they outlive the application object.)
+  static const QStyle* estiloIconos = nullptr;
+  static QIcon* const iconos = new QIcon[10];
+  if (estiloIconos != style()) {
+    estiloIconos = style();
+    for (int i = 0; i < 10; ++i) iconos[i] = style()->standardIcon(kFormas[i].icono);
+  }
   auto* fila = new QHBoxLayout(this);
   fila->setContentsMargins(0, 0, 0, 0);
   fila->setSpacing(1);
   for (int i = 0; i < 10; ++i) {
     auto* b = new QToolButton(this);
     b->setObjectName(QString::fromLatin1(kFormas[i].nombre));
-    b->setIcon(style()->standardIcon(kFormas[i].icono));
+    b->setIcon(iconos[i]);
     b->setToolTip(DeCp1252(kFormas[i].pista));
     b->setAutoRaise(true);
     connect(b, &QToolButton::clicked, this, [this, i] { Pulsar(static_cast<BotonNavegador>(i)); });

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace plataforma;
@@ -174,6 +175,44 @@ TEST_F(Rutas, BorrarRenombrarYCrear) {
   EXPECT_FALSE(CrearCarpeta("C:\\no\\hay\\dos"));  // one level only
   EXPECT_FALSE(BorrarArchivo("C:\\dir"));           // a folder is not a file
   EXPECT_TRUE(fs::is_directory(unidad_ / "Dir"));
+}
+
+// The names of a folder found once are kept; what changes behind them, made without this
+// layer, is seen at the next lookup.
+TEST_F(Rutas, LoQueCambiaEnUnaCarpetaYaBuscadaSeVe) {
+  const fs::path t = unidad_ / "TTemp";
+  fs::create_directory(t);
+  for (const char* n : {"Asig.dbf", "Prof.dbf", "Grup.dbf"}) EscribirArchivo(t / n, n);
+  ASSERT_EQ(RutaLocal("C:\\ttemp\\asig.dbf"), t / "Asig.dbf");
+  ASSERT_FALSE(ExisteArchivo("C:\\ttemp\\nomasg.dbf"));
+
+  const struct {
+    const char* cambio;
+    std::function<void()> hacer;
+    const char* ruta;
+    fs::path esperado;  // empty: not found
+  } casos[] = {
+      {"creado", [&] { EscribirArchivo(t / "NOMASG.DBF", "n"); }, "C:\\ttemp\\nomasg.dbf", t / "NOMASG.DBF"},
+      {"borrado", [&] { fs::remove(t / "Asig.dbf"); }, "C:\\ttemp\\asig.dbf", {}},
+      {"renombrado, el viejo", [&] { fs::rename(t / "Prof.dbf", t / "PROFES.DBF"); }, "C:\\ttemp\\prof.dbf", {}},
+      {"renombrado, el nuevo", [] {}, "C:\\ttemp\\profes.dbf", t / "PROFES.DBF"},
+      {"otra grafia mas baja", [&] { EscribirArchivo(t / "GRUP.dbf", "g"); }, "C:\\ttemp\\grup.DBF", t / "GRUP.dbf"},
+      {"la carpeta movida y otra en su sitio",
+       [&] {
+         fs::rename(t, unidad_ / "Vieja");
+         fs::create_directory(t);
+         EscribirArchivo(t / "asig.DBF", "a");
+       },
+       "C:\\ttemp\\ASIG.dbf", t / "asig.DBF"},
+      {"en la nueva no esta lo de la vieja", [] {}, "C:\\ttemp\\nomasg.dbf", {}},
+      {"la carpeta borrada", [&] { fs::remove_all(t); }, "C:\\ttemp\\asig.dbf", {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cambio);
+    c.hacer();
+    EXPECT_EQ(ExisteArchivo(c.ruta), !c.esperado.empty());
+    if (!c.esperado.empty()) EXPECT_EQ(RutaLocal(c.ruta), c.esperado);
+  }
 }
 
 TEST_F(Rutas, CopiaQueNoSobrescribe) {

@@ -1,6 +1,7 @@
 #include "timetable/generation/busqueda.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -79,6 +80,52 @@ struct TMarcadasRonda {
   bool completa = false;  // a full clearing was done under this version
 } marcadasRonda;
 
+// The chains of the search tree the search grows from its own root, counted by chain id as
+// entries are added and freed, so that a blocker is looked up without walking the tree.
+struct TCadenasEnArbol {
+  const TNodoBusqueda* raiz = nullptr;  // the root counted; null none
+  std::vector<int> cuenta;              // entries of each chain id
+  int vivas = 0;                        // entries counted and not yet freed
+  int sinIndice = 0;                    // of them, outside the chain index
+  unsigned version = 0;                 // of the index the ids belong to
+} enArbol;
+
+void ContarEnArbol(TEntradaNodo& e) {
+  if (e.Cadena < 0 || e.EnArbol != -2) return;
+  TCadenasEnArbol& a = enArbol;
+  if (a.vivas == 0) {
+    a.version = VersionIndiceCadenas();
+    a.sinIndice = 0;
+  }
+  const int id = CadenaIndexada(e.Cadena);
+  if (id >= 0) {
+    if (static_cast<int>(a.cuenta.size()) <= id) a.cuenta.resize(static_cast<std::size_t>(id) + 1, 0);
+    ++a.cuenta[id];
+  } else {
+    ++a.sinIndice;
+  }
+  e.EnArbol = id;
+  ++a.vivas;
+}
+
+void DescontarDeArbol(TEntradaNodo& e) {
+  if (e.EnArbol == -2) return;
+  TCadenasEnArbol& a = enArbol;
+  if (e.EnArbol >= 0 && e.EnArbol < static_cast<int>(a.cuenta.size()) && a.cuenta[e.EnArbol] > 0)
+    --a.cuenta[e.EnArbol];
+  else if (e.EnArbol == -1 && a.sinIndice > 0)
+    --a.sinIndice;
+  if (a.vivas > 0) --a.vivas;
+  e.EnArbol = -2;
+}
+
+// Whether the counts answer for the tree at RaizBusqueda: its root is the one counted, every
+// entry counted is inside the index and the index is the one they were counted under.
+bool CuentasDelArbol() {
+  const TCadenasEnArbol& a = enArbol;
+  return RaizBusqueda && a.raiz == RaizBusqueda && a.sinIndice == 0 && a.version == VersionIndiceCadenas();
+}
+
 }  // namespace
 
 void PrepararRonda() {
@@ -106,6 +153,17 @@ TNodoBusqueda* NuevoNodo() {
   for (TEntradaNodo& e : nodo->Entradas) e = {-1, -1, -1, nullptr, nullptr};
   MemoriaBusqueda += kMemoriaNodo;
   return nodo;
+}
+
+TNodoBusqueda* NuevaRaiz(int s, int casillaAnterior) {
+  TNodoBusqueda* raiz = NuevoNodo();
+  if (!raiz) return nullptr;
+  raiz->Entradas[0].Cadena = CabezaCadena(s);
+  raiz->Entradas[0].CasillaQuitada = casillaAnterior;
+  RaizBusqueda = raiz;
+  enArbol.raiz = raiz;
+  ContarEnArbol(raiz->Entradas[0]);
+  return raiz;
 }
 
 int CasillaBase(int s) {
@@ -172,6 +230,11 @@ bool BloqueanteEnArbol(const int* bloqueantes) {
     cabezas[n++] = x;
   }
   if (n == 0) return false;
+  if (CuentasDelArbol()) {
+    for (int k = 0; k < n; ++k)
+      if (ids[k] < static_cast<int>(enArbol.cuenta.size()) && enArbol.cuenta[ids[k]] > 0) return true;
+    return false;
+  }
   auto buscar = [&](auto&& self, const TNodoBusqueda* nodo) -> bool {
     if (!nodo) return false;
     for (const TEntradaNodo& e : nodo->Entradas) {
@@ -207,7 +270,11 @@ void DeshacerArbol(TNodoBusqueda* nodo) {
 
 void LiberarArbol(TNodoBusqueda* nodo) {
   if (!nodo) return;
-  for (TEntradaNodo& e : nodo->Entradas) LiberarArbol(e.Hijo);
+  for (TEntradaNodo& e : nodo->Entradas) {
+    LiberarArbol(e.Hijo);
+    DescontarDeArbol(e);
+  }
+  if (enArbol.raiz == nodo) enArbol.raiz = nullptr;
   delete nodo;
   MemoriaBusqueda -= kMemoriaNodo;
 }
@@ -266,14 +333,75 @@ bool CabeEnDia(int s, int posicion) {
 // ---------------------------------------------------------------------------------------
 // Candidates
 
+namespace {
+
+// The slot classes the candidate order takes, in the order each day visit takes them.
+constexpr char kClases[] = {'o', '.', 'a', 'd', 'p', 'x'};
+constexpr int kNumClases = 6;
+
+// What the candidate order of one chain takes from its line's pattern and its members'
+// spans: for each day and class the positions a visit lists, in the order it lists them
+// (the '.' ones as a mark per position, since the visit starts them at a drawn position).
+// While a run's chain index stays the same the sessions and the patterns do not change, so
+// this is kept per chain.
+struct TCandidatosCadena {
+  unsigned version = 0;
+  bool hecho = false;
+  int paso = 0, porDia = 0, dias = 0;
+  char patron[kCasillas];
+  std::vector<std::int16_t> posiciones;  // by day, then class
+  std::vector<int> desde;                // into posiciones: (dia * kNumClases + clase), one more
+  std::vector<std::uint8_t> punto;       // by day and position: a '.' slot the chain fits in
+};
+std::vector<TCandidatosCadena> candidatosCadena;
+
+const TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia, int unidad) {
+  if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
+  if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
+    candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
+  TCandidatosCadena& c = candidatosCadena[s];
+  if (c.hecho && c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
+      c.dias == NumDias && std::memcmp(c.patron, patron, kCasillas) == 0)
+    return &c;
+  c.version = VersionIndiceCadenas();
+  c.hecho = true;
+  c.paso = paso;
+  c.porDia = porDia;
+  c.dias = NumDias;
+  std::memcpy(c.patron, patron, kCasillas);
+  c.posiciones.clear();
+  c.desde.assign(1, 0);
+  c.punto.assign(static_cast<std::size_t>(NumDias) * porDia, 0);
+  std::vector<std::uint8_t> cabe(porDia);
+  for (int pos = 0; pos < porDia; ++pos) cabe[pos] = CabeEnDia(s, pos);
+  for (int dia = 0; dia < NumDias; ++dia) {
+    const char* fila = patron + dia * porDia;
+    auto anadir = [&](int pos, char clase) {
+      if (fila[pos] == clase && cabe[pos]) c.posiciones.push_back(static_cast<std::int16_t>(pos));
+    };
+    for (char clase : kClases) {
+      if (clase == '.') {
+        for (int pos = 0; pos < porDia; ++pos) c.punto[dia * porDia + pos] = fila[pos] == '.' && cabe[pos];
+      } else if (clase == 'd') {
+        for (int pos = porDia - unidad; pos >= 0; pos -= paso) anadir(pos, clase);
+      } else {
+        for (int pos = 0; pos < porDia; pos += paso) anadir(pos, clase);
+      }
+      c.desde.push_back(static_cast<int>(c.posiciones.size()));
+    }
+  }
+  return &c;
+}
+
+}  // namespace
+
 void ListaCandidatos(int s, int* lista) {
   const int semana = CasillasSemana();
   std::fill(lista, lista + semana, -1);
   if (!SesionValida(s)) return;
   const TSesion& sesion = Sesiones[s];
-  char patron[kCasillas];
   char reserva[kCasillas];
-  std::memcpy(patron, PatronCandidatosLinea(sesion.Asignatura, reserva), kCasillas);
+  const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
 
   int inicio = DiaInicioCandidatos(s);
   const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
@@ -289,7 +417,37 @@ void ListaCandidatos(int s, int* lista) {
   if (UsarMediasHoras) paso = (ColocarEnMediasHoras || largo % 2 == 1) ? 1 : 2;
 
   const int porDia = CasillasDia();
+  const int vueltas = NumDias % 2 == 0 ? 2 : 1;
   int n = 0;
+  // Each day is listed on its first visit only (a second visit finds its slots taken), but
+  // every visit draws its '.' start, as the draw sequence expects.
+  if (const TCandidatosCadena* c = CandidatosDe(s, patronLinea, paso, porDia, unidad)) {
+    bool visto[7] = {};
+    auto clase = [&](int dia, int k) {
+      for (int i = c->desde[dia * kNumClases + k]; i < c->desde[dia * kNumClases + k + 1]; ++i)
+        if (n < semana) lista[n++] = dia * porDia + c->posiciones[i];
+    };
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta)
+      for (int d = inicio + vuelta; d < inicio + vuelta + 2 * NumDias; d += 2) {
+        const int dia = d % NumDias;
+        const bool primera = dia < 7 && !visto[dia];
+        if (primera) clase(dia, 0);
+        int desde = Aleatorio(porDia);
+        if (!primera) continue;
+        visto[dia] = true;
+        if (desde % 2 == 1) --desde;
+        const std::uint8_t* punto = c->punto.data() + dia * porDia;
+        for (int k = 0; k < porDia; k += paso) {
+          const int pos = desde + k < porDia ? desde + k : desde + k - porDia;
+          if (punto[pos] && n < semana) lista[n++] = dia * porDia + pos;
+        }
+        for (int k = 2; k < kNumClases; ++k) clase(dia, k);
+      }
+    return;
+  }
+
+  char patron[kCasillas];
+  std::memcpy(patron, patronLinea, kCasillas);
   auto tomar = [&](int dia, int pos, char clase) {
     if (pos < 0 || pos >= porDia) return;
     char& celda = patron[dia * porDia + pos];
@@ -297,7 +455,6 @@ void ListaCandidatos(int s, int* lista) {
     if (CabeEnDia(s, pos) && n < semana) lista[n++] = dia * porDia + pos;
     celda = ' ';  // never listed twice
   };
-  const int vueltas = NumDias % 2 == 0 ? 2 : 1;
   for (int vuelta = 0; vuelta < vueltas; ++vuelta)
     for (int d = inicio + vuelta; d < inicio + vuelta + 2 * NumDias; d += 2) {
       const int dia = d % NumDias;
@@ -335,6 +492,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
     ListaCandidatos(cabeza, lista);
     for (int k = 0; k < semana; ++k)
       if (lista[k] == e.CasillaQuitada) lista[k] = -1;
+    const TOcupadaSinEleccion ocupada(profundidad == 0 ? cabeza : -1);
 
     for (int k = 0; k < semana; ++k) {
       if (ParadaGeneracion != 0) break;
@@ -342,7 +500,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       if (t < 0) continue;
       // At depth 0 only a free slot will do: a taken cell settles it without the full test,
       // which would give the same answer (the queue still gets its turn).
-      if (profundidad == 0 && OcupadaSinEleccion(cabeza, t)) {
+      if (profundidad == 0 && ocupada(t)) {
         MostrarMemoria();
         continue;
       }
@@ -382,6 +540,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         if (x < 0) continue;
         TEntradaNodo& h = hijo->Entradas[n++];
         h = {x, CasillaBase(x), -1, nullptr, nodo};
+        ContarEnArbol(h);
         QuitarCadena(x);
         ParaMiembros(x, [](int, TSesion& m) {
           m.AulaElegidaCopia = m.AulaElegida;
@@ -435,17 +594,14 @@ int BuscarBasica(int s, int casillaAnterior) {
               FijarEtiqueta("labPrefer", SiNo(f));
               FijarEtiqueta("labProhib", SiNo(UsarProhibiciones));
               PrepararRonda();
-              TNodoBusqueda* raiz = NuevoNodo();
+              TNodoBusqueda* raiz = NuevaRaiz(s, casillaAnterior);
               if (!raiz) {
                 AvisoMemoriaGeneracion("EN COLOCA 2");
                 ParadaGeneracion = 1;
                 SesionGeneracion = -111;
                 return 0;
               }
-              raiz->Entradas[0].Cadena = CabezaCadena(s);
-              raiz->Entradas[0].CasillaQuitada = casillaAnterior;
               RondaRaiz = r;
-              RaizBusqueda = raiz;
               const int hecho = BuscarRecursiva(raiz, r, p, a, c, f);
               LiberarArbol(raiz);
               RaizBusqueda = nullptr;

@@ -18,6 +18,9 @@ struct TEntradaNodo {
   std::int32_t CasillaNueva;    // where this search placed it; -1 none
   TNodoBusqueda* Hijo;          // re-places the chains this entry displaced
   TNodoBusqueda* Padre;         // the node of the entry that displaced this chain
+  // Counted among the chains of the search tree in hand: -2 not counted, -1 counted outside
+  // the chain index, else the chain's id when it was counted.
+  std::int32_t EnArbol = -2;
 };
 
 struct TNodoBusqueda {
@@ -29,6 +32,9 @@ extern int RondaRaiz;
 
 // A new node with every entry empty (counted in MemoriaBusqueda); null when out of memory.
 TNodoBusqueda* NuevoNodo();
+// The root of a search for the chain of s (its old slot casillaAnterior, -1 none), made
+// RaizBusqueda; null when out of memory.
+TNodoBusqueda* NuevaRaiz(int s, int casillaAnterior);
 
 int GenerarCadena(int s, int casillaAnterior);
 int BuscarCadena(int s, int casillaAnterior);

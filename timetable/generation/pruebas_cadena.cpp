@@ -384,41 +384,66 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   return NumBloqueantes(bloqueantes);
 }
 
-bool OcupadaSinEleccion(int s, int t) {
-  if (t < 0 || t >= CasillasSemana() || !SesionValida(s)) return false;
+TOcupadaSinEleccion::TOcupadaSinEleccion(int s) : s_(s), id_(CadenaIndexada(s)) {
+  if (!SesionValida(s)) return;
   const int unidad = DuracionUnidad();
+  // A choice anywhere leaves the answer to the full test; a chain of more real members than
+  // kept is walked by OcupadaSinEleccion's own answer, false (the full test decides).
+  bool caben = true;
+  RecorrerCadena(s, [&](int j) {
+    const TSesion& m = Sesiones[j];
+    if (!EsMiembroReal(m)) return true;
+    conEleccion_ = m.Profesor == kVarios || m.Aula == kVarios || m.AulaElegida != kNinguno;
+    if (conEleccion_) return false;
+    if (n_ == kMiembros) {
+      caben = false;
+      return false;
+    }
+    miembros_[n_++] = {j,
+                       GrupoParaColocar(m),
+                       ProfesorParaColocar(m),
+                       AulaParaColocar(m),
+                       (m.Desplazamiento + m.PosicionUnidad) * unidad,
+                       DuracionMiembro(m)};
+    return true;
+  });
+  valida_ = !conEleccion_ && caben;
+}
+
+bool TOcupadaSinEleccion::operator()(int t) const {
+  const int semana = CasillasSemana();
+  if (!valida_ || t < 0 || t >= semana) return false;
   const int porDia = CasillasDia();
   const int dia = t / porDia;
-  bool conEleccion = false, ocupada = false;
-  RecorrerCadena(s, [&](int j) {
-    const TSesion& m = Sesiones[j];
-    if (!EsMiembroReal(m)) return true;
-    conEleccion = m.Profesor == kVarios || m.Aula == kVarios || m.AulaElegida != kNinguno;
-    return !conEleccion;
-  });
-  if (conEleccion) return false;
-  RecorrerCadena(s, [&](int j) {
-    const TSesion& m = Sesiones[j];
-    if (!EsMiembroReal(m)) return true;
-    const int u = t + (m.Desplazamiento + m.PosicionUnidad) * unidad;
-    if (u < 0 || u >= CasillasSemana()) return true;
-    const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
-    const int dur = DuracionMiembro(m);
-    const int capas = a >= 0 ? std::min(CapacidadAula(FichasAulas[a].CuadroHorario, u, dur), kCapasAula) : 0;
-    auto ajena = [s](int x) { return SesionValida(x) && !MismaCadena(x, s); };
-    for (int c = u; c < u + dur && c < CasillasSemana() && c / porDia <= dia && !ocupada; ++c) {
-      ocupada = (g >= 0 && ajena(CeldasGrupos[g][c])) || (p >= 0 && ajena(CeldasProfesores[p][c]));
+  const int s = s_, id = id_;
+  auto ajena = [s, id](int x) {
+    if (!SesionValida(x)) return false;
+    if (id >= 0 && x != s) {
+      const int otra = CadenaIndexada(x);
+      if (otra >= 0) return otra != id;
+    }
+    return !MismaCadena(x, s);
+  };
+  for (int k = 0; k < n_; ++k) {
+    const TMiembro& m = miembros_[k];
+    const int u = t + m.desde;
+    if (u < 0 || u >= semana) continue;
+    const int capas = m.a >= 0 ? std::min(CapacidadAula(FichasAulas[m.a].CuadroHorario, u, m.dur), kCapasAula) : 0;
+    const int fin = std::min({u + m.dur, semana, (dia + 1) * porDia});
+    for (int c = u; c < fin; ++c) {
+      if ((m.g >= 0 && ajena(CeldasGrupos[m.g][c])) || (m.p >= 0 && ajena(CeldasProfesores[m.p][c]))) return true;
       // A room with no layer free there (or none at all) gives a blocker or makes it impossible.
-      if (a >= 0 && !ocupada) {
+      if (m.a >= 0) {
         int llenas = 0;
-        for (int capa = 0; capa < capas; ++capa) llenas += ajena(CeldasAulas[a][capa * kCasillas + c]);
-        ocupada = llenas == capas;
+        for (int capa = 0; capa < capas; ++capa) llenas += ajena(CeldasAulas[m.a][capa * kCasillas + c]);
+        if (llenas == capas) return true;
       }
     }
-    return !ocupada;
-  });
-  return ocupada;
+  }
+  return false;
 }
+
+bool OcupadaSinEleccion(int s, int t) { return TOcupadaSinEleccion(s)(t); }
 
 int AulasDisponibles(const TSesion& sesion, int t, int n, int* lista) {
   std::fill(lista, lista + kMaxAulasDisponibles, -1);

@@ -29,6 +29,24 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
 // chooses a teacher or a room (several teacher or room, or a room already chosen). false
 // says nothing: the full test decides. The search uses it where only a free slot will do.
 bool OcupadaSinEleccion(int s, int t);
+// The same test for one chain at slot after slot: what it takes from the members is read
+// once. Valid while the members' entities and choices stay as they were (a search tries
+// the candidates of one chain with it).
+class TOcupadaSinEleccion {
+ public:
+  explicit TOcupadaSinEleccion(int s);
+  bool operator()(int t) const;
+
+ private:
+  struct TMiembro {
+    int j, g, p, a, desde, dur;  // desde: the member's own slot from the chain's base slot
+  };
+  static constexpr int kMiembros = 64;
+  int s_, id_;
+  bool conEleccion_ = false, valida_ = false;
+  int n_ = 0;
+  TMiembro miembros_[kMiembros];
+};
 // 0 breaks, 1 fits, 2 fits and touches an 'o' cell.
 int ComprobarPreferencias(int miembro, int t, signed char nivel);
 int ComprobarContiguidad(int miembro, int t, signed char nivel);

@@ -1,6 +1,7 @@
 #include "timetable/generation/valoracion.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -84,10 +85,13 @@ struct TValoracionViva {
 
   // The rows somebody reads: the teacher whose figures come from it (-1 none) and the
   // sessions whose tests read it.
-  std::unordered_map<const std::int32_t*, int> idFila;
+  std::vector<int> filaEntidad[3];  // of each group, teacher and room
+  std::unordered_map<const std::int32_t*, int> idFila;  // of other cells
   std::vector<int> profesorDeFila;
   std::vector<std::vector<int>> lectores;
   std::vector<unsigned> selloFila;
+  std::vector<std::uint8_t> diasFila;  // the days a row changed on since the last valuation
+  std::vector<int> tocadas;            // the rows that changed
   unsigned sello = 0;
 
   std::vector<TProfesor> profesor;
@@ -107,17 +111,50 @@ bool VivaAlDia() {
          v.ponder == (PesoPonder != 0) && v.alter == (PesoAlter != 0);
 }
 
-// The row of those cells (added the first time); -1 for none.
-int Fila(const std::int32_t* celdas) {
+// Where the cells lie among the occupancy rows: 0 a group's, 1 a teacher's, 2 a room's
+// (its first layer), with the entity's index; false for other cells.
+bool Entidad(const std::int32_t* celdas, int& clase, int& i) {
+  auto en = [&](const std::int32_t* base, int cap, int largo) {
+    if (!base || celdas < base || celdas >= base + static_cast<std::ptrdiff_t>(cap) * largo) return false;
+    const std::ptrdiff_t d = celdas - base;
+    if (d % largo != 0) return false;
+    i = static_cast<int>(d / largo);
+    return true;
+  };
+  if (CeldasGrupos && en(CeldasGrupos[0], CapGrupos, kCasillas)) clase = 0;
+  else if (CeldasProfesores && en(CeldasProfesores[0], CapProfesores, kCasillas)) clase = 1;
+  else if (CeldasAulas && en(CeldasAulas[0], CapAulas, kCeldasAula)) clase = 2;
+  else return false;
+  return true;
+}
+
+// The row of those cells, -1 for none; with nueva, added the first time.
+int Fila(const std::int32_t* celdas, bool nueva = true) {
   if (!celdas) return -1;
   TValoracionViva& v = viva;
-  const auto [it, nueva] = v.idFila.try_emplace(celdas, static_cast<int>(v.profesorDeFila.size()));
-  if (nueva) {
+  int clase = 0, i = 0;
+  int* id = nullptr;
+  if (Entidad(celdas, clase, i)) {
+    std::vector<int>& filas = v.filaEntidad[clase];
+    if (static_cast<int>(filas.size()) <= i) {
+      if (!nueva) return -1;
+      filas.resize(static_cast<std::size_t>(i) + 1, -1);
+    }
+    id = &filas[i];
+  } else if (!nueva) {
+    const auto it = v.idFila.find(celdas);
+    return it == v.idFila.end() ? -1 : it->second;
+  } else {
+    id = &v.idFila.try_emplace(celdas, -1).first->second;
+  }
+  if (*id < 0 && nueva) {
+    *id = static_cast<int>(v.profesorDeFila.size());
     v.profesorDeFila.push_back(-1);
     v.lectores.emplace_back();
     v.selloFila.push_back(0);
+    v.diasFila.push_back(0);
   }
-  return it->second;
+  return *id;
 }
 
 void CifrasProfesor(int p, int* cifras) {
@@ -217,18 +254,36 @@ void ActualizarViva() {
     TerminosSesion(s, e.ponderacion, e.deficit);
     SumarSesion(e, 1);
   };
-  for (const std::int32_t* celdas : d.filas) {
-    const auto it = v.idFila.find(celdas);
-    if (it == v.idFila.end()) continue;  // nobody reads it
-    const int f = it->second;
-    if (v.selloFila[f] == sello) continue;
-    v.selloFila[f] = sello;
+  // The rows that changed, each with the days it changed on.
+  std::vector<int>& tocadas = v.tocadas;
+  tocadas.clear();
+  for (std::size_t k = 0; k < d.filas.size(); ++k) {
+    const int f = Fila(d.filas[k], false);
+    if (f < 0) continue;  // nobody reads it
+    if (v.selloFila[f] != sello) {
+      v.selloFila[f] = sello;
+      v.diasFila[f] = 0;
+      tocadas.push_back(f);
+    }
+    v.diasFila[f] |= k < d.dias.size() ? d.dias[k] : 0xFF;
+  }
+  const int porDia = CasillasDia();
+  for (int f : tocadas) {
     if (const int p = v.profesorDeFila[f]; p >= 0) {
       SumarProfesor(v.profesor[p], -1);
       CifrasProfesor(p, v.profesor[p].cifras);
       SumarProfesor(v.profesor[p], 1);
     }
-    for (int s : v.lectores[f]) revalorar(s);
+    // A session's terms read its row on its own day and the two days either side; one that
+    // moved is valued again below.
+    const unsigned dias = v.diasFila[f];
+    const unsigned cerca = dias | dias << 1 | dias << 2 | dias >> 1 | dias >> 2;
+    for (int s : v.lectores[f]) {
+      const int casilla = Sesiones[s].Casilla;
+      if (casilla < 0 || porDia <= 0) continue;
+      const int dia = casilla / porDia;
+      if (dia > 7 || dias == 0xFF || (cerca >> dia & 1u)) revalorar(s);
+    }
   }
   for (int s : d.sesiones) revalorar(s);
   // Their rows follow the teacher or room chosen, which may have changed meanwhile.
@@ -368,16 +423,13 @@ int BuscarAvanzada(int s, int casillaAnterior) {
   for (int r = 0; r < Potencia; ++r) {
     FijarEtiqueta("labPot", std::to_string(r + 1));
     PrepararRonda();
-    TNodoBusqueda* raiz = NuevoNodo();
+    TNodoBusqueda* raiz = NuevaRaiz(s, casillaAnterior);
     if (!raiz) {
       AvisoMemoriaGeneracion("EN COLOCA 2");
       ParadaGeneracion = 1;
       SesionGeneracion = -111;
       return 0;
     }
-    RaizBusqueda = raiz;
-    raiz->Entradas[0].Cadena = CabezaCadena(s);
-    raiz->Entradas[0].CasillaQuitada = casillaAnterior;
     RondaRaiz = r;
     BuscarRecursiva(raiz, r, 0, 0, 0, 0);
     LiberarArbol(raiz);

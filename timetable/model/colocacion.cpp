@@ -55,7 +55,17 @@ void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&
 constexpr std::size_t kCapacidadDiario = 1 << 20;
 
 // s: the session's index; -1 for a record outside the sessions (the journal gives up).
-void Anotar(int s, const std::int32_t* grupo, const std::int32_t* profesor, const std::int32_t* aula) {
+// The days of the slots [desde, hasta] as journal bits; a span outside the week gives all.
+std::uint8_t DiasDe(int desde, int hasta) {
+  const int porDia = CasillasDia();
+  if (desde < 0 || hasta < desde || porDia <= 0 || hasta / porDia > 7) return 0xFF;
+  std::uint8_t bits = 0;
+  for (int d = desde / porDia; d <= hasta / porDia; ++d) bits |= static_cast<std::uint8_t>(1u << d);
+  return bits;
+}
+
+void Anotar(int s, const std::int32_t* grupo, const std::int32_t* profesor, const std::int32_t* aula,
+            std::uint8_t dias) {
   TDiarioColocacion& d = DiarioColocacion;
   if (!d.abierto || d.desbordado) return;
   if (s < 0 || d.filas.size() >= kCapacidadDiario) {
@@ -64,7 +74,10 @@ void Anotar(int s, const std::int32_t* grupo, const std::int32_t* profesor, cons
   }
   d.sesiones.push_back(s);
   for (const std::int32_t* fila : {grupo, profesor, aula})
-    if (fila) d.filas.push_back(fila);
+    if (fila) {
+      d.filas.push_back(fila);
+      d.dias.push_back(dias);
+    }
 }
 
 template <typename F>
@@ -76,8 +89,12 @@ void LimpiarEntidades(const TSesion& sesion, const TCasillasQuitar& casillas, F&
   const int a = AulaParaQuitar(sesion);
   if (a != kNinguno) LimpiarCeldasAula(CeldasAulas[a], casillas, esMiembro);
   const bool enSesiones = Sesiones && &sesion >= Sesiones && &sesion < Sesiones + CapSesiones + 5;
+  std::uint8_t dias = casillas.lista ? 0 : 0xFF;
+  casillas.ParaCada([&](int c) {
+    if (casillas.lista) dias |= DiasDe(c, c);
+  });
   Anotar(enSesiones ? static_cast<int>(&sesion - Sesiones) : -1, g != kNinguno ? CeldasGrupos[g] : nullptr, p != kNinguno ? CeldasProfesores[p] : nullptr,
-         a != kNinguno ? CeldasAulas[a] : nullptr);
+         a != kNinguno ? CeldasAulas[a] : nullptr, dias);
 }
 
 template <typename F>
@@ -366,7 +383,7 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   const int a = AulaParaColocar(sesion);
   const int capacidad = a >= 0 ? CapacidadUnidad(a, base, sesion.Duracion) : 0;
   Anotar(i, g >= 0 ? CeldasGrupos[g] : nullptr, p >= 0 ? CeldasProfesores[p] : nullptr,
-         a >= 0 ? CeldasAulas[a] : nullptr);
+         a >= 0 ? CeldasAulas[a] : nullptr, DiasDe(base, base + sesion.Duracion - 1));
 
   // A taken cell stops the head (the whole chain is removed); another unit leaves it.
   auto tomar = [&](std::int32_t& celda) {

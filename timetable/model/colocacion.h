@@ -91,16 +91,19 @@ inline int CabezaIndexada(int s) {
 
 // The placement journal: while open, the placement routines note every session they place
 // or take off with the group, teacher and room rows (a room's first layer) whose cells they
-// write or clear, so that a reader that keeps figures of the timetable looks only at what
-// changed. Past its capacity it stops noting and says so; the reader empties it.
+// write or clear, and the days those cells lie on, so that a reader that keeps figures of
+// the timetable looks only at what changed. Past its capacity it stops noting and says so;
+// the reader empties it.
 struct TDiarioColocacion {
   bool abierto = false;
   bool desbordado = false;
   std::vector<int> sesiones;
   std::vector<const std::int32_t*> filas;
+  std::vector<std::uint8_t> dias;  // of each row noted: one bit per day (all bits: any day)
   void Vaciar() {
     sesiones.clear();
     filas.clear();
+    dias.clear();
     desbordado = false;
   }
 };

@@ -1,11 +1,13 @@
 #include "timetable/model/modelo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <new>
 #include <string>
 
 #include "platform/dialogos.h"
+#include "platform/memoria.h"
 #include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
 
@@ -74,23 +76,91 @@ void Liberar(T*& p) {
   p = nullptr;
 }
 
-void VaciarEntidades(TEntidad* fichas, int capacidad, std::int32_t* celdas, int celdasPorFicha) {
-  for (int i = 0; i < capacidad; ++i) {
-    TEntidad& e = fichas[i];
-    std::memset(&e, 0, sizeof e);
-    e.Indice = kNinguno;
-    std::memset(e.CuadroHorario, '.', kCasillas);
-  }
-  for (long k = 0; k < static_cast<long>(capacidad) * celdasPorFicha; ++k) celdas[k] = -1;
+// The free records. The big arrays start as copies of them and go back to them when they
+// are emptied; only the pages a data set wrote are written again.
+TNombreAsig NombreLibre() {
+  TNombreAsig n{};
+  n.Indice = kNinguno;
+  return n;
 }
 
-void VaciarCeldas() {
-  for (int i = 0; i < CapGrupos; ++i)
-    for (auto& c : CeldasGrupos[i]) c = -1;
-  for (int i = 0; i < CapProfesores; ++i)
-    for (auto& c : CeldasProfesores[i]) c = -1;
-  for (int i = 0; i < CapAulas; ++i)
-    for (auto& c : CeldasAulas[i]) c = -1;
+TEntidad EntidadLibre() {
+  TEntidad e{};
+  e.Indice = kNinguno;
+  std::memset(e.CuadroHorario, '.', kCasillas);
+  return e;
+}
+
+template <typename T>
+T FilaProfesoresLibre() {  // TAsigProf, TAsigDepart
+  T a{};
+  a.Indice = a.NombreAsig = kNinguno;
+  for (auto& p : a.Profesores) p = kNinguno;
+  return a;
+}
+
+TAsignatura AsignaturaLibre() {
+  TAsignatura a{};
+  a.Indice = a.NombreAsig = a.Grupo = a.Profesor = a.Aula = a.Actividad = kNinguno;
+  a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
+  return a;
+}
+
+TComentario ComentarioLibre() {
+  TComentario c{};
+  c.Entidad = kNinguno;
+  return c;
+}
+
+TSesion SesionLibre() {
+  TSesion s{};
+  s.Asignatura = s.NombreAsig = s.Grupo = s.Profesor = kNinguno;
+  s.ProfesorElegido = s.ProfesorElegidoCopia = kNinguno;
+  s.Aula = s.AulaElegida = s.AulaElegidaCopia = kNinguno;
+  s.GrupoReasignado = s.ProfesorReasignado = s.AulaReasignada = kNinguno;
+  s.Conexion = s.ConexionFlex = s.NivelConexion = kNinguno;
+  s.FilaMatriz = s.ColumnaMatriz = kSinFila;
+  s.PosicionUnidad = 0;
+  s.Unidades = 1;
+  s.IdSesion = kNinguno;
+  return s;
+}
+
+TTextoLibre TextoLibreVacio() {
+  TTextoLibre t{};
+  t.Profesor = t.Grupo = t.Aula = kNinguno;
+  t.Casilla = -1;
+  return t;
+}
+
+// The storage of each big array.
+struct TReservas {
+  plataforma::ArregloRepetido NombresAsig, FichasGrupos, FichasProfesores, FichasAulas, Asignaturas, AsigProfs,
+      AsigDeparts, Sesiones, TextosLibres, Comentarios, CeldasGrupos, CeldasProfesores, CeldasAulas;
+};
+// Never destroyed: the system takes the pages back when the program ends.
+TReservas& reservas = *new TReservas;
+
+template <typename T>
+bool Reservar(plataforma::ArregloRepetido& reserva, T*& p, const T& libre, std::size_t n) {
+  p = reserva.Reservar(&libre, sizeof(T), n) ? static_cast<T*>(reserva.Datos()) : nullptr;
+  return p != nullptr;
+}
+
+// Occupancy arrays: n entities of celdas cells, every cell -1.
+template <typename Celdas>
+bool ReservarCeldas(plataforma::ArregloRepetido& reserva, Celdas*& p, std::size_t n) {
+  const std::int32_t libre = -1;
+  p = reserva.Reservar(&libre, sizeof libre, n * (sizeof(Celdas) / sizeof libre))
+          ? static_cast<Celdas*>(reserva.Datos())
+          : nullptr;
+  return p != nullptr;
+}
+
+template <typename T>
+void Liberar(plataforma::ArregloRepetido& reserva, T*& p) {
+  reserva.Liberar();
+  p = nullptr;
 }
 
 // True when the field (of at most n bytes, NUL-terminated or full) holds "½".
@@ -187,15 +257,22 @@ std::int32_t* OcupacionDe(const TEntidad* fichas, int i) {
 
 int ReservarModelo() {
   LiberarModelo();
-  bool ok = Reservar(Asignaturas, CapAsignaturas + 5) && Reservar(Sesiones, CapSesiones + 5) &&
-            Reservar(AsigProfs, CapAsigProf + 5) && Reservar(AsigDeparts, CapAsigDepart + 5) &&
-            Reservar(NombresAsig, CapNombresAsig + 5) &&
-            Reservar(FichasProfesores, CapProfesores) && Reservar(CeldasProfesores, CapProfesores) &&
-            Reservar(FichasGrupos, CapGrupos) && Reservar(CeldasGrupos, CapGrupos) &&
-            Reservar(FichasAulas, CapAulas) && Reservar(CeldasAulas, CapAulas) &&
-            Reservar(TextosLibres, CapTextosLibres) && Reservar(Conexiones, CapConexiones) &&
-            Reservar(ConexionesCopia, CapConexiones) && Reservar(RefConexiones, CapConexiones) &&
-            Reservar(RefConexionesCopia, CapConexiones) && Reservar(Comentarios, CapComentarios);
+  TReservas& r = reservas;
+  bool ok = Reservar(r.Asignaturas, Asignaturas, AsignaturaLibre(), CapAsignaturas + 5) &&
+            Reservar(r.Sesiones, Sesiones, SesionLibre(), CapSesiones + 5) &&
+            Reservar(r.AsigProfs, AsigProfs, FilaProfesoresLibre<TAsigProf>(), CapAsigProf + 5) &&
+            Reservar(r.AsigDeparts, AsigDeparts, FilaProfesoresLibre<TAsigDepart>(), CapAsigDepart + 5) &&
+            Reservar(r.NombresAsig, NombresAsig, NombreLibre(), CapNombresAsig + 5) &&
+            Reservar(r.FichasProfesores, FichasProfesores, EntidadLibre(), CapProfesores) &&
+            ReservarCeldas(r.CeldasProfesores, CeldasProfesores, CapProfesores) &&
+            Reservar(r.FichasGrupos, FichasGrupos, EntidadLibre(), CapGrupos) &&
+            ReservarCeldas(r.CeldasGrupos, CeldasGrupos, CapGrupos) &&
+            Reservar(r.FichasAulas, FichasAulas, EntidadLibre(), CapAulas) &&
+            ReservarCeldas(r.CeldasAulas, CeldasAulas, CapAulas) &&
+            Reservar(r.TextosLibres, TextosLibres, TextoLibreVacio(), CapTextosLibres) &&
+            Reservar(Conexiones, CapConexiones) && Reservar(ConexionesCopia, CapConexiones) &&
+            Reservar(RefConexiones, CapConexiones) && Reservar(RefConexionesCopia, CapConexiones) &&
+            Reservar(r.Comentarios, Comentarios, ComentarioLibre(), CapComentarios);
   if (!ok) {
     LiberarModelo();
     return 0;
@@ -218,58 +295,38 @@ void LiberarModelo() {
   for (TReferenciasConexion* refs : {RefConexiones, RefConexionesCopia})
     if (refs)
       for (int i = 0; i < CapConexiones; ++i) LiberarReferencias(refs[i]);
-  Liberar(Asignaturas);
-  Liberar(Sesiones);
-  Liberar(AsigProfs);
-  Liberar(AsigDeparts);
-  Liberar(NombresAsig);
-  Liberar(FichasProfesores);
-  Liberar(CeldasProfesores);
-  Liberar(FichasGrupos);
-  Liberar(CeldasGrupos);
-  Liberar(FichasAulas);
-  Liberar(CeldasAulas);
-  Liberar(TextosLibres);
+  TReservas& r = reservas;
+  Liberar(r.Asignaturas, Asignaturas);
+  Liberar(r.Sesiones, Sesiones);
+  Liberar(r.AsigProfs, AsigProfs);
+  Liberar(r.AsigDeparts, AsigDeparts);
+  Liberar(r.NombresAsig, NombresAsig);
+  Liberar(r.FichasProfesores, FichasProfesores);
+  Liberar(r.CeldasProfesores, CeldasProfesores);
+  Liberar(r.FichasGrupos, FichasGrupos);
+  Liberar(r.CeldasGrupos, CeldasGrupos);
+  Liberar(r.FichasAulas, FichasAulas);
+  Liberar(r.CeldasAulas, CeldasAulas);
+  Liberar(r.TextosLibres, TextosLibres);
   Liberar(Conexiones);
   Liberar(ConexionesCopia);
   Liberar(RefConexiones);
   Liberar(RefConexionesCopia);
-  Liberar(Comentarios);
+  Liberar(r.Comentarios, Comentarios);
   Liberar(RepartosAsig);
 }
 
+// Every record goes back to the free record up to the capacity, occupancy cells included;
+// a record the data set never wrote costs nothing.
 void VaciarModelo() {
-  for (int i = 0; i < CapNombresAsig + 5; ++i) {
-    std::memset(&NombresAsig[i], 0, sizeof(TNombreAsig));
-    NombresAsig[i].Indice = kNinguno;
-  }
-  VaciarEntidades(FichasProfesores, CapProfesores, &CeldasProfesores[0][0], kCasillas);
-  VaciarEntidades(FichasGrupos, CapGrupos, &CeldasGrupos[0][0], kCasillas);
-  VaciarEntidades(FichasAulas, CapAulas, &CeldasAulas[0][0], kCeldasAula);
-  for (int i = 0; i < CapAsigProf + 5; ++i) {
-    TAsigProf& a = AsigProfs[i];
-    std::memset(&a, 0, sizeof a);
-    a.Indice = a.NombreAsig = kNinguno;
-    for (auto& p : a.Profesores) p = kNinguno;
-  }
-  for (int i = 0; i < CapAsigDepart + 5; ++i) {
-    TAsigDepart& a = AsigDeparts[i];
-    std::memset(&a, 0, sizeof a);
-    a.Indice = a.NombreAsig = kNinguno;
-    for (auto& p : a.Profesores) p = kNinguno;
-  }
-  for (int i = 0; i < CapAsignaturas + 5; ++i) {
-    TAsignatura& a = Asignaturas[i];
-    std::memset(&a, 0, sizeof a);
-    a.Indice = a.NombreAsig = a.Grupo = a.Profesor = a.Aula = a.Actividad = kNinguno;
-    a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
-  }
+  TReservas& r = reservas;
+  for (plataforma::ArregloRepetido* a :
+       {&r.NombresAsig, &r.FichasProfesores, &r.CeldasProfesores, &r.FichasGrupos, &r.CeldasGrupos,
+        &r.FichasAulas, &r.CeldasAulas, &r.AsigProfs, &r.AsigDeparts, &r.Asignaturas})
+    a->Restablecer();
   std::memset(ComentarioGeneral, 0, sizeof ComentarioGeneral);
   std::memset(ComentarioSolucion, 0, sizeof ComentarioSolucion);
-  for (int i = 0; i < CapComentarios; ++i) {
-    std::memset(&Comentarios[i], 0, sizeof(TComentario));
-    Comentarios[i].Entidad = kNinguno;
-  }
+  r.Comentarios.Restablecer();
   std::memcpy(TablaColores, kColores, sizeof TablaColores);
   for (int i = 0; i < CapConexiones; ++i) {
     LiberarReferencias(RefConexiones[i]);
@@ -286,30 +343,17 @@ void VaciarModelo() {
 }
 
 void VaciarSolucion(int conTextos) {
-  VaciarCeldas();
-  for (int i = 0; i < CapSesiones + 5; ++i) {
-    TSesion& s = Sesiones[i];
-    std::memset(&s, 0, sizeof s);
-    s.Asignatura = s.NombreAsig = s.Grupo = s.Profesor = kNinguno;
-    s.ProfesorElegido = s.ProfesorElegidoCopia = kNinguno;
-    s.Aula = s.AulaElegida = s.AulaElegidaCopia = kNinguno;
-    s.GrupoReasignado = s.ProfesorReasignado = s.AulaReasignada = kNinguno;
-    s.Conexion = s.ConexionFlex = s.NivelConexion = kNinguno;
-    s.FilaMatriz = s.ColumnaMatriz = kSinFila;
-    s.PosicionUnidad = 0;
-    s.Unidades = 1;
-    s.IdSesion = kNinguno;
-  }
+  TReservas& r = reservas;
+  for (plataforma::ArregloRepetido* a : {&r.CeldasGrupos, &r.CeldasProfesores, &r.CeldasAulas, &r.Sesiones})
+    a->Restablecer();
   UltimaSesion = 0;
-  for (int i = 0; i < CapAsigProf + 5; ++i) std::memset(AsigProfs[i].Usos, 0, sizeof AsigProfs[i].Usos);
-  if (conTextos) {
-    for (int i = 0; i < CapTextosLibres; ++i) {
-      TTextoLibre& t = TextosLibres[i];
-      std::memset(&t, 0, sizeof t);
-      t.Profesor = t.Grupo = t.Aula = kNinguno;
-      t.Casilla = -1;
-    }
+  // Read first: a row whose counters are already 0 is left untouched.
+  for (int i = 0; i < CapAsigProf + 5; ++i) {
+    std::uint8_t (&usos)[10] = AsigProfs[i].Usos;
+    if (std::any_of(std::begin(usos), std::end(usos), [](std::uint8_t u) { return u != 0; }))
+      std::memset(usos, 0, sizeof usos);
   }
+  if (conTextos) r.TextosLibres.Restablecer();
   VaciarRepartos();
   SesionEditada = SesionActual = TextoActual = TextoLibreActual = -1;
 }

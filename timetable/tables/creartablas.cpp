@@ -66,9 +66,8 @@ std::vector<TTablaTrabajo> ListaCreacion() {
   return lista;
 }
 
-void BorrarSiExiste(const std::string& ruta) {
-  if (plataforma::ExisteArchivo(ruta)) plataforma::BorrarArchivo(ruta);
-}
+// Deletes the file when there is one (the outcome is not looked at).
+void BorrarSiExiste(const std::string& ruta) { plataforma::BorrarArchivo(ruta); }
 
 void Crear(const std::string& basedatos, const TEsquemaTabla& esquema) {
   plataforma::Tabla tabla;

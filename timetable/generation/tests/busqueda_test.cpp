@@ -65,6 +65,66 @@ TEST_F(Busqueda, CandidatosPorClaseDeCasilla) {
   EXPECT_EQ(bloque.size(), 25u);
 }
 
+// During a run the candidate order of a chain is kept from one search to the next: it must
+// stay the order the links and patterns give, with the same draws, for every kind of week
+// and chain, and follow a change of the links.
+TEST_F(Busqueda, DuranteUnaEjecucionLosCandidatosSonLosDeSiempre) {
+  struct Caso {
+    int dias, horas, medias, enMedias;
+    const char* patron;  // the group's first day, one character per slot
+  };
+  const Caso casos[] = {{5, 6, 0, 0, "oo..ppxx..zz"},     {4, 6, 0, 0, "..aaddoopp.."},
+                        {7, 3, 0, 0, "x.o.d."},           {5, 6, 1, 0, ".o.p.xa.d.zz"},
+                        {6, 5, 1, 1, "o.p.x.a.d."},       {1, 4, 0, 0, "..xx..oo"}};
+  for (const Caso& c : casos) {
+    TearDown();
+    SetUp();
+    NumDias = c.dias;
+    NumHoras = c.horas;
+    UsarMediasHoras = c.medias;
+    ColocarEnMediasHoras = c.enMedias;
+    const int g = G("1A"), p = P("P1");
+    std::memcpy(FichasGrupos[g].CuadroHorario, c.patron, std::strlen(c.patron));
+    const int linea = L(NombreAsig("MAT"), g, p, kNinguno);
+    ColocarCadena(S(L(NombreAsig("LEN"), G("1B"), p, kNinguno)), Casilla(0, 0));
+    const int sola = S(linea), bloque = Bloque(linea), media = S(linea);
+    Sesiones[media].Duracion = 1;
+    const int cadenas[] = {sola, bloque, media};
+    const std::string caso = std::to_string(c.dias) + "x" + std::to_string(c.horas) + " " + c.patron;
+
+    // The order and the draw after it, for each chain and seed, with no index and then with one.
+    auto ordenes = [&] {
+      std::vector<std::vector<int>> r;
+      for (int s : cadenas)
+        for (unsigned semilla = 1; semilla <= 3; ++semilla) {
+          SembrarAleatorio(semilla);
+          r.push_back(Candidatos(s));
+          r.back().push_back(-Aleatorio(1000) - 1);
+        }
+      return r;
+    };
+    OlvidarIndiceCadenas();
+    const auto esperados = ordenes();
+    IndexarCadenas();
+    EXPECT_EQ(ordenes(), esperados) << caso;
+    EXPECT_EQ(ordenes(), esperados) << caso << ", otra vez";
+
+    // The block split into two chains of one unit, as another distribution does during a
+    // run: the order is that of the new links.
+    Encadenar({bloque});
+    Encadenar({bloque + 1});
+    for (int k : {bloque, bloque + 1}) {
+      Sesiones[k].Unidades = 1;
+      Sesiones[k].PosicionUnidad = 0;
+      Sesiones[k].IdSesion = kNinguno;
+    }
+    ActualizarIndiceCadenas();
+    const auto separados = ordenes();
+    OlvidarIndiceCadenas();
+    EXPECT_EQ(separados, ordenes()) << caso << ", tras cambiar los enlaces";
+  }
+}
+
 TEST_F(Busqueda, ElDiaDeInicioEsElMenosCargadoDelProfesor) {
   const int p = P("P1");
   const int linea = L(NombreAsig("MAT"), G("1A"), p, kNinguno);

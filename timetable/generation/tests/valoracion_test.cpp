@@ -123,6 +123,63 @@ TEST_F(Avanzada, UnDesplazamientoSeRegistraConSusMovimientos) {
   EXPECT_EQ(MemoriaBusqueda, 0);
 }
 
+// The chain in hand needs one of several rooms, open at different hours, and the order the
+// candidates are tried in follows the seed. Whichever combination is best, applying it puts
+// the chain in a room that holds it at that slot, and the timetable then values as the
+// combination was valued.
+TEST_F(Avanzada, LaMejorCombinacionSeAplicaConSuAula) {
+  struct Caso {
+    const char* a1;  // the patterns of rooms A1 and A2 over the day's three hours
+    const char* a2;
+    int potencia;
+  };
+  const Caso casos[] = {{"..z", "zz.", 1}, {"z..", ".z.", 1}, {"...", "...", 1}, {".z.", "z..", 2}};
+  int aplicadas = 0;
+  for (const Caso& c : casos)
+    for (unsigned semilla = 1; semilla <= 4; ++semilla) {
+      TearDown();
+      SetUp();
+      Potencia = c.potencia;
+      const int a1 = A("A1"), a2 = A("A2");
+      for (int h = 0; h < 3; ++h) {
+        std::memset(FichasAulas[a1].CuadroHorario + Casilla(0, h), c.a1[h], 2);
+        std::memset(FichasAulas[a2].CuadroHorario + Casilla(0, h), c.a2[h], 2);
+      }
+      // A several-rooms chain of another teacher stands where the chain in hand may go.
+      const int otra = L(NombreAsig("ING"), G("1C"), P("P2"), kVarios);
+      Asignaturas[linea].Aula = Sesiones[s].Aula = kVarios;
+      for (int l : {linea, otra}) std::strcpy(Asignaturas[l].AULA[0], "A*");
+      const int x = S(otra);
+      const int libre = c.a1[1] != 'z' ? a1 : a2;
+      Sesiones[x].AulaElegida = libre;
+      ColocarCadena(x, Casilla(0, 1));
+      SembrarAleatorio(semilla);
+      const std::string caso = std::string(c.a1) + "/" + c.a2 + " semilla " + std::to_string(semilla);
+      // A rejected slot may leave the room it chose to the slots after it, so a case may find
+      // nothing; what matters is what is applied.
+      if (BuscarAvanzada(s, -1) == 0) {
+        EXPECT_LT(Sesiones[s].Casilla, 0) << caso;
+        continue;
+      }
+      ++aplicadas;
+      const TCombinacion& mejor = Combinaciones[0];
+      for (const int j : {s, x}) {
+        const TSesion& m = Sesiones[j];
+        const int aula = AulaParaQuitar(m);
+        ASSERT_GE(m.Casilla, 0) << caso << ", sesion " << j;
+        ASSERT_TRUE(aula == a1 || aula == a2) << caso << ", sesion " << j;
+        EXPECT_EQ(CeldasAulas[aula][m.Casilla], j) << caso << ", sesion " << j;
+        EXPECT_NE(FichasAulas[aula].CuadroHorario[m.Casilla], 'z') << caso << ", sesion " << j;
+      }
+      EXPECT_EQ(Sesiones[s].Casilla, mejor.Movimientos[0].CasillaNueva) << caso;
+      TCombinacion ahora{};
+      ValorarEn(ahora);
+      for (int k = 0; k < kCifrasValoracion; ++k) EXPECT_EQ(ahora.Cifras[k], mejor.Cifras[k]) << caso << ", cifra " << k;
+      EXPECT_EQ(ahora.Valor, mejor.Valor) << caso;
+    }
+  EXPECT_GT(aplicadas, 8);
+}
+
 TEST_F(Valoracion, DoscientasCombinacionesDistintasComoMucho) {
   NumDias = 7;
   NumHoras = 20;

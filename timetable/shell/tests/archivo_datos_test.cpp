@@ -153,6 +153,107 @@ TEST_F(Datos, ExactamenteLaCapacidadEntraYUnoMasNo) {
   EXPECT_EQ(UltimoMensaje(guion), "Este archivo no cabe en la memoria.");
 }
 
+// A large school read, worked on at the far ends of every array, then a small one read:
+// nothing of the first is left past what the second uses, up to every capacity.
+TEST_F(Datos, UnaEscuelaMenorNoGuardaNadaDeLaAnterior) {
+  LlenarEscuela();
+  const std::string pequena = Ruta("PEQUENA.DAT");
+  ASSERT_EQ(SalvarDatos(pequena.c_str()), 1);
+  VaciarModelo();
+  VaciarSolucion(1);
+  for (int i = 0; i < CapGrupos; ++i) Entidad(FichasGrupos, NumGrupos, "G", "");
+  for (int i = 0; i < CapProfesores; ++i) Entidad(FichasProfesores, NumProfesores, "P", "Profesor");
+  for (int i = 0; i < CapAulas; ++i) Entidad(FichasAulas, NumAulas, "A", "Aula");
+  for (int i = 0; i < CapNombresAsig; ++i) {
+    NombresAsig[i].Indice = i;
+    Texto(NombresAsig[i].ABREV, "N");
+  }
+  NumNombresAsig = CapNombresAsig;
+  ASSERT_EQ(SalvarDatos(), 1);
+  ASSERT_EQ(LeerDatos(), 1);
+  ASSERT_EQ(NumAulas, CapAulas);
+  // What editing and a generation write beyond what the file held.
+  Asignaturas[CapAsignaturas + 4].Indice = 1;
+  AsigProfs[CapAsigProf + 4].Profesores[9] = 1;
+  AsigProfs[CapAsigProf - 1].Usos[9] = 4;
+  AsigDeparts[CapAsigDepart + 4].NombreAsig = 1;
+  NombresAsig[CapNombresAsig + 4].Indice = 1;
+  Sesiones[CapSesiones + 4].Casilla = 3;
+  TextosLibres[CapTextosLibres - 1].Casilla = 3;
+  Comentarios[CapComentarios - 1].Entidad = 1;
+  CeldasGrupos[CapGrupos - 1][kCasillas - 1] = 1;
+  CeldasProfesores[CapProfesores - 1][0] = 1;
+  CeldasAulas[CapAulas - 1][kCeldasAula - 1] = 1;
+
+  ArchivoDatos = pequena;
+  ASSERT_EQ(LeerDatos(), 1);
+  ASSERT_EQ(NumAulas, 2);
+
+  auto libre = [](auto registro) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&registro);
+    return std::string(p, p + sizeof registro);
+  };
+  TEntidad entidad{};
+  entidad.Indice = kNinguno;
+  std::memset(entidad.CuadroHorario, '.', kCasillas);
+  TNombreAsig nombre{};
+  nombre.Indice = kNinguno;
+  TAsignatura linea{};
+  linea.Indice = linea.NombreAsig = linea.Grupo = linea.Profesor = linea.Aula = linea.Actividad = kNinguno;
+  linea.NCON = linea.NCONFLEX = linea.NIVELCON = kNinguno;
+  TAsigProf asigProf{};
+  asigProf.Indice = asigProf.NombreAsig = kNinguno;
+  std::fill(std::begin(asigProf.Profesores), std::end(asigProf.Profesores), kNinguno);
+  TAsigDepart asigDepart{};
+  asigDepart.Indice = asigDepart.NombreAsig = kNinguno;
+  std::fill(std::begin(asigDepart.Profesores), std::end(asigDepart.Profesores), kNinguno);
+  TTextoLibre texto{};
+  texto.Casilla = -1;
+  texto.Profesor = texto.Grupo = texto.Aula = kNinguno;
+  TComentario comentario{};
+  comentario.Entidad = kNinguno;
+  const std::string celdas(sizeof(CeldasEntidad), '\xFF'), celdasAula(sizeof(CeldasAula), '\xFF');
+
+  const struct {
+    const char* arreglo;
+    const void* datos;
+    std::string libre;
+    int desde, hasta;  // the records that must be free
+  } arreglos[] = {
+      {"NombresAsig", NombresAsig, libre(nombre), NumNombresAsig, CapNombresAsig + 5},
+      {"FichasGrupos", FichasGrupos, libre(entidad), NumGrupos, CapGrupos},
+      {"FichasProfesores", FichasProfesores, libre(entidad), NumProfesores, CapProfesores},
+      {"FichasAulas", FichasAulas, libre(entidad), NumAulas, CapAulas},
+      {"Asignaturas", Asignaturas, libre(linea), NumAsignaturas, CapAsignaturas + 5},
+      {"AsigProfs", AsigProfs, libre(asigProf), NumAsigProf, CapAsigProf + 5},
+      {"AsigDeparts", AsigDeparts, libre(asigDepart), NumAsigDepart, CapAsigDepart + 5},
+      {"TextosLibres", TextosLibres, libre(texto), NumTextosLibres, CapTextosLibres},
+      {"Comentarios", Comentarios, libre(comentario), NumGrupos + NumProfesores + NumAulas, CapComentarios},
+      {"CeldasGrupos", CeldasGrupos, celdas, NumGrupos, CapGrupos},
+      {"CeldasProfesores", CeldasProfesores, celdas, NumProfesores, CapProfesores},
+      {"CeldasAulas", CeldasAulas, celdasAula, NumAulas, CapAulas},
+  };
+  for (const auto& a : arreglos) {
+    const auto* p = static_cast<const char*>(a.datos);
+    int distintos = 0, primero = -1;
+    for (int i = a.desde; i < a.hasta; ++i)
+      if (std::memcmp(p + static_cast<std::size_t>(i) * a.libre.size(), a.libre.data(), a.libre.size()) != 0) {
+        ++distintos;
+        if (primero < 0) primero = i;
+      }
+    EXPECT_EQ(distintos, 0) << a.arreglo << ", el primero " << primero;
+  }
+  // Sessions past the last one are empty (their fields as emptying the solution leaves them).
+  for (int i = UltimaSesion + 1; i < CapSesiones + 5; ++i) {
+    const TSesion& x = Sesiones[i];
+    ASSERT_TRUE(x.Asignatura == kNinguno && x.Casilla == 0 && x.IdSesion == kNinguno && x.Unidades == 1 &&
+                x.FilaMatriz == kSinFila)
+        << "sesion " << i;
+  }
+  for (int i = 0; i < CapAsigProf + 5; ++i)
+    for (std::uint8_t u : AsigProfs[i].Usos) ASSERT_EQ(u, 0) << "AsigProfs " << i;
+}
+
 // Files that lie about their contents are refused and leave the model empty.
 TEST_F(Datos, UnArchivoQueMienteSeRechaza) {
   LlenarEscuela();

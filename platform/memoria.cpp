@@ -1,0 +1,117 @@
+#include "platform/memoria.h"
+
+#include <sys/mman.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <numeric>
+
+namespace plataforma {
+
+namespace {
+
+// A piece of the pattern is mapped this many bytes at a time at least, so that a big array
+// of small records needs few mappings.
+constexpr std::size_t kTramoMinimo = 64 * 1024;
+
+std::size_t Redondear(std::size_t n, std::size_t multiplo) { return (n + multiplo - 1) / multiplo * multiplo; }
+
+// The records from 0 to bytes, copies of molde, written into destino.
+void Copiar(unsigned char* destino, std::size_t bytes, const std::vector<unsigned char>& molde) {
+  for (std::size_t o = 0; o < bytes; o += molde.size())
+    std::memcpy(destino + o, molde.data(), std::min(molde.size(), bytes - o));
+}
+
+// Writes the records from 0 to bytes, copies of molde, into the file fd: one block of whole
+// records of about a page, given many times to each write.
+bool EscribirPatron(int fd, std::size_t bytes, const std::vector<unsigned char>& molde) {
+  std::vector<unsigned char> bloque(molde.size() * std::max<std::size_t>(1, 4096 / molde.size()));
+  Copiar(bloque.data(), bloque.size(), molde);
+  constexpr int kTrozos = 256;
+  iovec trozos[kTrozos];
+  std::size_t hecho = 0;
+  while (hecho < bytes) {
+    int n = 0;
+    for (std::size_t o = hecho; n < kTrozos && o < bytes; o += bloque.size(), ++n)
+      trozos[n] = {bloque.data(), std::min(bloque.size(), bytes - o)};
+    const ssize_t escritos = ::pwritev(fd, trozos, n, static_cast<off_t>(hecho));
+    if (escritos <= 0) return false;
+    hecho += static_cast<std::size_t>(escritos);  // a short write goes on from where it stopped
+  }
+  return true;
+}
+
+// A mapping of `mapeados` bytes whose pages are private copies, made on the first write, of
+// a file in memory holding the records. The file holds a whole number of periods of the
+// pattern (a length that is a number of pages and of records at once) and is mapped again
+// and again. Null when the system refuses any step.
+void* MapearPatron(const std::vector<unsigned char>& molde, std::size_t mapeados) {
+  const std::size_t pagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t tramo = Redondear(std::min(kTramoMinimo, mapeados), std::lcm(molde.size(), pagina));
+  const std::size_t archivo = std::min(tramo, mapeados);
+  const int fd = ::memfd_create("tempox-registros", MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  void* datos = MAP_FAILED;
+  if (EscribirPatron(fd, archivo, molde))
+    datos = ::mmap(nullptr, mapeados, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  for (std::size_t o = 0; datos != MAP_FAILED && o < mapeados; o += tramo) {
+    void* en = static_cast<unsigned char*>(datos) + o;
+    if (::mmap(en, std::min(tramo, mapeados - o), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) !=
+        en) {
+      ::munmap(datos, mapeados);
+      datos = MAP_FAILED;
+    }
+  }
+  ::close(fd);  // the mappings keep the file
+  return datos == MAP_FAILED ? nullptr : datos;
+}
+
+}  // namespace
+
+ArregloRepetido::~ArregloRepetido() { Liberar(); }
+
+bool ArregloRepetido::Reservar(const void* molde, std::size_t tamano, std::size_t cuenta) {
+  Liberar();
+  if (tamano == 0 || cuenta == 0 || cuenta > SIZE_MAX / tamano) return false;
+  const auto* m = static_cast<const unsigned char*>(molde);
+  molde_.assign(m, m + tamano);
+  bytes_ = tamano * cuenta;
+  mapeados_ = Redondear(bytes_, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+  datos_ = MapearPatron(molde_, mapeados_);
+  compartido_ = datos_ != nullptr;
+  if (!compartido_) {
+    datos_ = ::operator new(bytes_, std::nothrow);
+    if (!datos_) {
+      Liberar();
+      return false;
+    }
+    Rellenar();
+  }
+  return true;
+}
+
+void ArregloRepetido::Restablecer() {
+  if (!datos_) return;
+  // Dropping a private page of the mapping brings back the pattern's page on the next touch.
+  if (compartido_ && ::madvise(datos_, mapeados_, MADV_DONTNEED) == 0) return;
+  Rellenar();
+}
+
+void ArregloRepetido::Liberar() {
+  if (datos_) {
+    if (compartido_) ::munmap(datos_, mapeados_);
+    else ::operator delete(datos_);
+  }
+  datos_ = nullptr;
+  bytes_ = mapeados_ = 0;
+  compartido_ = false;
+  molde_.clear();
+}
+
+void ArregloRepetido::Rellenar() { Copiar(static_cast<unsigned char*>(datos_), bytes_, molde_); }
+
+}  // namespace plataforma

@@ -1,0 +1,44 @@
+// Large arrays of records that start as copies of one record (a free record), and can be put
+// back to it, without writing every page.
+//
+// The pages of such an array come from a small pattern that the system shares until a page
+// is first written: reserving costs what one period of the pattern costs, reading an
+// untouched record costs nothing but its page's mapping, and putting the array back gives
+// up only the pages written since. Where the system offers no such memory the array is an
+// ordinary allocation filled record by record, with the same contents.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace plataforma {
+
+class ArregloRepetido {
+ public:
+  ArregloRepetido() = default;
+  ~ArregloRepetido();
+  ArregloRepetido(const ArregloRepetido&) = delete;
+  ArregloRepetido& operator=(const ArregloRepetido&) = delete;
+
+  // cuenta records of tamano bytes, each a copy of molde. False when there is no memory;
+  // an array held before is freed first.
+  bool Reservar(const void* molde, std::size_t tamano, std::size_t cuenta);
+  // Every record a copy of molde again.
+  void Restablecer();
+  void Liberar();
+
+  void* Datos() const { return datos_; }
+  // True when the pages come from the shared pattern (not an ordinary allocation).
+  bool Compartido() const { return compartido_; }
+
+ private:
+  void Rellenar();
+
+  void* datos_ = nullptr;
+  std::size_t bytes_ = 0;       // of the records
+  std::size_t mapeados_ = 0;    // of the mapping, whole pages
+  bool compartido_ = false;
+  std::vector<unsigned char> molde_;
+};
+
+}  // namespace plataforma
