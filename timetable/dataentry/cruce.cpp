@@ -296,10 +296,6 @@ TCuadroPGA::TCuadroPGA(TMarcoDatos* marco) : QWidget(marco->TabPGA), marco_(marc
   PulsarBotones();
 }
 
-TCuadroPGA::~TCuadroPGA() {
-  if (marco_->ArrastrandoPGA) QApplication::restoreOverrideCursor();
-}
-
 void TCuadroPGA::PulsarBotones() {
   BProfFilas->setChecked(TipoFilasPGA == 'P');
   BGrupFilas->setChecked(TipoFilasPGA == 'G');

@@ -70,7 +70,6 @@ class TCuadroPGA : public QWidget {
  public:
   // Built into the frame's TabPGA.
   explicit TCuadroPGA(TMarcoDatos* marco);
-  ~TCuadroPGA() override;
 
   TMarcoDatos* Marco() const { return marco_; }
 

@@ -190,6 +190,12 @@ TMarcoDatos::~TMarcoDatos() {
   // The children go after this destructor; the focus leaving one of them must not reach
   // the frame's handlers then.
   disconnect(qApp, nullptr, this, nullptr);
+  // A drag of the cross table ends with the frame, while the frame is still whole: its
+  // children go after this destructor.
+  if (ArrastrandoPGA) {
+    ArrastrandoPGA = 0;
+    QApplication::restoreOverrideCursor();
+  }
   FormDestroy();
 }
 

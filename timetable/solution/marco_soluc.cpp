@@ -98,6 +98,9 @@ TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {
 }
 
 TMarcoSoluc::~TMarcoSoluc() {
+  // The window closes and its children go after this destructor; the focus leaving them
+  // must not reach the frame's handlers then.
+  disconnect(qApp, nullptr, this, nullptr);
   FormDestroy();
   if (ServiciosMarco.Destruido) ServiciosMarco.Destruido(this);
 }

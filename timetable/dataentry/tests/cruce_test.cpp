@@ -1,6 +1,7 @@
 // The cross table of the "Pr/Gr/As" tab in a real data frame: what the cells show for each
 // pair of kinds, a line created for an empty cell reaching the model and asig.dbf, a line
-// edited through the controls, a line dragged to another cell, and several lines in one cell.
+// edited through the controls, a line dragged to another cell, and several lines in one cell,
+// and the frame closed in the middle of a drag.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,7 @@ class CuadroPrueba : public VentanaDePrueba {
   }
   // The shown window is hidden while the frame and its tables are all there.
   void TearDown() override {
-    ventana->hide();
+    if (ventana) ventana->hide();
     VentanaDePrueba::TearDown();
   }
 
@@ -80,6 +82,9 @@ class CuadroPrueba : public VentanaDePrueba {
     Nombre("MAT");
     Linea("MAT", "G1", "P1");
     Linea("LEN", "G2", "P2");
+    MostrarCuadro();
+  }
+  void MostrarCuadro() {
     ventana->MostrarMarcoDatos(0);
     ASSERT_NE(M(), nullptr);
     ventana->resize(1200, 800);
@@ -247,6 +252,26 @@ TEST_F(CuadroPrueba, ArrastrarUnaLineaLeDaLasEntidadesDeLaCeldaDondeSeSuelta) {
 
   M()->CambiarPestana(M()->TabAsig);
   EXPECT_EQ(LineasArchivo(), (Vs{"LEN G2 P2 2", "MAT G2 P2 2"}));
+}
+
+// The frame closed with a line still held, by closing the frames and with the main window:
+// the drag cursor goes once, and the cursor set before it stays.
+TEST_F(CuadroPrueba, CerrarElMarcoEnMedioDeUnArrastreDevuelveElCursorUnaVez) {
+  Mostrar();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::function<void()> cierres[] = {[this] { ventana->CerrarMarcos(); },
+                                           [this] { delete ventana; ventana = nullptr; }};
+  for (const auto& cerrar : cierres) {
+    if (!M()) MostrarCuadro();
+    C()->OvcTablePGAMouseDown(C()->RectanguloCelda(1, 1).topLeft() + QPoint(2, 2));
+    ASSERT_EQ(M()->ArrastrandoPGA, 1);
+    ASSERT_EQ(QApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
+    cerrar();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(CuadroPrueba, VariasLineasEnUnaCeldaSeRecorrenConOtraAsig) {

@@ -320,6 +320,7 @@ TMarcoPlanti::TMarcoPlanti(QWidget* owner) : QDialog(owner) {
 }
 
 TMarcoPlanti::~TMarcoPlanti() {
+  disconnect(qApp, nullptr, this, nullptr);  // the frame's children go after this
   FormDestroy();
   if (MarcoPlanti == this) MarcoPlanti = nullptr;
 }

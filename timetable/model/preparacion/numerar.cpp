@@ -163,6 +163,7 @@ int Numerar() {
     CursorPreparacion(false);
     return 0;
   }
+  LiberarTrabajoOrden();
   Liberar(HuecosAsignaturas);
   const bool orden = Reservar(OcupacionGrupos, NumGrupos + 5, "EN NUMERAR 1") &&
                      Reservar(OcupacionProfesores, NumProfesores + 5, "EN NUMERAR 2") &&

@@ -199,6 +199,8 @@ TEST_F(ImpresionDesdeVentana, LosInformesDeProfesoresDelMarcoDeSolucionesYElHora
 TEST_F(ImpresionDesdeVentana, UnaPlantillaFueraDeRangoSeLeeAcotadaYLaRejillaYElHorarioSeDibujan) {
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  // The open frames draw with the layouts in memory, which only reading a file clamps.
+  ventana->CerrarMarcos();
   TConfCelda& c = ConfCeldas[2];
   c.NumLineas = kMax;
   c.AltoCelda = kMax;
