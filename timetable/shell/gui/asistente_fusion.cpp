@@ -47,26 +47,36 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDi
   auto* capa = new QVBoxLayout(this);
 
   Draw3D1 = Nombrado(new QWidget, "Draw3D1");
-  auto* c1 = new QGridLayout(Draw3D1);
-  c1->addWidget(Etiqueta("LTexto11", "Seleccione los horarios que quiere combinar"), 0, 0, 1, 2);
-  c1->addWidget(Etiqueta("LTexto12",
+  // The texts that wrap stand in a column of their own, above and below the grid: a grid
+  // gives a wrapping text that spans columns less height than it needs.
+  auto* t1 = new QVBoxLayout(Draw3D1);
+  auto* c1 = new QGridLayout;
+  t1->addWidget(Etiqueta("LTexto11", "Seleccione los horarios que quiere combinar"));
+  t1->addWidget(Etiqueta("LTexto12",
                          "Los horarios deben haber sido confeccionados con Temporix Q6 o versiones "
                          "posteriores. Si han sido realizados con alguna versión anterior,  pueden ser "
-                         "cargados y salvados de  nuevo con esta versión."), 1, 0, 1, 2);
+                         "cargados y salvados de  nuevo con esta versión."));
+  t1->addLayout(c1);
   BHorario1 = Boton("BHorario1", "&Horario &1");
   BHorario2 = Boton("BHorario2", "&Horario &2");
   LHorario11 = Etiqueta("LHorario11", "");
   LHorario12 = Etiqueta("LHorario12", "");
+  // A chosen file's path stays on one line: the page widens for it (up to the screen) and
+  // the texts above wrap at that width. A grid gives a wrapped path less height than it
+  // needs.
+  for (QLabel* ruta : {LHorario11, LHorario12}) ruta->setWordWrap(false);
   c1->addWidget(BHorario1, 2, 0);
   c1->addWidget(LHorario11, 2, 1);
   c1->addWidget(BHorario2, 3, 0);
   c1->addWidget(LHorario12, 3, 1);
 
   Draw3D2 = Nombrado(new QWidget, "Draw3D2");
-  auto* c2 = new QGridLayout(Draw3D2);
-  c2->addWidget(Etiqueta("LTexto21",
+  auto* t2 = new QVBoxLayout(Draw3D2);
+  auto* c2 = new QGridLayout;
+  t2->addWidget(Etiqueta("LTexto21",
                          "Compruebe o modifique las horas de comienzo. Tenga en cuenta que se perderán  "
-                         "las horas por encima de la nº 20."), 0, 0, 1, 3);
+                         "las horas por encima de la nº 20."));
+  t2->addLayout(c2);
   c2->addWidget(Etiqueta("LHorario", "Horario"), 1, 0);
   c2->addWidget(Etiqueta("LHoras", "Horas"), 1, 1);
   c2->addWidget(Etiqueta("LComienzo", "Comienzo"), 1, 2);
@@ -89,9 +99,9 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDi
   c2->addWidget(Etiqueta("LFinalHorComb", "Final"), 5, 1);
   LFinHor = Etiqueta("LFinHor", "");
   c2->addWidget(LFinHor, 5, 2);
-  c2->addWidget(Etiqueta("LTexto22",
+  t2->addWidget(Etiqueta("LTexto22",
                          "Si coinciden conexiones en los dos horarios, se cambiarán los números de las "
-                         "del segundo ."), 6, 0, 1, 3);
+                         "del segundo ."));
 
   Draw3D3 = Nombrado(new QWidget, "Draw3D3");
   (new QVBoxLayout(Draw3D3))->addWidget(Etiqueta("LTexto3", "Combinando horarios"));
@@ -155,8 +165,18 @@ void TFormAsistenteFundirHorarios::BHorario1Click(QObject* Sender) {
 }
 
 void TFormAsistenteFundirHorarios::AjustarAlTexto() {
-  adjustSize();
-  if (QScreen* p = screen()) move(p->availableGeometry().center() - rect().center());
+  // Not adjustSize(): it takes the height for the page's whole width and then narrows a
+  // window wider than two thirds of the screen, so texts that wrap at the narrower width
+  // lose their last lines. The height is taken for the width the page gets.
+  QScreen* p = screen();
+  const QRect libre = p ? p->availableGeometry() : QRect();
+  const QSize marco = frameGeometry().size() - size();
+  QSize s = sizeHint().expandedTo(minimumSizeHint());
+  if (p) s.setWidth(qMin(s.width(), libre.width() - marco.width()));
+  if (layout() && layout()->hasHeightForWidth()) s.setHeight(layout()->totalHeightForWidth(s.width()));
+  if (p) s.setHeight(qMin(s.height(), libre.height() - marco.height()));
+  resize(s);
+  if (p) move(libre.center() - rect().center());
 }
 
 void TFormAsistenteFundirHorarios::MostrarCombinado() {
