@@ -630,7 +630,7 @@ void TMainForm::CrearBarra() {
       {"SpeedButtonMarcartodo", "Marcar todo", "Marcar todo"},
       {"SpeedButtonPermutar", "Permutar", "Permutar"},
       {"SpeedButtonIntercambiar", "Intercambiar", "Intercambiar"},
-      {"SpeedButtonCopiaClip", "Copiar horarios|Copiar horarios en el prortapapeles de Windows", "Copiar horarios"}};
+      {"SpeedButtonCopiaClip", "Copiar horarios en el prortapapeles de Windows", "Copiar horarios"}};
   for (auto& b : soluc) {
     QToolButton* t = boton(PanelSBSoluc, b[0], b[1], QStyle::SP_CustomBase, b[2]);
     connect(t, &QToolButton::clicked, this, [this, nombre = std::string(b[0])] { BotonSolucionClick(nombre); });
