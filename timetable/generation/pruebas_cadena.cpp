@@ -181,11 +181,19 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
   MostrarMemoria();
 
   if (ModoPoner == 1) {
+    // Only a several-rooms member takes the room of another: without one the inner walk
+    // would change nothing.
+    bool hayVarias = false;
+    RecorrerCadena(s, [&](int j) {
+      hayVarias = EsMiembroReal(Sesiones[j]) && Sesiones[j].Aula == kVarios;
+      return !hayVarias;
+    });
     RecorrerCadena(s, [&](int j) {
       const TSesion& m = Sesiones[j];
       if (!EsMiembroReal(m) || !Determinado(m.Aula)) return true;
       const int profesor = ProfesorAsignadoOElegido(m);
       MarcarAula(m.Aula, profesor);
+      if (!hayVarias) return true;
       RecorrerCadena(s, [&](int k) {
         TSesion& otro = Sesiones[k];
         if (EsMiembroReal(otro) && otro.Aula == kVarios && ProfesorAsignadoOElegido(otro) == profesor)
@@ -298,12 +306,19 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
         anterior = x;
         if (!SesionValida(x) || MismaCadena(x, miembro)) continue;
         bool igual = false;
-        RecorrerCadena(x, [&](int k) {
-          const TSesion& o = Sesiones[k];
-          igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
-                  !(m.Tipo == 'G' && o.Tipo == 'G');
-          return !igual;
-        });
+        int n = 0;
+        if (const TMiembroIndice* otros = MiembrosIndexados(x, n)) {
+          igual = std::any_of(otros, otros + n, [&](const TMiembroIndice& o) {
+            return o.Real && o.NombreAsig == m.NombreAsig && o.GrupoQuitar == grupo && !(m.Tipo == 'G' && o.TipoG);
+          });
+        } else {
+          RecorrerCadena(x, [&](int k) {
+            const TSesion& o = Sesiones[k];
+            igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
+                    !(m.Tipo == 'G' && o.Tipo == 'G');
+            return !igual;
+          });
+        }
         if (!igual) continue;
         hallada = true;
         if (Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
@@ -414,30 +429,42 @@ bool TOcupadaSinEleccion::operator()(int t) const {
   const int semana = CasillasSemana();
   if (!valida_ || t < 0 || t >= semana) return false;
   const int porDia = CasillasDia();
-  const int dia = t / porDia;
+  const int finDia = (t / porDia + 1) * porDia;
   const int s = s_, id = id_;
-  auto ajena = [s, id](int x) {
-    if (!SesionValida(x)) return false;
-    if (id >= 0 && x != s) {
-      const int otra = CadenaIndexada(x);
-      if (otra >= 0) return otra != id;
-    }
+  // A member of the index is told apart by its chain id alone; any other walks the links.
+  const std::int32_t* cadenas = id >= 0 && CadenaIndexada(s) == id ? detalle_indice::Cadenas : nullptr;
+  const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
+  auto ajena = [s, id, cadenas, cuenta](int x) {
+    if (x < 0 || x >= cuenta) return false;
+    if (cadenas && cadenas[x] >= 0) return cadenas[x] != id;
     return !MismaCadena(x, s);
   };
+  // The answer is whether any cell of any member is taken, so the group and teacher cells
+  // of every member, the cheapest, are read first.
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
     const int u = t + m.desde;
     if (u < 0 || u >= semana) continue;
-    const int capas = m.a >= 0 ? std::min(CapacidadAula(FichasAulas[m.a].CuadroHorario, u, m.dur), kCapasAula) : 0;
-    const int fin = std::min({u + m.dur, semana, (dia + 1) * porDia});
+    const int fin = std::min({u + m.dur, semana, finDia});
+    const std::int32_t* grupo = m.g >= 0 ? CeldasGrupos[m.g] : nullptr;
+    const std::int32_t* profesor = m.p >= 0 ? CeldasProfesores[m.p] : nullptr;
+    for (int c = u; c < fin; ++c)
+      if ((grupo && ajena(grupo[c])) || (profesor && ajena(profesor[c]))) return true;
+  }
+  for (int k = 0; k < n_; ++k) {
+    const TMiembro& m = miembros_[k];
+    const int u = t + m.desde;
+    if (m.a < 0 || u < 0 || u >= semana) continue;
+    const int fin = std::min({u + m.dur, semana, finDia});
+    if (u >= fin) continue;
+    // A room with no layer free there (or none at all) gives a blocker or makes it impossible.
+    const int capas = std::min(CapacidadAula(FichasAulas[m.a].CuadroHorario, u, m.dur), kCapasAula);
+    if (capas == 0) return true;
+    const std::int32_t* aula = CeldasAulas[m.a];
     for (int c = u; c < fin; ++c) {
-      if ((m.g >= 0 && ajena(CeldasGrupos[m.g][c])) || (m.p >= 0 && ajena(CeldasProfesores[m.p][c]))) return true;
-      // A room with no layer free there (or none at all) gives a blocker or makes it impossible.
-      if (m.a >= 0) {
-        int llenas = 0;
-        for (int capa = 0; capa < capas; ++capa) llenas += ajena(CeldasAulas[m.a][capa * kCasillas + c]);
-        if (llenas == capas) return true;
-      }
+      bool llena = true;
+      for (int capa = 0; capa < capas && llena; ++capa) llena = ajena(aula[capa * kCasillas + c]);
+      if (llena) return true;
     }
   }
   return false;

@@ -41,14 +41,21 @@ void LimpiarCeldas(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& es
 template <typename F>
 void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& esMiembro) {
   casillas.ParaCada([&](int c) {
+    std::int32_t* columna = celdas + c;
+    // The cells kept (empty ones too) keep their order; the freed layers end on top.
+    int quedan = 0;
+    bool quitada = false;
     for (int capa = 0; capa < kCapasAula; ++capa) {
-      // Repeat on the same layer: what moved down into it may be a member too.
-      while (celdas[capa * kCasillas + c] != -1 && esMiembro(celdas[capa * kCasillas + c])) {
-        for (int k = capa; k + 1 < kCapasAula; ++k)
-          celdas[k * kCasillas + c] = celdas[(k + 1) * kCasillas + c];
-        celdas[(kCapasAula - 1) * kCasillas + c] = -1;
+      const std::int32_t x = columna[capa * kCasillas];
+      if (x != -1 && esMiembro(x)) {
+        quitada = true;
+        continue;
       }
+      if (quitada) columna[quedan * kCasillas] = x;
+      ++quedan;
     }
+    if (quitada)
+      for (int capa = quedan; capa < kCapasAula; ++capa) columna[capa * kCasillas] = -1;
   });
 }
 
@@ -109,6 +116,80 @@ int QuitarUnaSesionEn(TSesion& sesion, int s, int conservar, const TCasillasQuit
   LimpiarEntidades(sesion, casillas,
                    [s](int celda) { return celda == s || MismaCadena(s, celda); });
   return conservar;
+}
+
+// QuitarCadena for a chain in the index. The members' rows are cleared over the slots of
+// the members' spans as QuitarUnaSesionEn does for each member in turn, but each distinct
+// row only once: a cleared cell stays cleared and a room's layers are filtered stably, so
+// the cells end as they would.
+int QuitarCadenaIndexada(int s) {
+  // A slot is listed once: its stamp is the call's.
+  static std::uint32_t sellos[kCasillas] = {};
+  static std::uint32_t sello = 0;
+  if (++sello == 0) {
+    std::fill(std::begin(sellos), std::end(sellos), 0u);
+    sello = 1;
+  }
+  int lista[kCasillas];
+  int cuenta = 0;
+  const int semana = std::min(CasillasSemana(), kCasillas);
+  std::uint8_t dias = 0;
+  constexpr int kFilas = 3 * kMaxMovimientos;
+  std::int32_t* filas[kFilas];
+  std::int32_t* aulas[kFilas];
+  int numFilas = 0, numAulas = 0;
+  bool todas = true;  // every row kept (a longer chain clears as QuitarUnaSesionEn does)
+  auto anadir = [](std::int32_t** arreglo, int& n, std::int32_t* fila) {
+    for (int k = 0; k < n; ++k)
+      if (arreglo[k] == fila) return true;
+    if (n == kFilas) return false;
+    arreglo[n++] = fila;
+    return true;
+  };
+  RecorrerCadena(s, [&](int j) {
+    const TSesion& m = Sesiones[j];
+    for (int k = 0; m.Casilla >= 0 && k < m.Duracion && m.Casilla + k < semana; ++k)
+      if (sellos[m.Casilla + k] != sello) {
+        sellos[m.Casilla + k] = sello;
+        lista[cuenta++] = m.Casilla + k;
+        dias |= DiasDe(m.Casilla + k, m.Casilla + k);
+      }
+    if (!EsMiembroReal(m)) return true;
+    if (const int g = GrupoParaQuitar(m); g != kNinguno) todas = anadir(filas, numFilas, CeldasGrupos[g]) && todas;
+    if (const int p = ProfesorParaQuitar(m); p != kNinguno)
+      todas = anadir(filas, numFilas, CeldasProfesores[p]) && todas;
+    if (const int a = AulaParaQuitar(m); a != kNinguno) todas = anadir(aulas, numAulas, CeldasAulas[a]) && todas;
+    return true;
+  });
+  const TCasillasQuitar casillas{lista, cuenta};
+  int casilla = -1;
+  if (!todas) {
+    RecorrerCadena(s, [&](int j) {
+      if (EsMiembroReal(Sesiones[j])) casilla = QuitarUnaSesionEn(Sesiones[j], s, casilla, casillas);
+      return true;
+    });
+    return casilla;
+  }
+  // The index is active and fits the session count: s is in it.
+  const int id = CadenaIndexada(s);
+  const std::int32_t* cadenas = detalle_indice::Cadenas;
+  const int indexadas = detalle_indice::Cuenta;
+  auto esMiembro = [id, cadenas, indexadas](int celda) {
+    return celda >= 0 && celda < indexadas && cadenas[celda] == id;
+  };
+  for (int k = 0; k < numFilas; ++k) LimpiarCeldas(filas[k], casillas, esMiembro);
+  for (int k = 0; k < numAulas; ++k) LimpiarCeldasAula(aulas[k], casillas, esMiembro);
+  RecorrerCadena(s, [&](int j) {
+    TSesion& m = Sesiones[j];
+    if (!EsMiembroReal(m)) return true;
+    if (casilla == -1) casilla = m.Casilla;
+    m.Casilla = -1;
+    const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
+    Anotar(j, g != kNinguno ? CeldasGrupos[g] : nullptr, p != kNinguno ? CeldasProfesores[p] : nullptr,
+           a != kNinguno ? CeldasAulas[a] : nullptr, dias);
+    return true;
+  });
+  return casilla;
 }
 
 // A broken chain is removed one session at a time: only the cells holding s.
@@ -190,6 +271,8 @@ struct TIndiceCadenas {
   std::vector<std::int32_t> firmaDesde; // of each chain, into firmas (one more entry)
   std::vector<std::int64_t> firmas;     // each chain's (line, unit length) pairs, sorted
   std::vector<std::uint64_t> huellas;   // of each chain, one bit per pair (a quick refusal)
+  std::vector<std::int32_t> registroDesde;  // of each chain, into registros (one more entry)
+  std::vector<TMiembroIndice> registros;    // each chain's members, in link order
 };
 TIndiceCadenas indice;
 
@@ -259,6 +342,8 @@ void IndexarCiclo(const std::vector<int>& ciclo) {
   const std::size_t desde = indice.firmas.size();
   std::uint64_t huella = 0;
   for (int j : ciclo) {
+    const TSesion& m = Sesiones[j];
+    indice.registros.push_back({m.NombreAsig, m.Grupo, GrupoParaQuitar(m), EsMiembroReal(m), m.Tipo == 'G'});
     indice.cadena[j] = numero;
     indice.firmas.push_back(Firma(Sesiones[j]));
     huella |= BitFirma(Firma(Sesiones[j]));
@@ -269,6 +354,7 @@ void IndexarCiclo(const std::vector<int>& ciclo) {
                                   indice.firmas.end()),
                       indice.firmas.end());
   indice.firmaDesde.push_back(static_cast<std::int32_t>(indice.firmas.size()));
+  indice.registroDesde.push_back(static_cast<std::int32_t>(indice.registros.size()));
 }
 
 void ConstruirIndice() {
@@ -280,6 +366,8 @@ void ConstruirIndice() {
   indice.firmas.clear();
   indice.huellas.clear();
   indice.firmaDesde.assign(1, 0);
+  indice.registros.clear();
+  indice.registroDesde.assign(1, 0);
   // 0 not seen, 1 on the walk in hand, 2 done. Each session is walked over once.
   std::vector<std::uint8_t> estado(n, 0);
   std::vector<int> camino, ciclo;
@@ -334,6 +422,15 @@ int MiembrosCadena(int s) {
   int miembros = 0;
   RecorrerCadena(s, [&](int) { return ++miembros, true; });
   return miembros;
+}
+
+const TMiembroIndice* MiembrosIndexados(int s, int& n) {
+  n = 0;
+  if (!Indexada(s)) return nullptr;
+  const int cadena = indice.cadena[s];
+  const int desde = indice.registroDesde[cadena];
+  n = indice.registroDesde[cadena + 1] - desde;
+  return indice.registros.data() + desde;
 }
 
 int LineasIncluidas(int a, int b) {
@@ -426,24 +523,7 @@ int QuitarCadena(int s) {
   } else if (Indexada(s)) {
     // During a run a placed member holds cells only inside its span (ColocarUnaSesion writes
     // no other), so only the slots of the members' spans are looked at.
-    int lista[kCasillas];
-    bool vista[kCasillas] = {};
-    int cuenta = 0;
-    const int semana = std::min(CasillasSemana(), kCasillas);
-    RecorrerCadena(s, [&](int j) {
-      const TSesion& m = Sesiones[j];
-      for (int k = 0; m.Casilla >= 0 && k < m.Duracion && m.Casilla + k < semana; ++k)
-        if (!vista[m.Casilla + k]) {
-          vista[m.Casilla + k] = true;
-          lista[cuenta++] = m.Casilla + k;
-        }
-      return true;
-    });
-    const TCasillasQuitar casillas{lista, cuenta};
-    RecorrerCadena(s, [&](int j) {
-      if (EsMiembroReal(Sesiones[j])) casilla = QuitarUnaSesionEn(Sesiones[j], s, casilla, casillas);
-      return true;
-    });
+    casilla = QuitarCadenaIndexada(s);
   } else {
     RecorrerCadena(s, [&](int j) {
       if (EsMiembroReal(Sesiones[j])) casilla = QuitarUnaSesion(Sesiones[j], s, casilla);
@@ -493,8 +573,7 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
   const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura);
   bool alt = false;
   if (linea)
-    for (int k = 0; k < kMaxCodigos; ++k)
-      if (linea->CodigosPref[4 * k] == 'T') alt = true;
+    for (int k = 0; k < kMaxCodigos && !alt; ++k) alt = linea->CodigosPref[4 * k] == 'T';
 
   const std::int32_t* celdas = OcupacionAlternancia(sesion);
   if (!celdas || t < 0 || t >= CasillasSemana()) return 3;
@@ -506,17 +585,27 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
   if (k < 2 || NumDias < 3 || (NumDias == 3 && k != 2) || (NumDias >= 4 && NumDias - k < 2))
     return 3;
 
-  const int dia = t / CasillasDia();
+  const int porDia = CasillasDia();
+  const int dia = t / porDia;
   auto anotado = [&](int d) {
     if (d < 0 || d >= NumDias) return false;
-    for (int h = 0; h < CasillasDia(); ++h) {
-      const int ocupante = celdas[d * CasillasDia() + h];
-      if (!SesionValida(ocupante)) continue;
+    int anterior = -1;  // the session of the cell before, already looked at
+    for (int h = 0; h < porDia; ++h) {
+      const int ocupante = celdas[d * porDia + h];
+      if (ocupante == anterior || !SesionValida(ocupante)) continue;
+      anterior = ocupante;
       bool misma = false;
-      RecorrerCadena(ocupante, [&](int j) {
-        misma = Sesiones[j].NombreAsig == sesion.NombreAsig && Sesiones[j].Grupo == sesion.Grupo;
-        return !misma;
-      });
+      int n = 0;
+      if (const TMiembroIndice* miembros = MiembrosIndexados(ocupante, n)) {
+        misma = std::any_of(miembros, miembros + n, [&](const TMiembroIndice& o) {
+          return o.NombreAsig == sesion.NombreAsig && o.Grupo == sesion.Grupo;
+        });
+      } else {
+        RecorrerCadena(ocupante, [&](int j) {
+          misma = Sesiones[j].NombreAsig == sesion.NombreAsig && Sesiones[j].Grupo == sesion.Grupo;
+          return !misma;
+        });
+      }
       if (misma) return true;
     }
     return false;

@@ -556,6 +556,47 @@ TEST_F(IndiceCadenasTest, QuitarCadenaDejaLaMismaOcupacionConYSinIndice) {
                    {{0, sola}, {1, sola}, {14, bloque0}, {15, bloque0}, {16, bloque1}, {17, bloque1}});
 }
 
+// Room columns built by hand (as a loaded grid may hold them): members of one chain in
+// several layers, other chains between them and empty layers below them. Each distinct
+// row is cleared once with the index; the cells must end as the walk without it leaves
+// them, the other chains' cells in their order.
+TEST_F(IndiceCadenasTest, QuitarCadenaConCapasMezcladasDejaLoMismoConYSinIndice) {
+  std::memset(FichasAulas[a2].CuadroHorario, '4', kCasillas);
+  QuitarCadena(conex0);
+  const int t = 36;
+  struct Caso {
+    const char* nombre;
+    std::vector<int> capas;  // layer 0 up
+  };
+  const Caso casos[] = {
+      {"miembro, ajena, miembro", {conex0, otraAula, conex1}},
+      {"ajena, miembro, miembro, ajena", {otraAula, conex1, conex0, sola}},
+      {"hueco bajo un miembro", {-1, conex0, otraAula}},
+      {"hueco entre ajenas", {otraAula, -1, conex1, sola}},
+      {"solo miembros", {conex1, conex0}},
+      {"marca negativa", {-5, conex0, otraAula}},
+  };
+  Sesiones[conex0].Casilla = Sesiones[conex1].Casilla = t;
+  const Estado base = Guardar();
+  for (const Caso& caso : casos) {
+    Restaurar(base);
+    for (std::size_t capa = 0; capa < caso.capas.size(); ++capa)
+      CeldasAulas[a2][static_cast<int>(capa) * kCasillas + t] = caso.capas[capa];
+    const Estado inicial = Guardar();
+    const int sinIndice = QuitarCadena(conex1);
+    const Estado esperado = Guardar();
+    Restaurar(inicial);
+    IndexarCadenas();
+    EXPECT_EQ(QuitarCadena(conex1), sinIndice) << caso.nombre;
+    OlvidarIndiceCadenas();
+    EXPECT_TRUE(Iguales(Guardar(), esperado)) << caso.nombre;
+    for (int capa = 0; capa < kCapasAula; ++capa) {
+      const int x = CeldasAulas[a2][capa * kCasillas + t];
+      EXPECT_TRUE(x != conex0 && x != conex1) << caso.nombre << " capa " << capa;
+    }
+  }
+}
+
 TEST_F(IndiceCadenasTest, DisgregarConElIndiceActivoLoRehace) {
   IndexarCadenas();
   DisgregarSesion(bloque0);
