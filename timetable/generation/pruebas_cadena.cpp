@@ -425,7 +425,7 @@ TOcupadaSinEleccion::TOcupadaSinEleccion(int s) : s_(s), id_(CadenaIndexada(s)) 
   valida_ = !conEleccion_ && caben;
 }
 
-bool TOcupadaSinEleccion::operator()(int t) const {
+bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) const {
   const int semana = CasillasSemana();
   if (!valida_ || t < 0 || t >= semana) return false;
   const int porDia = CasillasDia();
@@ -434,8 +434,11 @@ bool TOcupadaSinEleccion::operator()(int t) const {
   // A member of the index is told apart by its chain id alone; any other walks the links.
   const std::int32_t* cadenas = id >= 0 && CadenaIndexada(s) == id ? detalle_indice::Cadenas : nullptr;
   const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
-  auto ajena = [s, id, cadenas, cuenta](int x) {
+  const int* libres = cambios.libres;
+  const int n = cambios.n;
+  auto ajena = [s, id, cadenas, cuenta, libres, n](int x) {
     if (x < 0 || x >= cuenta) return false;
+    if (n > 0 && std::find(libres, libres + n, CadenaIndexada(x)) != libres + n) return false;
     if (cadenas && cadenas[x] >= 0) return cadenas[x] != id;
     return !MismaCadena(x, s);
   };
@@ -448,8 +451,12 @@ bool TOcupadaSinEleccion::operator()(int t) const {
     const int fin = std::min({u + m.dur, semana, finDia});
     const std::int32_t* grupo = m.g >= 0 ? CeldasGrupos[m.g] : nullptr;
     const std::int32_t* profesor = m.p >= 0 ? CeldasProfesores[m.p] : nullptr;
-    for (int c = u; c < fin; ++c)
+    for (int c = u; c < fin; ++c) {
       if ((grupo && ajena(grupo[c])) || (profesor && ajena(profesor[c]))) return true;
+      if (cambios.tomada && ((grupo && cambios.tomada(grupo, c, cambios.datos)) ||
+                             (profesor && cambios.tomada(profesor, c, cambios.datos))))
+        return true;
+    }
   }
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
