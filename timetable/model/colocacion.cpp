@@ -38,14 +38,16 @@ void LimpiarCeldas(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& es
 }
 
 // The same over a room's layers: a removed cell lets the layers above it move down.
+// capas: the layers that may hold a session (the others are empty and stay so).
 template <typename F>
-void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& esMiembro) {
+void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& esMiembro,
+                       int capas = kCapasAula) {
   casillas.ParaCada([&](int c) {
     std::int32_t* columna = celdas + c;
     // The cells kept (empty ones too) keep their order; the freed layers end on top.
     int quedan = 0;
     bool quitada = false;
-    for (int capa = 0; capa < kCapasAula; ++capa) {
+    for (int capa = 0; capa < capas; ++capa) {
       const std::int32_t x = columna[capa * kCasillas];
       if (x != -1 && esMiembro(x)) {
         quitada = true;
@@ -55,7 +57,7 @@ void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&
       ++quedan;
     }
     if (quitada)
-      for (int capa = quedan; capa < kCapasAula; ++capa) columna[capa * kCasillas] = -1;
+      for (int capa = quedan; capa < capas; ++capa) columna[capa * kCasillas] = -1;
   });
 }
 
@@ -118,6 +120,8 @@ int QuitarUnaSesionEn(TSesion& sesion, int s, int conservar, const TCasillasQuit
   return conservar;
 }
 
+int CapasUsadas(int a);
+
 // QuitarCadena for a chain in the index. The members' rows are cleared over the slots of
 // the members' spans as QuitarUnaSesionEn does for each member in turn, but each distinct
 // row only once: a cleared cell stays cleared and a room's layers are filtered stably, so
@@ -136,10 +140,10 @@ int QuitarCadenaIndexada(int s) {
   std::uint8_t dias = 0;
   constexpr int kFilas = 3 * kMaxMovimientos;
   std::int32_t* filas[kFilas];
-  std::int32_t* aulas[kFilas];
+  int aulas[kFilas];
   int numFilas = 0, numAulas = 0;
   bool todas = true;  // every row kept (a longer chain clears as QuitarUnaSesionEn does)
-  auto anadir = [](std::int32_t** arreglo, int& n, std::int32_t* fila) {
+  auto anadir = [](auto* arreglo, int& n, auto fila) {
     for (int k = 0; k < n; ++k)
       if (arreglo[k] == fila) return true;
     if (n == kFilas) return false;
@@ -158,7 +162,7 @@ int QuitarCadenaIndexada(int s) {
     if (const int g = GrupoParaQuitar(m); g != kNinguno) todas = anadir(filas, numFilas, CeldasGrupos[g]) && todas;
     if (const int p = ProfesorParaQuitar(m); p != kNinguno)
       todas = anadir(filas, numFilas, CeldasProfesores[p]) && todas;
-    if (const int a = AulaParaQuitar(m); a != kNinguno) todas = anadir(aulas, numAulas, CeldasAulas[a]) && todas;
+    if (const int a = AulaParaQuitar(m); a != kNinguno) todas = anadir(aulas, numAulas, a) && todas;
     return true;
   });
   const TCasillasQuitar casillas{lista, cuenta};
@@ -178,7 +182,8 @@ int QuitarCadenaIndexada(int s) {
     return celda >= 0 && celda < indexadas && cadenas[celda] == id;
   };
   for (int k = 0; k < numFilas; ++k) LimpiarCeldas(filas[k], casillas, esMiembro);
-  for (int k = 0; k < numAulas; ++k) LimpiarCeldasAula(aulas[k], casillas, esMiembro);
+  for (int k = 0; k < numAulas; ++k)
+    LimpiarCeldasAula(CeldasAulas[aulas[k]], casillas, esMiembro, CapasUsadas(aulas[k]));
   RecorrerCadena(s, [&](int j) {
     TSesion& m = Sesiones[j];
     if (!EsMiembroReal(m)) return true;
@@ -273,8 +278,34 @@ struct TIndiceCadenas {
   std::vector<std::uint64_t> huellas;   // of each chain, one bit per pair (a quick refusal)
   std::vector<std::int32_t> registroDesde;  // of each chain, into registros (one more entry)
   std::vector<TMiembroIndice> registros;    // each chain's members, in link order
+  // Of each room, how many layers from the bottom may hold a session: the layers above
+  // are empty. Read from the cells when the index is built and raised by every placement
+  // while it lives (only the placement routines write cells during a run).
+  std::vector<std::uint8_t> capasUsadas;
 };
 TIndiceCadenas indice;
+
+// The layers of room a a removal looks at.
+int CapasUsadas(int a) {
+  return a >= 0 && a < static_cast<int>(indice.capasUsadas.size()) ? indice.capasUsadas[a] : kCapasAula;
+}
+
+void MedirCapasUsadas() {
+  const int n = CeldasAulas ? std::max(CapAulas, 0) : 0;
+  indice.capasUsadas.assign(n, 0);
+  for (int a = 0; a < n; ++a)
+    for (int capa = kCapasAula; capa > 0 && indice.capasUsadas[a] == 0; --capa) {
+      const std::int32_t* celdas = CeldasAulas[a] + (capa - 1) * kCasillas;
+      if (std::any_of(celdas, celdas + kCasillas, [](std::int32_t x) { return x != -1; }))
+        indice.capasUsadas[a] = static_cast<std::uint8_t>(capa);
+    }
+}
+
+// A placement wrote layer capa of room a.
+void UsarCapa(int a, int capa) {
+  if (a >= 0 && a < static_cast<int>(indice.capasUsadas.size()) && indice.capasUsadas[a] <= capa)
+    indice.capasUsadas[a] = static_cast<std::uint8_t>(capa + 1);
+}
 
 }  // namespace
 
@@ -394,6 +425,7 @@ void ConstruirIndice() {
 void IndexarCadenas() {
   indice.activo = true;
   ConstruirIndice();
+  MedirCapasUsadas();
   Publicar();
   ActivarCachePatrones(true);
 }
@@ -502,9 +534,10 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
       for (int capa = 0; capa < capacidad && !puesta; ++capa) {
         std::int32_t& celda = CeldasAulas[a][capa * kCasillas + c];
         if (celda == -1 || celda == i) celda = i, puesta = true;
+        if (puesta) UsarCapa(a, capa);
       }
       for (int capa = 0; capa < capacidad && !puesta; ++capa)
-        puesta = tomar(CeldasAulas[a][capa * kCasillas + c]);
+        if ((puesta = tomar(CeldasAulas[a][capa * kCasillas + c]))) UsarCapa(a, capa);
       if (!puesta) choque = true;
     }
     if (choque && primera) {

@@ -597,6 +597,58 @@ TEST_F(IndiceCadenasTest, QuitarCadenaConCapasMezcladasDejaLoMismoConYSinIndice)
   }
 }
 
+// A removal with the index looks only at the room layers that may hold a session: those
+// used when the index was built and every layer a placement wrote since. A table of
+// placements and removals stacking three chains in a room of three places and taking them
+// off from every layer, replayed with and without the index: the cells agree at every step.
+TEST_F(IndiceCadenasTest, LasCapasQueMiraUnaRetiradaSiguenALasColocaciones) {
+  std::memset(FichasAulas[a2].CuadroHorario, '3', kCasillas);
+  std::memset(FichasAulas[a1].CuadroHorario, '2', kCasillas);
+  const int w1 = Sesion(kNinguno, kNinguno, a2, linea), w2 = Sesion(kNinguno, kNinguno, a2, linea),
+            w3 = Sesion(kNinguno, kNinguno, a2, linea), v1 = Sesion(kNinguno, kNinguno, a1, linea);
+  struct Paso {
+    bool colocar;
+    int cadena, casilla;
+  };
+  const Paso pasos[] = {
+      {true, w1, 36}, {true, w2, 36}, {true, w3, 36},    // layers 0, 1, 2 of A2
+      {false, w3, 0},                                    // from the top layer
+      {true, w3, 36}, {false, w1, 0},                    // from the bottom: the others move down
+      {false, w3, 0},                                    // now on layer 1
+      {true, w1, 28},                                    // the last place of A2 at 28
+      {true, w3, 28},                                    // A2 is full there: nothing written
+      {false, w1, 0}, {true, w1, 36}, {false, w2, 0},    // w1 on layer 1 of 36, then down
+      {true, v1, 0},                                     // layer 1 of A1, above sola
+      {false, relleno, 0}, {false, v1, 0}, {false, w1, 0}, {false, sola, 0},
+  };
+  auto recorrer = [&](bool conIndice) {
+    std::vector<Estado> estados;
+    if (conIndice) IndexarCadenas();
+    for (const Paso& paso : pasos) {
+      if (paso.colocar) ColocarCadena(paso.cadena, paso.casilla);
+      else QuitarCadena(paso.cadena);
+      estados.push_back(Guardar());
+    }
+    if (conIndice) OlvidarIndiceCadenas();
+    return estados;
+  };
+  const Estado inicial = Guardar();
+  const std::vector<Estado> sinIndice = recorrer(false);
+  Restaurar(inicial);
+  const std::vector<Estado> conIndice = recorrer(true);
+  ASSERT_EQ(conIndice.size(), sinIndice.size());
+  for (std::size_t k = 0; k < sinIndice.size(); ++k) EXPECT_TRUE(Iguales(conIndice[k], sinIndice[k])) << "paso " << k;
+  // The table reaches the third layer and empties the room again.
+  EXPECT_EQ(sinIndice[2].celdas.size(), inicial.celdas.size());
+  Restaurar(sinIndice[2]);
+  EXPECT_EQ(CeldasAulas[a2][2 * kCasillas + 36], w3);
+  Restaurar(sinIndice.back());
+  for (int capa = 0; capa < kCapasAula; ++capa) {
+    EXPECT_EQ(CeldasAulas[a2][capa * kCasillas + 36], -1) << capa;
+    EXPECT_EQ(CeldasAulas[a1][capa * kCasillas + 0], -1) << capa;
+  }
+}
+
 TEST_F(IndiceCadenasTest, DisgregarConElIndiceActivoLoRehace) {
   IndexarCadenas();
   DisgregarSesion(bloque0);
