@@ -87,22 +87,30 @@ int NumBloqueantes(const int* bloqueantes) {
                                         [](int b) { return b >= 0; }));
 }
 
-// The limits of the bands of a day, in slots: 0, the breaks in order, the day's end. Kept
-// until the breaks or the day's length change.
-const std::vector<int>& LimitesDia() {
-  static std::vector<int> limites;
+// The bands of a day: their limits in slots (0, the breaks in order, the day's end) and the
+// length of the longest. Kept until the breaks or the day's length change.
+struct TBandasDia {
+  std::vector<int> limites;
+  int mayor = 0;
+};
+const TBandasDia& BandasDia() {
+  static TBandasDia bandas;
   static int clave[7] = {-1, -1, -1, -1, -1, -1, -1};
   const int actual[7] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6, CasillasDia()};
-  if (std::equal(std::begin(actual), std::end(actual), std::begin(clave))) return limites;
+  if (std::equal(std::begin(actual), std::end(actual), std::begin(clave))) return bandas;
   std::copy(std::begin(actual), std::end(actual), std::begin(clave));
+  std::vector<int>& limites = bandas.limites;
   limites.assign(1, 0);
   for (int c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
     if (c > 0 && 2 * c < CasillasDia()) limites.push_back(2 * c);
   std::sort(limites.begin(), limites.end());
   limites.erase(std::unique(limites.begin(), limites.end()), limites.end());
   limites.push_back(CasillasDia());
-  return limites;
+  bandas.mayor = 0;
+  for (std::size_t k = 0; k + 1 < limites.size(); ++k) bandas.mayor = std::max(bandas.mayor, limites[k + 1] - limites[k]);
+  return bandas;
 }
+const std::vector<int>& LimitesDia() { return BandasDia().limites; }
 
 // The band [desde, hasta) of a day that holds position p.
 void BandaDe(int p, int& desde, int& hasta) {
@@ -270,11 +278,9 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   if (!dentro) return kOcupaDia;
   const int pos = u % porDia;
   if (pos + dur > porDia || u / porDia > dia) return kOcupaDia;
-  const std::vector<int>& limites = LimitesDia();
-  int bandaMayor = 0;
-  for (std::size_t k = 0; k + 1 < limites.size(); ++k)
-    bandaMayor = std::max(bandaMayor, limites[k + 1] - limites[k]);
-  if (dur <= bandaMayor)
+  const TBandasDia& bandas = BandasDia();
+  const std::vector<int>& limites = bandas.limites;
+  if (dur <= bandas.mayor)
     for (std::size_t k = 1; k + 1 < limites.size(); ++k)
       if (pos < limites[k] && limites[k] < pos + dur) return kOcupaDia;
 

@@ -325,6 +325,8 @@ namespace detalle_indice {
 const std::int32_t* Cadenas = nullptr;
 const std::int32_t* Cabezas = nullptr;
 int Cuenta = 0;
+const std::int32_t* RegistroDesde = nullptr;
+const TMiembroIndice* Registros = nullptr;
 }  // namespace detalle_indice
 
 namespace {
@@ -338,6 +340,8 @@ void Publicar() {
   const bool hay = indice.activo && !indice.cadena.empty();
   detalle_indice::Cadenas = hay ? indice.cadena.data() : nullptr;
   detalle_indice::Cabezas = hay ? indice.cabeza.data() : nullptr;
+  detalle_indice::RegistroDesde = hay ? indice.registroDesde.data() : nullptr;
+  detalle_indice::Registros = hay ? indice.registros.data() : nullptr;
   detalle_indice::Cuenta = static_cast<int>(indice.cadena.size());
   ++versionIndice;
 }
@@ -454,15 +458,6 @@ int MiembrosCadena(int s) {
   int miembros = 0;
   RecorrerCadena(s, [&](int) { return ++miembros, true; });
   return miembros;
-}
-
-const TMiembroIndice* MiembrosIndexados(int s, int& n) {
-  n = 0;
-  if (!Indexada(s)) return nullptr;
-  const int cadena = indice.cadena[s];
-  const int desde = indice.registroDesde[cadena];
-  n = indice.registroDesde[cadena + 1] - desde;
-  return indice.registros.data() + desde;
 }
 
 int LineasIncluidas(int a, int b) {

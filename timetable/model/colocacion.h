@@ -96,7 +96,20 @@ struct TMiembroIndice {
 };
 // The records of the members of the chain of s (every member, fillers too); null with n 0
 // when s is outside the index.
-const TMiembroIndice* MiembrosIndexados(int s, int& n);
+namespace detalle_indice {
+extern const std::int32_t* RegistroDesde;  // of each chain, into Registros (one more entry)
+extern const TMiembroIndice* Registros;
+}  // namespace detalle_indice
+inline const TMiembroIndice* MiembrosIndexados(int s, int& n) {
+  const int cadena = CadenaIndexada(s);
+  if (cadena < 0) {
+    n = 0;
+    return nullptr;
+  }
+  const std::int32_t desde = detalle_indice::RegistroDesde[cadena];
+  n = detalle_indice::RegistroDesde[cadena + 1] - desde;
+  return detalle_indice::Registros + desde;
+}
 // CabezaCadena through the index; -1 when s is outside it.
 inline int CabezaIndexada(int s) {
   return CadenaIndexada(s) >= 0 ? detalle_indice::Cabezas[s] : -1;
