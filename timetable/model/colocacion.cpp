@@ -279,32 +279,41 @@ struct TIndiceCadenas {
   std::vector<std::int32_t> registroDesde;  // of each chain, into registros (one more entry)
   std::vector<TMiembroIndice> registros;    // each chain's members, in link order
   // Of each room, how many layers from the bottom may hold a session: the layers above
-  // are empty. Read from the cells when the index is built and raised by every placement
-  // while it lives (only the placement routines write cells during a run).
+  // are empty. Read from the cells the first time a removal looks at the room while the
+  // index lives, then raised by every placement (only the placement routines write cells
+  // during a run).
   std::vector<std::uint8_t> capasUsadas;
 };
 TIndiceCadenas indice;
 
+constexpr std::uint8_t kSinMedir = 0xFF;
+
 // The layers of room a a removal looks at.
 int CapasUsadas(int a) {
-  return a >= 0 && a < static_cast<int>(indice.capasUsadas.size()) ? indice.capasUsadas[a] : kCapasAula;
-}
-
-void MedirCapasUsadas() {
-  const int n = CeldasAulas ? std::max(CapAulas, 0) : 0;
-  indice.capasUsadas.assign(n, 0);
-  for (int a = 0; a < n; ++a)
-    for (int capa = kCapasAula; capa > 0 && indice.capasUsadas[a] == 0; --capa) {
+  if (a < 0 || a >= static_cast<int>(indice.capasUsadas.size())) return kCapasAula;
+  std::uint8_t& capas = indice.capasUsadas[a];
+  if (capas == kSinMedir) {
+    capas = 0;
+    for (int capa = kCapasAula; capa > 0 && capas == 0; --capa) {
       const std::int32_t* celdas = CeldasAulas[a] + (capa - 1) * kCasillas;
       if (std::any_of(celdas, celdas + kCasillas, [](std::int32_t x) { return x != -1; }))
-        indice.capasUsadas[a] = static_cast<std::uint8_t>(capa);
+        capas = static_cast<std::uint8_t>(capa);
     }
+  }
+  return capas;
+}
+
+// The rooms in use only (a room past them is looked at whole): the capacity's untouched
+// pages stay so.
+void PrepararCapasUsadas() {
+  indice.capasUsadas.assign(CeldasAulas ? std::clamp(NumAulas, 0, CapAulas) : 0, kSinMedir);
 }
 
 // A placement wrote layer capa of room a.
 void UsarCapa(int a, int capa) {
-  if (a >= 0 && a < static_cast<int>(indice.capasUsadas.size()) && indice.capasUsadas[a] <= capa)
-    indice.capasUsadas[a] = static_cast<std::uint8_t>(capa + 1);
+  if (a < 0 || a >= static_cast<int>(indice.capasUsadas.size())) return;
+  std::uint8_t& capas = indice.capasUsadas[a];
+  if (capas != kSinMedir && capas <= capa) capas = static_cast<std::uint8_t>(capa + 1);
 }
 
 }  // namespace
@@ -429,7 +438,7 @@ void ConstruirIndice() {
 void IndexarCadenas() {
   indice.activo = true;
   ConstruirIndice();
-  MedirCapasUsadas();
+  PrepararCapasUsadas();
   Publicar();
   ActivarCachePatrones(true);
 }

@@ -598,9 +598,10 @@ TEST_F(IndiceCadenasTest, QuitarCadenaConCapasMezcladasDejaLoMismoConYSinIndice)
 }
 
 // A removal with the index looks only at the room layers that may hold a session: those
-// used when the index was built and every layer a placement wrote since. A table of
-// placements and removals stacking three chains in a room of three places and taking them
-// off from every layer, replayed with and without the index: the cells agree at every step.
+// in use when a removal first meets the room and every layer a placement wrote since. A
+// table of placements and removals stacking three chains in a room of three places (after
+// the room was first looked at with two layers in use) and taking them off from every
+// layer, replayed with and without the index: the cells agree at every step.
 TEST_F(IndiceCadenasTest, LasCapasQueMiraUnaRetiradaSiguenALasColocaciones) {
   std::memset(FichasAulas[a2].CuadroHorario, '3', kCasillas);
   std::memset(FichasAulas[a1].CuadroHorario, '2', kCasillas);
@@ -611,15 +612,18 @@ TEST_F(IndiceCadenasTest, LasCapasQueMiraUnaRetiradaSiguenALasColocaciones) {
     int cadena, casilla;
   };
   const Paso pasos[] = {
-      {true, w1, 36}, {true, w2, 36}, {true, w3, 36},    // layers 0, 1, 2 of A2
+      {false, otraAula, 0},                              // A2 first looked at: two layers at 28
+      {true, w1, 36}, {true, w2, 36}, {true, w3, 36},    // layers 0, 1, 2 of A2 at 36
       {false, w3, 0},                                    // from the top layer
       {true, w3, 36}, {false, w1, 0},                    // from the bottom: the others move down
       {false, w3, 0},                                    // now on layer 1
-      {true, w1, 28},                                    // the last place of A2 at 28
-      {true, w3, 28},                                    // A2 is full there: nothing written
-      {false, w1, 0}, {true, w1, 36}, {false, w2, 0},    // w1 on layer 1 of 36, then down
-      {true, v1, 0},                                     // layer 1 of A1, above sola
-      {false, relleno, 0}, {false, v1, 0}, {false, w1, 0}, {false, sola, 0},
+      {true, w1, 28}, {true, w3, 28},                    // above the connection at 28
+      {true, otraAula, 28},                              // A2 is full there: nothing written
+      {false, w1, 0},                                    // layer 1 of 28: w3 moves down
+      {true, w1, 36}, {false, w2, 0},                    // w1 on layer 1 of 36, then down
+      {false, sola, 0}, {true, sola, 0}, {true, v1, 0},  // A1: v1 above sola
+      {false, sola, 0},
+      {false, relleno, 0}, {false, v1, 0}, {false, w1, 0}, {false, w3, 0},
   };
   auto recorrer = [&](bool conIndice) {
     std::vector<Estado> estados;
@@ -638,13 +642,15 @@ TEST_F(IndiceCadenasTest, LasCapasQueMiraUnaRetiradaSiguenALasColocaciones) {
   const std::vector<Estado> conIndice = recorrer(true);
   ASSERT_EQ(conIndice.size(), sinIndice.size());
   for (std::size_t k = 0; k < sinIndice.size(); ++k) EXPECT_TRUE(Iguales(conIndice[k], sinIndice[k])) << "paso " << k;
-  // The table reaches the third layer and empties the room again.
-  EXPECT_EQ(sinIndice[2].celdas.size(), inicial.celdas.size());
-  Restaurar(sinIndice[2]);
+  // The table reaches the third layer of A2 and the second of A1, and empties both.
+  Restaurar(sinIndice[3]);
   EXPECT_EQ(CeldasAulas[a2][2 * kCasillas + 36], w3);
+  Restaurar(sinIndice[16]);
+  EXPECT_EQ(CeldasAulas[a1][kCasillas], v1);
   Restaurar(sinIndice.back());
   for (int capa = 0; capa < kCapasAula; ++capa) {
     EXPECT_EQ(CeldasAulas[a2][capa * kCasillas + 36], -1) << capa;
+    EXPECT_EQ(CeldasAulas[a2][capa * kCasillas + 28], -1) << capa;
     EXPECT_EQ(CeldasAulas[a1][capa * kCasillas + 0], -1) << capa;
   }
 }
