@@ -19,6 +19,7 @@
 
 TNodoBusqueda* RaizBusqueda = nullptr;
 int RondaRaiz = 0;
+TComprobacionPasos ComprobacionPasos;
 
 namespace {
 
@@ -732,6 +733,22 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   return true;
 }
 
+// What a step may change: every occupancy cell and the placement, choices and marks of
+// every session.
+std::vector<std::int32_t> FotoPaso() {
+  std::vector<std::int32_t> foto;
+  for (int g = 0; g < NumGrupos && g < CapGrupos; ++g) foto.insert(foto.end(), CeldasGrupos[g], CeldasGrupos[g] + kCasillas);
+  for (int p = 0; p < NumProfesores && p < CapProfesores; ++p)
+    foto.insert(foto.end(), CeldasProfesores[p], CeldasProfesores[p] + kCasillas);
+  for (int a = 0; a < NumAulas && a < CapAulas; ++a) foto.insert(foto.end(), CeldasAulas[a], CeldasAulas[a] + kCeldasAula);
+  for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) {
+    const TSesion& m = Sesiones[j];
+    foto.insert(foto.end(), {m.Casilla, m.AulaElegida, m.ProfesorElegido, m.AulaElegidaCopia,
+                             m.ProfesorElegidoCopia, static_cast<std::int32_t>(m.Marcas)});
+  }
+  return foto;
+}
+
 }  // namespace
 
 int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, signed char alter,
@@ -790,7 +807,12 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         continue;
       }
 
-      if (profundidad == 1 && PasoSinSitio(cabeza, t, bloqueantes)) {
+      const bool sinSitio = profundidad == 1 && PasoSinSitio(cabeza, t, bloqueantes);
+      std::vector<std::int32_t> foto;
+      if (sinSitio && ComprobacionPasos.activa) {
+        ++ComprobacionPasos.previstos;
+        foto = FotoPaso();
+      } else if (sinSitio) {
         // What the step would leave behind: its draws, its marks, the look at the clock.
         int primera = -1;
         for (int b = 0; b < kMaxBloqueantes && primera < 0; ++b) primera = bloqueantes[b];
@@ -828,9 +850,10 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       RefrescarCuadritos();
       MarcarMovida(cabeza);
       e.CasillaNueva = t;
-      int res = Sesiones[cabeza].Casilla >= 0
-                    ? BuscarRecursiva(hijo, profundidad - 1, ponder, alter, contig, prefer)
-                    : 0;
+      const bool puesta = Sesiones[cabeza].Casilla >= 0;
+      int res = puesta ? BuscarRecursiva(hijo, profundidad - 1, ponder, alter, contig, prefer) : 0;
+      const bool comprobar = !foto.empty();
+      if (comprobar && (res != 0 || !puesta)) ++ComprobacionPasos.distintos;
       if (raizAvanzada && res == 1) {
         RegistrarCombinacion(nodo);
         res = 0;
@@ -846,6 +869,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       LiberarArbol(hijo);
       e.Hijo = nullptr;
       e.CasillaNueva = -1;
+      if (comprobar && res == 0 && FotoPaso() != foto) ++ComprobacionPasos.distintos;
     }
   }
   MemoriaBusqueda -= 2 * semana;
