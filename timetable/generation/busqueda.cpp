@@ -293,15 +293,20 @@ void DesmarcarMovida(int s) {
   RecorrerCadena(s, [](int j) { return Sesiones[j].Marcas &= ~kMarcaMovida, true; });
 }
 
+namespace {
+
+// The teacher whose day loads choose the first day of the candidates of s; -1 none.
+int ProfesorDeInicio(const TSesion& m) {
+  for (int p : {m.ProfesorReasignado, m.Profesor, m.ProfesorElegido})
+    if (Determinado(p) && p < CapProfesores) return p;
+  return -1;
+}
+
+}  // namespace
+
 int DiaInicioCandidatos(int s) {
   if (!SesionValida(s) || NumDias < 1) return 0;
-  const TSesion& m = Sesiones[s];
-  int profesor = -1;
-  for (int p : {m.ProfesorReasignado, m.Profesor, m.ProfesorElegido})
-    if (Determinado(p) && p < CapProfesores) {
-      profesor = p;
-      break;
-    }
+  const int profesor = ProfesorDeInicio(Sesiones[s]);
   if (profesor < 0) return 0;
   // Drawn and not used: the ties go to the first day, as the draw sequence expects.
   Aleatorio(NumDias);
@@ -432,6 +437,19 @@ int CandidatosSinOrden(int s, int* lista) {
       if (c->punto[dia * porDia + pos] && n < semana) lista[n++] = dia * porDia + pos;
   }
   return n;
+}
+
+}  // namespace
+
+namespace {
+
+// The draws ListaCandidatos (s) makes, in their order, without the list.
+void SorteosCandidatos(int s) {
+  if (!SesionValida(s)) return;
+  if (NumDias >= 1 && ProfesorDeInicio(Sesiones[s]) >= 0) Aleatorio(NumDias);
+  const int vueltas = NumDias % 2 == 0 ? 2 : 1;
+  const int porDia = CasillasDia();
+  for (int k = 0; k < vueltas * NumDias; ++k) Aleatorio(porDia);
 }
 
 }  // namespace
@@ -692,6 +710,95 @@ bool ReposicionExacta(int b) {
 // finds every one of its candidates taken with the blockers' cells free and cabeza's not yet
 // written (which only takes cells away). Known from the cells as they stand, that settles
 // the step without making it. false: the step must be made.
+// For the first blockers met at one entry of a depth-1 node: their candidates (their own
+// slot struck) and, for each, a chain found in one of its group or teacher cells there, as
+// the cells stand while the entry tries its candidates (-1 none found). A step that does
+// not remove that chain leaves the slot taken. Emptied whenever the entry makes a step.
+struct TDuenosCandidatos {
+  static constexpr int kCadenas = 4;
+  struct TCadena {
+    int cabeza = -1, n = 0;
+    int lista[kCasillas];
+    int dueno[kCasillas];
+  } cadenas[kCadenas];
+  int usadas = 0, siguiente = 0;
+  // ReposicionExacta of the blockers met, and whether the entry's chain has nothing to choose.
+  static constexpr int kReposiciones = 32;
+  int reposicion[kReposiciones][2];
+  int reposiciones = 0;
+  int cabezaEntrada = -1;
+  bool entradaSinEleccion = false;
+  void Vaciar() { usadas = siguiente = reposiciones = 0, cabezaEntrada = -1; }
+  const TCadena* De(int b);
+  bool Exacta(int b) {
+    for (int k = 0; k < reposiciones; ++k)
+      if (reposicion[k][0] == b) return reposicion[k][1] != 0;
+    const bool exacta = ReposicionExacta(b);
+    if (reposiciones < kReposiciones) {
+      reposicion[reposiciones][0] = b;
+      reposicion[reposiciones++][1] = exacta;
+    }
+    return exacta;
+  }
+  bool SinEleccion(int cabeza) {
+    if (cabezaEntrada != cabeza) {
+      cabezaEntrada = cabeza;
+      entradaSinEleccion = true;
+      ParaMiembros(cabeza, [&](int, const TSesion& m) { entradaSinEleccion = entradaSinEleccion && MiembroSinEleccion(m); });
+    }
+    return entradaSinEleccion;
+  }
+} duenosCandidatos;
+
+const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
+  for (int k = 0; k < usadas; ++k)
+    if (cadenas[k].cabeza == b) return &cadenas[k];
+  int lista[kCasillas];
+  const int n = CandidatosSinOrden(b, lista);
+  if (n < 0) return nullptr;
+  TCadena& c = cadenas[siguiente];
+  siguiente = (siguiente + 1) % kCadenas;
+  usadas = std::min(usadas + 1, kCadenas);
+  c.cabeza = b;
+  c.n = 0;
+  const int id = CadenaIndexada(b), quitada = CasillaBase(b);
+  const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
+  struct TFila {
+    const std::int32_t* celdas;
+    int desde, dur;
+  } filas[2 * 16];
+  int nf = 0;
+  bool caben = true;
+  ParaMiembros(b, [&](int, const TSesion& m) {
+    if (nf + 2 > 2 * 16) {
+      caben = false;
+      return;
+    }
+    const int desde = (m.Desplazamiento + m.PosicionUnidad) * unidad, dur = DuracionMiembro(m);
+    if (const int g = GrupoParaColocar(m); g >= 0) filas[nf++] = {CeldasGrupos[g], desde, dur};
+    if (const int p = ProfesorParaColocar(m); p >= 0) filas[nf++] = {CeldasProfesores[p], desde, dur};
+  });
+  if (!caben) nf = 0;  // nothing known: every slot goes to the full test
+  for (int k = 0; k < n; ++k) {
+    const int u = lista[k];
+    if (u == quitada) continue;
+    int dueno = -1;
+    for (int f = 0; f < nf && dueno < 0; ++f) {
+      const int v = u + filas[f].desde;
+      const int fin = std::min({v + filas[f].dur, semana, (u / porDia + 1) * porDia});
+      for (int x = std::max(v, 0); x < fin && dueno < 0; ++x) {
+        const int o = filas[f].celdas[x];
+        if (!SesionValida(o)) continue;
+        const int otra = CadenaIndexada(o);
+        if (otra >= 0 && otra != id) dueno = otra;
+      }
+    }
+    c.lista[c.n] = u;
+    c.dueno[c.n++] = dueno;
+  }
+  return &c;
+}
+
 bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   if (!IndiceCadenasActivo() || CadenaIndexada(cabeza) < 0) return false;
   TQuitadas q;
@@ -705,26 +812,30 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     q.ids[q.n++] = id;
   }
   if (primera < 0) return false;
-  bool sinEleccion = true;
-  ParaMiembros(cabeza, [&](int, const TSesion& m) { sinEleccion = sinEleccion && MiembroSinEleccion(m); });
-  if (!sinEleccion || !CabezaEntraria(cabeza, t, q)) return false;
-  for (int b = 0, n = 0; b < kMaxBloqueantes && n < q.n; ++b)
-    if (bloqueantes[b] >= 0 && (++n, !ReposicionExacta(bloqueantes[b]))) return false;
+  const TDuenosCandidatos::TCadena* candidatos = duenosCandidatos.De(primera);
+  if (!candidatos) return false;
+  // The slots a chain that stays holds need no further look.
+  int abiertas[kCasillas];
+  int n = 0;
+  for (int k = 0; k < candidatos->n; ++k)
+    if (candidatos->dueno[k] < 0 || std::find(q.ids, q.ids + q.n, candidatos->dueno[k]) != q.ids + q.n)
+      abiertas[n++] = candidatos->lista[k];
+
+  if (!duenosCandidatos.SinEleccion(cabeza) || !CabezaEntraria(cabeza, t, q)) return false;
+  for (int b = 0, k = 0; b < kMaxBloqueantes && k < q.n; ++b)
+    if (bloqueantes[b] >= 0 && (++k, !duenosCandidatos.Exacta(bloqueantes[b]))) return false;
 
   const TOcupadaSinEleccion ocupada(primera);
   if (!ocupada.Valida()) return false;
-  int lista[kCasillas];
-  const int n = CandidatosSinOrden(primera, lista);
-  if (n < 0) return false;
+  if (n == 0) return true;
   const TCeldasPuestas puestas(cabeza, t, q);
   if (!puestas.valida()) return false;
   const TOcupadaSinEleccion::TCambiosPrevistos cambios{q.ids, q.n, &TCeldasPuestas::Tomada, &puestas};
-  const int quitada = CasillaBase(primera);
   signed char materia[7] = {-1, -1, -1, -1, -1, -1, -1};  // by day: unknown, no, yes
   const int porDia = CasillasDia();
   for (int k = 0; k < n; ++k) {
-    const int u = lista[k];
-    if (u == quitada || ocupada(u, cambios)) continue;
+    const int u = abiertas[k];
+    if (ocupada(u, cambios)) continue;
     const int dia = u / porDia;
     if (dia >= 7) return false;
     if (materia[dia] < 0) materia[dia] = MateriaEnDia(primera, u, cabeza, q, puestas);
@@ -772,6 +883,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
     for (int k = 0; k < semana; ++k)
       if (lista[k] == e.CasillaQuitada) lista[k] = -1;
     const TOcupadaSinEleccion ocupada(profundidad == 0 ? cabeza : -1);
+    if (profundidad == 1) duenosCandidatos.Vaciar();
 
     for (int k = 0; k < semana; ++k) {
       if (ParadaGeneracion != 0) break;
@@ -792,6 +904,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       if (GeneracionAvanzada && NumCombinaciones >= kMaxCombinaciones) continue;
 
       if (r == 0) {
+        if (profundidad == 1) duenosCandidatos.Vaciar();
         ColocarCadena(cabeza, t);
         if (Sesiones[cabeza].Casilla < 0) continue;  // the head collided after all
         e.CasillaNueva = t;
@@ -816,15 +929,15 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         // What the step would leave behind: its draws, its marks, the look at the clock.
         int primera = -1;
         for (int b = 0; b < kMaxBloqueantes && primera < 0; ++b) primera = bloqueantes[b];
-        int otra[kCasillas];
         MarcarMovida(cabeza);
         DesmarcarMovida(cabeza);
-        ListaCandidatos(primera, otra);
+        SorteosCandidatos(primera);
         MostrarMemoria();
         SolucionModificada = 1;
         continue;
       }
 
+      if (profundidad == 1) duenosCandidatos.Vaciar();
       TNodoBusqueda* hijo = NuevoNodo();
       if (!hijo) {
         AvisoMemoriaGeneracion("EN RECURRE 2");
