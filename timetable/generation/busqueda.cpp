@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -720,6 +721,7 @@ struct TDuenosCandidatos {
     int cabeza = -1, n = 0;
     int lista[kCasillas];
     int dueno[kCasillas];
+    std::optional<TOcupadaSinEleccion> ocupada;  // its free-slot test
   } cadenas[kCadenas];
   int usadas = 0, siguiente = 0;
   // ReposicionExacta of the blockers met, and whether the entry's chain has nothing to choose.
@@ -761,6 +763,7 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   usadas = std::min(usadas + 1, kCadenas);
   c.cabeza = b;
   c.n = 0;
+  c.ocupada.emplace(b);
   const int id = CadenaIndexada(b), quitada = CasillaBase(b);
   const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
   struct TFila {
@@ -821,26 +824,27 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     if (candidatos->dueno[k] < 0 || std::find(q.ids, q.ids + q.n, candidatos->dueno[k]) != q.ids + q.n)
       abiertas[n++] = candidatos->lista[k];
 
-  if (!duenosCandidatos.SinEleccion(cabeza) || !CabezaEntraria(cabeza, t, q)) return false;
+  const TOcupadaSinEleccion& ocupada = *candidatos->ocupada;
+  if (!ocupada.Valida() || !duenosCandidatos.SinEleccion(cabeza)) return false;
+  // The slots left open first: most steps that must be made show it there.
+  if (n > 0) {
+    const TCeldasPuestas puestas(cabeza, t, q);
+    if (!puestas.valida()) return false;
+    const TOcupadaSinEleccion::TCambiosPrevistos cambios{q.ids, q.n, &TCeldasPuestas::Tomada, &puestas};
+    signed char materia[7] = {-1, -1, -1, -1, -1, -1, -1};  // by day: unknown, no, yes
+    const int porDia = CasillasDia();
+    for (int k = 0; k < n; ++k) {
+      const int u = abiertas[k];
+      if (ocupada(u, cambios)) continue;
+      const int dia = u / porDia;
+      if (dia >= 7) return false;
+      if (materia[dia] < 0) materia[dia] = MateriaEnDia(primera, u, cabeza, q, puestas);
+      if (!materia[dia]) return false;
+    }
+  }
+  if (!CabezaEntraria(cabeza, t, q)) return false;
   for (int b = 0, k = 0; b < kMaxBloqueantes && k < q.n; ++b)
     if (bloqueantes[b] >= 0 && (++k, !duenosCandidatos.Exacta(bloqueantes[b]))) return false;
-
-  const TOcupadaSinEleccion ocupada(primera);
-  if (!ocupada.Valida()) return false;
-  if (n == 0) return true;
-  const TCeldasPuestas puestas(cabeza, t, q);
-  if (!puestas.valida()) return false;
-  const TOcupadaSinEleccion::TCambiosPrevistos cambios{q.ids, q.n, &TCeldasPuestas::Tomada, &puestas};
-  signed char materia[7] = {-1, -1, -1, -1, -1, -1, -1};  // by day: unknown, no, yes
-  const int porDia = CasillasDia();
-  for (int k = 0; k < n; ++k) {
-    const int u = abiertas[k];
-    if (ocupada(u, cambios)) continue;
-    const int dia = u / porDia;
-    if (dia >= 7) return false;
-    if (materia[dia] < 0) materia[dia] = MateriaEnDia(primera, u, cabeza, q, puestas);
-    if (!materia[dia]) return false;
-  }
   return true;
 }
 
