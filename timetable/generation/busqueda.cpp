@@ -359,10 +359,11 @@ struct TCandidatosCadena {
   std::vector<std::int16_t> posiciones;  // by day, then class
   std::vector<int> desde;                // into posiciones: (dia * kNumClases + clase), one more
   std::vector<std::uint8_t> punto;       // by day and position: a '.' slot the chain fits in
+  std::vector<std::int16_t> todas;       // every slot a list may hold (filled on first use)
 };
 std::vector<TCandidatosCadena> candidatosCadena;
 
-const TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia, int unidad) {
+TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia, int unidad) {
   if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
   if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
     candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
@@ -379,6 +380,7 @@ const TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int p
   c.posiciones.clear();
   c.desde.assign(1, 0);
   c.punto.assign(static_cast<std::size_t>(NumDias) * porDia, 0);
+  c.todas.clear();
   std::vector<std::uint8_t> cabe(porDia);
   for (int pos = 0; pos < porDia; ++pos) cabe[pos] = CabeEnDia(s, pos);
   for (int dia = 0; dia < NumDias; ++dia) {
@@ -413,7 +415,7 @@ int PasoCandidatos(const TSesion& sesion, int unidad) {
 }
 
 // The candidates of the chain of s kept for the run, null when none are kept.
-const TCandidatosCadena* CandidatosGuardados(int s) {
+TCandidatosCadena* CandidatosGuardados(int s) {
   if (!SesionValida(s)) return nullptr;
   const TSesion& sesion = Sesiones[s];
   char reserva[kCasillas];
@@ -426,18 +428,23 @@ const TCandidatosCadena* CandidatosGuardados(int s) {
 // (more '.' slots than a visit lists when it steps by two); -1 when the run keeps no
 // candidates for the chain.
 int CandidatosSinOrden(int s, int* lista) {
-  const TCandidatosCadena* c = CandidatosGuardados(s);
+  TCandidatosCadena* c = CandidatosGuardados(s);
   if (!c) return -1;
-  const int semana = std::min(CasillasSemana(), kCasillas);
-  const int porDia = c->porDia;
-  int n = 0;
-  for (int dia = 0; dia < c->dias && dia < 7; ++dia) {
-    for (int i = c->desde[dia * kNumClases]; i < c->desde[(dia + 1) * kNumClases]; ++i)
-      if (n < semana) lista[n++] = dia * porDia + c->posiciones[i];
-    for (int pos = 0; pos < porDia; ++pos)
-      if (c->punto[dia * porDia + pos] && n < semana) lista[n++] = dia * porDia + pos;
+  if (c->todas.empty()) {
+    const int semana = std::min(CasillasSemana(), kCasillas);
+    const int porDia = c->porDia;
+    auto anadir = [&](int casilla) {
+      if (static_cast<int>(c->todas.size()) < semana) c->todas.push_back(static_cast<std::int16_t>(casilla));
+    };
+    for (int dia = 0; dia < c->dias && dia < 7; ++dia) {
+      for (int i = c->desde[dia * kNumClases]; i < c->desde[(dia + 1) * kNumClases]; ++i)
+        anadir(dia * porDia + c->posiciones[i]);
+      for (int pos = 0; pos < porDia; ++pos)
+        if (c->punto[dia * porDia + pos]) anadir(dia * porDia + pos);
+    }
   }
-  return n;
+  std::copy(c->todas.begin(), c->todas.end(), lista);
+  return static_cast<int>(c->todas.size());
 }
 
 }  // namespace
