@@ -291,7 +291,8 @@ TEST_F(ColocacionTest, CadenasIguales) {
 }
 
 TEST_F(ColocacionTest, ComprobarAlternancia) {
-  RepartosAsig = new TRepartoAsig[CapAsignaturas + 5]();
+  LiberarRepartos();
+  ASSERT_EQ(ReservarRepartos(), 1);
   RepartosAsig[linea].SesionesSemana = 3;
   std::strcpy(Asignaturas[linea].CodigosPref, "T@@@");
   const int lunes = Sesion(g1, p1, a1, linea);
