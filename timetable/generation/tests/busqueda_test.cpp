@@ -543,7 +543,7 @@ class PasosSinSitio : public Busqueda {
 // nothing and leave every cell and session as it was; settled or made, the run places the
 // same chains in the same slots.
 TEST_F(PasosSinSitio, UnPasoQueSeSaltaHabriaFalladoSinCambiarNada) {
-  for (const auto& [avanzada, potencia] : {std::pair{true, 2}, std::pair{true, 3}}) {
+  for (const auto& [avanzada, potencia] : {std::pair{true, 2}, std::pair{true, 3}, std::pair{true, 4}}) {
     SCOPED_TRACE(potencia);
     const std::vector<std::int32_t> saltando = Generar(avanzada, potencia);
     ComprobacionPasos = {true, 0, 0};
