@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 
 TNodoBusqueda* RaizBusqueda = nullptr;
 int RondaRaiz = 0;
+TComprobacionPasos ComprobacionPasos;
 
 namespace {
 
@@ -292,15 +294,20 @@ void DesmarcarMovida(int s) {
   RecorrerCadena(s, [](int j) { return Sesiones[j].Marcas &= ~kMarcaMovida, true; });
 }
 
+namespace {
+
+// The teacher whose day loads choose the first day of the candidates of s; -1 none.
+int ProfesorDeInicio(const TSesion& m) {
+  for (int p : {m.ProfesorReasignado, m.Profesor, m.ProfesorElegido})
+    if (Determinado(p) && p < CapProfesores) return p;
+  return -1;
+}
+
+}  // namespace
+
 int DiaInicioCandidatos(int s) {
   if (!SesionValida(s) || NumDias < 1) return 0;
-  const TSesion& m = Sesiones[s];
-  int profesor = -1;
-  for (int p : {m.ProfesorReasignado, m.Profesor, m.ProfesorElegido})
-    if (Determinado(p) && p < CapProfesores) {
-      profesor = p;
-      break;
-    }
+  const int profesor = ProfesorDeInicio(Sesiones[s]);
   if (profesor < 0) return 0;
   // Drawn and not used: the ties go to the first day, as the draw sequence expects.
   Aleatorio(NumDias);
@@ -352,10 +359,11 @@ struct TCandidatosCadena {
   std::vector<std::int16_t> posiciones;  // by day, then class
   std::vector<int> desde;                // into posiciones: (dia * kNumClases + clase), one more
   std::vector<std::uint8_t> punto;       // by day and position: a '.' slot the chain fits in
+  std::vector<std::int16_t> todas;       // every slot a list may hold (filled on first use)
 };
 std::vector<TCandidatosCadena> candidatosCadena;
 
-const TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia, int unidad) {
+TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia, int unidad) {
   if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
   if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
     candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
@@ -372,6 +380,7 @@ const TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int p
   c.posiciones.clear();
   c.desde.assign(1, 0);
   c.punto.assign(static_cast<std::size_t>(NumDias) * porDia, 0);
+  c.todas.clear();
   std::vector<std::uint8_t> cabe(porDia);
   for (int pos = 0; pos < porDia; ++pos) cabe[pos] = CabeEnDia(s, pos);
   for (int dia = 0; dia < NumDias; ++dia) {
@@ -395,6 +404,64 @@ const TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int p
 
 }  // namespace
 
+namespace {
+
+// The step between the candidate positions of the chain of s.
+int PasoCandidatos(const TSesion& sesion, int unidad) {
+  const int largo = sesion.Duracion > unidad ? sesion.Duracion
+                                             : (sesion.Unidades - sesion.PosicionUnidad) * unidad;
+  if (!UsarMediasHoras) return 2;
+  return (ColocarEnMediasHoras || largo % 2 == 1) ? 1 : 2;
+}
+
+// The candidates of the chain of s kept for the run, null when none are kept.
+TCandidatosCadena* CandidatosGuardados(int s) {
+  if (!SesionValida(s)) return nullptr;
+  const TSesion& sesion = Sesiones[s];
+  char reserva[kCasillas];
+  const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
+  const int unidad = DuracionUnidad();
+  return CandidatosDe(s, patronLinea, PasoCandidatos(sesion, unidad), CasillasDia(), unidad);
+}
+
+// Every slot ListaCandidatos (s) may list, in no particular order and without its draws
+// (more '.' slots than a visit lists when it steps by two); -1 when the run keeps no
+// candidates for the chain.
+int CandidatosSinOrden(int s, int* lista) {
+  TCandidatosCadena* c = CandidatosGuardados(s);
+  if (!c) return -1;
+  if (c->todas.empty()) {
+    const int semana = std::min(CasillasSemana(), kCasillas);
+    const int porDia = c->porDia;
+    auto anadir = [&](int casilla) {
+      if (static_cast<int>(c->todas.size()) < semana) c->todas.push_back(static_cast<std::int16_t>(casilla));
+    };
+    for (int dia = 0; dia < c->dias && dia < 7; ++dia) {
+      for (int i = c->desde[dia * kNumClases]; i < c->desde[(dia + 1) * kNumClases]; ++i)
+        anadir(dia * porDia + c->posiciones[i]);
+      for (int pos = 0; pos < porDia; ++pos)
+        if (c->punto[dia * porDia + pos]) anadir(dia * porDia + pos);
+    }
+  }
+  std::copy(c->todas.begin(), c->todas.end(), lista);
+  return static_cast<int>(c->todas.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The draws ListaCandidatos (s) makes, in their order, without the list.
+void SorteosCandidatos(int s) {
+  if (!SesionValida(s)) return;
+  if (NumDias >= 1 && ProfesorDeInicio(Sesiones[s]) >= 0) Aleatorio(NumDias);
+  const int vueltas = NumDias % 2 == 0 ? 2 : 1;
+  const int porDia = CasillasDia();
+  for (int k = 0; k < vueltas * NumDias; ++k) Aleatorio(porDia);
+}
+
+}  // namespace
+
 void ListaCandidatos(int s, int* lista) {
   const int semana = CasillasSemana();
   std::fill(lista, lista + semana, -1);
@@ -411,10 +478,7 @@ void ListaCandidatos(int s, int* lista) {
     inicio = 0;
 
   const int unidad = DuracionUnidad();
-  const int largo = sesion.Duracion > unidad ? sesion.Duracion
-                                             : (sesion.Unidades - sesion.PosicionUnidad) * unidad;
-  int paso = 2;
-  if (UsarMediasHoras) paso = (ColocarEnMediasHoras || largo % 2 == 1) ? 1 : 2;
+  const int paso = PasoCandidatos(sesion, unidad);
 
   const int porDia = CasillasDia();
   const int vueltas = NumDias % 2 == 0 ? 2 : 1;
@@ -472,6 +536,343 @@ void ListaCandidatos(int s, int* lista) {
 // ---------------------------------------------------------------------------------------
 // The displacement search
 
+namespace {
+
+// A member the shortcut below can reason about: a plain group, teacher and room, no choice.
+bool MiembroSinEleccion(const TSesion& m) {
+  return m.Profesor != kVarios && m.Aula != kVarios && m.AulaElegida == kNinguno;
+}
+
+// The same entity for placing and for removing (-1 and kNinguno both mean none).
+bool MismaEntidad(int colocar, int quitar) {
+  return colocar < 0 ? quitar == kNinguno : colocar == quitar;
+}
+
+// The layers a room holds at once over a unit's slots, as the placement counts them.
+int CapasUnidad(int aula, int primera, int longitud) {
+  const int desde = std::max(primera, 0);
+  const int hasta = std::min(primera + longitud, kCasillas);
+  return std::min(CapacidadAula(FichasAulas[aula].CuadroHorario, desde, hasta - desde), kCapasAula);
+}
+
+struct TQuitadas {
+  int ids[kEntradasNodo];
+  int n = 0;
+  bool libre(int x) const {  // a cell of one of these chains, free once they are removed
+    return x >= 0 && std::find(ids, ids + n, CadenaIndexada(x)) != ids + n;
+  }
+};
+
+// Whether the head of the chain cabeza (at slot t, with the chains q removed) would find
+// its cells free, so that ColocarCadena places the chain rather than taking it off again.
+bool CabezaEntraria(int cabeza, int t, const TQuitadas& q) {
+  const TSesion& m = Sesiones[cabeza];
+  if (!EsMiembroReal(m)) return true;  // only a real head can collide
+  const int semana = CasillasSemana(), porDia = CasillasDia();
+  const int base = (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad() + t;
+  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
+  const int capas = a >= 0 ? CapasUnidad(a, base, m.Duracion) : 0;
+  auto disponible = [&](int celda) { return celda == -1 || MismaCadena(cabeza, celda) || q.libre(celda); };
+  for (int k = 0; k < m.Duracion; ++k) {
+    const int c = base + k;
+    if (c < 0 || c >= semana || c / porDia > t / porDia) continue;
+    if (g >= 0 && !disponible(CeldasGrupos[g][c])) return false;
+    if (p >= 0 && !disponible(CeldasProfesores[p][c])) return false;
+    if (a < 0) continue;
+    // The layers as the removal leaves them: the removed cells drop out and the rest move down.
+    int capa = 0;
+    bool puesta = false;
+    for (int k2 = 0; k2 < kCapasAula && capa < capas && !puesta; ++k2) {
+      const int celda = CeldasAulas[a][k2 * kCasillas + c];
+      if (q.libre(celda)) continue;
+      puesta = celda == -1 || MismaCadena(cabeza, celda);
+      ++capa;
+    }
+    if (!puesta && capa < capas) puesta = true;  // layers freed at the top
+    if (!puesta) return false;
+  }
+  return true;
+}
+
+// The group and teacher cells ColocarCadena (cabeza, t) would write with the chains q
+// removed: each member's span on the chain's day. A cell there held by another chain stays
+// taken either way; valida() is false when one holds something else.
+class TCeldasPuestas {
+ public:
+  TCeldasPuestas(int cabeza, int t, const TQuitadas& q) {
+    const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
+    ParaMiembros(cabeza, [&](int, const TSesion& m) {
+      const int base = (m.Desplazamiento + m.PosicionUnidad) * unidad + t;
+      const int desde = std::max(base, 0);
+      const int hasta = std::min({base + m.Duracion, semana, (t / porDia + 1) * porDia});
+      const int filas[2] = {GrupoParaColocar(m), ProfesorParaColocar(m)};
+      for (int f = 0; f < 2; ++f) {
+        if (filas[f] < 0 || desde >= hasta) continue;
+        const std::int32_t* fila = f == 0 ? CeldasGrupos[filas[f]] : CeldasProfesores[filas[f]];
+        for (int c = desde; c < hasta; ++c)
+          if (fila[c] != -1 && !SesionValida(fila[c])) valida_ = false;
+        if (n_ < kMaximo) tramos_[n_++] = {fila, desde, hasta};
+        else valida_ = false;
+      }
+    });
+    (void)q;
+  }
+  bool valida() const { return valida_; }
+  static bool Tomada(const std::int32_t* fila, int c, const void* datos) {
+    const TCeldasPuestas& p = *static_cast<const TCeldasPuestas*>(datos);
+    for (int k = 0; k < p.n_; ++k)
+      if (p.tramos_[k].fila == fila && c >= p.tramos_[k].desde && c < p.tramos_[k].hasta) return true;
+    return false;
+  }
+
+ private:
+  struct TTramo {
+    const std::int32_t* fila;
+    int desde, hasta;
+  };
+  static constexpr int kMaximo = 128;
+  TTramo tramos_[kMaximo];
+  int n_ = 0;
+  bool valida_ = true;
+};
+
+// Whether a member of the chain of s at slot t would find, in one of its groups that day,
+// another chain with a unit of its subject, in the cells as a step would leave them (the
+// chains q removed, cabeza's cells written): the test of one subject a day in a group then
+// gives a blocker or a fixed cell, so the chain cannot go there free.
+bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPuestas& puestas) {
+  const int porDia = CasillasDia(), dia = t / porDia;
+  bool hallada = false;
+  ParaMiembros(s, [&](int j, const TSesion& m) {
+    if (hallada || m.Tipo == 'B') return;
+    // A member with no entity passes the occupancy test before this one is made.
+    if (m.Tipo != 'G' && GrupoParaColocar(m) < 0 && ProfesorParaColocar(m) < 0 && AulaParaColocar(m) < 0)
+      return;
+    for (int grupo : {m.GrupoReasignado, m.Grupo}) {
+      if (hallada || grupo < 0 || grupo >= kVarios || grupo >= CapGrupos) continue;
+      const std::int32_t* fila = CeldasGrupos[grupo];
+      for (int h = 0; h < porDia && !hallada; ++h) {
+        const int c = dia * porDia + h;
+        int x = fila[c];
+        if (q.libre(x)) x = -1;
+        if (TCeldasPuestas::Tomada(fila, c, &puestas)) x = cabeza;
+        if (!SesionValida(x) || MismaCadena(x, j)) continue;
+        RecorrerCadena(x, [&](int k) {
+          const TSesion& o = Sesiones[k];
+          hallada = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
+                    !(m.Tipo == 'G' && o.Tipo == 'G');
+          return !hallada;
+        });
+      }
+    }
+  });
+  return hallada;
+}
+
+// Whether removing the chain b and putting it back at its base slot, as a failed search step
+// does, leaves every cell and field as it stands: each member holds exactly the cells of its
+// span, at the top of its room's layers, with nothing to choose and nothing to restore.
+bool ReposicionExacta(int b) {
+  const int base = CasillaBase(b);
+  if (base < 0) return false;
+  const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
+  bool exacta = true;
+  RecorrerCadena(b, [&](int j) {
+    const TSesion& m = Sesiones[j];
+    if (!EsMiembroReal(m)) return true;
+    const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
+    exacta = MiembroSinEleccion(m) && (m.Marcas & kMarcaMovida) == 0 &&
+             m.AulaElegidaCopia == m.AulaElegida && m.ProfesorElegidoCopia == m.ProfesorElegido &&
+             m.Casilla == base + (m.Desplazamiento + m.PosicionUnidad) * unidad &&
+             MismaEntidad(g, GrupoParaQuitar(m)) && MismaEntidad(p, ProfesorParaQuitar(m)) &&
+             MismaEntidad(a, AulaParaQuitar(m));
+    const int capas = exacta && a >= 0 ? CapasUnidad(a, m.Casilla, m.Duracion) : 0;
+    for (int k = 0; exacta && k < m.Duracion; ++k) {
+      const int c = m.Casilla + k;
+      if (c < 0 || c >= semana) continue;
+      const bool escrita = c / porDia <= base / porDia;  // the placement writes this cell
+      if (g >= 0 && (CeldasGrupos[g][c] == j) != escrita) exacta = false;
+      if (p >= 0 && (CeldasProfesores[p][c] == j) != escrita) exacta = false;
+      if (a < 0 || !exacta) continue;
+      int propia = -1;
+      for (int capa = 0; capa < kCapasAula; ++capa)
+        if (CeldasAulas[a][capa * kCasillas + c] == j) propia = capa;
+      if (!escrita) {
+        exacta = propia < 0;
+        continue;
+      }
+      exacta = propia >= 0 && propia < capas;
+      for (int capa = 0; exacta && capa < kCapasAula; ++capa) {
+        const int celda = CeldasAulas[a][capa * kCasillas + c];
+        if (capa < propia) exacta = celda != -1 && !MismaCadena(b, celda);
+        else if (capa > propia) exacta = celda == -1;
+      }
+    }
+    return exacta;
+  });
+  return exacta;
+}
+
+// A step at depth 1 that would remove the blockers of cabeza at t, place it and search their
+// chains again at depth 0 fails there, leaving everything as it was, when the first blocker
+// finds every one of its candidates taken with the blockers' cells free and cabeza's not yet
+// written (which only takes cells away). Known from the cells as they stand, that settles
+// the step without making it. false: the step must be made.
+// For the first blockers met at one entry of a depth-1 node: their candidates (their own
+// slot struck) and, for each, a chain found in one of its group or teacher cells there, as
+// the cells stand while the entry tries its candidates (-1 none found). A step that does
+// not remove that chain leaves the slot taken. Emptied whenever the entry makes a step.
+struct TDuenosCandidatos {
+  static constexpr int kCadenas = 4;
+  struct TCadena {
+    int cabeza = -1, n = 0;
+    int lista[kCasillas];
+    int dueno[kCasillas];
+    std::optional<TOcupadaSinEleccion> ocupada;  // its free-slot test
+  } cadenas[kCadenas];
+  int usadas = 0, siguiente = 0;
+  // ReposicionExacta of the blockers met, and whether the entry's chain has nothing to choose.
+  static constexpr int kReposiciones = 32;
+  int reposicion[kReposiciones][2];
+  int reposiciones = 0;
+  int cabezaEntrada = -1;
+  bool entradaSinEleccion = false;
+  void Vaciar() { usadas = siguiente = reposiciones = 0, cabezaEntrada = -1; }
+  const TCadena* De(int b);
+  bool Exacta(int b) {
+    for (int k = 0; k < reposiciones; ++k)
+      if (reposicion[k][0] == b) return reposicion[k][1] != 0;
+    const bool exacta = ReposicionExacta(b);
+    if (reposiciones < kReposiciones) {
+      reposicion[reposiciones][0] = b;
+      reposicion[reposiciones++][1] = exacta;
+    }
+    return exacta;
+  }
+  bool SinEleccion(int cabeza) {
+    if (cabezaEntrada != cabeza) {
+      cabezaEntrada = cabeza;
+      entradaSinEleccion = true;
+      ParaMiembros(cabeza, [&](int, const TSesion& m) { entradaSinEleccion = entradaSinEleccion && MiembroSinEleccion(m); });
+    }
+    return entradaSinEleccion;
+  }
+} duenosCandidatos;
+
+const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
+  for (int k = 0; k < usadas; ++k)
+    if (cadenas[k].cabeza == b) return &cadenas[k];
+  int lista[kCasillas];
+  const int n = CandidatosSinOrden(b, lista);
+  if (n < 0) return nullptr;
+  TCadena& c = cadenas[siguiente];
+  siguiente = (siguiente + 1) % kCadenas;
+  usadas = std::min(usadas + 1, kCadenas);
+  c.cabeza = b;
+  c.n = 0;
+  c.ocupada.emplace(b);
+  const int id = CadenaIndexada(b), quitada = CasillaBase(b);
+  const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
+  struct TFila {
+    const std::int32_t* celdas;
+    int desde, dur;
+  } filas[2 * 16];
+  int nf = 0;
+  bool caben = true;
+  ParaMiembros(b, [&](int, const TSesion& m) {
+    if (nf + 2 > 2 * 16) {
+      caben = false;
+      return;
+    }
+    const int desde = (m.Desplazamiento + m.PosicionUnidad) * unidad, dur = DuracionMiembro(m);
+    if (const int g = GrupoParaColocar(m); g >= 0) filas[nf++] = {CeldasGrupos[g], desde, dur};
+    if (const int p = ProfesorParaColocar(m); p >= 0) filas[nf++] = {CeldasProfesores[p], desde, dur};
+  });
+  if (!caben) nf = 0;  // nothing known: every slot goes to the full test
+  for (int k = 0; k < n; ++k) {
+    const int u = lista[k];
+    if (u == quitada) continue;
+    int dueno = -1;
+    for (int f = 0; f < nf && dueno < 0; ++f) {
+      const int v = u + filas[f].desde;
+      const int fin = std::min({v + filas[f].dur, semana, (u / porDia + 1) * porDia});
+      for (int x = std::max(v, 0); x < fin && dueno < 0; ++x) {
+        const int o = filas[f].celdas[x];
+        if (!SesionValida(o)) continue;
+        const int otra = CadenaIndexada(o);
+        if (otra >= 0 && otra != id) dueno = otra;
+      }
+    }
+    c.lista[c.n] = u;
+    c.dueno[c.n++] = dueno;
+  }
+  return &c;
+}
+
+bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
+  if (!IndiceCadenasActivo() || CadenaIndexada(cabeza) < 0) return false;
+  TQuitadas q;
+  int primera = -1;
+  for (int b = 0; b < kMaxBloqueantes && q.n < kEntradasNodo; ++b) {
+    const int x = bloqueantes[b];
+    if (x < 0) continue;
+    const int id = CadenaIndexada(x);
+    if (id < 0) return false;
+    if (primera < 0) primera = x;
+    q.ids[q.n++] = id;
+  }
+  if (primera < 0) return false;
+  const TDuenosCandidatos::TCadena* candidatos = duenosCandidatos.De(primera);
+  if (!candidatos) return false;
+  // The slots a chain that stays holds need no further look.
+  int abiertas[kCasillas];
+  int n = 0;
+  for (int k = 0; k < candidatos->n; ++k)
+    if (candidatos->dueno[k] < 0 || std::find(q.ids, q.ids + q.n, candidatos->dueno[k]) != q.ids + q.n)
+      abiertas[n++] = candidatos->lista[k];
+
+  const TOcupadaSinEleccion& ocupada = *candidatos->ocupada;
+  if (!ocupada.Valida() || !duenosCandidatos.SinEleccion(cabeza)) return false;
+  // The slots left open first: most steps that must be made show it there.
+  if (n > 0) {
+    const TCeldasPuestas puestas(cabeza, t, q);
+    if (!puestas.valida()) return false;
+    const TOcupadaSinEleccion::TCambiosPrevistos cambios{q.ids, q.n, &TCeldasPuestas::Tomada, &puestas};
+    signed char materia[7] = {-1, -1, -1, -1, -1, -1, -1};  // by day: unknown, no, yes
+    const int porDia = CasillasDia();
+    for (int k = 0; k < n; ++k) {
+      const int u = abiertas[k];
+      if (ocupada(u, cambios)) continue;
+      const int dia = u / porDia;
+      if (dia >= 7) return false;
+      if (materia[dia] < 0) materia[dia] = MateriaEnDia(primera, u, cabeza, q, puestas);
+      if (!materia[dia]) return false;
+    }
+  }
+  if (!CabezaEntraria(cabeza, t, q)) return false;
+  for (int b = 0, k = 0; b < kMaxBloqueantes && k < q.n; ++b)
+    if (bloqueantes[b] >= 0 && (++k, !duenosCandidatos.Exacta(bloqueantes[b]))) return false;
+  return true;
+}
+
+// What a step may change: every occupancy cell and the placement, choices and marks of
+// every session.
+std::vector<std::int32_t> FotoPaso() {
+  std::vector<std::int32_t> foto;
+  for (int g = 0; g < NumGrupos && g < CapGrupos; ++g) foto.insert(foto.end(), CeldasGrupos[g], CeldasGrupos[g] + kCasillas);
+  for (int p = 0; p < NumProfesores && p < CapProfesores; ++p)
+    foto.insert(foto.end(), CeldasProfesores[p], CeldasProfesores[p] + kCasillas);
+  for (int a = 0; a < NumAulas && a < CapAulas; ++a) foto.insert(foto.end(), CeldasAulas[a], CeldasAulas[a] + kCeldasAula);
+  for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) {
+    const TSesion& m = Sesiones[j];
+    foto.insert(foto.end(), {m.Casilla, m.AulaElegida, m.ProfesorElegido, m.AulaElegidaCopia,
+                             m.ProfesorElegidoCopia, static_cast<std::int32_t>(m.Marcas)});
+  }
+  return foto;
+}
+
+}  // namespace
+
 int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, signed char alter,
                     signed char contig, signed char prefer) {
   if (ParadaGeneracion == 1) SesionGeneracion = -111;
@@ -493,6 +894,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
     for (int k = 0; k < semana; ++k)
       if (lista[k] == e.CasillaQuitada) lista[k] = -1;
     const TOcupadaSinEleccion ocupada(profundidad == 0 ? cabeza : -1);
+    if (profundidad == 1) duenosCandidatos.Vaciar();
 
     for (int k = 0; k < semana; ++k) {
       if (ParadaGeneracion != 0) break;
@@ -513,6 +915,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       if (GeneracionAvanzada && NumCombinaciones >= kMaxCombinaciones) continue;
 
       if (r == 0) {
+        if (profundidad == 1) duenosCandidatos.Vaciar();
         ColocarCadena(cabeza, t);
         if (Sesiones[cabeza].Casilla < 0) continue;  // the head collided after all
         e.CasillaNueva = t;
@@ -528,6 +931,24 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         continue;
       }
 
+      const bool sinSitio = profundidad == 1 && PasoSinSitio(cabeza, t, bloqueantes);
+      std::vector<std::int32_t> foto;
+      if (sinSitio && ComprobacionPasos.activa) {
+        ++ComprobacionPasos.previstos;
+        foto = FotoPaso();
+      } else if (sinSitio) {
+        // What the step would leave behind: its draws, its marks, the look at the clock.
+        int primera = -1;
+        for (int b = 0; b < kMaxBloqueantes && primera < 0; ++b) primera = bloqueantes[b];
+        MarcarMovida(cabeza);
+        DesmarcarMovida(cabeza);
+        SorteosCandidatos(primera);
+        MostrarMemoria();
+        SolucionModificada = 1;
+        continue;
+      }
+
+      if (profundidad == 1) duenosCandidatos.Vaciar();
       TNodoBusqueda* hijo = NuevoNodo();
       if (!hijo) {
         AvisoMemoriaGeneracion("EN RECURRE 2");
@@ -553,9 +974,10 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       RefrescarCuadritos();
       MarcarMovida(cabeza);
       e.CasillaNueva = t;
-      int res = Sesiones[cabeza].Casilla >= 0
-                    ? BuscarRecursiva(hijo, profundidad - 1, ponder, alter, contig, prefer)
-                    : 0;
+      const bool puesta = Sesiones[cabeza].Casilla >= 0;
+      int res = puesta ? BuscarRecursiva(hijo, profundidad - 1, ponder, alter, contig, prefer) : 0;
+      const bool comprobar = !foto.empty();
+      if (comprobar && (res != 0 || !puesta)) ++ComprobacionPasos.distintos;
       if (raizAvanzada && res == 1) {
         RegistrarCombinacion(nodo);
         res = 0;
@@ -571,6 +993,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       LiberarArbol(hijo);
       e.Hijo = nullptr;
       e.CasillaNueva = -1;
+      if (comprobar && res == 0 && FotoPaso() != foto) ++ComprobacionPasos.distintos;
     }
   }
   MemoriaBusqueda -= 2 * semana;

@@ -58,6 +58,15 @@ void DesmarcarMovida(int s);
 int DiaInicioCandidatos(int s);
 bool CabeEnDia(int s, int posicion);
 
+// A check of the search for the tests: while activa, a step at depth 1 that the search
+// would settle without making it is made all the same, and counted in previstos; distintos
+// counts those that placed their chains or left a cell or a session other than they were.
+struct TComprobacionPasos {
+  bool activa = false;
+  long previstos = 0, distintos = 0;
+};
+extern TComprobacionPasos ComprobacionPasos;
+
 // Clears the moved flags and the stray marks of the rooms' first layer, as every power
 // round starts.
 void PrepararRonda();

@@ -410,14 +410,17 @@ TOcupadaSinEleccion::TOcupadaSinEleccion(int s) : s_(s), id_(CadenaIndexada(s)) 
   valida_ = !conEleccion_ && caben;
 }
 
-bool TOcupadaSinEleccion::operator()(int t) const {
+bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) const {
   const int semana = CasillasSemana();
   if (!valida_ || t < 0 || t >= semana) return false;
   const int porDia = CasillasDia();
   const int dia = t / porDia;
   const int s = s_, id = id_;
-  auto ajena = [s, id](int x) {
+  const int* libres = cambios.libres;
+  const int n = cambios.n;
+  auto ajena = [s, id, libres, n](int x) {
     if (!SesionValida(x)) return false;
+    if (n > 0 && std::find(libres, libres + n, CadenaIndexada(x)) != libres + n) return false;
     if (id >= 0 && x != s) {
       const int otra = CadenaIndexada(x);
       if (otra >= 0) return otra != id;
@@ -432,6 +435,9 @@ bool TOcupadaSinEleccion::operator()(int t) const {
     const int fin = std::min({u + m.dur, semana, (dia + 1) * porDia});
     for (int c = u; c < fin; ++c) {
       if ((m.g >= 0 && ajena(CeldasGrupos[m.g][c])) || (m.p >= 0 && ajena(CeldasProfesores[m.p][c]))) return true;
+      if (cambios.tomada && ((m.g >= 0 && cambios.tomada(CeldasGrupos[m.g], c, cambios.datos)) ||
+                             (m.p >= 0 && cambios.tomada(CeldasProfesores[m.p], c, cambios.datos))))
+        return true;
       // A room with no layer free there (or none at all) gives a blocker or makes it impossible.
       if (m.a >= 0) {
         int llenas = 0;

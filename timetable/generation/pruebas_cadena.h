@@ -35,7 +35,19 @@ bool OcupadaSinEleccion(int s, int t);
 class TOcupadaSinEleccion {
  public:
   explicit TOcupadaSinEleccion(int s);
-  bool operator()(int t) const;
+  bool operator()(int t) const { return (*this)(t, TCambiosPrevistos{}); }
+  // Cells as a step would leave them: those of the chains of ids libres[0..n) (chain index
+  // ids) free, as once those chains are removed, and the group and teacher cells for which
+  // tomada (row, slot, datos) holds taken by another chain.
+  struct TCambiosPrevistos {
+    const int* libres = nullptr;
+    int n = 0;
+    bool (*tomada)(const std::int32_t* fila, int c, const void* datos) = nullptr;
+    const void* datos = nullptr;
+  };
+  bool operator()(int t, const TCambiosPrevistos& cambios) const;
+  // false when the test always answers false (a member with a choice, or too many members).
+  bool Valida() const { return valida_; }
 
  private:
   struct TMiembro {

@@ -491,3 +491,72 @@ TEST_F(Busqueda, OtraDistribucionTrasLaPasadaFinalBuscaLaCadenaQueFallo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full week: four groups of 24 hours over five days of six, taught by five teachers each
+// in three groups, some lines in two-hour blocks and a two-place room, so that the search
+// has to move chain after chain to make room.
+class PasosSinSitio : public Busqueda {
+ protected:
+  void SetUp() override {
+    Busqueda::SetUp();
+    const int nombres[6] = {NombreAsig("MAT"), NombreAsig("LEN"), NombreAsig("ING"),
+                            NombreAsig("FIS"), NombreAsig("EF"), NombreAsig("MUS")};
+    const int p[5] = {P("P0", 5), P("P1", 5), P("P2", 5), P("P3", 5), P("P4", 5)};
+    const int taller = AulaCon("TALLER", '2');
+    const char* grupos[4] = {"1A", "1B", "1C", "1D"};
+    for (int k = 0; k < 4; ++k) {
+      const int g = G(grupos[k]);
+      for (int n = 0; n < 6; ++n) {
+        const int linea = L(nombres[n], g, p[(k + n) % 5], n == 4 ? taller : kNinguno);
+        if (n % 3 == 0) {
+          Bloque(linea);
+          S(linea);
+          S(linea);
+        } else {
+          for (int h = 0; h < 4; ++h) S(linea);
+        }
+      }
+    }
+    IndexarCadenas();
+  }
+  // Generates every chain from the last, as the walk of a run does, and gives the state.
+  std::vector<std::int32_t> Generar(bool avanzada, int potencia) {
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Casilla >= 0) QuitarCadena(s);
+    SembrarAleatorio(3);
+    GeneracionAvanzada = avanzada;
+    Potencia = potencia;
+    for (int s = UltimaSesion; s >= 0; s = CadenaSiguiente(s)) {
+      ParadaGeneracion = 0;
+      SesionGeneracion = 0;
+      if (Sesiones[s].Casilla < 0 && EsMiembroReal(Sesiones[s])) GenerarCadena(s, -1);
+    }
+    std::vector<std::int32_t> foto = Foto();
+    for (int s = 0; s <= UltimaSesion; ++s) foto.push_back(Sesiones[s].AulaElegida);
+    return foto;
+  }
+};
+
+// A step at depth 1 the search settles without making it is one that, made, would place
+// nothing and leave every cell and session as it was; settled or made, the run places the
+// same chains in the same slots.
+TEST_F(PasosSinSitio, UnPasoQueSeSaltaHabriaFalladoSinCambiarNada) {
+  for (const auto& [avanzada, potencia] : {std::pair{true, 2}, std::pair{true, 3}}) {
+    SCOPED_TRACE(potencia);
+    const std::vector<std::int32_t> saltando = Generar(avanzada, potencia);
+    ComprobacionPasos = {true, 0, 0};
+    const std::vector<std::int32_t> haciendo = Generar(avanzada, potencia);
+    const TComprobacionPasos vistos = ComprobacionPasos;
+    ComprobacionPasos = {};
+    EXPECT_GT(vistos.previstos, 20);
+    EXPECT_EQ(vistos.distintos, 0);
+    EXPECT_EQ(saltando, haciendo);
+    int colocadas = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) colocadas += Sesiones[s].Casilla >= 0;
+    EXPECT_GT(colocadas, 80);
+  }
+}
+
+}  // namespace
