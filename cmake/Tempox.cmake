@@ -2,8 +2,11 @@
 
 # Qt reads a const char* as UTF-8, while our narrow strings are CP1252: texts cross
 # into Qt only through platform/texto.
+# Without version tagging, a unit that only includes a Qt header (the engine's, for the
+# declarations of platform/texto) does not tie its program to Qt: an engine program that
+# calls nothing of Qt does not load it (see --as-needed at the root).
 function(tempox_usa_qt objetivo)
-  target_compile_definitions(${objetivo} PUBLIC QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+  target_compile_definitions(${objetivo} PUBLIC QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_VERSION_TAGGING)
   set_target_properties(${objetivo} PROPERTIES AUTOMOC ON)
 endfunction()
 

@@ -1,8 +1,10 @@
 #include "platform/estado.h"
 
-#include <QCoreApplication>
-
 namespace plataforma {
+
+// Defined with the Qt side of the status service (platform/gui/estado_qt.cpp). The reference
+// is weak so that engine programs, which never run an event loop, need not load Qt.
+[[gnu::weak]] void BombearEventosQt();
 
 namespace {
 
@@ -13,7 +15,7 @@ class EstadoMudo : public ServicioEstado {
   void Ocupado(bool) override {}
   void Progreso(int, int) override {}
   void ProcesarEventos() override {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (BombearEventosQt) BombearEventosQt();
   }
 };
 

@@ -2,7 +2,8 @@
 //
 // Engine code (model, tables, generation) calls these without linking Qt Widgets; the
 // main window installs the service that shows them. Before that, nothing is shown, and
-// ProcesarEventos still lets queued Qt events run when an application object exists.
+// ProcesarEventos still lets queued Qt events run when an application object exists and the
+// program links the Qt side (platform/gui/estado_qt).
 #pragma once
 
 #include <string>

@@ -81,7 +81,13 @@ bool ArregloRepetido::Reservar(const void* molde, std::size_t tamano, std::size_
   molde_.assign(m, m + tamano);
   bytes_ = tamano * cuenta;
   mapeados_ = Redondear(bytes_, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
-  datos_ = MapearPatron(molde_, mapeados_);
+  // A pattern of zeros is what fresh anonymous pages hold already.
+  if (std::all_of(molde_.begin(), molde_.end(), [](unsigned char b) { return b == 0; })) {
+    datos_ = ::mmap(nullptr, mapeados_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (datos_ == MAP_FAILED) datos_ = nullptr;
+  } else {
+    datos_ = MapearPatron(molde_, mapeados_);
+  }
   compartido_ = datos_ != nullptr;
   if (!compartido_) {
     datos_ = ::operator new(bytes_, std::nothrow);

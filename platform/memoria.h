@@ -4,8 +4,9 @@
 // The pages of such an array come from a small pattern that the system shares until a page
 // is first written: reserving costs what one period of the pattern costs, reading an
 // untouched record costs nothing but its page's mapping, and putting the array back gives
-// up only the pages written since. Where the system offers no such memory the array is an
-// ordinary allocation filled record by record, with the same contents.
+// up only the pages written since. A record of zeros takes the system's zero pages, with no
+// pattern. Where the system offers no such memory the array is an ordinary allocation filled
+// record by record, with the same contents.
 #pragma once
 
 #include <cstddef>

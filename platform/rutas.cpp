@@ -44,6 +44,37 @@ class ListadosCarpetas {
     if (avisos_ >= 0) ::close(avisos_);
   }
 
+  enum class Respuesta { SinListado, Esta, Falta };
+
+  // What the kept listing of carpeta says of nombreUtf8 (buscado: its key), without a look at
+  // the disk beyond confirming the folder is still the one listed: Esta (hallado its
+  // spelling: the exact one, else the smallest of the others), Falta, or SinListado when no
+  // listing of carpeta is kept.
+  Respuesta Consultar(const fs::path& carpeta, const std::string& nombreUtf8, const std::string& buscado,
+                      std::string& hallado) {
+    std::lock_guard<std::mutex> cerrojo(mutex_);
+    if (avisos_ < 0 || listados_.empty()) return Respuesta::SinListado;
+    AplicarAvisos();
+    const std::string clave = carpeta.string();
+    auto it = listados_.find(clave);
+    if (it == listados_.end()) return Respuesta::SinListado;
+    struct stat datos;
+    if (::stat(clave.c_str(), &datos) != 0 || !S_ISDIR(datos.st_mode) || it->second.dispositivo != datos.st_dev ||
+        it->second.nodo != datos.st_ino) {
+      Olvidar(it->second.vigilancia);
+      return Respuesta::SinListado;
+    }
+    hallado.clear();
+    for (const Nombre& n : it->second.nombres) {
+      if (n.utf8 == nombreUtf8) {
+        hallado = n.utf8;
+        return Respuesta::Esta;
+      }
+      if (n.clave == buscado && (hallado.empty() || n.utf8 < hallado)) hallado = n.utf8;
+    }
+    return hallado.empty() ? Respuesta::Falta : Respuesta::Esta;
+  }
+
   // Calls usar with the names of carpeta; false when the folder cannot be listed.
   template <typename F>
   bool Usar(const fs::path& carpeta, F&& usar) {
@@ -180,15 +211,28 @@ ListadosCarpetas& Listados() {
 
 // The entry of carpeta whose name equals nombre without regard to case; the exact
 // spelling wins, and among several others the smallest name, so the choice is stable.
-bool BuscarSinCaso(const fs::path& carpeta, const std::string& nombreUtf8, fs::path& hallado) {
+// sinExacto: the caller knows the exact spelling is not there.
+// A folder whose listing is kept answers from it, without a look at the name on the disk.
+bool BuscarSinCaso(const fs::path& carpeta, const std::string& nombreUtf8, fs::path& hallado,
+                   bool sinExacto = false) {
+  const fs::path listada = carpeta.empty() ? fs::path(".") : carpeta;
+  const std::string buscado = MayusculasCp1252(Cp1252DeUtf8(nombreUtf8));
+  std::string mejor;
+  switch (Listados().Consultar(listada, nombreUtf8, buscado, mejor)) {
+    case ListadosCarpetas::Respuesta::Esta:
+      hallado = carpeta / mejor;
+      return true;
+    case ListadosCarpetas::Respuesta::Falta:
+      return false;
+    case ListadosCarpetas::Respuesta::SinListado:
+      break;
+  }
   fs::path exacto = carpeta / nombreUtf8;
-  if (Existe(exacto)) {
+  if (!sinExacto && Existe(exacto)) {
     hallado = exacto;
     return true;
   }
-  const std::string buscado = MayusculasCp1252(Cp1252DeUtf8(nombreUtf8));
-  std::string mejor;
-  Listados().Usar(carpeta.empty() ? fs::path(".") : carpeta, [&](const std::vector<ListadosCarpetas::Nombre>& nombres) {
+  Listados().Usar(listada, [&](const std::vector<ListadosCarpetas::Nombre>& nombres) {
     for (const ListadosCarpetas::Nombre& n : nombres)
       if (n.clave == buscado && (mejor.empty() || n.utf8 < mejor)) mejor = n.utf8;
   });
@@ -287,22 +331,57 @@ fs::path Resolver(std::string_view ruta, bool conDesvio) {
   }
 
   const std::string utf8 = Utf8DeCp1252(ruta.substr(inicio));
-  fs::path resultado = base;
-  bool existe = true;  // every component so far was found
-  std::size_t i = 0;
-  while (i < utf8.size()) {
+  std::vector<std::string> componentes;
+  bool puntos = false;  // "." or ".." among them
+  for (std::size_t i = 0; i < utf8.size();) {
     while (i < utf8.size() && EsSeparador(utf8[i])) ++i;
     std::size_t fin = i;
     while (fin < utf8.size() && !EsSeparador(utf8[fin])) ++fin;
     if (fin == i) break;
-    std::string componente = utf8.substr(i, fin - i);
+    componentes.push_back(utf8.substr(i, fin - i));
+    puntos = puntos || componentes.back() == "." || componentes.back() == "..";
     i = fin;
+  }
+
+  fs::path resultado = base;
+  // Most paths exist as they are spelled, or all but their last name: the longest prefix
+  // that exists as spelled, looked for from the end, takes one or two look-ups instead of one
+  // per folder. Each component of it is what the search without regard to case would find,
+  // as the exact spelling wins there.
+  // A folder whose listing is kept answers for its last name without any of these.
+  std::size_t exactos = 0;
+  bool siguienteSinExacto = false;  // the component after them is known not to be there as spelled
+  if (!(conDesvio && desvio) && !puntos && !componentes.empty()) {
+    std::vector<fs::path> prefijos;
+    prefijos.reserve(componentes.size());
+    for (const std::string& c : componentes) prefijos.push_back((prefijos.empty() ? base : prefijos.back()) / c);
+    const std::size_t n = componentes.size();
+    const fs::path& padre = n > 1 ? prefijos[n - 2] : base;
+    std::string hallado;
+    switch (Listados().Consultar(padre.empty() ? fs::path(".") : padre, componentes.back(),
+                                 MayusculasCp1252(Cp1252DeUtf8(componentes.back())), hallado)) {
+      case ListadosCarpetas::Respuesta::Esta: return padre / hallado;
+      case ListadosCarpetas::Respuesta::Falta: return padre / componentes.back();
+      case ListadosCarpetas::Respuesta::SinListado: break;
+    }
+    for (std::size_t k = n; k > 0; --k)
+      if (Existe(prefijos[k - 1])) {
+        exactos = k;
+        resultado = std::move(prefijos[k - 1]);
+        break;
+      }
+    siguienteSinExacto = true;
+  }
+
+  bool existe = true;  // every component so far was found
+  for (std::size_t i = exactos; i < componentes.size(); ++i) {
+    const std::string& componente = componentes[i];
     if (componente == "." || componente == "..") {
       resultado /= componente;
       continue;
     }
     fs::path hallado;
-    if (existe && BuscarSinCaso(resultado, componente, hallado)) {
+    if (existe && BuscarSinCaso(resultado, componente, hallado, siguienteSinExacto && i == exactos)) {
       resultado = hallado;
     } else {
       existe = false;
@@ -374,9 +453,8 @@ bool ExisteCarpeta(std::string_view ruta) {
 
 bool BorrarArchivo(std::string_view ruta) {
   fs::path local = RutaLocal(ruta);
-  std::error_code ec;
-  if (local.empty() || fs::is_directory(local, ec)) return false;
-  return ::unlink(local.c_str()) == 0;
+  // unlink refuses a folder by itself.
+  return !local.empty() && ::unlink(local.c_str()) == 0;
 }
 
 bool RenombrarArchivo(std::string_view origen, std::string_view destino) {

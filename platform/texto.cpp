@@ -1,6 +1,5 @@
 #include "texto.h"
-
-#include <QList>
+#include "texto_interno.h"
 
 #include <cstdint>
 
@@ -33,18 +32,28 @@ constexpr char16_t kCp850Alto[128] = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
+}  // namespace
+
+namespace texto_interno {
+
 char16_t UnicodeDe(unsigned char b) {
   if (b >= 0x80 && b < 0xA0) return kCp1252Alto[b - 0x80];
   return b;
 }
 
-// The CP1252 byte of a Unicode character, or -1 when CP1252 has none.
 int Cp1252De(char32_t u) {
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<int>(u);
   for (int i = 0; i < 32; ++i)
     if (kCp1252Alto[i] == u) return 0x80 + i;
   return -1;
 }
+
+}  // namespace texto_interno
+
+using texto_interno::Cp1252De;
+using texto_interno::UnicodeDe;
+
+namespace {
 
 int Cp1252OAproximado(char32_t u) {
   int b = Cp1252De(u);
@@ -58,23 +67,6 @@ int Cp1252OAproximado(char32_t u) {
 }
 
 }  // namespace
-
-QString DeCp1252(std::string_view texto) {
-  QString r;
-  r.reserve(static_cast<qsizetype>(texto.size()));
-  for (unsigned char b : texto) r.append(QChar(UnicodeDe(b)));
-  return r;
-}
-
-std::string ACp1252(const QString& texto) {
-  std::string r;
-  r.reserve(static_cast<std::size_t>(texto.size()));
-  for (char32_t u : texto.toUcs4()) {
-    int b = Cp1252De(u);
-    r.push_back(static_cast<char>(b < 0 ? '?' : b));
-  }
-  return r;
-}
 
 std::string Utf8DeCp1252(std::string_view texto) {
   std::string r;

@@ -8,12 +8,14 @@
 int CopiarArchivo(std::string_view destino, std::string_view origen) {
   // A file copied onto itself (the same file under another spelling) is already equal;
   // opening it for writing would empty it.
+  // Each path is resolved once.
+  const std::filesystem::path desde = plataforma::RutaLocal(origen), hacia = plataforma::RutaLocal(destino);
+  if (desde.empty() || hacia.empty()) return 0;
   std::error_code ec;
-  if (std::filesystem::equivalent(plataforma::RutaLocal(origen), plataforma::RutaLocal(destino), ec))
-    return 1;
-  std::FILE* entrada = plataforma::AbrirArchivo(origen, "rb");
+  if (std::filesystem::equivalent(desde, hacia, ec)) return 1;
+  std::FILE* entrada = std::fopen(desde.c_str(), "rb");
   if (!entrada) return 0;
-  std::FILE* salida = plataforma::AbrirArchivo(destino, "wb");
+  std::FILE* salida = std::fopen(hacia.c_str(), "wb");
   if (!salida) {
     std::fclose(entrada);
     return 0;

@@ -49,7 +49,12 @@ void EstadoQt::Progreso(int posicion, int total) {
   medidor_->repaint();
 }
 
-void EstadoQt::ProcesarEventos() { QCoreApplication::processEvents(); }
+// Also the pump of the silent service, whenever a program links this side.
+void BombearEventosQt() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void EstadoQt::ProcesarEventos() { BombearEventosQt(); }
 
 EstadoQt& EstablecerEstadoQt() {
   static EstadoQt servicio;

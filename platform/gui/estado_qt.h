@@ -37,4 +37,7 @@ class EstadoQt : public ServicioEstado {
 // Installs the program's one Qt status service and returns it.
 EstadoQt& EstablecerEstadoQt();
 
+// Runs the queued Qt events when an application object exists.
+void BombearEventosQt();
+
 }  // namespace plataforma

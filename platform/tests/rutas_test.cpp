@@ -215,6 +215,26 @@ TEST_F(Rutas, LoQueCambiaEnUnaCarpetaYaBuscadaSeVe) {
   }
 }
 
+// A folder whose names are kept answers from them, with the same choice as the disk: the
+// exact spelling first, else the smallest; and when a folder above it moves away and another
+// takes its place, the new one's names count.
+TEST_F(Rutas, UnaCarpetaYaBuscadaBajoOtraQueSeMueve) {
+  const fs::path t = unidad_ / "Curso" / "TTemp";
+  fs::create_directories(t);
+  for (const char* n : {"Asig.dbf", "asig.dbf", "Prof.dbf"}) EscribirArchivo(t / n, n);
+  ASSERT_EQ(RutaLocal("C:\\curso\\ttemp\\PROF.DBF"), t / "Prof.dbf");  // now listed
+  EXPECT_EQ(RutaLocal("C:\\Curso\\TTemp\\asig.dbf"), t / "asig.dbf");
+  EXPECT_EQ(RutaLocal("C:\\Curso\\TTemp\\ASIG.DBF"), t / "Asig.dbf");
+  EXPECT_EQ(RutaLocal("C:\\Curso\\TTemp\\Nueva.dbf"), t / "Nueva.dbf");
+
+  fs::rename(unidad_ / "Curso", unidad_ / "Viejo");
+  fs::create_directories(t);
+  EscribirArchivo(t / "PROF.DBF", "p");
+  EXPECT_EQ(RutaLocal("C:\\Curso\\TTemp\\Prof.dbf"), t / "PROF.DBF");
+  EXPECT_FALSE(ExisteArchivo("C:\\Curso\\TTemp\\asig.dbf"));
+  EXPECT_TRUE(ExisteArchivo("C:\\viejo\\ttemp\\asig.dbf"));
+}
+
 TEST_F(Rutas, CopiaQueNoSobrescribe) {
   std::string datos;
   for (int i = 0; i < 200000; ++i) datos.push_back(static_cast<char>(i * 7));

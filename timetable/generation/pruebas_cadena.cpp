@@ -87,22 +87,30 @@ int NumBloqueantes(const int* bloqueantes) {
                                         [](int b) { return b >= 0; }));
 }
 
-// The limits of the bands of a day, in slots: 0, the breaks in order, the day's end. Kept
-// until the breaks or the day's length change.
-const std::vector<int>& LimitesDia() {
-  static std::vector<int> limites;
+// The bands of a day: their limits in slots (0, the breaks in order, the day's end) and the
+// length of the longest. Kept until the breaks or the day's length change.
+struct TBandasDia {
+  std::vector<int> limites;
+  int mayor = 0;
+};
+const TBandasDia& BandasDia() {
+  static TBandasDia bandas;
   static int clave[7] = {-1, -1, -1, -1, -1, -1, -1};
   const int actual[7] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6, CasillasDia()};
-  if (std::equal(std::begin(actual), std::end(actual), std::begin(clave))) return limites;
+  if (std::equal(std::begin(actual), std::end(actual), std::begin(clave))) return bandas;
   std::copy(std::begin(actual), std::end(actual), std::begin(clave));
+  std::vector<int>& limites = bandas.limites;
   limites.assign(1, 0);
   for (int c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
     if (c > 0 && 2 * c < CasillasDia()) limites.push_back(2 * c);
   std::sort(limites.begin(), limites.end());
   limites.erase(std::unique(limites.begin(), limites.end()), limites.end());
   limites.push_back(CasillasDia());
-  return limites;
+  bandas.mayor = 0;
+  for (std::size_t k = 0; k + 1 < limites.size(); ++k) bandas.mayor = std::max(bandas.mayor, limites[k + 1] - limites[k]);
+  return bandas;
 }
+const std::vector<int>& LimitesDia() { return BandasDia().limites; }
 
 // The band [desde, hasta) of a day that holds position p.
 void BandaDe(int p, int& desde, int& hasta) {
@@ -181,11 +189,19 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
   MostrarMemoria();
 
   if (ModoPoner == 1) {
+    // Only a several-rooms member takes the room of another: without one the inner walk
+    // would change nothing.
+    bool hayVarias = false;
+    RecorrerCadena(s, [&](int j) {
+      hayVarias = EsMiembroReal(Sesiones[j]) && Sesiones[j].Aula == kVarios;
+      return !hayVarias;
+    });
     RecorrerCadena(s, [&](int j) {
       const TSesion& m = Sesiones[j];
       if (!EsMiembroReal(m) || !Determinado(m.Aula)) return true;
       const int profesor = ProfesorAsignadoOElegido(m);
       MarcarAula(m.Aula, profesor);
+      if (!hayVarias) return true;
       RecorrerCadena(s, [&](int k) {
         TSesion& otro = Sesiones[k];
         if (EsMiembroReal(otro) && otro.Aula == kVarios && ProfesorAsignadoOElegido(otro) == profesor)
@@ -262,11 +278,9 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   if (!dentro) return kOcupaDia;
   const int pos = u % porDia;
   if (pos + dur > porDia || u / porDia > dia) return kOcupaDia;
-  const std::vector<int>& limites = LimitesDia();
-  int bandaMayor = 0;
-  for (std::size_t k = 0; k + 1 < limites.size(); ++k)
-    bandaMayor = std::max(bandaMayor, limites[k + 1] - limites[k]);
-  if (dur <= bandaMayor)
+  const TBandasDia& bandas = BandasDia();
+  const std::vector<int>& limites = bandas.limites;
+  if (dur <= bandas.mayor)
     for (std::size_t k = 1; k + 1 < limites.size(); ++k)
       if (pos < limites[k] && limites[k] < pos + dur) return kOcupaDia;
 
@@ -298,12 +312,19 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
         anterior = x;
         if (!SesionValida(x) || MismaCadena(x, miembro)) continue;
         bool igual = false;
-        RecorrerCadena(x, [&](int k) {
-          const TSesion& o = Sesiones[k];
-          igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
-                  !(m.Tipo == 'G' && o.Tipo == 'G');
-          return !igual;
-        });
+        int n = 0;
+        if (const TMiembroIndice* otros = MiembrosIndexados(x, n)) {
+          igual = std::any_of(otros, otros + n, [&](const TMiembroIndice& o) {
+            return o.Real && o.NombreAsig == m.NombreAsig && o.GrupoQuitar == grupo && !(m.Tipo == 'G' && o.TipoG);
+          });
+        } else {
+          RecorrerCadena(x, [&](int k) {
+            const TSesion& o = Sesiones[k];
+            igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
+                    !(m.Tipo == 'G' && o.Tipo == 'G');
+            return !igual;
+          });
+        }
         if (!igual) continue;
         hallada = true;
         if (Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
@@ -414,36 +435,49 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
   const int semana = CasillasSemana();
   if (!valida_ || t < 0 || t >= semana) return false;
   const int porDia = CasillasDia();
-  const int dia = t / porDia;
+  const int finDia = (t / porDia + 1) * porDia;
   const int s = s_, id = id_;
+  // A member of the index is told apart by its chain id alone; any other walks the links.
+  const std::int32_t* cadenas = id >= 0 && CadenaIndexada(s) == id ? detalle_indice::Cadenas : nullptr;
+  const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
   const int* libres = cambios.libres;
   const int n = cambios.n;
-  auto ajena = [s, id, libres, n](int x) {
-    if (!SesionValida(x)) return false;
+  auto ajena = [s, id, cadenas, cuenta, libres, n](int x) {
+    if (x < 0 || x >= cuenta) return false;
     if (n > 0 && std::find(libres, libres + n, CadenaIndexada(x)) != libres + n) return false;
-    if (id >= 0 && x != s) {
-      const int otra = CadenaIndexada(x);
-      if (otra >= 0) return otra != id;
-    }
+    if (cadenas && cadenas[x] >= 0) return cadenas[x] != id;
     return !MismaCadena(x, s);
   };
+  // The answer is whether any cell of any member is taken, so the group and teacher cells
+  // of every member, the cheapest, are read first.
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
     const int u = t + m.desde;
     if (u < 0 || u >= semana) continue;
-    const int capas = m.a >= 0 ? std::min(CapacidadAula(FichasAulas[m.a].CuadroHorario, u, m.dur), kCapasAula) : 0;
-    const int fin = std::min({u + m.dur, semana, (dia + 1) * porDia});
+    const int fin = std::min({u + m.dur, semana, finDia});
+    const std::int32_t* grupo = m.g >= 0 ? CeldasGrupos[m.g] : nullptr;
+    const std::int32_t* profesor = m.p >= 0 ? CeldasProfesores[m.p] : nullptr;
     for (int c = u; c < fin; ++c) {
-      if ((m.g >= 0 && ajena(CeldasGrupos[m.g][c])) || (m.p >= 0 && ajena(CeldasProfesores[m.p][c]))) return true;
-      if (cambios.tomada && ((m.g >= 0 && cambios.tomada(CeldasGrupos[m.g], c, cambios.datos)) ||
-                             (m.p >= 0 && cambios.tomada(CeldasProfesores[m.p], c, cambios.datos))))
+      if ((grupo && ajena(grupo[c])) || (profesor && ajena(profesor[c]))) return true;
+      if (cambios.tomada && ((grupo && cambios.tomada(grupo, c, cambios.datos)) ||
+                             (profesor && cambios.tomada(profesor, c, cambios.datos))))
         return true;
-      // A room with no layer free there (or none at all) gives a blocker or makes it impossible.
-      if (m.a >= 0) {
-        int llenas = 0;
-        for (int capa = 0; capa < capas; ++capa) llenas += ajena(CeldasAulas[m.a][capa * kCasillas + c]);
-        if (llenas == capas) return true;
-      }
+    }
+  }
+  for (int k = 0; k < n_; ++k) {
+    const TMiembro& m = miembros_[k];
+    const int u = t + m.desde;
+    if (m.a < 0 || u < 0 || u >= semana) continue;
+    const int fin = std::min({u + m.dur, semana, finDia});
+    if (u >= fin) continue;
+    // A room with no layer free there (or none at all) gives a blocker or makes it impossible.
+    const int capas = std::min(CapacidadAula(FichasAulas[m.a].CuadroHorario, u, m.dur), kCapasAula);
+    if (capas == 0) return true;
+    const std::int32_t* aula = CeldasAulas[m.a];
+    for (int c = u; c < fin; ++c) {
+      bool llena = true;
+      for (int capa = 0; capa < capas && llena; ++capa) llena = ajena(aula[capa * kCasillas + c]);
+      if (llena) return true;
     }
   }
   return false;

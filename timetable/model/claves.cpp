@@ -557,11 +557,6 @@ void IniciarCeldaConex(TCeldaConex& celda) {
   celda.IndiceSesion = -1;
 }
 
-void LiberarRepartos() {
-  delete[] RepartosAsig;
-  RepartosAsig = nullptr;
-}
-
 double ContarAsigConexion(int c) {
   if (c < 0 || c >= CapConexiones || !RefConexiones[c].Lista) return 0;
   int n = 0;
@@ -583,12 +578,9 @@ int AsignaClav() {
   // The busy cursor is balanced on every way out: the status text stays after a stop.
   plataforma::Ocupado ocupado;
 
-  if (!RepartosAsig) {
-    RepartosAsig = new (std::nothrow) TRepartoAsig[CapAsignaturas + 5]();
-    if (!RepartosAsig) {
-      AvisoMemoriaInsuficiente("EN ASIGNACLAV 1");
-      return 0;
-    }
+  if (!ReservarRepartos()) {
+    AvisoMemoriaInsuficiente("EN ASIGNACLAV 1");
+    return 0;
   }
   for (int i = 0; i < LineasEnUso(); ++i) ResolverCodigos(Asignaturas[i]);
   for (int i = 0; i < LineasEnUso(); ++i) {

@@ -46,7 +46,5 @@ void IniciarCeldaConex(TCeldaConex& celda);
 // 1 when linea would share a teacher or a room with a line already in that column of
 // connection c (lines of one normal connection never clash), else 0.
 int ConflictoEnColumna(int c, int linea, int columna);
-// Frees RepartosAsig.
-void LiberarRepartos();
 // Member lines of connection c (at most 100); 0 without a list.
 double ContarAsigConexion(int c);

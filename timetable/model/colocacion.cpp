@@ -38,17 +38,26 @@ void LimpiarCeldas(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& es
 }
 
 // The same over a room's layers: a removed cell lets the layers above it move down.
+// capas: the layers that may hold a session (the others are empty and stay so).
 template <typename F>
-void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& esMiembro) {
+void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& esMiembro,
+                       int capas = kCapasAula) {
   casillas.ParaCada([&](int c) {
-    for (int capa = 0; capa < kCapasAula; ++capa) {
-      // Repeat on the same layer: what moved down into it may be a member too.
-      while (celdas[capa * kCasillas + c] != -1 && esMiembro(celdas[capa * kCasillas + c])) {
-        for (int k = capa; k + 1 < kCapasAula; ++k)
-          celdas[k * kCasillas + c] = celdas[(k + 1) * kCasillas + c];
-        celdas[(kCapasAula - 1) * kCasillas + c] = -1;
+    std::int32_t* columna = celdas + c;
+    // The cells kept (empty ones too) keep their order; the freed layers end on top.
+    int quedan = 0;
+    bool quitada = false;
+    for (int capa = 0; capa < capas; ++capa) {
+      const std::int32_t x = columna[capa * kCasillas];
+      if (x != -1 && esMiembro(x)) {
+        quitada = true;
+        continue;
       }
+      if (quitada) columna[quedan * kCasillas] = x;
+      ++quedan;
     }
+    if (quitada)
+      for (int capa = quedan; capa < capas; ++capa) columna[capa * kCasillas] = -1;
   });
 }
 
@@ -109,6 +118,83 @@ int QuitarUnaSesionEn(TSesion& sesion, int s, int conservar, const TCasillasQuit
   LimpiarEntidades(sesion, casillas,
                    [s](int celda) { return celda == s || MismaCadena(s, celda); });
   return conservar;
+}
+
+int CapasUsadas(int a);
+
+// QuitarCadena for a chain in the index. The members' rows are cleared over the slots of
+// the members' spans as QuitarUnaSesionEn does for each member in turn, but each distinct
+// row only once: a cleared cell stays cleared and a room's layers are filtered stably, so
+// the cells end as they would.
+int QuitarCadenaIndexada(int s) {
+  // A slot is listed once: its stamp is the call's.
+  static std::uint32_t sellos[kCasillas] = {};
+  static std::uint32_t sello = 0;
+  if (++sello == 0) {
+    std::fill(std::begin(sellos), std::end(sellos), 0u);
+    sello = 1;
+  }
+  int lista[kCasillas];
+  int cuenta = 0;
+  const int semana = std::min(CasillasSemana(), kCasillas);
+  std::uint8_t dias = 0;
+  constexpr int kFilas = 3 * kMaxMovimientos;
+  std::int32_t* filas[kFilas];
+  int aulas[kFilas];
+  int numFilas = 0, numAulas = 0;
+  bool todas = true;  // every row kept (a longer chain clears as QuitarUnaSesionEn does)
+  auto anadir = [](auto* arreglo, int& n, auto fila) {
+    for (int k = 0; k < n; ++k)
+      if (arreglo[k] == fila) return true;
+    if (n == kFilas) return false;
+    arreglo[n++] = fila;
+    return true;
+  };
+  RecorrerCadena(s, [&](int j) {
+    const TSesion& m = Sesiones[j];
+    for (int k = 0; m.Casilla >= 0 && k < m.Duracion && m.Casilla + k < semana; ++k)
+      if (sellos[m.Casilla + k] != sello) {
+        sellos[m.Casilla + k] = sello;
+        lista[cuenta++] = m.Casilla + k;
+        dias |= DiasDe(m.Casilla + k, m.Casilla + k);
+      }
+    if (!EsMiembroReal(m)) return true;
+    if (const int g = GrupoParaQuitar(m); g != kNinguno) todas = anadir(filas, numFilas, CeldasGrupos[g]) && todas;
+    if (const int p = ProfesorParaQuitar(m); p != kNinguno)
+      todas = anadir(filas, numFilas, CeldasProfesores[p]) && todas;
+    if (const int a = AulaParaQuitar(m); a != kNinguno) todas = anadir(aulas, numAulas, a) && todas;
+    return true;
+  });
+  const TCasillasQuitar casillas{lista, cuenta};
+  int casilla = -1;
+  if (!todas) {
+    RecorrerCadena(s, [&](int j) {
+      if (EsMiembroReal(Sesiones[j])) casilla = QuitarUnaSesionEn(Sesiones[j], s, casilla, casillas);
+      return true;
+    });
+    return casilla;
+  }
+  // The index is active and fits the session count: s is in it.
+  const int id = CadenaIndexada(s);
+  const std::int32_t* cadenas = detalle_indice::Cadenas;
+  const int indexadas = detalle_indice::Cuenta;
+  auto esMiembro = [id, cadenas, indexadas](int celda) {
+    return celda >= 0 && celda < indexadas && cadenas[celda] == id;
+  };
+  for (int k = 0; k < numFilas; ++k) LimpiarCeldas(filas[k], casillas, esMiembro);
+  for (int k = 0; k < numAulas; ++k)
+    LimpiarCeldasAula(CeldasAulas[aulas[k]], casillas, esMiembro, CapasUsadas(aulas[k]));
+  RecorrerCadena(s, [&](int j) {
+    TSesion& m = Sesiones[j];
+    if (!EsMiembroReal(m)) return true;
+    if (casilla == -1) casilla = m.Casilla;
+    m.Casilla = -1;
+    const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
+    Anotar(j, g != kNinguno ? CeldasGrupos[g] : nullptr, p != kNinguno ? CeldasProfesores[p] : nullptr,
+           a != kNinguno ? CeldasAulas[a] : nullptr, dias);
+    return true;
+  });
+  return casilla;
 }
 
 // A broken chain is removed one session at a time: only the cells holding s.
@@ -190,8 +276,45 @@ struct TIndiceCadenas {
   std::vector<std::int32_t> firmaDesde; // of each chain, into firmas (one more entry)
   std::vector<std::int64_t> firmas;     // each chain's (line, unit length) pairs, sorted
   std::vector<std::uint64_t> huellas;   // of each chain, one bit per pair (a quick refusal)
+  std::vector<std::int32_t> registroDesde;  // of each chain, into registros (one more entry)
+  std::vector<TMiembroIndice> registros;    // each chain's members, in link order
+  // Of each room, how many layers from the bottom may hold a session: the layers above
+  // are empty. Read from the cells the first time a removal looks at the room while the
+  // index lives, then raised by every placement (only the placement routines write cells
+  // during a run).
+  std::vector<std::uint8_t> capasUsadas;
 };
 TIndiceCadenas indice;
+
+constexpr std::uint8_t kSinMedir = 0xFF;
+
+// The layers of room a a removal looks at.
+int CapasUsadas(int a) {
+  if (a < 0 || a >= static_cast<int>(indice.capasUsadas.size())) return kCapasAula;
+  std::uint8_t& capas = indice.capasUsadas[a];
+  if (capas == kSinMedir) {
+    capas = 0;
+    for (int capa = kCapasAula; capa > 0 && capas == 0; --capa) {
+      const std::int32_t* celdas = CeldasAulas[a] + (capa - 1) * kCasillas;
+      if (std::any_of(celdas, celdas + kCasillas, [](std::int32_t x) { return x != -1; }))
+        capas = static_cast<std::uint8_t>(capa);
+    }
+  }
+  return capas;
+}
+
+// The rooms in use only (a room past them is looked at whole): the capacity's untouched
+// pages stay so.
+void PrepararCapasUsadas() {
+  indice.capasUsadas.assign(CeldasAulas ? std::clamp(NumAulas, 0, CapAulas) : 0, kSinMedir);
+}
+
+// A placement wrote layer capa of room a.
+void UsarCapa(int a, int capa) {
+  if (a < 0 || a >= static_cast<int>(indice.capasUsadas.size())) return;
+  std::uint8_t& capas = indice.capasUsadas[a];
+  if (capas != kSinMedir && capas <= capa) capas = static_cast<std::uint8_t>(capa + 1);
+}
 
 }  // namespace
 
@@ -211,6 +334,8 @@ namespace detalle_indice {
 const std::int32_t* Cadenas = nullptr;
 const std::int32_t* Cabezas = nullptr;
 int Cuenta = 0;
+const std::int32_t* RegistroDesde = nullptr;
+const TMiembroIndice* Registros = nullptr;
 }  // namespace detalle_indice
 
 namespace {
@@ -224,6 +349,8 @@ void Publicar() {
   const bool hay = indice.activo && !indice.cadena.empty();
   detalle_indice::Cadenas = hay ? indice.cadena.data() : nullptr;
   detalle_indice::Cabezas = hay ? indice.cabeza.data() : nullptr;
+  detalle_indice::RegistroDesde = hay ? indice.registroDesde.data() : nullptr;
+  detalle_indice::Registros = hay ? indice.registros.data() : nullptr;
   detalle_indice::Cuenta = static_cast<int>(indice.cadena.size());
   ++versionIndice;
 }
@@ -259,6 +386,8 @@ void IndexarCiclo(const std::vector<int>& ciclo) {
   const std::size_t desde = indice.firmas.size();
   std::uint64_t huella = 0;
   for (int j : ciclo) {
+    const TSesion& m = Sesiones[j];
+    indice.registros.push_back({m.NombreAsig, m.Grupo, GrupoParaQuitar(m), EsMiembroReal(m), m.Tipo == 'G'});
     indice.cadena[j] = numero;
     indice.firmas.push_back(Firma(Sesiones[j]));
     huella |= BitFirma(Firma(Sesiones[j]));
@@ -269,6 +398,7 @@ void IndexarCiclo(const std::vector<int>& ciclo) {
                                   indice.firmas.end()),
                       indice.firmas.end());
   indice.firmaDesde.push_back(static_cast<std::int32_t>(indice.firmas.size()));
+  indice.registroDesde.push_back(static_cast<std::int32_t>(indice.registros.size()));
 }
 
 void ConstruirIndice() {
@@ -280,6 +410,8 @@ void ConstruirIndice() {
   indice.firmas.clear();
   indice.huellas.clear();
   indice.firmaDesde.assign(1, 0);
+  indice.registros.clear();
+  indice.registroDesde.assign(1, 0);
   // 0 not seen, 1 on the walk in hand, 2 done. Each session is walked over once.
   std::vector<std::uint8_t> estado(n, 0);
   std::vector<int> camino, ciclo;
@@ -306,6 +438,7 @@ void ConstruirIndice() {
 void IndexarCadenas() {
   indice.activo = true;
   ConstruirIndice();
+  PrepararCapasUsadas();
   Publicar();
   ActivarCachePatrones(true);
 }
@@ -405,9 +538,10 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
       for (int capa = 0; capa < capacidad && !puesta; ++capa) {
         std::int32_t& celda = CeldasAulas[a][capa * kCasillas + c];
         if (celda == -1 || celda == i) celda = i, puesta = true;
+        if (puesta) UsarCapa(a, capa);
       }
       for (int capa = 0; capa < capacidad && !puesta; ++capa)
-        puesta = tomar(CeldasAulas[a][capa * kCasillas + c]);
+        if ((puesta = tomar(CeldasAulas[a][capa * kCasillas + c]))) UsarCapa(a, capa);
       if (!puesta) choque = true;
     }
     if (choque && primera) {
@@ -426,24 +560,7 @@ int QuitarCadena(int s) {
   } else if (Indexada(s)) {
     // During a run a placed member holds cells only inside its span (ColocarUnaSesion writes
     // no other), so only the slots of the members' spans are looked at.
-    int lista[kCasillas];
-    bool vista[kCasillas] = {};
-    int cuenta = 0;
-    const int semana = std::min(CasillasSemana(), kCasillas);
-    RecorrerCadena(s, [&](int j) {
-      const TSesion& m = Sesiones[j];
-      for (int k = 0; m.Casilla >= 0 && k < m.Duracion && m.Casilla + k < semana; ++k)
-        if (!vista[m.Casilla + k]) {
-          vista[m.Casilla + k] = true;
-          lista[cuenta++] = m.Casilla + k;
-        }
-      return true;
-    });
-    const TCasillasQuitar casillas{lista, cuenta};
-    RecorrerCadena(s, [&](int j) {
-      if (EsMiembroReal(Sesiones[j])) casilla = QuitarUnaSesionEn(Sesiones[j], s, casilla, casillas);
-      return true;
-    });
+    casilla = QuitarCadenaIndexada(s);
   } else {
     RecorrerCadena(s, [&](int j) {
       if (EsMiembroReal(Sesiones[j])) casilla = QuitarUnaSesion(Sesiones[j], s, casilla);
@@ -493,8 +610,7 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
   const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura);
   bool alt = false;
   if (linea)
-    for (int k = 0; k < kMaxCodigos; ++k)
-      if (linea->CodigosPref[4 * k] == 'T') alt = true;
+    for (int k = 0; k < kMaxCodigos && !alt; ++k) alt = linea->CodigosPref[4 * k] == 'T';
 
   const std::int32_t* celdas = OcupacionAlternancia(sesion);
   if (!celdas || t < 0 || t >= CasillasSemana()) return 3;
@@ -506,17 +622,27 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
   if (k < 2 || NumDias < 3 || (NumDias == 3 && k != 2) || (NumDias >= 4 && NumDias - k < 2))
     return 3;
 
-  const int dia = t / CasillasDia();
+  const int porDia = CasillasDia();
+  const int dia = t / porDia;
   auto anotado = [&](int d) {
     if (d < 0 || d >= NumDias) return false;
-    for (int h = 0; h < CasillasDia(); ++h) {
-      const int ocupante = celdas[d * CasillasDia() + h];
-      if (!SesionValida(ocupante)) continue;
+    int anterior = -1;  // the session of the cell before, already looked at
+    for (int h = 0; h < porDia; ++h) {
+      const int ocupante = celdas[d * porDia + h];
+      if (ocupante == anterior || !SesionValida(ocupante)) continue;
+      anterior = ocupante;
       bool misma = false;
-      RecorrerCadena(ocupante, [&](int j) {
-        misma = Sesiones[j].NombreAsig == sesion.NombreAsig && Sesiones[j].Grupo == sesion.Grupo;
-        return !misma;
-      });
+      int n = 0;
+      if (const TMiembroIndice* miembros = MiembrosIndexados(ocupante, n)) {
+        misma = std::any_of(miembros, miembros + n, [&](const TMiembroIndice& o) {
+          return o.NombreAsig == sesion.NombreAsig && o.Grupo == sesion.Grupo;
+        });
+      } else {
+        RecorrerCadena(ocupante, [&](int j) {
+          misma = Sesiones[j].NombreAsig == sesion.NombreAsig && Sesiones[j].Grupo == sesion.Grupo;
+          return !misma;
+        });
+      }
       if (misma) return true;
     }
     return false;

@@ -84,6 +84,32 @@ int MiembrosCadena(int s);
 // Through the index: 1 when every member of the chain of a has one in the chain of b with
 // the same subject line and unit length, 0 when not; -1 when either is outside the index.
 int LineasIncluidas(int a, int b);
+// What the subject tests read of each member of an indexed chain, in one compact record:
+// its subject name, assigned group, GrupoParaQuitar, whether it is a real member and of
+// kind 'G'.
+struct TMiembroIndice {
+  std::int32_t NombreAsig;
+  std::int32_t Grupo;
+  std::int32_t GrupoQuitar;
+  bool Real;
+  bool TipoG;
+};
+// The records of the members of the chain of s (every member, fillers too); null with n 0
+// when s is outside the index.
+namespace detalle_indice {
+extern const std::int32_t* RegistroDesde;  // of each chain, into Registros (one more entry)
+extern const TMiembroIndice* Registros;
+}  // namespace detalle_indice
+inline const TMiembroIndice* MiembrosIndexados(int s, int& n) {
+  const int cadena = CadenaIndexada(s);
+  if (cadena < 0) {
+    n = 0;
+    return nullptr;
+  }
+  const std::int32_t desde = detalle_indice::RegistroDesde[cadena];
+  n = detalle_indice::RegistroDesde[cadena + 1] - desde;
+  return detalle_indice::Registros + desde;
+}
 // CabezaCadena through the index; -1 when s is outside it.
 inline int CabezaIndexada(int s) {
   return CadenaIndexada(s) >= 0 ? detalle_indice::Cabezas[s] : -1;

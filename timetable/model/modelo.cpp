@@ -136,7 +136,7 @@ TTextoLibre TextoLibreVacio() {
 // The storage of each big array.
 struct TReservas {
   plataforma::ArregloRepetido NombresAsig, FichasGrupos, FichasProfesores, FichasAulas, Asignaturas, AsigProfs,
-      AsigDeparts, Sesiones, TextosLibres, Comentarios, CeldasGrupos, CeldasProfesores, CeldasAulas;
+      AsigDeparts, Sesiones, TextosLibres, Comentarios, CeldasGrupos, CeldasProfesores, CeldasAulas, Repartos;
 };
 // Never destroyed: the system takes the pages back when the program ends.
 TReservas& reservas = *new TReservas;
@@ -313,7 +313,7 @@ void LiberarModelo() {
   Liberar(RefConexiones);
   Liberar(RefConexionesCopia);
   Liberar(r.Comentarios, Comentarios);
-  Liberar(RepartosAsig);
+  LiberarRepartos();
 }
 
 // Every record goes back to the free record up to the capacity, occupancy cells included;
@@ -359,8 +359,15 @@ void VaciarSolucion(int conTextos) {
 }
 
 void VaciarRepartos() {
-  if (RepartosAsig) std::memset(RepartosAsig, 0, sizeof(TRepartoAsig) * (CapAsignaturas + 5));
+  if (RepartosAsig) reservas.Repartos.Restablecer();
 }
+
+int ReservarRepartos() {
+  if (!RepartosAsig) Reservar(reservas.Repartos, RepartosAsig, TRepartoAsig{}, CapAsignaturas + 5);
+  return RepartosAsig ? 1 : 0;
+}
+
+void LiberarRepartos() { Liberar(reservas.Repartos, RepartosAsig); }
 
 std::int32_t ColorConexion(int i) {
   return TablaColores[2 + ((i % 23) + 23) % 23];

@@ -290,8 +290,8 @@ extern TConexion* Conexiones;           // CapConexiones, indexed by connection 
 extern TConexion* ConexionesCopia;      // the previous build's headers
 extern TReferenciasConexion* RefConexiones;       // parallel to Conexiones
 extern TReferenciasConexion* RefConexionesCopia;  // parallel to ConexionesCopia
-// Allocated as new (std::nothrow) TRepartoAsig[CapAsignaturas + 5] by the code resolution,
-// freed with delete[] (LiberarModelo frees it too); null until allocated.
+// CapAsignaturas + 5 records of zeros, reserved by the code resolution (ReservarRepartos),
+// freed by LiberarRepartos and LiberarModelo; null until reserved.
 extern TRepartoAsig* RepartosAsig;
 
 // Occupancy, parallel to the entity arrays: a cell holds the index of the session that
@@ -368,7 +368,11 @@ int ReservarModelo();   // 1 done, 0 out of memory (everything freed)
 void LiberarModelo();
 void VaciarModelo();
 void VaciarSolucion(int conTextos);
+// Every record of RepartosAsig back to zeros; only the pages written are written again.
 void VaciarRepartos();
+// Reserves RepartosAsig when it is not (1), 0 out of memory; frees it.
+int ReservarRepartos();
+void LiberarRepartos();
 // Frees and nulls the list and matrix of one connection's references.
 void LiberarReferencias(TReferenciasConexion& ref);
 

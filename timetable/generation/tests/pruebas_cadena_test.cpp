@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -440,6 +442,60 @@ TEST_F(CadenasVariadas, LasPruebasDanLoMismoConElIndiceDeCadenas) {
   EXPECT_EQ(Foto(), foto);
   OlvidarIndiceCadenas();
   EXPECT_EQ(respuestas(), sinIndice);
+}
+
+// The subject tests (the same subject once a day, the alternation) read the members of the
+// chains they meet from the index's records. A chain whose matching member is not the one
+// in the cell (a connection with a filler, a reassigned group), sessions of kind 'G' and
+// 'B', and links changed during the run with the index rebuilt: every answer is the one the
+// walk of the links gives.
+TEST_F(CadenasVariadas, LasPruebasDeAsignaturaLeenLasCadenasComoElRecorrido) {
+  if (!RepartosAsig) RepartosAsig = new TRepartoAsig[CapAsignaturas + 5]();
+  const int qui = NombreAsig("QUI"), g4 = G("1D"), p4 = P("P4"), a4 = A("A4");
+  const int lQui = L(qui, g1, p3, a1), lMat = L(mat, g4, p4, a4);
+  for (int linea = 0; linea < CapAsignaturas; ++linea) RepartosAsig[linea].SesionesSemana = 2;
+  std::strcpy(Asignaturas[lQui].CodigosPref, "T@@@");
+  // A connection: QUI of 1A in the cell, MAT of 1D (reassigned to 1A) behind a filler.
+  const int x0 = S(lQui), hueco = Sesion(kNinguno, kNinguno, kNinguno, kNinguno), x1 = S(lMat);
+  Sesiones[x1].GrupoReasignado = g1;
+  Encadenar({x0, hueco, x1});
+  ColocarCadena(x0, Casilla(2, 0));
+  const int tipoG = S(L(mat, g1, p4, a4)), tipoB = S(L(mat, g1, p4, a4));
+  Sesiones[tipoG].Tipo = 'G';
+  Sesiones[tipoB].Tipo = 'B';
+  const int otraQui = S(lQui), suelta = S(lMat);
+  ColocarCadena(otraQui, Casilla(4, 3));
+  ColocarCadena(sola, Casilla(3, 2));  // the first chain of the index stands too
+  const std::vector<int> probadas = {sola, bloque, c0, c1, tipoG, tipoB, suelta, x0, x1};
+
+  auto respuestas = [&] {
+    std::vector<int> r;
+    for (int s : probadas)
+      for (int t = 0; t < CasillasSemana(); ++t) {
+        for (int nivel : {0, 1, 2}) r.push_back(ComprobarAlternancia(Sesiones[s], t, nivel));
+        int lista[kMaxBloqueantes];
+        std::fill(std::begin(lista), std::end(lista), -1);
+        r.push_back(ComprobarOcupacion(s, t, lista, 0));
+        r.insert(r.end(), lista, lista + kMaxBloqueantes);
+      }
+    return r;
+  };
+  const std::vector<int> sinIndice = respuestas();
+  // The fixture meets both rules somewhere, or the comparison would prove little.
+  EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), 0), 0);
+  IndexarCadenas();
+  EXPECT_EQ(respuestas(), sinIndice);
+  OlvidarIndiceCadenas();
+
+  // The filler and MAT leave the connection while the index is active: it is built again.
+  IndexarCadenas();
+  Sesiones[x0].Enlace = x0;
+  Encadenar({hueco, x1});
+  ActualizarIndiceCadenas();
+  const std::vector<int> conIndice = respuestas();
+  OlvidarIndiceCadenas();
+  EXPECT_EQ(conIndice, respuestas());
+  EXPECT_NE(conIndice, sinIndice);
 }
 
 // The shortcut for free slots never refuses a slot the full test would let a chain take at

@@ -235,7 +235,8 @@ TEST_F(Valoracion, DuranteUnaEjecucionDaLoMismoQueRecontarTodo) {
   PonderacionAlta = 'A';
   NivelPonderFin = 1;
   MinimoSesionesProf = 1;
-  RepartosAsig = new TRepartoAsig[CapAsignaturas + 5]();
+  LiberarRepartos();
+  ASSERT_EQ(ReservarRepartos(), 1);
   const int mat = L(NombreAsig("MAT", 5), g1, p1, kNinguno), len = L(NombreAsig("LEN", 4), g1, p2, kNinguno);
   const int ing = L(NombreAsig("ING", 1), g2, p1, kNinguno), ef = L(NombreAsig("EF", 1), g2, p2, kNinguno);
   RepartosAsig[mat].SesionesSemana = RepartosAsig[ing].SesionesSemana = 3;

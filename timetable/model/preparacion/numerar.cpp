@@ -131,17 +131,26 @@ void IntercambiarPrioridad(int i, int j) {
   std::swap(HuecosAsignaturas[i], HuecosAsignaturas[j]);
 }
 
+namespace {
+
+// Read first: a cell already free is left untouched, so that the pages of a week emptied
+// before are not written again.
+void LiberarCeldas(std::int32_t* celdas, int n) {
+  for (int k = 0; k < n; ++k)
+    if (celdas[k] != -1) celdas[k] = -1;
+}
+
+}  // namespace
+
 void LimpiarOcupacion() {
   const int n = CasillasSemana();
   for (int i = 0; i < CapGrupos; ++i)
-    if (FichasGrupos[i].Indice < CapGrupos) std::fill(CeldasGrupos[i], CeldasGrupos[i] + n, -1);
+    if (FichasGrupos[i].Indice < CapGrupos) LiberarCeldas(CeldasGrupos[i], n);
   for (int i = 0; i < CapProfesores; ++i)
-    if (FichasProfesores[i].Indice < CapProfesores)
-      std::fill(CeldasProfesores[i], CeldasProfesores[i] + n, -1);
+    if (FichasProfesores[i].Indice < CapProfesores) LiberarCeldas(CeldasProfesores[i], n);
   for (int i = 0; i < CapAulas; ++i)
     if (FichasAulas[i].Indice < CapAulas)
-      for (int capa = 0; capa < kCapasAula; ++capa)
-        std::fill(CeldasAulas[i] + capa * kCasillas, CeldasAulas[i] + capa * kCasillas + n, -1);
+      for (int capa = 0; capa < kCapasAula; ++capa) LiberarCeldas(CeldasAulas[i] + capa * kCasillas, n);
 }
 
 int Numerar() {

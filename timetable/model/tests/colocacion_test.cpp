@@ -291,7 +291,8 @@ TEST_F(ColocacionTest, CadenasIguales) {
 }
 
 TEST_F(ColocacionTest, ComprobarAlternancia) {
-  RepartosAsig = new TRepartoAsig[CapAsignaturas + 5]();
+  LiberarRepartos();
+  ASSERT_EQ(ReservarRepartos(), 1);
   RepartosAsig[linea].SesionesSemana = 3;
   std::strcpy(Asignaturas[linea].CodigosPref, "T@@@");
   const int lunes = Sesion(g1, p1, a1, linea);
@@ -554,6 +555,105 @@ TEST_F(IndiceCadenasTest, QuitarCadenaDejaLaMismaOcupacionConYSinIndice) {
                    {{0, sola}, {1, sola}, {14, bloque0}, {15, bloque0}, {16, bloque1}, {17, bloque1}},
                    {{40, bucle}, {41, bucle}},
                    {{0, sola}, {1, sola}, {14, bloque0}, {15, bloque0}, {16, bloque1}, {17, bloque1}});
+}
+
+// Room columns built by hand (as a loaded grid may hold them): members of one chain in
+// several layers, other chains between them and empty layers below them. Each distinct
+// row is cleared once with the index; the cells must end as the walk without it leaves
+// them, the other chains' cells in their order.
+TEST_F(IndiceCadenasTest, QuitarCadenaConCapasMezcladasDejaLoMismoConYSinIndice) {
+  std::memset(FichasAulas[a2].CuadroHorario, '4', kCasillas);
+  QuitarCadena(conex0);
+  const int t = 36;
+  struct Caso {
+    const char* nombre;
+    std::vector<int> capas;  // layer 0 up
+  };
+  const Caso casos[] = {
+      {"miembro, ajena, miembro", {conex0, otraAula, conex1}},
+      {"ajena, miembro, miembro, ajena", {otraAula, conex1, conex0, sola}},
+      {"hueco bajo un miembro", {-1, conex0, otraAula}},
+      {"hueco entre ajenas", {otraAula, -1, conex1, sola}},
+      {"solo miembros", {conex1, conex0}},
+      {"marca negativa", {-5, conex0, otraAula}},
+  };
+  Sesiones[conex0].Casilla = Sesiones[conex1].Casilla = t;
+  const Estado base = Guardar();
+  for (const Caso& caso : casos) {
+    Restaurar(base);
+    for (std::size_t capa = 0; capa < caso.capas.size(); ++capa)
+      CeldasAulas[a2][static_cast<int>(capa) * kCasillas + t] = caso.capas[capa];
+    const Estado inicial = Guardar();
+    const int sinIndice = QuitarCadena(conex1);
+    const Estado esperado = Guardar();
+    Restaurar(inicial);
+    IndexarCadenas();
+    EXPECT_EQ(QuitarCadena(conex1), sinIndice) << caso.nombre;
+    OlvidarIndiceCadenas();
+    EXPECT_TRUE(Iguales(Guardar(), esperado)) << caso.nombre;
+    for (int capa = 0; capa < kCapasAula; ++capa) {
+      const int x = CeldasAulas[a2][capa * kCasillas + t];
+      EXPECT_TRUE(x != conex0 && x != conex1) << caso.nombre << " capa " << capa;
+    }
+  }
+}
+
+// A removal with the index looks only at the room layers that may hold a session: those
+// in use when a removal first meets the room and every layer a placement wrote since. A
+// table of placements and removals stacking three chains in a room of three places (after
+// the room was first looked at with two layers in use) and taking them off from every
+// layer, replayed with and without the index: the cells agree at every step.
+TEST_F(IndiceCadenasTest, LasCapasQueMiraUnaRetiradaSiguenALasColocaciones) {
+  std::memset(FichasAulas[a2].CuadroHorario, '3', kCasillas);
+  std::memset(FichasAulas[a1].CuadroHorario, '2', kCasillas);
+  const int w1 = Sesion(kNinguno, kNinguno, a2, linea), w2 = Sesion(kNinguno, kNinguno, a2, linea),
+            w3 = Sesion(kNinguno, kNinguno, a2, linea), v1 = Sesion(kNinguno, kNinguno, a1, linea);
+  struct Paso {
+    bool colocar;
+    int cadena, casilla;
+  };
+  const Paso pasos[] = {
+      {false, otraAula, 0},                              // A2 first looked at: two layers at 28
+      {true, w1, 36}, {true, w2, 36}, {true, w3, 36},    // layers 0, 1, 2 of A2 at 36
+      {false, w3, 0},                                    // from the top layer
+      {true, w3, 36}, {false, w1, 0},                    // from the bottom: the others move down
+      {false, w3, 0},                                    // now on layer 1
+      {true, w1, 28}, {true, w3, 28},                    // above the connection at 28
+      {true, otraAula, 28},                              // A2 is full there: nothing written
+      {false, w1, 0},                                    // layer 1 of 28: w3 moves down
+      {true, w1, 36}, {false, w2, 0},                    // w1 on layer 1 of 36, then down
+      {false, sola, 0}, {true, sola, 0}, {true, v1, 0},  // A1: v1 above sola
+      {false, sola, 0},
+      {false, relleno, 0}, {false, v1, 0}, {false, w1, 0}, {false, w3, 0},
+  };
+  auto recorrer = [&](bool conIndice) {
+    std::vector<Estado> estados;
+    if (conIndice) IndexarCadenas();
+    for (const Paso& paso : pasos) {
+      if (paso.colocar) ColocarCadena(paso.cadena, paso.casilla);
+      else QuitarCadena(paso.cadena);
+      estados.push_back(Guardar());
+    }
+    if (conIndice) OlvidarIndiceCadenas();
+    return estados;
+  };
+  const Estado inicial = Guardar();
+  const std::vector<Estado> sinIndice = recorrer(false);
+  Restaurar(inicial);
+  const std::vector<Estado> conIndice = recorrer(true);
+  ASSERT_EQ(conIndice.size(), sinIndice.size());
+  for (std::size_t k = 0; k < sinIndice.size(); ++k) EXPECT_TRUE(Iguales(conIndice[k], sinIndice[k])) << "paso " << k;
+  // The table reaches the third layer of A2 and the second of A1, and empties both.
+  Restaurar(sinIndice[3]);
+  EXPECT_EQ(CeldasAulas[a2][2 * kCasillas + 36], w3);
+  Restaurar(sinIndice[16]);
+  EXPECT_EQ(CeldasAulas[a1][kCasillas], v1);
+  Restaurar(sinIndice.back());
+  for (int capa = 0; capa < kCapasAula; ++capa) {
+    EXPECT_EQ(CeldasAulas[a2][capa * kCasillas + 36], -1) << capa;
+    EXPECT_EQ(CeldasAulas[a2][capa * kCasillas + 28], -1) << capa;
+    EXPECT_EQ(CeldasAulas[a1][capa * kCasillas + 0], -1) << capa;
+  }
 }
 
 TEST_F(IndiceCadenasTest, DisgregarConElIndiceActivoLoRehace) {

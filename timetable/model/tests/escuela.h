@@ -29,8 +29,7 @@ class Escuela : public ::testing::Test {
     ReconstruirBandas();
     VaciarModelo();
     VaciarSolucion(1);
-    delete[] RepartosAsig;
-    RepartosAsig = nullptr;
+    LiberarRepartos();
     HaySolucion = 0;
     SolucionModificada = 0;
     CuentaBusqueda = &NumGrupos;

@@ -117,7 +117,8 @@ TEST_F(ModeloTest, LosAccesoresMiranLaCapacidadNoLaCuenta) {
   EXPECT_NE(ObtenerAsignatura(CapAsignaturas - 1), nullptr);
   EXPECT_EQ(ObtenerTextoLibre(CapTextosLibres), nullptr);
   EXPECT_EQ(ObtenerReparto(0), nullptr);  // not allocated yet
-  RepartosAsig = new TRepartoAsig[CapAsignaturas + 5]();
+  LiberarRepartos();
+  ASSERT_EQ(ReservarRepartos(), 1);
   EXPECT_EQ(ObtenerReparto(0), &RepartosAsig[0]);
   EXPECT_EQ(ObtenerReparto(CapAsignaturas), nullptr);
 }

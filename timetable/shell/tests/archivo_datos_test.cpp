@@ -184,6 +184,9 @@ TEST_F(Datos, UnaEscuelaMenorNoGuardaNadaDeLaAnterior) {
   CeldasGrupos[CapGrupos - 1][kCasillas - 1] = 1;
   CeldasProfesores[CapProfesores - 1][0] = 1;
   CeldasAulas[CapAulas - 1][kCeldasAula - 1] = 1;
+  ASSERT_EQ(ReservarRepartos(), 1);
+  RepartosAsig[CapAsignaturas + 4].N = 1;
+  RepartosAsig[CapAsignaturas / 2].SesionesSemana = 3;
 
   ArchivoDatos = pequena;
   ASSERT_EQ(LeerDatos(), 1);
@@ -232,6 +235,7 @@ TEST_F(Datos, UnaEscuelaMenorNoGuardaNadaDeLaAnterior) {
       {"CeldasGrupos", CeldasGrupos, celdas, NumGrupos, CapGrupos},
       {"CeldasProfesores", CeldasProfesores, celdas, NumProfesores, CapProfesores},
       {"CeldasAulas", CeldasAulas, celdasAula, NumAulas, CapAulas},
+      {"RepartosAsig", RepartosAsig, libre(TRepartoAsig{}), NumAsignaturas, CapAsignaturas + 5},
   };
   for (const auto& a : arreglos) {
     const auto* p = static_cast<const char*>(a.datos);

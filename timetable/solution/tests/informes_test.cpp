@@ -65,7 +65,8 @@ class Informes : public EscuelaSolucion {
     Sesiones[lunes].Tipo = 'B';
     miercoles = SesionDe(lineaMat, 1, 2, 0);
     // The alternation of MAT counts two sessions a week: Tuesday and Wednesday break it.
-    RepartosAsig = new TRepartoAsig[CapAsignaturas + 5]();
+    LiberarRepartos();
+    ASSERT_EQ(ReservarRepartos(), 1);
     RepartosAsig[lineaMat].SesionesSemana = 2;
     // LUIS may not teach on Monday at hour 1; ANA would rather not on Wednesday at hour 1.
     FichasProfesores[luis].CuadroHorario[0] = 'x';
