@@ -500,7 +500,9 @@ void DimensionarRejilla(TMarcoSoluc* marco, TDrawGrid* rejilla, int conf) {
   const int puntos = FuentesConfCeldas[conf].Extra[0].tamano;
   marco->AltoTexto = (puntos < 0 ? -puntos : puntos) * rejilla->logicalDpiY() / 72;
   rejilla->SetDefaultRowHeight(cc.AltoCelda * cc.NumLineas * (UsarMediasHoras ? 2 : 1));
-  rejilla->SetRowHeight(0, marco->AltoTexto);
+  // The header row is as high as the day names are drawn in its font, descenders included:
+  // the font's size alone leaves their lower part out of the row.
+  rejilla->SetRowHeight(0, std::max(marco->AltoTexto, rejilla->fontMetrics().height()));
   int primera;
   switch (TipoFichas(FichasDeVista(marco->Estado.Vista))) {
     case 2: primera = 15 * marco->AltoTexto; break;

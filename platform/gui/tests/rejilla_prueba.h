@@ -73,6 +73,10 @@ inline bool ElegirEnLista(QComboBox* combo, const QString& codigo) {
   QWidget* ventana = combo->window();
   combo->showPopup();
   QAbstractItemView* vista = combo->view();
+  // The list is chosen from once its window has the keyboard: taken later, that activation
+  // would take the focus from whatever comes next, an editor opened in the grid included.
+  if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == vista->window()->windowHandle(); }))
+    return false;
   const QModelIndex i = vista->model()->index(k, combo->modelColumn());
   vista->scrollTo(i);
   if (combo->isEditable()) {

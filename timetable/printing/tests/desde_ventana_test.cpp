@@ -155,12 +155,15 @@ TEST_F(ImpresionDesdeVentana, LosInformesDeProfesoresDelMarcoDeSolucionesYElHora
   ventana->MostrarMarcoSoluciones();
   auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
   ASSERT_TRUE(marco);
-  marco->PageControl->setFocus();  // the focus inside the frame, which activates it
-  marco->FormActivate();
   marco->PageControl->setCurrentWidget(marco->TabOtros);
   for (QWidget* pestana : {marco->TabInfHorProf, marco->TabProfDisp}) {
+    // The user clicks the frame's tab: its window active and the focus in it, which the
+    // window manager may have given back to the main window when the last preview closed.
+    marco->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == marco; }));
     marco->PageControlOtros->setCurrentWidget(pestana);
-    QApplication::processEvents();
+    marco->PageControlOtros->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ventana->PanelSBSoluc->isVisible(); }));
     const std::string texto = TextoDe(Imprimir());
     const bool cifras = pestana == marco->TabInfHorProf;
     SCOPED_TRACE(cifras ? "infoprof" : "profdisp");

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/dialogos.h"
+#include "platform/gui/colocacion_ventana.h"
 #include "platform/texto.h"
 #include "timetable/model/claves.h"
 #include "timetable/shell/configuracion.h"
@@ -101,15 +102,15 @@ void TMainForm::MostrarMarcoSoluciones() {
     Acoplar(marco, PanelSol);
   } else {
     marco->setParent(this, Qt::Window | Qt::WindowStaysOnTopHint);
-    // Over the work area, below the menus and the tool bar, each a little further down and
-    // right than the one before.
-    marco->move(SplitVert->mapToGlobal(QPoint(0, 0)) + QPoint(20, 20) * (i - 1));
   }
   TraducirFormulario(marco);
   marco->setProperty("Tag", i);
   MarcoSolucEnUso[i] = 1;
   MarcoSoluc = marco;
-  marco->show();
+  // A floating frame opens over the work area, below the menus and the tool bar, each a
+  // little further down and right than the one before.
+  if (i == 0) marco->show();
+  else plataforma::MostrarConMarcoEn(marco, SplitVert->mapToGlobal(QPoint(0, 0)) + QPoint(20, 20) * (i - 1));
   ResumenHorario(marco);
 }
 

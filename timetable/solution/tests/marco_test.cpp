@@ -137,6 +137,25 @@ TEST_F(MarcoSolucPrueba, LaVentanaPrincipalCreaElMarcoQueMuestraLaSesionEnSuCeld
   EXPECT_EQ(ColorEn(marco, marco->DrawGridProfes, NumHoras + 4, 1), QColor(Qt::white));
 }
 
+// The header row of every timetable view holds the day names whole, at the templates' font
+// and at bigger ones, in points and in pixels.
+TEST_F(MarcoSolucPrueba, LaFilaDeLosDiasTieneElAltoDeSuTexto) {
+  TMarcoSoluc* marco = Crear();
+  ASSERT_NE(marco, nullptr);
+  for (int tamano : {10, 18, -24}) {
+    for (auto& f : FuentesConfCeldas) f.Extra[0].tamano = tamano;
+    for (QWidget* pestana : {marco->TabProfe, marco->TabGrupo, marco->TabAula, marco->TabProfes, marco->TabGrupos,
+                             marco->TabAulas}) {
+      marco->PageControl->setCurrentWidget(marco->TabComent);
+      marco->PageControl->setCurrentWidget(pestana);
+      TDrawGrid* rejilla = marco->RejillaVista;
+      ASSERT_NE(rejilla, nullptr);
+      const QFontMetrics medida(ComoQFont(FuentesConfCeldas[marco->Estado.ConfCeldaVista].Extra[0]), rejilla);
+      EXPECT_GE(rejilla->RowHeights(0), medida.height()) << tamano << ' ' << pestana->objectName().toStdString();
+    }
+  }
+}
+
 TEST_F(MarcoSolucPrueba, LasTeclasMuevenLaSeleccion) {
   TMarcoSoluc* marco = Crear();
   ASSERT_NE(marco, nullptr);
