@@ -1,6 +1,7 @@
 #include "platform/gui/controles_datos.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QAction>
 #include <QCompleter>
@@ -148,6 +149,19 @@ void EditorCampo::keyPressEvent(QKeyEvent* evento) {
 
 // ---------------------------------------------------------------------------------------
 
+const QIcon& IconoEstandar(const QWidget* w, QStyle::StandardPixmap forma) {
+  // (Never destroyed: the icons outlive the application object.)
+  static const QStyle* estilo = nullptr;
+  static auto& iconos = *new std::map<QStyle::StandardPixmap, QIcon>;
+  if (estilo != w->style()) {
+    estilo = w->style();
+    iconos.clear();
+  }
+  auto it = iconos.find(forma);
+  if (it == iconos.end()) it = iconos.emplace(forma, estilo->standardIcon(forma)).first;
+  return it->second;
+}
+
 NavegadorDatos::NavegadorDatos(QWidget* padre) : QWidget(padre) {
   struct Forma {
     const char* nombre;
@@ -165,22 +179,13 @@ NavegadorDatos::NavegadorDatos(QWidget* padre) : QWidget(padre) {
       {"Grabar", QStyle::SP_DialogApplyButton, "Grabar registro"},
       {"Cancelar", QStyle::SP_DialogCancelButton, "Cancelar cambios"},
       {"Refrescar", QStyle::SP_BrowserReload, "Refrescar datos"}};
-  // The style draws its icons from images it decodes each time it is asked: the icons are
-  // made once for the style in use and shared by every navigator.
-  // (Never destroyed: they outlive the application object.)
-  static const QStyle* estiloIconos = nullptr;
-  static QIcon* const iconos = new QIcon[10];
-  if (estiloIconos != style()) {
-    estiloIconos = style();
-    for (int i = 0; i < 10; ++i) iconos[i] = style()->standardIcon(kFormas[i].icono);
-  }
   auto* fila = new QHBoxLayout(this);
   fila->setContentsMargins(0, 0, 0, 0);
   fila->setSpacing(1);
   for (int i = 0; i < 10; ++i) {
     auto* b = new QToolButton(this);
     b->setObjectName(QString::fromLatin1(kFormas[i].nombre));
-    b->setIcon(iconos[i]);
+    b->setIcon(IconoEstandar(this, kFormas[i].icono));
     b->setToolTip(DeCp1252(kFormas[i].pista));
     b->setAutoRaise(true);
     connect(b, &QToolButton::clicked, this, [this, i] { Pulsar(static_cast<BotonNavegador>(i)); });

@@ -3,7 +3,9 @@
 // it, and a bar of buttons that moves the cursor and inserts, deletes, posts or cancels.
 #pragma once
 
+#include <QIcon>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QWidget>
 
@@ -60,6 +62,10 @@ class EditorCampo : public QLineEdit {
   bool mostrando_ = false;
   bool propio_ = false;  // the edit itself is changing the cursor
 };
+
+// A standard icon of the style of w. The style draws its icons from images it decodes each
+// time it is asked: each icon is made once for the style in use and shared by every bar.
+const QIcon& IconoEstandar(const QWidget* w, QStyle::StandardPixmap forma);
 
 // The buttons of the bar, by the names they have on the windows.
 enum class BotonNavegador { Primero, Anterior, Siguiente, Ultimo, Insertar, Borrar, Editar, Grabar, Cancelar, Refrescar };

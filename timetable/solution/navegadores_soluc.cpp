@@ -12,7 +12,6 @@
 
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "platform/gui/componentes.h"
@@ -97,22 +96,15 @@ void TMarcoSoluc::CompletarNavegadores() {
       {wwDBNavigatorProf, &TablaProf, "wwSearchDialogProf", "Buscar profesor"},
       {wwDBNavigatorGrup, &TablaGrup, "wwSearchDialogGrup", "Buscar grupo"},
       {wwDBNavigatorAula, &TablaAula, "wwSearchDialogAula", "Buscar aula"}};
-  // The style builds each icon from its image files: once for the three navigators.
-  std::map<QStyle::StandardPixmap, QIcon> iconos;
-  auto icono = [&](QStyle::StandardPixmap p) -> const QIcon& {
-    auto it = iconos.find(p);
-    if (it == iconos.end()) it = iconos.emplace(p, style()->standardIcon(p)).first;
-    return it->second;
-  };
   for (const Navegador& n : navegadores) {
     auto* capa = static_cast<QHBoxLayout*>(n.navegador->layout());
     TwwTable* tabla = n.tabla;
     auto marca = std::make_shared<plataforma::Marca>();
-    auto boton = [&](int posicion, const char* nombre, const char* pista, QStyle::StandardPixmap figura,
+    auto boton = [&](int posicion, const char* nombre, const char* pista, QStyle::StandardPixmap icono,
                      std::function<void()> accion) {
       auto* b = Nombrado(new QToolButton(n.navegador), nombre);
       b->setToolTip(DeCp1252(pista));
-      b->setIcon(icono(figura));
+      b->setIcon(plataforma::IconoEstandar(this, icono));
       b->setAutoRaise(true);
       capa->insertWidget(posicion, b);
       connect(b, &QToolButton::clicked, this, [tabla, accion] {
