@@ -162,6 +162,103 @@ int HuecosSemana(F&& ocupada) {
   return huecos;
 }
 
+// What ComprobarOcupacion reads of a whole day is kept, during a run, beside the stamps of
+// the rows it was read from: it holds while they stay (see SelloFila) and the index is the
+// same. Outside a run it is read every time.
+struct TMismaAsignatura {
+  unsigned version = 0;
+  std::uint32_t sellos[2] = {};
+  int x = -1;
+};
+struct TOcupadasDia {
+  unsigned version = 0;
+  std::uint32_t sello = 0;
+  std::int16_t tomadas = 0, ocupadas = 0;
+};
+std::vector<TMismaAsignatura> mismaAsignatura;  // of each session and day
+std::vector<TOcupadasDia> ocupadasDia;          // of each teacher and day
+
+// The first session of the base day, in the member's reassigned group and then its assigned
+// group, whose chain (not the member's) has a member of the same subject name and group
+// (two of kind 'G' excepted); -1 none.
+int LeerMismaAsignaturaDia(int miembro, int dia) {
+  const TSesion& m = Sesiones[miembro];
+  const int porDia = CasillasDia();
+  for (int grupo : {m.GrupoReasignado, m.Grupo}) {
+    if (!Determinado(grupo) || grupo >= CapGrupos) continue;
+    int anterior = -1;  // the chain of the cell before, already looked at
+    for (int h = 0; h < porDia; ++h) {
+      const int x = CeldasGrupos[grupo][dia * porDia + h];
+      if (x == anterior) continue;
+      anterior = x;
+      if (!SesionValida(x) || MismaCadena(x, miembro)) continue;
+      bool igual = false;
+      int n = 0;
+      if (const TMiembroIndice* otros = MiembrosIndexados(x, n)) {
+        igual = std::any_of(otros, otros + n, [&](const TMiembroIndice& o) {
+          return o.Real && o.NombreAsig == m.NombreAsig && o.GrupoQuitar == grupo && !(m.Tipo == 'G' && o.TipoG);
+        });
+      } else {
+        RecorrerCadena(x, [&](int k) {
+          const TSesion& o = Sesiones[k];
+          igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
+                  !(m.Tipo == 'G' && o.Tipo == 'G');
+          return !igual;
+        });
+      }
+      if (igual) return x;
+    }
+  }
+  return -1;
+}
+
+std::uint32_t SelloGrupo(int grupo, int dia) {
+  return Determinado(grupo) && grupo < CapGrupos ? SelloFila(FilaGrupo(grupo), dia) : 0;
+}
+
+int MismaAsignaturaDia(int miembro, int dia) {
+  if (CadenaIndexada(miembro) < 0 || dia < 0 || dia >= 8) return LeerMismaAsignaturaDia(miembro, dia);
+  const TSesion& m = Sesiones[miembro];
+  const std::uint32_t sellos[2] = {SelloGrupo(m.GrupoReasignado, dia), SelloGrupo(m.Grupo, dia)};
+  const std::size_t k = static_cast<std::size_t>(miembro) * 8 + dia;
+  if (k >= mismaAsignatura.size()) mismaAsignatura.resize(static_cast<std::size_t>(detalle_indice::Cuenta) * 8);
+  TMismaAsignatura& e = mismaAsignatura[k];
+  const unsigned version = VersionIndiceCadenas();
+  if (e.version != version || e.sellos[0] != sellos[0] || e.sellos[1] != sellos[1])
+    e = {version, {sellos[0], sellos[1]}, LeerMismaAsignaturaDia(miembro, dia)};
+  return e.x;
+}
+
+// The teacher's taken cells on the day; when more than limite, only those of sessions not
+// of kind 'G' (the daily maximum's count).
+int OcupadasDia(int p, int dia, int limite) {
+  const int porDia = CasillasDia();
+  const std::int32_t* dias = CeldasProfesores[p] + dia * porDia;
+  auto tomadas = [&] {
+    int n = 0;
+    for (int h = 0; h < porDia; ++h) n += SesionValida(dias[h]);
+    return n;
+  };
+  auto ocupadas = [&] {
+    int n = 0;
+    for (int h = 0; h < porDia; ++h)
+      if (SesionValida(dias[h]) && Sesiones[dias[h]].Tipo != 'G') ++n;
+    return n;
+  };
+  if (!IndiceCadenasActivo() || p >= CapProfesores || dia < 0 || dia >= 8) {
+    const int n = tomadas();
+    return n > limite ? ocupadas() : n;
+  }
+  const std::uint32_t sello = SelloFila(FilaProfesor(p), dia);
+  const std::size_t k = static_cast<std::size_t>(p) * 8 + dia;
+  if (k >= ocupadasDia.size()) ocupadasDia.resize(static_cast<std::size_t>(CapProfesores) * 8);
+  TOcupadasDia& e = ocupadasDia[k];
+  const unsigned version = VersionIndiceCadenas();
+  if (e.version != version || e.sello != sello)
+    e = {version, sello, static_cast<std::int16_t>(tomadas()), static_cast<std::int16_t>(ocupadas())};
+  return e.tomadas > limite ? e.ocupadas : e.tomadas;
+}
+
 }  // namespace
 
 int DuracionMiembro(const TSesion& m) {
@@ -302,34 +399,8 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
 
   // The same subject once a day in a group.
   if (m.Tipo != 'B') {
-    bool hallada = false;
-    for (int grupo : {m.GrupoReasignado, m.Grupo}) {
-      if (hallada || !Determinado(grupo) || grupo >= CapGrupos) continue;
-      int anterior = -1;  // the chain of the cell before, already looked at
-      for (int h = 0; h < porDia && !hallada; ++h) {
-        const int x = CeldasGrupos[grupo][dia * porDia + h];
-        if (x == anterior) continue;
-        anterior = x;
-        if (!SesionValida(x) || MismaCadena(x, miembro)) continue;
-        bool igual = false;
-        int n = 0;
-        if (const TMiembroIndice* otros = MiembrosIndexados(x, n)) {
-          igual = std::any_of(otros, otros + n, [&](const TMiembroIndice& o) {
-            return o.Real && o.NombreAsig == m.NombreAsig && o.GrupoQuitar == grupo && !(m.Tipo == 'G' && o.TipoG);
-          });
-        } else {
-          RecorrerCadena(x, [&](int k) {
-            const TSesion& o = Sesiones[k];
-            igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
-                    !(m.Tipo == 'G' && o.Tipo == 'G');
-            return !igual;
-          });
-        }
-        if (!igual) continue;
-        hallada = true;
-        if (Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
-      }
-    }
+    const int x = MismaAsignaturaDia(miembro, dia);
+    if (x >= 0 && Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
   }
 
   // The cells of the span.
@@ -391,16 +462,8 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   if (m.Tipo != 'G' && p >= 0) {
     // Every taken cell first: when even that count keeps within the maximum, the sessions
     // of kind 'G' among them need not be looked up.
-    const std::int32_t* dias = CeldasProfesores[p] + dia * porDia;
     const int limite = 2 * FichasProfesores[p].MAXHDIA - dur + liberadas;
-    int tomadas = 0;
-    for (int h = 0; h < porDia; ++h) tomadas += SesionValida(dias[h]);
-    if (tomadas > limite) {
-      int ocupadas = 0;
-      for (int h = 0; h < porDia; ++h)
-        if (SesionValida(dias[h]) && Sesiones[dias[h]].Tipo != 'G') ++ocupadas;
-      if (ocupadas > limite) return kOcupaMaximo;
-    }
+    if (OcupadasDia(p, dia, limite) > limite) return kOcupaMaximo;
   }
   return NumBloqueantes(bloqueantes);
 }

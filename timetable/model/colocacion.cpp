@@ -1,6 +1,7 @@
 #include "timetable/model/colocacion.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +9,26 @@
 
 TCombinacion* Combinaciones = nullptr;
 int CapCombinaciones = 0;
+
+namespace detalle_celdas {
+std::uint32_t Sellos[(CapGrupos + CapProfesores + CapAulas) * 8] = {};
+}  // namespace detalle_celdas
+
+int FilaCeldas(const std::int32_t* celdas) {
+  const auto x = reinterpret_cast<std::uintptr_t>(celdas);
+  auto dentro = [x](const void* desde, std::size_t bytes) {
+    const auto d = reinterpret_cast<std::uintptr_t>(desde);
+    return desde && x >= d && x < d + bytes;
+  };
+  if (dentro(CeldasGrupos, sizeof(CeldasEntidad) * CapGrupos))
+    return FilaGrupo(static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasGrupos)) / sizeof(CeldasEntidad)));
+  if (dentro(CeldasProfesores, sizeof(CeldasEntidad) * CapProfesores))
+    return FilaProfesor(
+        static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasProfesores)) / sizeof(CeldasEntidad)));
+  if (dentro(CeldasAulas, sizeof(CeldasAula) * CapAulas))
+    return FilaAula(static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasAulas)) / sizeof(CeldasAula)));
+  return -1;
+}
 
 namespace {
 
@@ -73,8 +94,35 @@ std::uint8_t DiasDe(int desde, int hasta) {
   return bits;
 }
 
+std::uint32_t reloj = 0;  // the last stamp given
+unsigned versionIndice = 0;
+
+// Every row a new stamp. Past the last stamp the count starts over: what was kept beside
+// the index (its version changes) is dropped with the stamps it was read with.
+void SellarTodo() {
+  if (++reloj == 0) {
+    ++versionIndice;
+    reloj = 1;
+  }
+  std::fill(std::begin(detalle_celdas::Sellos), std::end(detalle_celdas::Sellos), reloj);
+}
+
+// New stamps for the row on the days of bits (one per day, all bits: any day).
+void Sellar(const std::int32_t* fila, std::uint8_t dias) {
+  const int f = FilaCeldas(fila);
+  if (f < 0) return;
+  std::uint32_t* sellos = detalle_celdas::Sellos + f * 8;
+  for (int d = 0; d < 8; ++d)
+    if (dias & (1u << d)) {
+      if (reloj == UINT32_MAX) return SellarTodo();
+      sellos[d] = ++reloj;
+    }
+}
+
+// Every placement routine that writes or clears cells notes it here.
 void Anotar(int s, const std::int32_t* grupo, const std::int32_t* profesor, const std::int32_t* aula,
             std::uint8_t dias) {
+  for (const std::int32_t* fila : {grupo, profesor, aula}) Sellar(fila, dias);
   TDiarioColocacion& d = DiarioColocacion;
   if (!d.abierto || d.desbordado) return;
   if (s < 0 || d.filas.size() >= kCapacidadDiario) {
@@ -343,7 +391,6 @@ namespace {
 bool Indexada(int s) { return CadenaIndexada(s) >= 0; }
 
 // Publishes the index for CadenaIndexada.
-unsigned versionIndice = 0;
 
 void Publicar() {
   const bool hay = indice.activo && !indice.cadena.empty();
@@ -353,6 +400,8 @@ void Publicar() {
   detalle_indice::Registros = hay ? indice.registros.data() : nullptr;
   detalle_indice::Cuenta = static_cast<int>(indice.cadena.size());
   ++versionIndice;
+  // What was read with the old chains no longer holds.
+  SellarTodo();
 }
 
 std::int64_t Firma(const TSesion& m) {
@@ -606,6 +655,27 @@ int CadenasIgualesSinAula(int a, int b, int ta, int tb, const TEntidad* fichas, 
   return CompararEntidad(a, b, ta, tb, fichas, e, false);
 }
 
+namespace {
+
+// Whether a day of the alternation's row holds the subject of a session, as read last.
+struct TAlternanciaDia {
+  unsigned version = 0;
+  std::uint32_t sello = 0;
+  int fila = -1;
+  bool anotado = false;
+};
+std::vector<TAlternanciaDia> alternancias;  // of each session and day
+
+// The index of a record of Sesiones; -1 for a record elsewhere.
+int IndiceSesion(const TSesion& sesion) {
+  const auto x = reinterpret_cast<std::uintptr_t>(&sesion), desde = reinterpret_cast<std::uintptr_t>(Sesiones);
+  if (!Sesiones || x < desde || (x - desde) % sizeof(TSesion) != 0) return -1;
+  const std::uintptr_t i = (x - desde) / sizeof(TSesion);
+  return i < static_cast<std::uintptr_t>(CapSesiones) ? static_cast<int>(i) : -1;
+}
+
+}  // namespace
+
 int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
   const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura);
   bool alt = false;
@@ -624,8 +694,7 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
 
   const int porDia = CasillasDia();
   const int dia = t / porDia;
-  auto anotado = [&](int d) {
-    if (d < 0 || d >= NumDias) return false;
+  auto leer = [&](int d) {
     int anterior = -1;  // the session of the cell before, already looked at
     for (int h = 0; h < porDia; ++h) {
       const int ocupante = celdas[d * porDia + h];
@@ -646,6 +715,21 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
       if (misma) return true;
     }
     return false;
+  };
+  // During a run each day's answer is kept beside the stamp of the row it was read from.
+  const int propia = IndiceSesion(sesion);
+  const int fila = FilaCeldas(celdas);
+  const bool guardar = fila >= 0 && CadenaIndexada(propia) >= 0;
+  auto anotado = [&](int d) {
+    if (d < 0 || d >= NumDias) return false;
+    if (!guardar || d >= 8) return leer(d);
+    const std::size_t k = static_cast<std::size_t>(propia) * 8 + d;
+    if (k >= alternancias.size()) alternancias.resize(static_cast<std::size_t>(detalle_indice::Cuenta) * 8);
+    TAlternanciaDia& e = alternancias[k];
+    const unsigned version = VersionIndiceCadenas();
+    const std::uint32_t sello = SelloFila(fila, d);
+    if (e.version != version || e.sello != sello || e.fila != fila) e = {version, sello, fila, leer(d)};
+    return e.anotado;
   };
   const bool m2 = anotado(dia - 2), m1 = anotado(dia - 1), p1 = anotado(dia + 1),
              p2 = anotado(dia + 2);

@@ -135,6 +135,24 @@ struct TDiarioColocacion {
 };
 extern TDiarioColocacion DiarioColocacion;
 
+// Change stamps of the cells: one per row (a group's, a teacher's, a room's layers together)
+// and day. Every placement or removal that writes or clears cells of a row on a day gives
+// that row and day a new stamp, never given before; so does building, rebuilding or dropping
+// the chain index to every row. A figure read from a row's cells on a day, with the index's
+// chains, holds while the stamp read with it is the row's and day's. During a run only the
+// placement routines write cells.
+namespace detalle_celdas {
+extern std::uint32_t Sellos[];  // (row * 8 + day); groups, then teachers, then rooms
+}  // namespace detalle_celdas
+// The row of a group's, teacher's or room's cells (a room: any of its layers); -1 for any
+// other pointer.
+int FilaCeldas(const std::int32_t* celdas);
+inline int FilaGrupo(int g) { return g >= 0 && g < CapGrupos ? g : -1; }
+inline int FilaProfesor(int p) { return p >= 0 && p < CapProfesores ? CapGrupos + p : -1; }
+inline int FilaAula(int a) { return a >= 0 && a < CapAulas ? CapGrupos + CapProfesores + a : -1; }
+// The stamp of row fila (>= 0) on day dia (0..7).
+inline std::uint32_t SelloFila(int fila, int dia) { return detalle_celdas::Sellos[fila * 8 + dia]; }
+
 // Places the chain of s from slot t, or leaves it wholly unplaced when its head collides.
 void ColocarCadena(int s, int t);
 // Writes one unit of the chain starting at t. 1 written; 0 when the head collided (the
