@@ -10,6 +10,10 @@
 TCombinacion* Combinaciones = nullptr;
 int CapCombinaciones = 0;
 
+namespace detalle_indice {
+unsigned Version = 0;
+}  // namespace detalle_indice
+
 namespace detalle_celdas {
 std::uint32_t Sellos[(CapGrupos + CapProfesores + CapAulas) * 8] = {};
 }  // namespace detalle_celdas
@@ -95,7 +99,7 @@ std::uint8_t DiasDe(int desde, int hasta) {
 }
 
 std::uint32_t reloj = 0;  // the last stamp given
-unsigned versionIndice = 0;
+unsigned& versionIndice = detalle_indice::Version;
 
 // Every row a new stamp. Past the last stamp the count starts over: what was kept beside
 // the index (its version changes) is dropped with the stamps it was read with.
@@ -107,22 +111,17 @@ void SellarTodo() {
   std::fill(std::begin(detalle_celdas::Sellos), std::end(detalle_celdas::Sellos), reloj);
 }
 
-// New stamps for the row on the days of bits (one per day, all bits: any day).
-void Sellar(const std::int32_t* fila, std::uint8_t dias) {
-  const int f = FilaCeldas(fila);
-  if (f < 0) return;
-  std::uint32_t* sellos = detalle_celdas::Sellos + f * 8;
-  for (int d = 0; d < 8; ++d)
-    if (dias & (1u << d)) {
-      if (reloj == UINT32_MAX) return SellarTodo();
-      sellos[d] = ++reloj;
-    }
-}
-
-// Every placement routine that writes or clears cells notes it here.
-void Anotar(int s, const std::int32_t* grupo, const std::int32_t* profesor, const std::int32_t* aula,
-            std::uint8_t dias) {
-  for (const std::int32_t* fila : {grupo, profesor, aula}) Sellar(fila, dias);
+// Every placement routine that writes or clears cells notes it here, with the group,
+// teacher and room (an index, or negative or 29999 for none) and the days of the cells.
+// The rows get a new stamp on those days (all bits: any day).
+void Anotar(int s, int g, int p, int a, std::uint8_t dias) {
+  if (reloj == UINT32_MAX) SellarTodo();
+  const std::uint32_t sello = ++reloj;
+  for (const int f : {g >= 0 ? FilaGrupo(g) : -1, p >= 0 ? FilaProfesor(p) : -1, a >= 0 ? FilaAula(a) : -1}) {
+    if (f < 0) continue;
+    std::uint32_t* sellos = detalle_celdas::Sellos + f * 8;
+    for (unsigned bits = dias; bits != 0; bits &= bits - 1) sellos[__builtin_ctz(bits)] = sello;
+  }
   TDiarioColocacion& d = DiarioColocacion;
   if (!d.abierto || d.desbordado) return;
   if (s < 0 || d.filas.size() >= kCapacidadDiario) {
@@ -130,7 +129,10 @@ void Anotar(int s, const std::int32_t* grupo, const std::int32_t* profesor, cons
     return;
   }
   d.sesiones.push_back(s);
-  for (const std::int32_t* fila : {grupo, profesor, aula})
+  const std::int32_t* filas[3] = {g >= 0 && g < CapGrupos ? CeldasGrupos[g] : nullptr,
+                                  p >= 0 && p < CapProfesores ? CeldasProfesores[p] : nullptr,
+                                  a >= 0 && a < CapAulas ? CeldasAulas[a] : nullptr};
+  for (const std::int32_t* fila : filas)
     if (fila) {
       d.filas.push_back(fila);
       d.dias.push_back(dias);
@@ -150,8 +152,7 @@ void LimpiarEntidades(const TSesion& sesion, const TCasillasQuitar& casillas, F&
   casillas.ParaCada([&](int c) {
     if (casillas.lista) dias |= DiasDe(c, c);
   });
-  Anotar(enSesiones ? static_cast<int>(&sesion - Sesiones) : -1, g != kNinguno ? CeldasGrupos[g] : nullptr, p != kNinguno ? CeldasProfesores[p] : nullptr,
-         a != kNinguno ? CeldasAulas[a] : nullptr, dias);
+  Anotar(enSesiones ? static_cast<int>(&sesion - Sesiones) : -1, g, p, a, dias);
 }
 
 template <typename F>
@@ -238,8 +239,7 @@ int QuitarCadenaIndexada(int s) {
     if (casilla == -1) casilla = m.Casilla;
     m.Casilla = -1;
     const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
-    Anotar(j, g != kNinguno ? CeldasGrupos[g] : nullptr, p != kNinguno ? CeldasProfesores[p] : nullptr,
-           a != kNinguno ? CeldasAulas[a] : nullptr, dias);
+    Anotar(j, g, p, a, dias);
     return true;
   });
   return casilla;
@@ -509,7 +509,6 @@ void ActualizarIndiceCadenas() {
   Publicar();
 }
 
-unsigned VersionIndiceCadenas() { return versionIndice; }
 
 int MiembrosCadena(int s) {
   if (Indexada(s)) return indice.miembros[indice.cadena[s]];
@@ -564,8 +563,7 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   const int p = ProfesorParaColocar(sesion);
   const int a = AulaParaColocar(sesion);
   const int capacidad = a >= 0 ? CapacidadUnidad(a, base, sesion.Duracion) : 0;
-  Anotar(i, g >= 0 ? CeldasGrupos[g] : nullptr, p >= 0 ? CeldasProfesores[p] : nullptr,
-         a >= 0 ? CeldasAulas[a] : nullptr, DiasDe(base, base + sesion.Duracion - 1));
+  Anotar(i, g, p, a, DiasDe(base, base + sesion.Duracion - 1));
 
   // A taken cell stops the head (the whole chain is removed); another unit leaves it.
   auto tomar = [&](std::int32_t& celda) {
@@ -657,15 +655,6 @@ int CadenasIgualesSinAula(int a, int b, int ta, int tb, const TEntidad* fichas, 
 
 namespace {
 
-// Whether a day of the alternation's row holds the subject of a session, as read last.
-struct TAlternanciaDia {
-  unsigned version = 0;
-  std::uint32_t sello = 0;
-  int fila = -1;
-  bool anotado = false;
-};
-std::vector<TAlternanciaDia> alternancias;  // of each session and day
-
 // The index of a record of Sesiones; -1 for a record elsewhere.
 int IndiceSesion(const TSesion& sesion) {
   const auto x = reinterpret_cast<std::uintptr_t>(&sesion), desde = reinterpret_cast<std::uintptr_t>(Sesiones);
@@ -674,62 +663,105 @@ int IndiceSesion(const TSesion& sesion) {
   return i < static_cast<std::uintptr_t>(CapSesiones) ? static_cast<int>(i) : -1;
 }
 
+// What the alternation test reads of a session's line, and of the days of its row.
+struct TLineaAlternancia {
+  bool alt = false;     // the line asks for alternation ('T' code)
+  bool tipoG = false;   // of kind 'G'
+  int sesiones = 0;     // the line's sessions a week
+};
+TLineaAlternancia LeerLineaAlternancia(const TSesion& sesion) {
+  TLineaAlternancia l;
+  const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura);
+  if (linea)
+    for (int k = 0; k < kMaxCodigos && !l.alt; ++k) l.alt = linea->CodigosPref[4 * k] == 'T';
+  l.tipoG = (linea ? linea->TIPO : sesion.Tipo) == 'G';
+  const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
+  l.sesiones = reparto ? reparto->SesionesSemana : 0;
+  return l;
+}
+
+// Whether a day of the row holds a session of a chain with a member of the session's subject
+// name and group.
+bool LeerDiaAlternancia(const TSesion& sesion, const std::int32_t* celdas, int d) {
+  const int porDia = CasillasDia();
+  int anterior = -1;  // the session of the cell before, already looked at
+  for (int h = 0; h < porDia; ++h) {
+    const int ocupante = celdas[d * porDia + h];
+    if (ocupante == anterior || !SesionValida(ocupante)) continue;
+    anterior = ocupante;
+    bool misma = false;
+    int n = 0;
+    if (const TMiembroIndice* miembros = MiembrosIndexados(ocupante, n)) {
+      misma = std::any_of(miembros, miembros + n, [&](const TMiembroIndice& o) {
+        return o.NombreAsig == sesion.NombreAsig && o.Grupo == sesion.Grupo;
+      });
+    } else {
+      RecorrerCadena(ocupante, [&](int j) {
+        misma = Sesiones[j].NombreAsig == sesion.NombreAsig && Sesiones[j].Grupo == sesion.Grupo;
+        return !misma;
+      });
+    }
+    if (misma) return true;
+  }
+  return false;
+}
+
+// During a run, of each session: its line's part, read once, and each day's answer beside
+// the stamp of the row it was read from.
+struct TAlternanciaSesion {
+  unsigned version = 0;  // of the index it was read with; 0 never read
+  TLineaAlternancia linea;
+  int fila = -1;
+  std::uint8_t leidos = 0, anotados = 0;  // one bit per day
+  std::uint32_t sellos[8] = {};
+};
+std::vector<TAlternanciaSesion> alternancias;
+
 }  // namespace
 
 int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
-  const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura);
-  bool alt = false;
-  if (linea)
-    for (int k = 0; k < kMaxCodigos && !alt; ++k) alt = linea->CodigosPref[4 * k] == 'T';
+  const int propia = IndiceSesion(sesion);
+  TAlternanciaSesion* guardada = nullptr;
+  if (CadenaIndexada(propia) >= 0) {
+    if (static_cast<std::size_t>(propia) >= alternancias.size())
+      alternancias.resize(static_cast<std::size_t>(detalle_indice::Cuenta));
+    guardada = &alternancias[propia];
+    if (guardada->version != VersionIndiceCadenas()) {
+      *guardada = {};
+      guardada->version = VersionIndiceCadenas();
+      guardada->linea = LeerLineaAlternancia(sesion);
+    }
+  }
+  const TLineaAlternancia linea = guardada ? guardada->linea : LeerLineaAlternancia(sesion);
+  const bool alt = linea.alt;
 
   const std::int32_t* celdas = OcupacionAlternancia(sesion);
   if (!celdas || t < 0 || t >= CasillasSemana()) return 3;
-  if ((linea ? linea->TIPO : sesion.Tipo) == 'G') return 3;
+  if (linea.tipoG) return 3;
   if (nivel == 0 && !alt) return 3;
 
-  const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
-  const int k = reparto ? reparto->SesionesSemana : 0;
+  const int k = linea.sesiones;
   if (k < 2 || NumDias < 3 || (NumDias == 3 && k != 2) || (NumDias >= 4 && NumDias - k < 2))
     return 3;
 
-  const int porDia = CasillasDia();
-  const int dia = t / porDia;
-  auto leer = [&](int d) {
-    int anterior = -1;  // the session of the cell before, already looked at
-    for (int h = 0; h < porDia; ++h) {
-      const int ocupante = celdas[d * porDia + h];
-      if (ocupante == anterior || !SesionValida(ocupante)) continue;
-      anterior = ocupante;
-      bool misma = false;
-      int n = 0;
-      if (const TMiembroIndice* miembros = MiembrosIndexados(ocupante, n)) {
-        misma = std::any_of(miembros, miembros + n, [&](const TMiembroIndice& o) {
-          return o.NombreAsig == sesion.NombreAsig && o.Grupo == sesion.Grupo;
-        });
-      } else {
-        RecorrerCadena(ocupante, [&](int j) {
-          misma = Sesiones[j].NombreAsig == sesion.NombreAsig && Sesiones[j].Grupo == sesion.Grupo;
-          return !misma;
-        });
-      }
-      if (misma) return true;
-    }
-    return false;
-  };
-  // During a run each day's answer is kept beside the stamp of the row it was read from.
-  const int propia = IndiceSesion(sesion);
-  const int fila = FilaCeldas(celdas);
-  const bool guardar = fila >= 0 && CadenaIndexada(propia) >= 0;
+  const int dia = t / CasillasDia();
+  const int fila = guardada ? FilaCeldas(celdas) : -1;
+  if (guardada && guardada->fila != fila) {
+    guardada->fila = fila;
+    guardada->leidos = 0;
+  }
   auto anotado = [&](int d) {
     if (d < 0 || d >= NumDias) return false;
-    if (!guardar || d >= 8) return leer(d);
-    const std::size_t k = static_cast<std::size_t>(propia) * 8 + d;
-    if (k >= alternancias.size()) alternancias.resize(static_cast<std::size_t>(detalle_indice::Cuenta) * 8);
-    TAlternanciaDia& e = alternancias[k];
-    const unsigned version = VersionIndiceCadenas();
+    if (fila < 0 || d >= 8) return LeerDiaAlternancia(sesion, celdas, d);
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << d);
     const std::uint32_t sello = SelloFila(fila, d);
-    if (e.version != version || e.sello != sello || e.fila != fila) e = {version, sello, fila, leer(d)};
-    return e.anotado;
+    if (!(guardada->leidos & bit) || guardada->sellos[d] != sello) {
+      guardada->leidos |= bit;
+      guardada->sellos[d] = sello;
+      if (LeerDiaAlternancia(sesion, celdas, d)) guardada->anotados |= bit;
+      else guardada->anotados &= static_cast<std::uint8_t>(~bit);
+    }
+    return (guardada->anotados & bit) != 0;
   };
   const bool m2 = anotado(dia - 2), m1 = anotado(dia - 1), p1 = anotado(dia + 1),
              p2 = anotado(dia + 2);

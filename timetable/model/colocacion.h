@@ -67,7 +67,10 @@ inline int CadenaIndexada(int s) {
 }
 // Changes whenever an index is built, rebuilt or dropped: work values kept beside a run's
 // index are valid while it stays the same.
-unsigned VersionIndiceCadenas();
+namespace detalle_indice {
+extern unsigned Version;
+}  // namespace detalle_indice
+inline unsigned VersionIndiceCadenas() { return detalle_indice::Version; }
 // 1 when a and b belong to one chain (a == b always does), else 0. A member of a closed
 // chain in the index shares its chain with exactly the sessions of the same id; any other
 // session walks the links.
