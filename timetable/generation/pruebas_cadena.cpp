@@ -355,6 +355,9 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const int dia = t / porDia;
   const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
   const bool dentro = u >= 0 && u < CasillasSemana();
+  // SesionValida with the count read once: the blocker list written below may alias it.
+  const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
+  auto valida = [sesiones](int x) { return static_cast<unsigned>(x) < sesiones; };
 
   // An equivalent chain with a unit at the same position already holds the cell.
   if (m.Tipo != 'G') {
@@ -365,7 +368,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
                                        a >= 0 ? CeldasAulas[a] : nullptr}) {
       if (!celdas) continue;
       const int x = celdas[u];
-      if (SesionValida(x) && Sesiones[x].PosicionUnidad == m.PosicionUnidad &&
+      if (valida(x) && Sesiones[x].PosicionUnidad == m.PosicionUnidad &&
           CadenasEquivalentes(x, miembro))
         return kOcupaEquivalente;
     }
@@ -390,7 +393,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
     const std::int32_t* celdas = CeldasProfesores[m.Profesor];
     for (int h = desde; h < hasta; ++h) {
       const int x = celdas[dia * porDia + h];
-      if (!SesionValida(x)) continue;
+      if (!valida(x)) continue;
       const char edificio = Sesiones[x].Edificio;
       if (edificio != 0 && edificio != linea->EDIFICIO && Bloquear(bloqueantes, x) == kOcupaFija)
         return kOcupaFija;
@@ -413,12 +416,12 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
     const bool ultima = c == u + dur - 1;
     if (g >= 0) {
       const int x = CeldasGrupos[g][c];
-      if (SesionValida(x) && Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
+      if (valida(x) && Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
     }
     if (p >= 0) {
       const int x = CeldasProfesores[p][c];
       bool nuevo = false;
-      if (SesionValida(x)) {
+      if (valida(x)) {
         if (Bloquear(bloqueantes, x, &nuevo) == kOcupaFija) return kOcupaFija;
         if (nuevo && Sesiones[x].Tipo != 'G') liberadas += Sesiones[x].Duracion;
       }
@@ -435,7 +438,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       int ocupadas = 0, fijas = 0, elegida = -1, primeraMovible = -1, menor = 100;
       for (int capa = 0; capa < capas; ++capa) {
         const int x = CeldasAulas[a][capa * kCasillas + c];
-        if (!SesionValida(x)) continue;
+        if (!valida(x)) continue;
         ++ocupadas;
         if (Bloqueado(x)) {
           ++fijas;
