@@ -267,11 +267,18 @@ int DuracionMiembro(const TSesion& m) {
 }
 
 bool AnadirBloqueante(int* bloqueantes, int s) {
-  for (int k = 0; k < kBloqueantesPosibles; ++k)
-    if (bloqueantes[k] >= 0 && MismaCadena(bloqueantes[k], s)) return false;
+  // A member of the index shares its chain with the members of the same id; an entry
+  // outside the index walks the links.
+  const int cadena = CadenaIndexada(s);
+  for (int k = 0; k < kBloqueantesPosibles; ++k) {
+    const int b = bloqueantes[k];
+    if (b < 0) continue;
+    const int otra = cadena >= 0 ? CadenaIndexada(b) : -1;
+    if (otra >= 0 ? otra == cadena : MismaCadena(b, s)) return false;
+  }
   for (int k = 0; k < kMaxBloqueantes; ++k)
     if (bloqueantes[k] < 0) {
-      bloqueantes[k] = CabezaCadena(s);
+      bloqueantes[k] = cadena >= 0 ? detalle_indice::Cabezas[s] : CabezaCadena(s);
       return true;
     }
   return false;
@@ -286,39 +293,36 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
   MostrarMemoria();
 
   if (ModoPoner == 1) {
-    // Only a several-rooms member takes the room of another: without one the inner walk
-    // would change nothing.
-    bool hayVarias = false;
-    RecorrerCadena(s, [&](int j) {
-      hayVarias = EsMiembroReal(Sesiones[j]) && Sesiones[j].Aula == kVarios;
-      return !hayVarias;
-    });
-    RecorrerCadena(s, [&](int j) {
-      const TSesion& m = Sesiones[j];
-      if (!EsMiembroReal(m) || !Determinado(m.Aula)) return true;
-      const int profesor = ProfesorAsignadoOElegido(m);
-      MarcarAula(m.Aula, profesor);
-      if (!hayVarias) return true;
-      RecorrerCadena(s, [&](int k) {
-        TSesion& otro = Sesiones[k];
-        if (EsMiembroReal(otro) && otro.Aula == kVarios && ProfesorAsignadoOElegido(otro) == profesor)
-          otro.AulaElegida = m.Aula;
-        return true;
-      });
-      return true;
-    });
+    // One walk marks the rooms and counts the students; only a several-rooms member takes
+    // the room of another, so without one the second walk is not made.
     if (TrabajoProfesGen)
       borradoAlumnos.Borrar(TrabajoProfesGen, NumProfesores, [](int p) { TrabajoProfesGen[p] = 0; });
+    bool hayVarias = false;
     RecorrerCadena(s, [&](int j) {
       const TSesion& m = Sesiones[j];
       if (!EsMiembroReal(m)) return true;
+      hayVarias = hayVarias || m.Aula == kVarios;
       const int profesor = ProfesorAsignadoOElegido(m);
+      if (Determinado(m.Aula)) MarcarAula(m.Aula, profesor);
       if (std::int32_t* alumnos = AlumnosDe(profesor)) {
         *alumnos += m.Alumnos;
         borradoAlumnos.Escrito(profesor);
       }
       return true;
     });
+    if (hayVarias)
+      RecorrerCadena(s, [&](int j) {
+        const TSesion& m = Sesiones[j];
+        if (!EsMiembroReal(m) || !Determinado(m.Aula)) return true;
+        const int profesor = ProfesorAsignadoOElegido(m);
+        RecorrerCadena(s, [&](int k) {
+          TSesion& otro = Sesiones[k];
+          if (EsMiembroReal(otro) && otro.Aula == kVarios && ProfesorAsignadoOElegido(otro) == profesor)
+            otro.AulaElegida = m.Aula;
+          return true;
+        });
+        return true;
+      });
   }
 
   bool falla = false;
@@ -385,8 +389,8 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       if (pos < limites[k] && limites[k] < pos + dur) return kOcupaDia;
 
   // A teacher changes building only across a break.
-  const TAsignatura* linea = ObtenerAsignatura(m.Asignatura);
-  if (EdificioSoloEnCortes && linea && linea->EDIFICIO != 0 && Determinado(m.Profesor) &&
+  const TAsignatura* linea = EdificioSoloEnCortes ? ObtenerAsignatura(m.Asignatura) : nullptr;
+  if (linea && linea->EDIFICIO != 0 && Determinado(m.Profesor) &&
       !Determinado(m.ProfesorReasignado) && m.Profesor < CapProfesores) {
     int desde, hasta;
     BandaDe(pos, desde, hasta);
