@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -14,8 +15,11 @@ namespace plataforma {
 
 namespace {
 
-// A piece of the pattern is mapped this many bytes at a time at least, so that a big array
-// of small records needs few mappings.
+// Each piece of an array is one mapping of the whole file; a longer file means fewer
+// mappings but more pattern to write. A mapping costs the system about what writing six
+// pages of pattern costs, so the file is made near the length that makes the two costs
+// equal: the square root of (array bytes x six pages).
+constexpr std::size_t kPaginasPorMapeo = 6;
 constexpr std::size_t kTramoMinimo = 64 * 1024;
 
 std::size_t Redondear(std::size_t n, std::size_t multiplo) { return (n + multiplo - 1) / multiplo * multiplo; }
@@ -51,7 +55,9 @@ bool EscribirPatron(int fd, std::size_t bytes, const std::vector<unsigned char>&
 // and again. Null when the system refuses any step.
 void* MapearPatron(const std::vector<unsigned char>& molde, std::size_t mapeados) {
   const std::size_t pagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  const std::size_t tramo = Redondear(std::min(kTramoMinimo, mapeados), std::lcm(molde.size(), pagina));
+  const std::size_t justo = static_cast<std::size_t>(std::sqrt(double(mapeados) * double(kPaginasPorMapeo * pagina)));
+  const std::size_t tramo =
+      Redondear(std::min(std::max(kTramoMinimo, justo), mapeados), std::lcm(molde.size(), pagina));
   const std::size_t archivo = std::min(tramo, mapeados);
   const int fd = ::memfd_create("tempox-registros", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
