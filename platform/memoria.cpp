@@ -1,5 +1,6 @@
 #include "platform/memoria.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <numeric>
 
@@ -85,6 +87,7 @@ bool ArregloRepetido::Reservar(const void* molde, std::size_t tamano, std::size_
   if (tamano == 0 || cuenta == 0 || cuenta > SIZE_MAX / tamano) return false;
   const auto* m = static_cast<const unsigned char*>(molde);
   molde_.assign(m, m + tamano);
+  tamano_ = tamano;
   bytes_ = tamano * cuenta;
   mapeados_ = Redondear(bytes_, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
   // A pattern of zeros is what fresh anonymous pages hold already.
@@ -119,9 +122,65 @@ void ArregloRepetido::Liberar() {
     else ::operator delete(datos_);
   }
   datos_ = nullptr;
-  bytes_ = mapeados_ = 0;
+  bytes_ = mapeados_ = tamano_ = 0;
   compartido_ = false;
   molde_.clear();
+}
+
+namespace {
+
+// The pages of the process that are its own: written (or swapped out after a write) rather
+// than still showing the file or zero page they were mapped from. From the system's page
+// map, one 64-bit entry per page: bit 63 present, 62 swapped, 61 a page of a file or shared.
+// -1 when the map cannot be read.
+class MapaPaginas {
+ public:
+  MapaPaginas() : fd_(::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC)) {}
+  ~MapaPaginas() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // The index (from 0) of the last own page among the n pages from desde; -1 when none;
+  // -2 when the map cannot be read.
+  long UltimaPropia(const void* desde, std::size_t n) const {
+    if (fd_ < 0) return -2;
+    const std::size_t pagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t primera = reinterpret_cast<std::uintptr_t>(desde) / pagina;
+    std::uint64_t entradas[512];
+    for (std::size_t fin = n; fin > 0;) {
+      const std::size_t k = std::min<std::size_t>(fin, std::size(entradas)), inicio = fin - k;
+      const ssize_t leidos = ::pread(fd_, entradas, k * sizeof entradas[0],
+                                     static_cast<off_t>((primera + inicio) * sizeof entradas[0]));
+      if (leidos != static_cast<ssize_t>(k * sizeof entradas[0])) return -2;
+      for (std::size_t j = k; j > 0; --j) {
+        const std::uint64_t e = entradas[j - 1];
+        const bool presente = e >> 63 & 1, fuera = e >> 62 & 1, deArchivo = e >> 61 & 1;
+        if (fuera || (presente && !deArchivo)) return static_cast<long>(inicio + j - 1);
+      }
+      fin = inicio;
+    }
+    return -1;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::size_t ArregloRepetido::RegistrosEscritos() const {
+  const std::size_t cuenta = tamano_ ? bytes_ / tamano_ : 0;
+  // Only the pattern's own pages tell: an ordinary allocation, or fresh pages of zeros
+  // (which the system may show as its zero page), count whole.
+  if (!datos_ || !compartido_ || std::all_of(molde_.begin(), molde_.end(), [](unsigned char b) { return b == 0; }))
+    return cuenta;
+  static const MapaPaginas mapa;
+  const std::size_t pagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const long ultima = mapa.UltimaPropia(datos_, mapeados_ / pagina);
+  if (ultima == -2) return cuenta;
+  if (ultima < 0) return 0;
+  // The records that reach into that page or lie before it.
+  const std::size_t fin = (static_cast<std::size_t>(ultima) + 1) * pagina;
+  return std::min(cuenta, (fin + tamano_ - 1) / tamano_);
 }
 
 void ArregloRepetido::Rellenar() { Copiar(static_cast<unsigned char*>(datos_), bytes_, molde_); }

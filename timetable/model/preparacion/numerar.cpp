@@ -142,13 +142,14 @@ void LiberarCeldas(std::int32_t* celdas, int n) {
 
 }  // namespace
 
+// Records never written are free: the walks stop where the written ones end.
 void LimpiarOcupacion() {
   const int n = CasillasSemana();
-  for (int i = 0; i < CapGrupos; ++i)
+  for (int i = 0, fin = RegistrosEscritos(FichasGrupos, CapGrupos); i < fin; ++i)
     if (FichasGrupos[i].Indice < CapGrupos) LiberarCeldas(CeldasGrupos[i], n);
-  for (int i = 0; i < CapProfesores; ++i)
+  for (int i = 0, fin = RegistrosEscritos(FichasProfesores, CapProfesores); i < fin; ++i)
     if (FichasProfesores[i].Indice < CapProfesores) LiberarCeldas(CeldasProfesores[i], n);
-  for (int i = 0; i < CapAulas; ++i)
+  for (int i = 0, fin = RegistrosEscritos(FichasAulas, CapAulas); i < fin; ++i)
     if (FichasAulas[i].Indice < CapAulas)
       for (int capa = 0; capa < kCapasAula; ++capa) LiberarCeldas(CeldasAulas[i] + capa * kCasillas, n);
 }
