@@ -80,6 +80,19 @@ void* MapearPatron(const std::vector<unsigned char>& molde, std::size_t mapeados
 
 }  // namespace
 
+void PrepararEscritura(void* desde, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (!desde || bytes == 0) return;
+  const std::uintptr_t pagina = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t inicio = reinterpret_cast<std::uintptr_t>(desde) / pagina * pagina;
+  const std::uintptr_t fin = reinterpret_cast<std::uintptr_t>(desde) + bytes;
+  ::madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_POPULATE_WRITE);
+#else
+  (void)desde;
+  (void)bytes;
+#endif
+}
+
 ArregloRepetido::~ArregloRepetido() { Liberar(); }
 
 bool ArregloRepetido::Reservar(const void* molde, std::size_t tamano, std::size_t cuenta) {

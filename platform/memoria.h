@@ -14,6 +14,12 @@
 
 namespace plataforma {
 
+// Makes the pages of [desde, desde + bytes) the process's own and writable now, in one
+// call, as the first write to each would: for memory about to be read and then written,
+// which would otherwise cost two faults a page (a shared page mapped for the read, then
+// copied for the write). Does nothing where the system cannot do it.
+void PrepararEscritura(void* desde, std::size_t bytes);
+
 class ArregloRepetido {
  public:
   ArregloRepetido() = default;
