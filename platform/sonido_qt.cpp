@@ -78,9 +78,8 @@ bool TocarUnaVez(const Reproduccion& r) {
 
 // Plays the samples `veces` times as ReproducirSonido says; nothing when there is no audio
 // output or it does not take the format.
-extern "C" void TempoxTocarWav(const plataforma::SonidoWav* s, int veces) {
+extern "C" void TempoxTocarWav(const plataforma::SonidoWav* sonido, int veces) {
   using namespace plataforma;
-  const SonidoWav* sonido = s;
   const QAudioDevice salida = QMediaDevices::defaultAudioOutput();
   if (salida.isNull()) return;
   QAudioFormat formato;
