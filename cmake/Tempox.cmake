@@ -52,3 +52,16 @@ function(tempox_pruebas nombre)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ${entorno} ${etiquetas})
 endfunction()
+
+# tempox_modulo(NOMBRE a.cpp ...): a library the programs open on first use
+# (platform/modulos), built as <build>/modulos/NOMBRE.so. It links no library of the
+# project: what it needs from them comes through the arguments of its functions.
+set(TEMPOX_CARPETA_MODULOS ${PROJECT_BINARY_DIR}/modulos)
+function(tempox_modulo nombre)
+  add_library(${nombre} MODULE ${ARGN})
+  target_include_directories(${nombre} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_target_properties(${nombre} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${TEMPOX_CARPETA_MODULOS})
+  # Every symbol it needs is found when it is opened, or the opening fails and says which.
+  target_link_options(${nombre} PRIVATE LINKER:--no-undefined)
+  tempox_usa_qt(${nombre})
+endfunction()

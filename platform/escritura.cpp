@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/texto.h"
@@ -103,32 +104,75 @@ void BarrerCarpeta(const fs::path& carpeta) {
 
 }  // namespace
 
-ResultadoEscritura EscribirArchivoEntero(const fs::path& destino, std::string_view datos,
-                                         bool sincronizar) {
-  const fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
-  BarrerCarpeta(carpeta);
+namespace {
 
-  std::string plantilla =
-      (carpeta / ("." + destino.filename().string() + kMarcaTemporal + "XXXXXX")).string();
-  const int fd = ::mkstemp(plantilla.data());
-  if (fd < 0) return ResultadoEscritura::NoSeAbre;
-
-  // mkstemp gives 0600: the target keeps its own permissions, a new file gets a new file's.
-  struct stat actual;
-  if (::stat(destino.c_str(), &actual) == 0) {
-    ::fchmod(fd, actual.st_mode & 07777);
-  } else {
-    const mode_t mascara = ::umask(0);
-    ::umask(mascara);
-    ::fchmod(fd, 0666 & ~mascara);
-  }
-
+// Writes datos into the open file fd and, when asked, flushes them to disk; false with errno
+// set when any step fails. The descriptor is closed in every case.
+bool EscribirYCerrar(int fd, std::string_view datos, bool sincronizar) {
   bool bien = EscribirTodo(fd, datos) && (!sincronizar || ::fsync(fd) == 0);
   int causa = bien ? 0 : errno;
   if (::close(fd) != 0 && bien) {
     bien = false;
     causa = errno;
   }
+  errno = causa;
+  return bien;
+}
+
+// A file that is not there yet: written into a file of the folder that has no name until it
+// is whole, then given its name, which fails if a file took the name meanwhile. Nothing is
+// replaced and nothing half written ever bears the name. Nullopt when the system cannot do
+// it this way (a file system without unnamed files, no /proc): the caller writes as for a
+// replacement.
+std::optional<ResultadoEscritura> EscribirNuevo(const fs::path& carpeta, const fs::path& destino,
+                                                std::string_view datos, bool sincronizar) {
+  const int fd = ::open(carpeta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);  // mode as a new file's
+  if (fd < 0) return std::nullopt;
+  bool bien = EscribirTodo(fd, datos) && (!sincronizar || ::fsync(fd) == 0);
+  const int causa = errno;
+  int nombrado = -1;
+  if (bien) {
+    char propio[32];
+    std::snprintf(propio, sizeof propio, "/proc/self/fd/%d", fd);
+    nombrado = ::linkat(AT_FDCWD, propio, AT_FDCWD, destino.c_str(), AT_SYMLINK_FOLLOW);
+  }
+  const int causaNombre = errno;
+  if (::close(fd) != 0 && bien && nombrado == 0) {
+    // The name is there but the bytes may not be: take it away again.
+    const int causaCierre = errno;
+    ::unlink(destino.c_str());
+    errno = causaCierre;
+    return ResultadoEscritura::FalloEscritura;
+  }
+  if (!bien) {
+    errno = causa;
+    return ResultadoEscritura::FalloEscritura;
+  }
+  if (nombrado == 0) return ResultadoEscritura::Escrito;
+  errno = causaNombre;
+  return std::nullopt;  // the name was taken meanwhile, or there is no /proc
+}
+
+// The target's replacement: the bytes go to a temporary beside it, renamed over it when
+// whole.
+ResultadoEscritura Reemplazar(const fs::path& carpeta, const fs::path& destino, std::string_view datos,
+                              bool sincronizar, const struct stat* actual) {
+  std::string plantilla =
+      (carpeta / ("." + destino.filename().string() + kMarcaTemporal + "XXXXXX")).string();
+  const int fd = ::mkstemp(plantilla.data());
+  if (fd < 0) return ResultadoEscritura::NoSeAbre;
+
+  // mkstemp gives 0600: the target keeps its own permissions, a new file gets a new file's.
+  if (actual) {
+    ::fchmod(fd, actual->st_mode & 07777);
+  } else {
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    ::fchmod(fd, 0666 & ~mascara);
+  }
+
+  bool bien = EscribirYCerrar(fd, datos, sincronizar);
+  int causa = errno;
   if (bien && std::rename(plantilla.c_str(), destino.c_str()) != 0) {
     bien = false;
     causa = errno;
@@ -139,6 +183,20 @@ ResultadoEscritura EscribirArchivoEntero(const fs::path& destino, std::string_vi
     return ResultadoEscritura::FalloEscritura;
   }
   return ResultadoEscritura::Escrito;
+}
+
+}  // namespace
+
+ResultadoEscritura EscribirArchivoEntero(const fs::path& destino, std::string_view datos,
+                                         bool sincronizar) {
+  const fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
+  BarrerCarpeta(carpeta);
+
+  struct stat actual;
+  if (::stat(destino.c_str(), &actual) == 0) return Reemplazar(carpeta, destino, datos, sincronizar, &actual);
+  if (errno == ENOENT)
+    if (std::optional<ResultadoEscritura> r = EscribirNuevo(carpeta, destino, datos, sincronizar)) return *r;
+  return Reemplazar(carpeta, destino, datos, sincronizar, nullptr);
 }
 
 }  // namespace plataforma

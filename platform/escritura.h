@@ -2,7 +2,9 @@
 // temporary file in the same folder, which replaces the target only when every write (and,
 // when asked, the flush to disk) succeeded. Nothing ever writes over the target in place, so
 // a file that cannot be written whole (a full disk, a folder that takes no new file) stays
-// as it was and the caller hears of it.
+// as it was and the caller hears of it. A target that is not there yet is written into an
+// unnamed file of the folder that takes the name only once whole: no temporary, no rename,
+// and never a half-written file under the name.
 //
 // A write cut short by a kill or a crash leaves its temporary behind; a write first
 // removes those of its folder that were left more than ten minutes ago (the folder is walked

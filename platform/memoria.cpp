@@ -1,12 +1,15 @@
 #include "platform/memoria.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <numeric>
 
@@ -14,8 +17,11 @@ namespace plataforma {
 
 namespace {
 
-// A piece of the pattern is mapped this many bytes at a time at least, so that a big array
-// of small records needs few mappings.
+// Each piece of an array is one mapping of the whole file; a longer file means fewer
+// mappings but more pattern to write. A mapping costs the system about what writing six
+// pages of pattern costs, so the file is made near the length that makes the two costs
+// equal: the square root of (array bytes x six pages).
+constexpr std::size_t kPaginasPorMapeo = 6;
 constexpr std::size_t kTramoMinimo = 64 * 1024;
 
 std::size_t Redondear(std::size_t n, std::size_t multiplo) { return (n + multiplo - 1) / multiplo * multiplo; }
@@ -51,7 +57,9 @@ bool EscribirPatron(int fd, std::size_t bytes, const std::vector<unsigned char>&
 // and again. Null when the system refuses any step.
 void* MapearPatron(const std::vector<unsigned char>& molde, std::size_t mapeados) {
   const std::size_t pagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  const std::size_t tramo = Redondear(std::min(kTramoMinimo, mapeados), std::lcm(molde.size(), pagina));
+  const std::size_t justo = static_cast<std::size_t>(std::sqrt(double(mapeados) * double(kPaginasPorMapeo * pagina)));
+  const std::size_t tramo =
+      Redondear(std::min(std::max(kTramoMinimo, justo), mapeados), std::lcm(molde.size(), pagina));
   const std::size_t archivo = std::min(tramo, mapeados);
   const int fd = ::memfd_create("tempox-registros", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -72,6 +80,19 @@ void* MapearPatron(const std::vector<unsigned char>& molde, std::size_t mapeados
 
 }  // namespace
 
+void PrepararEscritura(void* desde, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (!desde || bytes == 0) return;
+  const std::uintptr_t pagina = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t inicio = reinterpret_cast<std::uintptr_t>(desde) / pagina * pagina;
+  const std::uintptr_t fin = reinterpret_cast<std::uintptr_t>(desde) + bytes;
+  ::madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_POPULATE_WRITE);
+#else
+  (void)desde;
+  (void)bytes;
+#endif
+}
+
 ArregloRepetido::~ArregloRepetido() { Liberar(); }
 
 bool ArregloRepetido::Reservar(const void* molde, std::size_t tamano, std::size_t cuenta) {
@@ -79,6 +100,7 @@ bool ArregloRepetido::Reservar(const void* molde, std::size_t tamano, std::size_
   if (tamano == 0 || cuenta == 0 || cuenta > SIZE_MAX / tamano) return false;
   const auto* m = static_cast<const unsigned char*>(molde);
   molde_.assign(m, m + tamano);
+  tamano_ = tamano;
   bytes_ = tamano * cuenta;
   mapeados_ = Redondear(bytes_, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
   // A pattern of zeros is what fresh anonymous pages hold already.
@@ -113,9 +135,65 @@ void ArregloRepetido::Liberar() {
     else ::operator delete(datos_);
   }
   datos_ = nullptr;
-  bytes_ = mapeados_ = 0;
+  bytes_ = mapeados_ = tamano_ = 0;
   compartido_ = false;
   molde_.clear();
+}
+
+namespace {
+
+// The pages of the process that are its own: written (or swapped out after a write) rather
+// than still showing the file or zero page they were mapped from. From the system's page
+// map, one 64-bit entry per page: bit 63 present, 62 swapped, 61 a page of a file or shared.
+// -1 when the map cannot be read.
+class MapaPaginas {
+ public:
+  MapaPaginas() : fd_(::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC)) {}
+  ~MapaPaginas() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // The index (from 0) of the last own page among the n pages from desde; -1 when none;
+  // -2 when the map cannot be read.
+  long UltimaPropia(const void* desde, std::size_t n) const {
+    if (fd_ < 0) return -2;
+    const std::size_t pagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t primera = reinterpret_cast<std::uintptr_t>(desde) / pagina;
+    std::uint64_t entradas[512];
+    for (std::size_t fin = n; fin > 0;) {
+      const std::size_t k = std::min<std::size_t>(fin, std::size(entradas)), inicio = fin - k;
+      const ssize_t leidos = ::pread(fd_, entradas, k * sizeof entradas[0],
+                                     static_cast<off_t>((primera + inicio) * sizeof entradas[0]));
+      if (leidos != static_cast<ssize_t>(k * sizeof entradas[0])) return -2;
+      for (std::size_t j = k; j > 0; --j) {
+        const std::uint64_t e = entradas[j - 1];
+        const bool presente = e >> 63 & 1, fuera = e >> 62 & 1, deArchivo = e >> 61 & 1;
+        if (fuera || (presente && !deArchivo)) return static_cast<long>(inicio + j - 1);
+      }
+      fin = inicio;
+    }
+    return -1;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::size_t ArregloRepetido::RegistrosEscritos() const {
+  const std::size_t cuenta = tamano_ ? bytes_ / tamano_ : 0;
+  // Only the pattern's own pages tell: an ordinary allocation, or fresh pages of zeros
+  // (which the system may show as its zero page), count whole.
+  if (!datos_ || !compartido_ || std::all_of(molde_.begin(), molde_.end(), [](unsigned char b) { return b == 0; }))
+    return cuenta;
+  static const MapaPaginas mapa;
+  const std::size_t pagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const long ultima = mapa.UltimaPropia(datos_, mapeados_ / pagina);
+  if (ultima == -2) return cuenta;
+  if (ultima < 0) return 0;
+  // The records that reach into that page or lie before it.
+  const std::size_t fin = (static_cast<std::size_t>(ultima) + 1) * pagina;
+  return std::min(cuenta, (fin + tamano_ - 1) / tamano_);
 }
 
 void ArregloRepetido::Rellenar() { Copiar(static_cast<unsigned char*>(datos_), bytes_, molde_); }

@@ -14,6 +14,12 @@
 
 namespace plataforma {
 
+// Makes the pages of [desde, desde + bytes) the process's own and writable now, in one
+// call, as the first write to each would: for memory about to be read and then written,
+// which would otherwise cost two faults a page (a shared page mapped for the read, then
+// copied for the write). Does nothing where the system cannot do it.
+void PrepararEscritura(void* desde, std::size_t bytes);
+
 class ArregloRepetido {
  public:
   ArregloRepetido() = default;
@@ -29,6 +35,11 @@ class ArregloRepetido {
   void Liberar();
 
   void* Datos() const { return datos_; }
+  // How many leading records may differ from molde: every record from there to the end is
+  // a copy of it, so a search for records in use can stop there. It is known from which
+  // pages the program wrote since they last held the pattern (the system tells which
+  // pages of the process are its own copies); where it cannot be known, the whole count.
+  std::size_t RegistrosEscritos() const;
   // True when the pages come from the shared pattern (not an ordinary allocation).
   bool Compartido() const { return compartido_; }
 
@@ -38,6 +49,7 @@ class ArregloRepetido {
   void* datos_ = nullptr;
   std::size_t bytes_ = 0;       // of the records
   std::size_t mapeados_ = 0;    // of the mapping, whole pages
+  std::size_t tamano_ = 0;      // of a record
   bool compartido_ = false;
   std::vector<unsigned char> molde_;
 };

@@ -52,27 +52,45 @@ class ListadosCarpetas {
   // listing of carpeta is kept.
   Respuesta Consultar(const fs::path& carpeta, const std::string& nombreUtf8, const std::string& buscado,
                       std::string& hallado) {
+    std::vector<Respuesta> respuestas;
+    std::vector<std::string> hallados;
+    ConsultarVarios(carpeta, {nombreUtf8}, {buscado}, respuestas, hallados);
+    hallado = hallados[0];
+    return respuestas[0];
+  }
+
+  // Consultar for several names of one folder (buscados: their keys), with one look at the
+  // disk for all of them.
+  void ConsultarVarios(const fs::path& carpeta, const std::vector<std::string>& nombresUtf8,
+                       const std::vector<std::string>& buscados, std::vector<Respuesta>& respuestas,
+                       std::vector<std::string>& hallados) {
+    respuestas.assign(nombresUtf8.size(), Respuesta::SinListado);
+    hallados.assign(nombresUtf8.size(), std::string());
     std::lock_guard<std::mutex> cerrojo(mutex_);
-    if (avisos_ < 0 || listados_.empty()) return Respuesta::SinListado;
+    if (avisos_ < 0 || listados_.empty()) return;
     AplicarAvisos();
     const std::string clave = carpeta.string();
     auto it = listados_.find(clave);
-    if (it == listados_.end()) return Respuesta::SinListado;
+    if (it == listados_.end()) return;
     struct stat datos;
     if (::stat(clave.c_str(), &datos) != 0 || !S_ISDIR(datos.st_mode) || it->second.dispositivo != datos.st_dev ||
         it->second.nodo != datos.st_ino) {
       Olvidar(it->second.vigilancia);
-      return Respuesta::SinListado;
+      return;
     }
-    hallado.clear();
-    for (const Nombre& n : it->second.nombres) {
-      if (n.utf8 == nombreUtf8) {
-        hallado = n.utf8;
-        return Respuesta::Esta;
+    for (std::size_t k = 0; k < nombresUtf8.size(); ++k) {
+      std::string& hallado = hallados[k];
+      respuestas[k] = Respuesta::Falta;
+      for (const Nombre& n : it->second.nombres) {
+        if (n.utf8 == nombresUtf8[k]) {
+          hallado = n.utf8;
+          respuestas[k] = Respuesta::Esta;
+          break;
+        }
+        if (n.clave == buscados[k] && (hallado.empty() || n.utf8 < hallado)) hallado = n.utf8;
       }
-      if (n.clave == buscado && (hallado.empty() || n.utf8 < hallado)) hallado = n.utf8;
+      if (!hallado.empty()) respuestas[k] = Respuesta::Esta;
     }
-    return hallado.empty() ? Respuesta::Falta : Respuesta::Esta;
   }
 
   // Calls usar with the names of carpeta; false when the folder cannot be listed.
@@ -320,7 +338,7 @@ Comienzo ComienzoDeRuta(std::string_view ruta, std::size_t& inicio) {
 namespace {
 
 // The Linux path of a program path; conDesvio follows a DesvioCarpeta in force.
-fs::path Resolver(std::string_view ruta, bool conDesvio) {
+fs::path Resolver(std::string_view ruta, bool conDesvio, bool* falta = nullptr) {
   if (ruta.empty()) return {};
   fs::path base;
   std::size_t inicio = 0;
@@ -361,7 +379,9 @@ fs::path Resolver(std::string_view ruta, bool conDesvio) {
     switch (Listados().Consultar(padre.empty() ? fs::path(".") : padre, componentes.back(),
                                  MayusculasCp1252(Cp1252DeUtf8(componentes.back())), hallado)) {
       case ListadosCarpetas::Respuesta::Esta: return padre / hallado;
-      case ListadosCarpetas::Respuesta::Falta: return padre / componentes.back();
+      case ListadosCarpetas::Respuesta::Falta:
+        if (falta) *falta = true;
+        return padre / componentes.back();
       case ListadosCarpetas::Respuesta::SinListado: break;
     }
     for (std::size_t k = n; k > 0; --k)
@@ -405,6 +425,29 @@ fs::path RutaEnCarpeta(const fs::path& carpeta, std::string_view nombre) {
   if (!BuscarSinCaso(carpeta, utf8, resultado)) resultado = carpeta / utf8;
   if (desvio && resultado == desvio->origen) resultado = desvio->destino;
   return resultado;
+}
+
+std::vector<fs::path> RutasEnCarpeta(const fs::path& carpeta, const std::vector<std::string>& nombres) {
+  std::vector<std::string> utf8, claves;
+  for (const std::string& n : nombres) {
+    utf8.push_back(Utf8DeCp1252(n));
+    claves.push_back(MayusculasCp1252(n));
+  }
+  std::vector<ListadosCarpetas::Respuesta> respuestas;
+  std::vector<std::string> hallados;
+  Listados().ConsultarVarios(carpeta.empty() ? fs::path(".") : carpeta, utf8, claves, respuestas, hallados);
+  std::vector<fs::path> rutas;
+  for (std::size_t k = 0; k < nombres.size(); ++k) {
+    fs::path r;
+    switch (respuestas[k]) {
+      case ListadosCarpetas::Respuesta::Esta: r = carpeta / hallados[k]; break;
+      case ListadosCarpetas::Respuesta::Falta: r = carpeta / utf8[k]; break;
+      case ListadosCarpetas::Respuesta::SinListado: r = RutaEnCarpeta(carpeta, nombres[k]); break;
+    }
+    if (desvio && r == desvio->origen) r = desvio->destino;
+    rutas.push_back(std::move(r));
+  }
+  return rutas;
 }
 
 std::string RutaPrograma(const fs::path& ruta) { return Cp1252DeUtf8(ruta.string()); }
@@ -452,9 +495,10 @@ bool ExisteCarpeta(std::string_view ruta) {
 }
 
 bool BorrarArchivo(std::string_view ruta) {
-  fs::path local = RutaLocal(ruta);
+  bool falta = false;  // the folder's kept listing has no such name: nothing to ask the disk
+  fs::path local = Resolver(ruta, true, &falta);
   // unlink refuses a folder by itself.
-  return !local.empty() && ::unlink(local.c_str()) == 0;
+  return !falta && !local.empty() && ::unlink(local.c_str()) == 0;
 }
 
 bool RenombrarArchivo(std::string_view origen, std::string_view destino) {

@@ -30,6 +30,10 @@ std::filesystem::path RutaLocal(std::string_view ruta);
 // The Linux path of nombre, one name without separators, inside a folder that RutaLocal gave:
 // what RutaLocal gives for the folder's program path joined with nombre.
 std::filesystem::path RutaEnCarpeta(const std::filesystem::path& carpeta, std::string_view nombre);
+// RutaEnCarpeta of several names of one folder, with one look at the disk for all of them
+// where the folder's listing is kept.
+std::vector<std::filesystem::path> RutasEnCarpeta(const std::filesystem::path& carpeta,
+                                                  const std::vector<std::string>& nombres);
 
 // A Linux path back as a program string (CP1252).
 std::string RutaPrograma(const std::filesystem::path& ruta);

@@ -1,7 +1,9 @@
 // Sounds: a .wav file played on the audio output, when there is one.
 //
-// A library of its own (plataforma_sonido, Qt Core and Qt Multimedia, no Qt Widgets), so
-// that only the programs that play sounds link the audio system.
+// The play itself is in a module opened at the first sound (tempox_sonido: Qt Multimedia),
+// so that no program loads the audio system before it plays something. Where the module
+// cannot be opened, the first sound says why on the standard error and the program goes on
+// silent.
 #pragma once
 
 #include <optional>
@@ -33,7 +35,10 @@ struct SonidoWav {
   std::string datos;    // whole frames only, never empty
   int BytesCuadro() const { return canales * (bits / 8); }
   // The time the samples take to play, rounded up to the millisecond.
-  int DuracionMs() const;
+  int DuracionMs() const {
+    const long long cuadros = static_cast<long long>(datos.size()) / (BytesCuadro() > 0 ? BytesCuadro() : 1);
+    return static_cast<int>((cuadros * 1000 + muestreo - 1) / (muestreo > 0 ? muestreo : 1));
+  }
 };
 
 // Reads an uncompressed PCM WAVE file (format tag 1) with the limits above. Nothing when the

@@ -261,9 +261,10 @@ Rutas RutasDe(std::string_view basedatos, std::string_view tabla) {
   Rutas r;
   r.nombre = nombre;
   const fs::path local = RutaLocal(carpeta);
-  r.dbf = RutaEnCarpeta(local, nombre + ".dbf");
-  r.dbt = RutaEnCarpeta(local, nombre + ".dbt");
-  r.mdx = RutaEnCarpeta(local, nombre + ".mdx");
+  std::vector<fs::path> rutas = RutasEnCarpeta(local, {nombre + ".dbf", nombre + ".dbt", nombre + ".mdx"});
+  r.dbf = std::move(rutas[0]);
+  r.dbt = std::move(rutas[1]);
+  r.mdx = std::move(rutas[2]);
   return r;
 }
 

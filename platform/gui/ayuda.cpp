@@ -3,30 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QHelpContentWidget>
-#include <QHelpEngine>
-#include <QHelpIndexWidget>
-#include <QHelpLink>
-#include <QHelpSearchEngine>
-#include <QHelpSearchQueryWidget>
-#include <QHelpSearchResultWidget>
 #include <QKeyEvent>
-#include <QLockFile>
-#include <QLineEdit>
 #include <QPointer>
-#include <QSplitter>
 #include <QStandardPaths>
-#include <QTabWidget>
-#include <QTextBrowser>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <filesystem>
 
 #include "platform/dialogos.h"
+#include "platform/modulos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
@@ -34,25 +19,10 @@ namespace plataforma {
 
 namespace {
 
-const QString kRaiz = QStringLiteral("qthelp://org.tempox.ayuda/ayuda/");
 const char* const kPropiedad = "HelpContext";
 
 std::string archivoAplicacion;
 QPointer<TFormAyuda> ventana;
-
-// The viewer reads the pages, and their images, from the compiled help.
-class TVisorAyuda : public QTextBrowser {
- public:
-  TVisorAyuda(QHelpEngine* motor, QWidget* padre) : QTextBrowser(padre), motor_(motor) {}
-
-  QVariant loadResource(int tipo, const QUrl& url) override {
-    if (url.scheme() == u"qthelp") return motor_->fileData(url);
-    return QTextBrowser::loadResource(tipo, url);
-  }
-
- private:
-  QHelpEngine* motor_;
-};
 
 // F1 anywhere in the program opens the help context of the focused widget.
 class TTeclaAyuda : public QObject {
@@ -105,7 +75,14 @@ TFormAyuda* Preparar(const std::string& archivo) {
   const QString qch = QFileInfo(QFile::decodeName(ruta.string().c_str())).absoluteFilePath();
   if (ventana && ventana->property("qch").toString() != qch) delete ventana;
   if (!ventana) {
-    ventana = new TFormAyuda(qch, CarpetaCache(qch));
+    std::string error;
+    auto crear = reinterpret_cast<TCrearVentanaAyuda>(FuncionDeModulo(kModuloAyuda, kCrearVentanaAyuda, error));
+    if (!crear) {
+      MostrarMensaje("No se puede abrir la ayuda del programa: falta su visor (" + Cp1252DeUtf8(error) + ").", "Ayuda",
+                     Icono::Error);
+      return nullptr;
+    }
+    ventana = crear(qch, CarpetaCache(qch));
     ventana->setProperty("qch", qch);
   }
   if (!ventana->Preparada()) {
@@ -177,161 +154,5 @@ void BotonAyuda(QAbstractButton* boton) {
 }
 
 TFormAyuda* VentanaAyuda() { return ventana; }
-
-TFormAyuda::TFormAyuda(const QString& qch, const QString& cache, QWidget* padre) : QWidget(padre, Qt::Window) {
-  setObjectName(QStringLiteral("FormAyuda"));
-  setWindowTitle(QStringLiteral("Ayuda"));
-  resize(900, 640);
-  QDir().mkpath(cache);
-  // Programs of the suite share the cache: one at a time registers the help and brings the
-  // search index up to date (the lock is left when the index is done). A program that
-  // waits too long goes on without it rather than hang.
-  candado_ = std::make_unique<QLockFile>(cache + QStringLiteral(".lock"));
-  candado_->tryLock(15000);
-  // The installed help and its collection are copied into the cache, where Qt Help may
-  // write; a newer installed help replaces the copy and its search index.
-  const QFileInfo instalada(qch);
-  const QString coleccion = instalada.absolutePath() + QStringLiteral("/tempox.qhc");
-  const QFileInfo copia(cache + QStringLiteral("/tempox.qch"));
-  if (!copia.exists() || copia.size() != instalada.size() || copia.lastModified() < instalada.lastModified()) {
-    QDir(cache).removeRecursively();
-    QDir().mkpath(cache);
-    if (!QFile::copy(qch, copia.filePath()) || !QFile::copy(coleccion, cache + QStringLiteral("/tempox.qhc"))) {
-      error_ = QStringLiteral("no se puede copiar la ayuda en ") + cache;
-      QDir(cache).removeRecursively();
-      return;
-    }
-  }
-  // The engine is the first child: the widgets it hands out are deleted after it.
-  motor_ = new QHelpEngine(cache + QStringLiteral("/tempox.qhc"), this);
-  motor_->setUsesFilterEngine(true);
-  if (!motor_->setupData() || motor_->registeredDocumentations().isEmpty()) {
-    error_ = motor_->error().isEmpty() ? QStringLiteral("la colección de la ayuda está vacía") : motor_->error();
-    return;
-  }
-  preparada_ = true;
-
-  auto* division = new QSplitter(this);
-  auto* capa = new QVBoxLayout(this);
-  capa->setContentsMargins(0, 0, 0, 0);
-  capa->addWidget(division);
-
-  pestanas_ = new QTabWidget(division);
-  pestanas_->setObjectName(QStringLiteral("Pestanas"));
-  QHelpContentWidget* contenido = motor_->contentWidget();
-  contenido->setObjectName(QStringLiteral("Contenido"));
-  pestanas_->addTab(contenido, QStringLiteral("Contenido"));
-
-  auto* hojaIndice = new QWidget;
-  auto* capaIndice = new QVBoxLayout(hojaIndice);
-  auto* filtro = new QLineEdit(hojaIndice);
-  filtro->setObjectName(QStringLiteral("FiltroIndice"));
-  filtro->setPlaceholderText(QStringLiteral("Escriba la palabra que busca"));
-  QHelpIndexWidget* indice = motor_->indexWidget();
-  indice->setObjectName(QStringLiteral("Indice"));
-  capaIndice->addWidget(filtro);
-  capaIndice->addWidget(indice);
-  pestanas_->addTab(hojaIndice, QStringLiteral("Índice"));
-
-  QHelpSearchEngine* busqueda = motor_->searchEngine();
-  auto* hojaBuscar = new QWidget;
-  auto* capaBuscar = new QVBoxLayout(hojaBuscar);
-  QHelpSearchQueryWidget* pregunta = busqueda->queryWidget();
-  pregunta->setObjectName(QStringLiteral("Pregunta"));
-  QHelpSearchResultWidget* resultados = busqueda->resultWidget();
-  resultados->setObjectName(QStringLiteral("Resultados"));
-  capaBuscar->addWidget(pregunta);
-  capaBuscar->addWidget(resultados, 1);
-  pestanas_->addTab(hojaBuscar, QStringLiteral("Buscar"));
-
-  auto* lado = new QWidget(division);
-  auto* capaLado = new QVBoxLayout(lado);
-  capaLado->setContentsMargins(0, 0, 0, 0);
-  auto* barra = new QHBoxLayout;
-  auto* atras = new QToolButton(lado);
-  atras->setObjectName(QStringLiteral("Atras"));
-  atras->setText(QStringLiteral("Atrás"));
-  atras->setEnabled(false);
-  auto* adelante = new QToolButton(lado);
-  adelante->setObjectName(QStringLiteral("Adelante"));
-  adelante->setText(QStringLiteral("Adelante"));
-  adelante->setEnabled(false);
-  barra->addWidget(atras);
-  barra->addWidget(adelante);
-  barra->addStretch();
-  capaLado->addLayout(barra);
-  visor_ = new TVisorAyuda(motor_, lado);
-  visor_->setObjectName(QStringLiteral("Visor"));
-  capaLado->addWidget(visor_);
-  division->setStretchFactor(1, 3);
-
-  connect(atras, &QToolButton::clicked, visor_, &QTextBrowser::backward);
-  connect(adelante, &QToolButton::clicked, visor_, &QTextBrowser::forward);
-  connect(visor_, &QTextBrowser::backwardAvailable, atras, &QToolButton::setEnabled);
-  connect(visor_, &QTextBrowser::forwardAvailable, adelante, &QToolButton::setEnabled);
-  connect(visor_, &QTextBrowser::sourceChanged, this, [this, contenido](const QUrl& url) {
-    setWindowTitle(QStringLiteral("Ayuda - ") + visor_->documentTitle());
-    const QModelIndex i = contenido->indexOf(url);
-    if (i.isValid()) contenido->setCurrentIndex(i);
-  });
-  // The contents are made in the background: once there, they show the page already open.
-  connect(motor_->contentModel(), &QHelpContentModel::contentsCreated, this, [this, contenido] {
-    const QModelIndex i = contenido->indexOf(visor_->source());
-    if (i.isValid()) contenido->setCurrentIndex(i);
-  });
-  auto abrir = [this](const QUrl& url) { visor_->setSource(url); };
-  connect(contenido, &QHelpContentWidget::linkActivated, this, abrir);
-  connect(indice, &QHelpIndexWidget::documentActivated, this,
-          [abrir](const QHelpLink& enlace, const QString&) { abrir(enlace.url); });
-  connect(indice, &QHelpIndexWidget::documentsActivated, this, [abrir](const QList<QHelpLink>& enlaces, const QString&) {
-    if (!enlaces.isEmpty()) abrir(enlaces.first().url);
-  });
-  connect(filtro, &QLineEdit::textChanged, indice, [indice](const QString& t) { indice->filterIndices(t); });
-  connect(filtro, &QLineEdit::returnPressed, indice, &QHelpIndexWidget::activateCurrentItem);
-  connect(pregunta, &QHelpSearchQueryWidget::search, this, &TFormAyuda::Buscar);
-  connect(resultados, &QHelpSearchResultWidget::requestShowLink, this, abrir);
-  // The search index is brought up to date with the installed help (only what changed).
-  connect(busqueda, &QHelpSearchEngine::indexingFinished, this, [this] {
-    indexando_ = false;
-    candado_->unlock();
-    if (buscarAlTerminar_) {
-      buscarAlTerminar_ = false;
-      Buscar();
-    }
-  });
-  indexando_ = true;
-  busqueda->scheduleIndexDocumentation();
-}
-
-TFormAyuda::~TFormAyuda() = default;
-
-void TFormAyuda::Buscar() {
-  QHelpSearchEngine* busqueda = motor_->searchEngine();
-  if (indexando_) {
-    buscarAlTerminar_ = true;
-    return;
-  }
-  busqueda->search(busqueda->queryWidget()->searchInput());
-}
-
-void TFormAyuda::MostrarPagina(const QString& pagina) { visor_->setSource(Url(pagina)); }
-
-QUrl TFormAyuda::Url(const QString& pagina) const { return QUrl(kRaiz + pagina); }
-
-QString TFormAyuda::PaginaDeContexto(const QString& carpeta, int contexto) const {
-  const QString texto = QString::fromUtf8(motor_->fileData(Url(carpeta + QStringLiteral("/contextos.map"))));
-  for (const QString& linea : texto.split(u'\n', Qt::SkipEmptyParts)) {
-    const QStringList partes = linea.split(u' ', Qt::SkipEmptyParts);
-    if (partes.size() == 2 && partes[0].toInt() == contexto) return carpeta + u'/' + partes[1];
-  }
-  return {};
-}
-
-QString TFormAyuda::TituloPagina() const { return visor_->documentTitle(); }
-
-QString TFormAyuda::PaginaActual() const {
-  const QString url = visor_->source().toString(QUrl::RemoveFragment);
-  return url.startsWith(kRaiz) ? url.mid(kRaiz.size()) : url;
-}
 
 }  // namespace plataforma

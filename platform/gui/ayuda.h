@@ -8,14 +8,13 @@
 
 #include <QWidget>
 
-#include <memory>
 #include <string>
 
 class QAbstractButton;
 class QHelpEngine;
-class QLockFile;
 class QTabWidget;
 class QTextBrowser;
+class QUrl;
 
 namespace plataforma {
 
@@ -44,41 +43,36 @@ void BotonAyuda(QAbstractButton* boton);
 class TFormAyuda;
 TFormAyuda* VentanaAyuda();
 
+// The help window. Its engine (Qt Help) is in a module opened with the first help asked
+// (tempox_ayuda), so that no program loads it at start; where the module cannot be opened,
+// the help command says so.
 class TFormAyuda : public QWidget {
-  Q_OBJECT
-
  public:
-  // qch: the compiled help; cache: a writable folder for the collection and search index.
-  TFormAyuda(const QString& qch, const QString& cache, QWidget* padre = nullptr);
-  ~TFormAyuda() override;
+  using QWidget::QWidget;
+  ~TFormAyuda() override = default;
 
-  bool Preparada() const { return preparada_; }
-  QString Error() const { return error_; }
+  virtual bool Preparada() const = 0;
+  virtual QString Error() const = 0;
   // Shows a page, given by its path in the help ("temporixq11/indice.html").
-  void MostrarPagina(const QString& pagina);
+  virtual void MostrarPagina(const QString& pagina) = 0;
   // The page of a context of a folder (empty when the help has no such folder).
-  QString PaginaDeContexto(const QString& carpeta, int contexto) const;
-  QString TituloPagina() const;
-  QString PaginaActual() const;  // its path in the help
-  QUrl Url(const QString& pagina) const;
+  virtual QString PaginaDeContexto(const QString& carpeta, int contexto) const = 0;
+  virtual QString TituloPagina() const = 0;
+  virtual QString PaginaActual() const = 0;  // its path in the help
+  virtual QUrl Url(const QString& pagina) const = 0;
   // While the search index is being brought up to date; a search asked meanwhile runs when
   // it is done.
-  bool Indexando() const { return indexando_; }
+  virtual bool Indexando() const = 0;
 
-  QHelpEngine* Motor() const { return motor_; }
-  QTextBrowser* Visor() const { return visor_; }
-  QTabWidget* Pestanas() const { return pestanas_; }
-
- private:
-  void Buscar();
-  QHelpEngine* motor_ = nullptr;
-  QTextBrowser* visor_ = nullptr;
-  QTabWidget* pestanas_ = nullptr;
-  std::unique_ptr<QLockFile> candado_;
-  bool preparada_ = false;
-  bool indexando_ = false;
-  bool buscarAlTerminar_ = false;
-  QString error_;
+  virtual QHelpEngine* Motor() const = 0;
+  virtual QTextBrowser* Visor() const = 0;
+  virtual QTabWidget* Pestanas() const = 0;
 };
+
+// What the module gives: a help window for the compiled help qch, with cache a writable
+// folder for its collection and search index.
+using TCrearVentanaAyuda = TFormAyuda* (*)(const QString& qch, const QString& cache);
+inline constexpr const char* kModuloAyuda = "tempox_ayuda";
+inline constexpr const char* kCrearVentanaAyuda = "TempoxCrearVentanaAyuda";
 
 }  // namespace plataforma

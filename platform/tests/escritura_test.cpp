@@ -1,6 +1,7 @@
 #include "platform/escritura.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -68,4 +69,30 @@ TEST(Escritura, UnaEscrituraQuitaLosTemporalesAbandonadosDeSuCarpeta) {
   EXPECT_EQ(pruebas::LeerArchivo(carpeta / "ESCUELA.DAT"), "nuevo");
   EXPECT_EQ(std::distance(fs::directory_iterator(carpeta.Ruta()), fs::directory_iterator()),
             static_cast<long>(esperados.size()));
+}
+
+TEST(Escritura, UnArchivoNuevoApareceEnteroOFaltaSinDejarNadaAtras) {
+  pruebas::CarpetaTemporal carpeta;
+  const auto nombres = [&] {
+    std::set<std::string> n;
+    for (const auto& e : fs::directory_iterator(carpeta.Ruta())) n.insert(e.path().filename().string());
+    return n;
+  };
+  ASSERT_EQ(EscribirArchivoEntero(carpeta / "Prof.mdx", "contenido", true), ResultadoEscritura::Escrito);
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "Prof.mdx"), "contenido");
+  const mode_t mascara = ::umask(0);
+  ::umask(mascara);
+  EXPECT_EQ(fs::status(carpeta / "Prof.mdx").permissions(), static_cast<fs::perms>(0666 & ~mascara));
+
+  // A new file that does not fit is not there afterwards, not even in part.
+  {
+    pruebas::DiscoLleno lleno(3);
+    EXPECT_EQ(EscribirArchivoEntero(carpeta / "Prof.dbf", "no cabe", false), ResultadoEscritura::FalloEscritura);
+  }
+  EXPECT_EQ(nombres(), (std::set<std::string>{"Prof.mdx"}));
+
+  // Written again, the file is replaced whole.
+  ASSERT_EQ(EscribirArchivoEntero(carpeta / "Prof.mdx", "otro", false), ResultadoEscritura::Escrito);
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "Prof.mdx"), "otro");
+  EXPECT_EQ(nombres(), (std::set<std::string>{"Prof.mdx"}));
 }

@@ -5,6 +5,7 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -48,6 +49,8 @@ void ComprobarRegistros(bool compartido) {
     ASSERT_TRUE(a.Reservar(molde.data(), c.tamano, c.cuenta));
     EXPECT_EQ(a.Compartido(), compartido || c.ceros);
     EXPECT_EQ(PrimeroDistinto(a, molde, c.cuenta), -1);
+    // Without the pattern's pages nothing tells which records were written.
+    if (!compartido || c.ceros) EXPECT_EQ(a.RegistrosEscritos(), c.cuenta);
 
     auto* p = static_cast<unsigned char*>(a.Datos());
     for (std::size_t i : {std::size_t{0}, c.cuenta / 2, c.cuenta - 1}) std::memset(p + i * c.tamano, 0xA5, c.tamano);
@@ -84,6 +87,39 @@ TEST(ArregloRepetido, SinMemoriaCompartidaLosMismosRegistros) {
         std::_Exit(testing::Test::HasFailure() ? 1 : 0);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// Which pages the process has written, from the system's page map: where it can be read,
+// reserving and reading write nothing, a write reaches the records of its page, and
+// Restablecer gives them back.
+TEST(ArregloRepetido, SabeHastaQueRegistroPuedeHaberEscritos) {
+  const bool hayMapa = ::access("/proc/self/pagemap", R_OK) == 0;
+  const struct {
+    std::size_t tamano, cuenta;
+  } casos[] = {{4, 1000 * 2800}, {100, 20005}, {188, 10005}, {440, 1000}, {500, 1005}, {8192, 40}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.tamano << " bytes x " << c.cuenta);
+    std::vector<unsigned char> molde(c.tamano);
+    for (std::size_t k = 0; k < c.tamano; ++k) molde[k] = static_cast<unsigned char>(k * 5 + 3);
+    ArregloRepetido a;
+    ASSERT_TRUE(a.Reservar(molde.data(), c.tamano, c.cuenta));
+    ASSERT_TRUE(a.Compartido());
+    EXPECT_EQ(a.RegistrosEscritos(), hayMapa ? 0 : c.cuenta);
+    EXPECT_EQ(PrimeroDistinto(a, molde, c.cuenta), -1);  // reads every record
+    EXPECT_EQ(a.RegistrosEscritos(), hayMapa ? 0 : c.cuenta);
+
+    const std::size_t escrito = c.cuenta / 3;
+    static_cast<unsigned char*>(a.Datos())[escrito * c.tamano + c.tamano / 2] ^= 0xFF;
+    const std::size_t limite = a.RegistrosEscritos();
+    EXPECT_GT(limite, escrito);
+    if (hayMapa) EXPECT_LE(limite, escrito + 4096 / c.tamano + 2);
+    EXPECT_EQ(PrimeroDistinto(a, molde, c.cuenta), static_cast<long>(escrito));
+    for (std::size_t i = limite; i < c.cuenta; ++i)
+      ASSERT_EQ(std::memcmp(static_cast<unsigned char*>(a.Datos()) + i * c.tamano, molde.data(), c.tamano), 0) << i;
+
+    a.Restablecer();
+    EXPECT_EQ(a.RegistrosEscritos(), hayMapa ? 0 : c.cuenta);
+  }
 }
 
 TEST(ArregloRepetido, ReservarDeNuevoDaElMoldeNuevo) {

@@ -347,8 +347,8 @@ void VaciarSolucion(int conTextos) {
   for (plataforma::ArregloRepetido* a : {&r.CeldasGrupos, &r.CeldasProfesores, &r.CeldasAulas, &r.Sesiones})
     a->Restablecer();
   UltimaSesion = 0;
-  // Read first: a row whose counters are already 0 is left untouched.
-  for (int i = 0; i < CapAsigProf + 5; ++i) {
+  // Read first: a row whose counters are already 0 is left untouched; rows never written are.
+  for (int i = 0, n = RegistrosEscritos(AsigProfs, CapAsigProf + 5); i < n; ++i) {
     std::uint8_t (&usos)[10] = AsigProfs[i].Usos;
     if (std::any_of(std::begin(usos), std::end(usos), [](std::uint8_t u) { return u != 0; }))
       std::memset(usos, 0, sizeof usos);
@@ -368,6 +368,16 @@ int ReservarRepartos() {
 }
 
 void LiberarRepartos() { Liberar(reservas.Repartos, RepartosAsig); }
+
+int RegistrosEscritos(const void* arreglo, int capacidad) {
+  TReservas& r = reservas;
+  for (const plataforma::ArregloRepetido* a :
+       {&r.NombresAsig, &r.FichasGrupos, &r.FichasProfesores, &r.FichasAulas, &r.Asignaturas, &r.AsigProfs,
+        &r.AsigDeparts, &r.Sesiones, &r.TextosLibres, &r.Comentarios})
+    if (arreglo && a->Datos() == arreglo)
+      return static_cast<int>(std::min<std::size_t>(a->RegistrosEscritos(), static_cast<std::size_t>(capacidad)));
+  return capacidad;
+}
 
 std::int32_t ColorConexion(int i) {
   return TablaColores[2 + ((i % 23) + 23) % 23];

@@ -373,6 +373,11 @@ void VaciarRepartos();
 // Reserves RepartosAsig when it is not (1), 0 out of memory; frees it.
 int ReservarRepartos();
 void LiberarRepartos();
+// How many leading records of one of the model's big arrays (its pointer, e.g. Asignaturas)
+// may differ from a free record: every record from there up to `capacidad` is free, so a
+// search for records in use can stop there. `capacidad` for any other pointer, or when it
+// cannot be known.
+int RegistrosEscritos(const void* arreglo, int capacidad);
 // Frees and nulls the list and matrix of one connection's references.
 void LiberarReferencias(TReferenciasConexion& ref);
 

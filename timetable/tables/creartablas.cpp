@@ -78,31 +78,26 @@ void Crear(const std::string& basedatos, const TEsquemaTabla& esquema) {
   tabla.CreateTable();
 }
 
-// Makes the staging copy T of the base table B just created: B goes to \TTEMP, is renamed
-// there to R and comes back as T. Without \TTEMP the user is told once which folder is
-// missing and T is created directly with B's layout.
+// Makes the staging copy T of the base table B just created, as copying B to \TTEMP,
+// renaming it there to R and copying that back as T leaves them: T in the start folder and R
+// in \TTEMP, both empty with B's layout, and no B in \TTEMP. Both are written directly
+// from B's layout, which gives the same files. Without \TTEMP the user is told once which
+// folder is missing and only T is made.
 void CopiaStaging(const TStaging& s, const TEsquemaTabla& esquemaBase, bool hayTemporal) {
   const std::string t = s.temporal;
   BorrarSiExiste(UnirRuta(CarpetaInicio, t + ".dbf"));
   BorrarSiExiste(UnirRuta(CarpetaInicio, t + ".mdx"));
-  if (!hayTemporal) {
-    TEsquemaTabla esquema = esquemaBase;
-    esquema.nombre = t;
-    Crear("TEMPOX", esquema);
-    return;
+  TEsquemaTabla esquema = esquemaBase;
+  if (hayTemporal) {
+    for (const std::string& nombre : {t, std::string(s.base)}) {
+      BorrarSiExiste(UnirRuta(kCarpetaTemporal, nombre + ".dbf"));
+      BorrarSiExiste(UnirRuta(kCarpetaTemporal, nombre + ".mdx"));
+    }
+    esquema.nombre = s.nuevo;
+    Crear(kCarpetaTemporal, esquema);
   }
-  BorrarSiExiste(UnirRuta(kCarpetaTemporal, t + ".dbf"));
-  BorrarSiExiste(UnirRuta(kCarpetaTemporal, t + ".mdx"));
-  for (const char* ext : {".dbf", ".mdx"}) {
-    const std::string b = std::string(s.base) + ext;
-    CopiarArchivo(UnirRuta(kCarpetaTemporal, b), UnirRuta(CarpetaInicio, b));
-  }
-  plataforma::Tabla copia;
-  copia.DatabaseName = kCarpetaTemporal;
-  copia.TableName = s.copia;
-  copia.RenameTable(s.nuevo);
-  for (const char* ext : {".dbf", ".mdx"})
-    CopiarArchivo(UnirRuta(CarpetaInicio, t + ext), UnirRuta(kCarpetaTemporal, t + ext));
+  esquema.nombre = t;
+  Crear("TEMPOX", esquema);
 }
 
 bool ComprobarCarpetaTemporal() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/estado.h"
+#include "platform/memoria.h"
 #include "shared/ordenar.h"
 #include "timetable/model/claves.h"
 #include "timetable/model/codigos.h"
@@ -140,17 +141,35 @@ void LiberarCeldas(std::int32_t* celdas, int n) {
     if (celdas[k] != -1) celdas[k] = -1;
 }
 
+// The weeks of the entities in use of one array (each of its `capas` layers). The cells of a
+// run of consecutive entities in use are made the program's own in one go, since the
+// placements that follow write them: read first and written later, each page would cost
+// two faults.
+template <typename Celdas>
+void LimpiarFichas(const TEntidad* fichas, int capacidad, Celdas* celdas, int capas) {
+  const int n = CasillasSemana();
+  // Records never written are free: the walk stops where the written ones end.
+  const int fin = RegistrosEscritos(fichas, capacidad);
+  for (int i = 0; i < fin;) {
+    if (fichas[i].Indice >= capacidad) {
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j < fin && fichas[j].Indice < capacidad) ++j;
+    plataforma::PrepararEscritura(celdas[i],
+                                  static_cast<std::size_t>(j - i - 1) * sizeof(Celdas) + n * sizeof(std::int32_t));
+    for (; i < j; ++i)
+      for (int capa = 0; capa < capas; ++capa) LiberarCeldas(celdas[i] + capa * kCasillas, n);
+  }
+}
+
 }  // namespace
 
 void LimpiarOcupacion() {
-  const int n = CasillasSemana();
-  for (int i = 0; i < CapGrupos; ++i)
-    if (FichasGrupos[i].Indice < CapGrupos) LiberarCeldas(CeldasGrupos[i], n);
-  for (int i = 0; i < CapProfesores; ++i)
-    if (FichasProfesores[i].Indice < CapProfesores) LiberarCeldas(CeldasProfesores[i], n);
-  for (int i = 0; i < CapAulas; ++i)
-    if (FichasAulas[i].Indice < CapAulas)
-      for (int capa = 0; capa < kCapasAula; ++capa) LiberarCeldas(CeldasAulas[i] + capa * kCasillas, n);
+  LimpiarFichas(FichasGrupos, CapGrupos, CeldasGrupos, 1);
+  LimpiarFichas(FichasProfesores, CapProfesores, CeldasProfesores, 1);
+  LimpiarFichas(FichasAulas, CapAulas, CeldasAulas, kCapasAula);
 }
 
 int Numerar() {

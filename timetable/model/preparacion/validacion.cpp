@@ -321,7 +321,7 @@ void ComprobarAsignaturas() {
   AnotarError(encabezado, "ASIG", -1, -1);
 
   NumAsignaturas = 0;
-  for (int i = CapAsignaturas - 1; i >= 0; --i)
+  for (int i = RegistrosEscritos(Asignaturas, CapAsignaturas) - 1; i >= 0; --i)
     if (Asignaturas[i].Indice != kNinguno) {
       NumAsignaturas = i + 1;
       break;
@@ -382,7 +382,7 @@ void CompletarAsigProf() {
     ++NumAsigProf;
   }
   NumAsigProf = 0;
-  for (int q = CapAsigProf - 1; q >= 0; --q)
+  for (int q = RegistrosEscritos(AsigProfs, CapAsigProf) - 1; q >= 0; --q)
     if (AsigProfs[q].Indice != kNinguno) {
       NumAsigProf = q + 1;
       break;

@@ -146,6 +146,8 @@ TEST_F(Tablas, LoQueNoEsTablaDeTrabajoQuedaIntacto) {
 
 TEST_F(Tablas, LasCopiasDeTrabajoPasanPorTTEMP) {
   Escribir(unidad_ / "TTEMP" / "SOLUC.DBF", "interchange");
+  Escribir(unidad_ / "TTEMP" / "ASIG.DBF", "a base table left there");
+  Escribir(unidad_ / "TTEMP" / "asig.mdx", "its index");
   CrearTablas();
   for (const char* b : {"asig", "prof", "grup", "aula"}) {
     const std::string t = std::string(b) + "temp";
@@ -159,8 +161,15 @@ TEST_F(Tablas, LasCopiasDeTrabajoPasanPorTTEMP) {
   for (const char* r : {"AsigTemp", "profTemp", "grupTemp", "aulaTemp"}) {
     EXPECT_TRUE(fs::exists(unidad_ / "TTEMP" / (std::string(r) + ".dbf"))) << r;
     EXPECT_TRUE(fs::exists(unidad_ / "TTEMP" / (std::string(r) + ".mdx"))) << r;
+    // The copy in the start folder is the same table, file for file.
+    for (const char* ext : {".dbf", ".mdx"})
+      EXPECT_EQ(Leer(plataforma::RutaEnCarpeta(inicio_, std::string(r) + ext)),
+                Leer(unidad_ / "TTEMP" / (std::string(r) + ext)))
+          << r << ext;
   }
   EXPECT_FALSE(fs::exists(unidad_ / "TTEMP" / "asig.dbf"));
+  EXPECT_FALSE(fs::exists(unidad_ / "TTEMP" / "ASIG.DBF"));
+  EXPECT_FALSE(fs::exists(unidad_ / "TTEMP" / "asig.mdx"));
   EXPECT_EQ(Leer(unidad_ / "TTEMP" / "SOLUC.DBF"), "interchange");
 }
 

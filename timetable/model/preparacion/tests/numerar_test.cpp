@@ -159,4 +159,19 @@ TEST_F(Numerar_, LimpiarOcupacionVaciaLaSemanaDeLasFichasEnUso) {
   CeldasGrupos[g][kCasillas - 1] = CeldasGrupos[g + 1][5] = -1;
 }
 
+// The walks stop where the written records end: the last records of each array, used, are
+// still reached.
+TEST_F(Numerar_, LimpiarOcupacionLlegaALaUltimaFichaDeCadaArreglo) {
+  for (auto [fichas, capacidad] : {std::pair{FichasGrupos, CapGrupos}, std::pair{FichasProfesores, CapProfesores},
+                                   std::pair{FichasAulas, CapAulas}})
+    fichas[capacidad - 1].Indice = capacidad - 1;
+  CeldasGrupos[CapGrupos - 1][3] = CeldasProfesores[CapProfesores - 1][3] = 5;
+  CeldasAulas[CapAulas - 1][9 * kCasillas + 3] = 5;
+  LimpiarOcupacion();
+  EXPECT_EQ(CeldasGrupos[CapGrupos - 1][3], -1);
+  EXPECT_EQ(CeldasProfesores[CapProfesores - 1][3], -1);
+  EXPECT_EQ(CeldasAulas[CapAulas - 1][9 * kCasillas + 3], -1);
+  VaciarModelo();
+}
+
 }  // namespace

@@ -479,6 +479,16 @@ TEST_F(Colegio, LasLineasSeNormalizan) {
   EXPECT_EQ(Errores().size(), 1u);
 }
 
+// The count runs to the last line in use over the whole capacity.
+TEST_F(Colegio, LaUltimaLineaDeLaCapacidadCuenta) {
+  const int i = Linea("MAT", "1A", "P1", "3", "111");
+  Asignaturas[CapAsignaturas - 1] = Asignaturas[i];
+  Asignaturas[CapAsignaturas - 1].Indice = CapAsignaturas - 1;
+  ComprobarAsignaturas();
+  EXPECT_EQ(NumAsignaturas, CapAsignaturas);
+  VaciarModelo();
+}
+
 TEST_F(Colegio, ConErroresElFiltroDeLineasSeApaga) {
   NombreAsig("MAT");
   Grupo("1A");
