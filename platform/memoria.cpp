@@ -148,7 +148,14 @@ namespace {
 // -1 when the map cannot be read.
 class MapaPaginas {
  public:
-  MapaPaginas() : fd_(::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC)) {}
+  MapaPaginas() : fd_(::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC)) {
+    // A map that opens may still not tell (a system that gives every entry as zero): it is
+    // used only once it has shown a page read from a pattern and a page written apart.
+    if (fd_ >= 0 && !Distingue()) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
   ~MapaPaginas() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -175,6 +182,27 @@ class MapaPaginas {
   }
 
  private:
+  // Maps two pages of a pattern as the arrays do, reads the first and writes the second,
+  // and asks the map which of them is the process's own.
+  bool Distingue() const {
+    const std::size_t pagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const int fd = ::memfd_create("tempox-prueba-mapa", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    bool bien = false;
+    if (::ftruncate(fd, static_cast<off_t>(2 * pagina)) == 0) {
+      void* m = ::mmap(nullptr, 2 * pagina, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+      if (m != MAP_FAILED) {
+        auto* p = static_cast<volatile unsigned char*>(m);
+        (void)p[0];
+        p[pagina] = 1;
+        bien = UltimaPropia(m, 2) == 1 && UltimaPropia(m, 1) == -1;
+        ::munmap(m, 2 * pagina);
+      }
+    }
+    ::close(fd);
+    return bien;
+  }
+
   int fd_;
 };
 
