@@ -15,7 +15,6 @@ unsigned Version = 0;
 }  // namespace detalle_indice
 
 namespace detalle_celdas {
-std::uint32_t Reloj = 0;
 std::uint32_t Sellos[(CapGrupos + CapProfesores + CapAulas) * 8] = {};
 }  // namespace detalle_celdas
 
@@ -99,7 +98,7 @@ std::uint8_t DiasDe(int desde, int hasta) {
   return bits;
 }
 
-std::uint32_t& reloj = detalle_celdas::Reloj;
+std::uint32_t reloj = 0;  // the last stamp given
 unsigned& versionIndice = detalle_indice::Version;
 
 // Every row a new stamp. Past the last stamp the count starts over: what was kept beside
