@@ -15,6 +15,7 @@ unsigned Version = 0;
 }  // namespace detalle_indice
 
 namespace detalle_celdas {
+std::uint32_t Reloj = 0;
 std::uint32_t Sellos[(CapGrupos + CapProfesores + CapAulas) * 8] = {};
 }  // namespace detalle_celdas
 
@@ -98,7 +99,7 @@ std::uint8_t DiasDe(int desde, int hasta) {
   return bits;
 }
 
-std::uint32_t reloj = 0;  // the last stamp given
+std::uint32_t& reloj = detalle_celdas::Reloj;
 unsigned& versionIndice = detalle_indice::Version;
 
 // Every row a new stamp. Past the last stamp the count starts over: what was kept beside
