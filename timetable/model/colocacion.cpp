@@ -19,22 +19,6 @@ std::uint32_t Reloj = 0;
 std::uint32_t Sellos[(CapGrupos + CapProfesores + CapAulas) * 8] = {};
 }  // namespace detalle_celdas
 
-int FilaCeldas(const std::int32_t* celdas) {
-  const auto x = reinterpret_cast<std::uintptr_t>(celdas);
-  auto dentro = [x](const void* desde, std::size_t bytes) {
-    const auto d = reinterpret_cast<std::uintptr_t>(desde);
-    return desde && x >= d && x < d + bytes;
-  };
-  if (dentro(CeldasGrupos, sizeof(CeldasEntidad) * CapGrupos))
-    return FilaGrupo(static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasGrupos)) / sizeof(CeldasEntidad)));
-  if (dentro(CeldasProfesores, sizeof(CeldasEntidad) * CapProfesores))
-    return FilaProfesor(
-        static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasProfesores)) / sizeof(CeldasEntidad)));
-  if (dentro(CeldasAulas, sizeof(CeldasAula) * CapAulas))
-    return FilaAula(static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasAulas)) / sizeof(CeldasAula)));
-  return -1;
-}
-
 namespace {
 
 // A cell the chain of i may take: free or holding one of its members.
@@ -379,14 +363,37 @@ void UsarCapa(int a, int capa) {
 
 TDiarioColocacion DiarioColocacion;
 
-const std::int32_t* OcupacionAlternancia(const TSesion& s) {
+namespace {
+
+// The occupancy the alternation test looks at, and its row for SelloFila (-1 none).
+const std::int32_t* FilaAlternancia(const TSesion& s, int& fila) {
+  fila = -1;
   for (int g : {s.GrupoReasignado, s.Grupo})
-    if (g < kVarios) return (g >= 0 && g < CapGrupos) ? CeldasGrupos[g] : nullptr;
+    if (g < kVarios) {
+      if (g < 0 || g >= CapGrupos) return nullptr;
+      fila = FilaGrupo(g);
+      return CeldasGrupos[g];
+    }
   for (int p : {s.ProfesorReasignado, s.Profesor, s.ProfesorElegido})
-    if (p < kVarios) return (p >= 0 && p < CapProfesores) ? CeldasProfesores[p] : nullptr;
+    if (p < kVarios) {
+      if (p < 0 || p >= CapProfesores) return nullptr;
+      fila = FilaProfesor(p);
+      return CeldasProfesores[p];
+    }
   for (int a : {s.AulaReasignada, s.Aula, s.AulaElegida})
-    if (a < kVarios) return (a >= 0 && a < CapAulas) ? CeldasAulas[a] : nullptr;
+    if (a < kVarios) {
+      if (a < 0 || a >= CapAulas) return nullptr;
+      fila = FilaAula(a);
+      return CeldasAulas[a];
+    }
   return nullptr;
+}
+
+}  // namespace
+
+const std::int32_t* OcupacionAlternancia(const TSesion& s) {
+  int fila;
+  return FilaAlternancia(s, fila);
 }
 
 namespace detalle_indice {
@@ -747,7 +754,8 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
   const bool alt = linea.alt;
   if (nivel == 0 && !alt) return 3;  // what every answer below would give as well
 
-  const std::int32_t* celdas = OcupacionAlternancia(sesion);
+  int filaCeldas;
+  const std::int32_t* celdas = FilaAlternancia(sesion, filaCeldas);
   if (!celdas || t < 0 || t >= CasillasSemana()) return 3;
   if (linea.tipoG) return 3;
 
@@ -756,7 +764,7 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
     return 3;
 
   const int dia = t / CasillasDia();
-  const int fila = guardada ? FilaCeldas(celdas) : -1;
+  const int fila = guardada ? filaCeldas : -1;
   if (guardada && guardada->fila != fila) {
     guardada->fila = fila;
     guardada->leidos = 0;
