@@ -162,26 +162,10 @@ int HuecosSemana(F&& ocupada) {
   return huecos;
 }
 
-// What ComprobarOcupacion reads of a whole day is kept, during a run, beside the stamps of
-// the rows it was read from: it holds while they stay (see SelloFila) and the index is the
-// same. Outside a run it is read every time.
-struct TMismaAsignatura {
-  unsigned version = 0;
-  std::uint32_t sellos[2] = {};
-  int x = -1;
-};
-struct TOcupadasDia {
-  unsigned version = 0;
-  std::uint32_t sello = 0;
-  std::int16_t tomadas = 0, ocupadas = 0;
-};
-std::vector<TMismaAsignatura> mismaAsignatura;  // of each session and day
-std::vector<TOcupadasDia> ocupadasDia;          // of each teacher and day
-
 // The first session of the base day, in the member's reassigned group and then its assigned
 // group, whose chain (not the member's) has a member of the same subject name and group
 // (two of kind 'G' excepted); -1 none.
-int LeerMismaAsignaturaDia(int miembro, int dia) {
+int MismaAsignaturaDia(int miembro, int dia) {
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   for (int grupo : {m.GrupoReasignado, m.Grupo}) {
@@ -212,51 +196,18 @@ int LeerMismaAsignaturaDia(int miembro, int dia) {
   return -1;
 }
 
-std::uint32_t SelloGrupo(int grupo, int dia) {
-  return Determinado(grupo) && grupo < CapGrupos ? SelloFila(FilaGrupo(grupo), dia) : 0;
-}
-
-int MismaAsignaturaDia(int miembro, int dia) {
-  if (CadenaIndexada(miembro) < 0 || dia < 0 || dia >= 8) return LeerMismaAsignaturaDia(miembro, dia);
-  const TSesion& m = Sesiones[miembro];
-  const std::uint32_t sellos[2] = {SelloGrupo(m.GrupoReasignado, dia), SelloGrupo(m.Grupo, dia)};
-  const std::size_t k = static_cast<std::size_t>(miembro) * 8 + dia;
-  if (k >= mismaAsignatura.size()) mismaAsignatura.resize(static_cast<std::size_t>(detalle_indice::Cuenta) * 8);
-  TMismaAsignatura& e = mismaAsignatura[k];
-  const unsigned version = VersionIndiceCadenas();
-  if (e.version != version || e.sellos[0] != sellos[0] || e.sellos[1] != sellos[1])
-    e = {version, {sellos[0], sellos[1]}, LeerMismaAsignaturaDia(miembro, dia)};
-  return e.x;
-}
-
 // The teacher's taken cells on the day; when more than limite, only those of sessions not
 // of kind 'G' (the daily maximum's count).
 int OcupadasDia(int p, int dia, int limite) {
   const int porDia = CasillasDia();
   const std::int32_t* dias = CeldasProfesores[p] + dia * porDia;
-  auto tomadas = [&] {
-    int n = 0;
-    for (int h = 0; h < porDia; ++h) n += SesionValida(dias[h]);
-    return n;
-  };
-  auto ocupadas = [&] {
-    int n = 0;
-    for (int h = 0; h < porDia; ++h)
-      if (SesionValida(dias[h]) && Sesiones[dias[h]].Tipo != 'G') ++n;
-    return n;
-  };
-  if (!IndiceCadenasActivo() || p >= CapProfesores || dia < 0 || dia >= 8) {
-    const int n = tomadas();
-    return n > limite ? ocupadas() : n;
-  }
-  const std::uint32_t sello = SelloFila(FilaProfesor(p), dia);
-  const std::size_t k = static_cast<std::size_t>(p) * 8 + dia;
-  if (k >= ocupadasDia.size()) ocupadasDia.resize(static_cast<std::size_t>(CapProfesores) * 8);
-  TOcupadasDia& e = ocupadasDia[k];
-  const unsigned version = VersionIndiceCadenas();
-  if (e.version != version || e.sello != sello)
-    e = {version, sello, static_cast<std::int16_t>(tomadas()), static_cast<std::int16_t>(ocupadas())};
-  return e.tomadas > limite ? e.ocupadas : e.tomadas;
+  int tomadas = 0;
+  for (int h = 0; h < porDia; ++h) tomadas += SesionValida(dias[h]);
+  if (tomadas <= limite) return tomadas;
+  int ocupadas = 0;
+  for (int h = 0; h < porDia; ++h)
+    if (SesionValida(dias[h]) && Sesiones[dias[h]].Tipo != 'G') ++ocupadas;
+  return ocupadas;
 }
 
 }  // namespace
@@ -267,18 +218,11 @@ int DuracionMiembro(const TSesion& m) {
 }
 
 bool AnadirBloqueante(int* bloqueantes, int s) {
-  // A member of the index shares its chain with the members of the same id; an entry
-  // outside the index walks the links.
-  const int cadena = CadenaIndexada(s);
-  for (int k = 0; k < kBloqueantesPosibles; ++k) {
-    const int b = bloqueantes[k];
-    if (b < 0) continue;
-    const int otra = cadena >= 0 ? CadenaIndexada(b) : -1;
-    if (otra >= 0 ? otra == cadena : MismaCadena(b, s)) return false;
-  }
+  for (int k = 0; k < kBloqueantesPosibles; ++k)
+    if (bloqueantes[k] >= 0 && MismaCadena(bloqueantes[k], s)) return false;
   for (int k = 0; k < kMaxBloqueantes; ++k)
     if (bloqueantes[k] < 0) {
-      bloqueantes[k] = cadena >= 0 ? detalle_indice::Cabezas[s] : CabezaCadena(s);
+      bloqueantes[k] = CabezaCadena(s);
       return true;
     }
   return false;
@@ -802,7 +746,10 @@ int ComprobarMinimoSesiones(int profesor, int miembro, int t, signed char nivel)
   const int porDia = CasillasDia();
   const int maximo = ficha.MAXHDIA * unidad, minimo = ficha.MINHDIA * unidad;
 
-  std::vector<int> cuenta(NumDias, 0), largo(NumDias, 0);
+  // Kept between calls: the test runs for every candidate of the search.
+  static std::vector<int> cuenta, largo;
+  cuenta.assign(NumDias, 0);
+  largo.assign(NumDias, 0);
   const std::int32_t* celdas = CeldasProfesores[profesor];
   for (int d = 0; d < NumDias; ++d)
     for (int h = 0; h < porDia; h += unidad) {

@@ -19,22 +19,6 @@ std::uint32_t Reloj = 0;
 std::uint32_t Sellos[(CapGrupos + CapProfesores + CapAulas) * 8] = {};
 }  // namespace detalle_celdas
 
-int FilaCeldas(const std::int32_t* celdas) {
-  const auto x = reinterpret_cast<std::uintptr_t>(celdas);
-  auto dentro = [x](const void* desde, std::size_t bytes) {
-    const auto d = reinterpret_cast<std::uintptr_t>(desde);
-    return desde && x >= d && x < d + bytes;
-  };
-  if (dentro(CeldasGrupos, sizeof(CeldasEntidad) * CapGrupos))
-    return FilaGrupo(static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasGrupos)) / sizeof(CeldasEntidad)));
-  if (dentro(CeldasProfesores, sizeof(CeldasEntidad) * CapProfesores))
-    return FilaProfesor(
-        static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasProfesores)) / sizeof(CeldasEntidad)));
-  if (dentro(CeldasAulas, sizeof(CeldasAula) * CapAulas))
-    return FilaAula(static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasAulas)) / sizeof(CeldasAula)));
-  return -1;
-}
-
 namespace {
 
 // A cell the chain of i may take: free or holding one of its members.
@@ -112,17 +96,28 @@ void SellarTodo() {
   std::fill(std::begin(detalle_celdas::Sellos), std::end(detalle_celdas::Sellos), reloj);
 }
 
+// New stamps for a row on the days of bits (one per day, all bits: any day).
+inline void Sellar(int fila, unsigned dias, std::uint32_t sello) {
+  std::uint32_t* sellos = detalle_celdas::Sellos + fila * 8;
+  if (dias == 0xFF) {
+    std::fill(sellos, sellos + 8, sello);
+    return;
+  }
+  for (; dias != 0; dias &= dias - 1) sellos[__builtin_ctz(dias)] = sello;
+}
+
 // Every placement routine that writes or clears cells notes it here, with the group,
-// teacher and room (an index, or negative or 29999 for none) and the days of the cells.
-// The rows get a new stamp on those days (all bits: any day).
+// teacher and room (an index, or negative or 29999 for none) and the days of the cells:
+// the rows get a new stamp on those days, and the journal, while open, notes them.
 void Anotar(int s, int g, int p, int a, std::uint8_t dias) {
   if (reloj == UINT32_MAX) SellarTodo();
   const std::uint32_t sello = ++reloj;
-  for (const int f : {g >= 0 ? FilaGrupo(g) : -1, p >= 0 ? FilaProfesor(p) : -1, a >= 0 ? FilaAula(a) : -1}) {
-    if (f < 0) continue;
-    std::uint32_t* sellos = detalle_celdas::Sellos + f * 8;
-    for (unsigned bits = dias; bits != 0; bits &= bits - 1) sellos[__builtin_ctz(bits)] = sello;
-  }
+  const bool hayG = static_cast<unsigned>(g) < static_cast<unsigned>(CapGrupos);
+  const bool hayP = static_cast<unsigned>(p) < static_cast<unsigned>(CapProfesores);
+  const bool hayA = static_cast<unsigned>(a) < static_cast<unsigned>(CapAulas);
+  if (hayG) Sellar(FilaGrupo(g), dias, sello);
+  if (hayP) Sellar(FilaProfesor(p), dias, sello);
+  if (hayA) Sellar(FilaAula(a), dias, sello);
   TDiarioColocacion& d = DiarioColocacion;
   if (!d.abierto || d.desbordado) return;
   if (s < 0 || d.filas.size() >= kCapacidadDiario) {
@@ -130,14 +125,13 @@ void Anotar(int s, int g, int p, int a, std::uint8_t dias) {
     return;
   }
   d.sesiones.push_back(s);
-  const std::int32_t* filas[3] = {g >= 0 && g < CapGrupos ? CeldasGrupos[g] : nullptr,
-                                  p >= 0 && p < CapProfesores ? CeldasProfesores[p] : nullptr,
-                                  a >= 0 && a < CapAulas ? CeldasAulas[a] : nullptr};
-  for (const std::int32_t* fila : filas)
-    if (fila) {
-      d.filas.push_back(fila);
-      d.dias.push_back(dias);
-    }
+  auto anotar = [&](const std::int32_t* fila) {
+    d.filas.push_back(fila);
+    d.dias.push_back(dias);
+  };
+  if (hayG) anotar(CeldasGrupos[g]);
+  if (hayP) anotar(CeldasProfesores[p]);
+  if (hayA) anotar(CeldasAulas[a]);
 }
 
 template <typename F>
@@ -369,14 +363,37 @@ void UsarCapa(int a, int capa) {
 
 TDiarioColocacion DiarioColocacion;
 
-const std::int32_t* OcupacionAlternancia(const TSesion& s) {
+namespace {
+
+// The occupancy the alternation test looks at, and its row for SelloFila (-1 none).
+const std::int32_t* FilaAlternancia(const TSesion& s, int& fila) {
+  fila = -1;
   for (int g : {s.GrupoReasignado, s.Grupo})
-    if (g < kVarios) return (g >= 0 && g < CapGrupos) ? CeldasGrupos[g] : nullptr;
+    if (g < kVarios) {
+      if (g < 0 || g >= CapGrupos) return nullptr;
+      fila = FilaGrupo(g);
+      return CeldasGrupos[g];
+    }
   for (int p : {s.ProfesorReasignado, s.Profesor, s.ProfesorElegido})
-    if (p < kVarios) return (p >= 0 && p < CapProfesores) ? CeldasProfesores[p] : nullptr;
+    if (p < kVarios) {
+      if (p < 0 || p >= CapProfesores) return nullptr;
+      fila = FilaProfesor(p);
+      return CeldasProfesores[p];
+    }
   for (int a : {s.AulaReasignada, s.Aula, s.AulaElegida})
-    if (a < kVarios) return (a >= 0 && a < CapAulas) ? CeldasAulas[a] : nullptr;
+    if (a < kVarios) {
+      if (a < 0 || a >= CapAulas) return nullptr;
+      fila = FilaAula(a);
+      return CeldasAulas[a];
+    }
   return nullptr;
+}
+
+}  // namespace
+
+const std::int32_t* OcupacionAlternancia(const TSesion& s) {
+  int fila;
+  return FilaAlternancia(s, fila);
 }
 
 namespace detalle_indice {
@@ -735,18 +752,19 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
   }
   const TLineaAlternancia linea = guardada ? guardada->linea : LeerLineaAlternancia(sesion);
   const bool alt = linea.alt;
+  if (nivel == 0 && !alt) return 3;  // what every answer below would give as well
 
-  const std::int32_t* celdas = OcupacionAlternancia(sesion);
+  int filaCeldas;
+  const std::int32_t* celdas = FilaAlternancia(sesion, filaCeldas);
   if (!celdas || t < 0 || t >= CasillasSemana()) return 3;
   if (linea.tipoG) return 3;
-  if (nivel == 0 && !alt) return 3;
 
   const int k = linea.sesiones;
   if (k < 2 || NumDias < 3 || (NumDias == 3 && k != 2) || (NumDias >= 4 && NumDias - k < 2))
     return 3;
 
   const int dia = t / CasillasDia();
-  const int fila = guardada ? FilaCeldas(celdas) : -1;
+  const int fila = guardada ? filaCeldas : -1;
   if (guardada && guardada->fila != fila) {
     guardada->fila = fila;
     guardada->leidos = 0;

@@ -148,9 +148,7 @@ namespace detalle_celdas {
 extern std::uint32_t Sellos[];  // (row * 8 + day); groups, then teachers, then rooms
 extern std::uint32_t Reloj;     // the last stamp given
 }  // namespace detalle_celdas
-// The row of a group's, teacher's or room's cells (a room: any of its layers); -1 for any
-// other pointer.
-int FilaCeldas(const std::int32_t* celdas);
+// The rows of a group, a teacher and a room; -1 outside the capacities.
 inline int FilaGrupo(int g) { return g >= 0 && g < CapGrupos ? g : -1; }
 inline int FilaProfesor(int p) { return p >= 0 && p < CapProfesores ? CapGrupos + p : -1; }
 inline int FilaAula(int a) { return a >= 0 && a < CapAulas ? CapGrupos + CapProfesores + a : -1; }
