@@ -555,12 +555,31 @@ int CapasUnidad(int aula, int primera, int longitud) {
   return std::min(CapacidadAula(FichasAulas[aula].CuadroHorario, desde, hasta - desde), kCapasAula);
 }
 
+// The chains a step would remove, by chain id, with a mark per id for the lookups (one
+// set is in use at a time: the marks of the last one sealed answer).
 struct TQuitadas {
   int ids[kEntradasNodo];
   int n = 0;
-  bool libre(int x) const {  // a cell of one of these chains, free once they are removed
-    return x >= 0 && std::find(ids, ids + n, CadenaIndexada(x)) != ids + n;
+  void Sellar() {
+    if (++sello == 0) {
+      std::fill(marcas.begin(), marcas.end(), 0u);
+      sello = 1;
+    }
+    for (int k = 0; k < n; ++k) {
+      if (static_cast<int>(marcas.size()) <= ids[k]) marcas.resize(static_cast<std::size_t>(ids[k]) + 1, 0u);
+      marcas[ids[k]] = sello;
+    }
   }
+  bool quitada(int id) const {  // a chain id among these
+    return id >= 0 && id < static_cast<int>(marcas.size()) && marcas[id] == sello;
+  }
+  bool libre(int x) const {  // a cell of one of these chains, free once they are removed
+    return x >= 0 && quitada(CadenaIndexada(x));
+  }
+
+ private:
+  static inline std::vector<unsigned> marcas;
+  static inline unsigned sello = 0;
 };
 
 // Whether the head of the chain cabeza (at slot t, with the chains q removed) would find
@@ -789,23 +808,33 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
     if (const int p = ProfesorParaColocar(m); p >= 0) filas[nf++] = {CeldasProfesores[p], desde, dur};
   });
   if (!caben) nf = 0;  // nothing known: every slot goes to the full test
+  // The index answers for every session below cuenta (PasoSinSitio runs with it active).
+  const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
+  const std::int32_t* cadenas = CadenaIndexada(b) >= 0 ? detalle_indice::Cadenas : nullptr;
+  int n2 = 0;
   for (int k = 0; k < n; ++k) {
     const int u = lista[k];
     if (u == quitada) continue;
+    const int finDia = std::min(semana, (u / porDia + 1) * porDia);
     int dueno = -1;
     for (int f = 0; f < nf && dueno < 0; ++f) {
       const int v = u + filas[f].desde;
-      const int fin = std::min({v + filas[f].dur, semana, (u / porDia + 1) * porDia});
-      for (int x = std::max(v, 0); x < fin && dueno < 0; ++x) {
-        const int o = filas[f].celdas[x];
-        if (!SesionValida(o)) continue;
-        const int otra = CadenaIndexada(o);
-        if (otra >= 0 && otra != id) dueno = otra;
+      const int fin = std::min(v + filas[f].dur, finDia);
+      const std::int32_t* celdas = filas[f].celdas;
+      for (int x = std::max(v, 0); x < fin; ++x) {
+        const int o = celdas[x];
+        if (o < 0 || o >= cuenta) continue;
+        const int otra = cadenas ? cadenas[o] : CadenaIndexada(o);
+        if (otra >= 0 && otra != id) {
+          dueno = otra;
+          break;
+        }
       }
     }
-    c.lista[c.n] = u;
-    c.dueno[c.n++] = dueno;
+    c.lista[n2] = u;
+    c.dueno[n2++] = dueno;
   }
+  c.n = n2;
   return &c;
 }
 
@@ -822,13 +851,14 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     q.ids[q.n++] = id;
   }
   if (primera < 0) return false;
+  q.Sellar();
   const TDuenosCandidatos::TCadena* candidatos = duenosCandidatos.De(primera);
   if (!candidatos) return false;
   // The slots a chain that stays holds need no further look.
   int abiertas[kCasillas];
   int n = 0;
   for (int k = 0; k < candidatos->n; ++k)
-    if (candidatos->dueno[k] < 0 || std::find(q.ids, q.ids + q.n, candidatos->dueno[k]) != q.ids + q.n)
+    if (candidatos->dueno[k] < 0 || q.quitada(candidatos->dueno[k]))
       abiertas[n++] = candidatos->lista[k];
 
   const TOcupadaSinEleccion& ocupada = *candidatos->ocupada;
