@@ -462,10 +462,10 @@ void SorteosCandidatos(int s) {
 
 }  // namespace
 
-void ListaCandidatos(int s, int* lista) {
+int ListaCandidatos(int s, int* lista) {
   const int semana = CasillasSemana();
   std::fill(lista, lista + semana, -1);
-  if (!SesionValida(s)) return;
+  if (!SesionValida(s)) return 0;
   const TSesion& sesion = Sesiones[s];
   char reserva[kCasillas];
   const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
@@ -507,7 +507,7 @@ void ListaCandidatos(int s, int* lista) {
         }
         for (int k = 2; k < kNumClases; ++k) clase(dia, k);
       }
-    return;
+    return n;
   }
 
   char patron[kCasillas];
@@ -531,6 +531,7 @@ void ListaCandidatos(int s, int* lista) {
       for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'p');
       for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'x');
     }
+  return n;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -854,15 +855,14 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   q.Sellar();
   const TDuenosCandidatos::TCadena* candidatos = duenosCandidatos.De(primera);
   if (!candidatos) return false;
+  const TOcupadaSinEleccion& ocupada = *candidatos->ocupada;
+  if (!ocupada.Valida() || !duenosCandidatos.SinEleccion(cabeza)) return false;
   // The slots a chain that stays holds need no further look.
   int abiertas[kCasillas];
   int n = 0;
   for (int k = 0; k < candidatos->n; ++k)
     if (candidatos->dueno[k] < 0 || q.quitada(candidatos->dueno[k]))
       abiertas[n++] = candidatos->lista[k];
-
-  const TOcupadaSinEleccion& ocupada = *candidatos->ocupada;
-  if (!ocupada.Valida() || !duenosCandidatos.SinEleccion(cabeza)) return false;
   // The slots left open first: most steps that must be made show it there.
   if (n > 0) {
     const TCeldasPuestas puestas(cabeza, t, q);
@@ -920,13 +920,13 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
     ok[i] = false;
     if (i > 0 && !ok[i - 1]) continue;
     const int cabeza = e.Cadena;
-    ListaCandidatos(cabeza, lista);
-    for (int k = 0; k < semana; ++k)
+    const int listadas = std::min(ListaCandidatos(cabeza, lista), semana);
+    for (int k = 0; k < listadas; ++k)
       if (lista[k] == e.CasillaQuitada) lista[k] = -1;
     const TOcupadaSinEleccion ocupada(profundidad == 0 ? cabeza : -1);
     if (profundidad == 1) duenosCandidatos.Vaciar();
 
-    for (int k = 0; k < semana; ++k) {
+    for (int k = 0; k < listadas; ++k) {
       if (ParadaGeneracion != 0) break;
       const int t = lista[k];
       if (t < 0) continue;
