@@ -967,10 +967,11 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         ++ComprobacionPasos.previstos;
         foto = FotoPaso();
       } else if (sinSitio) {
-        // What the step would leave behind: its draws, its marks, the look at the clock.
+        // What the step would leave behind: its draws, its marks (the chain's cleared: marked
+        // and unmarked again, it needs no place among the round's marked sessions), the look
+        // at the clock.
         int primera = -1;
         for (int b = 0; b < kMaxBloqueantes && primera < 0; ++b) primera = bloqueantes[b];
-        MarcarMovida(cabeza);
         DesmarcarMovida(cabeza);
         SorteosCandidatos(primera);
         MostrarMemoria();
