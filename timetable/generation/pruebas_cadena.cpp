@@ -162,6 +162,103 @@ int HuecosSemana(F&& ocupada) {
   return huecos;
 }
 
+// What ComprobarOcupacion reads of a whole day is kept, during a run, beside the stamps of
+// the rows it was read from: it holds while they stay (see SelloFila) and the index is the
+// same. Outside a run it is read every time.
+struct TMismaAsignatura {
+  unsigned version = 0;
+  std::uint32_t sellos[2] = {};
+  int x = -1;
+};
+struct TOcupadasDia {
+  unsigned version = 0;
+  std::uint32_t sello = 0;
+  std::int16_t tomadas = 0, ocupadas = 0;
+};
+std::vector<TMismaAsignatura> mismaAsignatura;  // of each session and day
+std::vector<TOcupadasDia> ocupadasDia;          // of each teacher and day
+
+// The first session of the base day, in the member's reassigned group and then its assigned
+// group, whose chain (not the member's) has a member of the same subject name and group
+// (two of kind 'G' excepted); -1 none.
+int LeerMismaAsignaturaDia(int miembro, int dia) {
+  const TSesion& m = Sesiones[miembro];
+  const int porDia = CasillasDia();
+  for (int grupo : {m.GrupoReasignado, m.Grupo}) {
+    if (!Determinado(grupo) || grupo >= CapGrupos) continue;
+    int anterior = -1;  // the chain of the cell before, already looked at
+    for (int h = 0; h < porDia; ++h) {
+      const int x = CeldasGrupos[grupo][dia * porDia + h];
+      if (x == anterior) continue;
+      anterior = x;
+      if (!SesionValida(x) || MismaCadena(x, miembro)) continue;
+      bool igual = false;
+      int n = 0;
+      if (const TMiembroIndice* otros = MiembrosIndexados(x, n)) {
+        igual = std::any_of(otros, otros + n, [&](const TMiembroIndice& o) {
+          return o.Real && o.NombreAsig == m.NombreAsig && o.GrupoQuitar == grupo && !(m.Tipo == 'G' && o.TipoG);
+        });
+      } else {
+        RecorrerCadena(x, [&](int k) {
+          const TSesion& o = Sesiones[k];
+          igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
+                  !(m.Tipo == 'G' && o.Tipo == 'G');
+          return !igual;
+        });
+      }
+      if (igual) return x;
+    }
+  }
+  return -1;
+}
+
+std::uint32_t SelloGrupo(int grupo, int dia) {
+  return Determinado(grupo) && grupo < CapGrupos ? SelloFila(FilaGrupo(grupo), dia) : 0;
+}
+
+int MismaAsignaturaDia(int miembro, int dia) {
+  if (CadenaIndexada(miembro) < 0 || dia < 0 || dia >= 8) return LeerMismaAsignaturaDia(miembro, dia);
+  const TSesion& m = Sesiones[miembro];
+  const std::uint32_t sellos[2] = {SelloGrupo(m.GrupoReasignado, dia), SelloGrupo(m.Grupo, dia)};
+  const std::size_t k = static_cast<std::size_t>(miembro) * 8 + dia;
+  if (k >= mismaAsignatura.size()) mismaAsignatura.resize(static_cast<std::size_t>(detalle_indice::Cuenta) * 8);
+  TMismaAsignatura& e = mismaAsignatura[k];
+  const unsigned version = VersionIndiceCadenas();
+  if (e.version != version || e.sellos[0] != sellos[0] || e.sellos[1] != sellos[1])
+    e = {version, {sellos[0], sellos[1]}, LeerMismaAsignaturaDia(miembro, dia)};
+  return e.x;
+}
+
+// The teacher's taken cells on the day; when more than limite, only those of sessions not
+// of kind 'G' (the daily maximum's count).
+int OcupadasDia(int p, int dia, int limite) {
+  const int porDia = CasillasDia();
+  const std::int32_t* dias = CeldasProfesores[p] + dia * porDia;
+  auto tomadas = [&] {
+    int n = 0;
+    for (int h = 0; h < porDia; ++h) n += SesionValida(dias[h]);
+    return n;
+  };
+  auto ocupadas = [&] {
+    int n = 0;
+    for (int h = 0; h < porDia; ++h)
+      if (SesionValida(dias[h]) && Sesiones[dias[h]].Tipo != 'G') ++n;
+    return n;
+  };
+  if (!IndiceCadenasActivo() || p >= CapProfesores || dia < 0 || dia >= 8) {
+    const int n = tomadas();
+    return n > limite ? ocupadas() : n;
+  }
+  const std::uint32_t sello = SelloFila(FilaProfesor(p), dia);
+  const std::size_t k = static_cast<std::size_t>(p) * 8 + dia;
+  if (k >= ocupadasDia.size()) ocupadasDia.resize(static_cast<std::size_t>(CapProfesores) * 8);
+  TOcupadasDia& e = ocupadasDia[k];
+  const unsigned version = VersionIndiceCadenas();
+  if (e.version != version || e.sello != sello)
+    e = {version, sello, static_cast<std::int16_t>(tomadas()), static_cast<std::int16_t>(ocupadas())};
+  return e.tomadas > limite ? e.ocupadas : e.tomadas;
+}
+
 }  // namespace
 
 int DuracionMiembro(const TSesion& m) {
@@ -170,11 +267,18 @@ int DuracionMiembro(const TSesion& m) {
 }
 
 bool AnadirBloqueante(int* bloqueantes, int s) {
-  for (int k = 0; k < kBloqueantesPosibles; ++k)
-    if (bloqueantes[k] >= 0 && MismaCadena(bloqueantes[k], s)) return false;
+  // A member of the index shares its chain with the members of the same id; an entry
+  // outside the index walks the links.
+  const int cadena = CadenaIndexada(s);
+  for (int k = 0; k < kBloqueantesPosibles; ++k) {
+    const int b = bloqueantes[k];
+    if (b < 0) continue;
+    const int otra = cadena >= 0 ? CadenaIndexada(b) : -1;
+    if (otra >= 0 ? otra == cadena : MismaCadena(b, s)) return false;
+  }
   for (int k = 0; k < kMaxBloqueantes; ++k)
     if (bloqueantes[k] < 0) {
-      bloqueantes[k] = CabezaCadena(s);
+      bloqueantes[k] = cadena >= 0 ? detalle_indice::Cabezas[s] : CabezaCadena(s);
       return true;
     }
   return false;
@@ -189,39 +293,36 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
   MostrarMemoria();
 
   if (ModoPoner == 1) {
-    // Only a several-rooms member takes the room of another: without one the inner walk
-    // would change nothing.
-    bool hayVarias = false;
-    RecorrerCadena(s, [&](int j) {
-      hayVarias = EsMiembroReal(Sesiones[j]) && Sesiones[j].Aula == kVarios;
-      return !hayVarias;
-    });
-    RecorrerCadena(s, [&](int j) {
-      const TSesion& m = Sesiones[j];
-      if (!EsMiembroReal(m) || !Determinado(m.Aula)) return true;
-      const int profesor = ProfesorAsignadoOElegido(m);
-      MarcarAula(m.Aula, profesor);
-      if (!hayVarias) return true;
-      RecorrerCadena(s, [&](int k) {
-        TSesion& otro = Sesiones[k];
-        if (EsMiembroReal(otro) && otro.Aula == kVarios && ProfesorAsignadoOElegido(otro) == profesor)
-          otro.AulaElegida = m.Aula;
-        return true;
-      });
-      return true;
-    });
+    // One walk marks the rooms and counts the students; only a several-rooms member takes
+    // the room of another, so without one the second walk is not made.
     if (TrabajoProfesGen)
       borradoAlumnos.Borrar(TrabajoProfesGen, NumProfesores, [](int p) { TrabajoProfesGen[p] = 0; });
+    bool hayVarias = false;
     RecorrerCadena(s, [&](int j) {
       const TSesion& m = Sesiones[j];
       if (!EsMiembroReal(m)) return true;
+      hayVarias = hayVarias || m.Aula == kVarios;
       const int profesor = ProfesorAsignadoOElegido(m);
+      if (Determinado(m.Aula)) MarcarAula(m.Aula, profesor);
       if (std::int32_t* alumnos = AlumnosDe(profesor)) {
         *alumnos += m.Alumnos;
         borradoAlumnos.Escrito(profesor);
       }
       return true;
     });
+    if (hayVarias)
+      RecorrerCadena(s, [&](int j) {
+        const TSesion& m = Sesiones[j];
+        if (!EsMiembroReal(m) || !Determinado(m.Aula)) return true;
+        const int profesor = ProfesorAsignadoOElegido(m);
+        RecorrerCadena(s, [&](int k) {
+          TSesion& otro = Sesiones[k];
+          if (EsMiembroReal(otro) && otro.Aula == kVarios && ProfesorAsignadoOElegido(otro) == profesor)
+            otro.AulaElegida = m.Aula;
+          return true;
+        });
+        return true;
+      });
   }
 
   bool falla = false;
@@ -258,6 +359,9 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const int dia = t / porDia;
   const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
   const bool dentro = u >= 0 && u < CasillasSemana();
+  // SesionValida with the count read once: the blocker list written below may alias it.
+  const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
+  auto valida = [sesiones](int x) { return static_cast<unsigned>(x) < sesiones; };
 
   // An equivalent chain with a unit at the same position already holds the cell.
   if (m.Tipo != 'G') {
@@ -268,7 +372,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
                                        a >= 0 ? CeldasAulas[a] : nullptr}) {
       if (!celdas) continue;
       const int x = celdas[u];
-      if (SesionValida(x) && Sesiones[x].PosicionUnidad == m.PosicionUnidad &&
+      if (valida(x) && Sesiones[x].PosicionUnidad == m.PosicionUnidad &&
           CadenasEquivalentes(x, miembro))
         return kOcupaEquivalente;
     }
@@ -285,15 +389,15 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       if (pos < limites[k] && limites[k] < pos + dur) return kOcupaDia;
 
   // A teacher changes building only across a break.
-  const TAsignatura* linea = ObtenerAsignatura(m.Asignatura);
-  if (EdificioSoloEnCortes && linea && linea->EDIFICIO != 0 && Determinado(m.Profesor) &&
+  const TAsignatura* linea = EdificioSoloEnCortes ? ObtenerAsignatura(m.Asignatura) : nullptr;
+  if (linea && linea->EDIFICIO != 0 && Determinado(m.Profesor) &&
       !Determinado(m.ProfesorReasignado) && m.Profesor < CapProfesores) {
     int desde, hasta;
     BandaDe(pos, desde, hasta);
     const std::int32_t* celdas = CeldasProfesores[m.Profesor];
     for (int h = desde; h < hasta; ++h) {
       const int x = celdas[dia * porDia + h];
-      if (!SesionValida(x)) continue;
+      if (!valida(x)) continue;
       const char edificio = Sesiones[x].Edificio;
       if (edificio != 0 && edificio != linea->EDIFICIO && Bloquear(bloqueantes, x) == kOcupaFija)
         return kOcupaFija;
@@ -302,34 +406,8 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
 
   // The same subject once a day in a group.
   if (m.Tipo != 'B') {
-    bool hallada = false;
-    for (int grupo : {m.GrupoReasignado, m.Grupo}) {
-      if (hallada || !Determinado(grupo) || grupo >= CapGrupos) continue;
-      int anterior = -1;  // the chain of the cell before, already looked at
-      for (int h = 0; h < porDia && !hallada; ++h) {
-        const int x = CeldasGrupos[grupo][dia * porDia + h];
-        if (x == anterior) continue;
-        anterior = x;
-        if (!SesionValida(x) || MismaCadena(x, miembro)) continue;
-        bool igual = false;
-        int n = 0;
-        if (const TMiembroIndice* otros = MiembrosIndexados(x, n)) {
-          igual = std::any_of(otros, otros + n, [&](const TMiembroIndice& o) {
-            return o.Real && o.NombreAsig == m.NombreAsig && o.GrupoQuitar == grupo && !(m.Tipo == 'G' && o.TipoG);
-          });
-        } else {
-          RecorrerCadena(x, [&](int k) {
-            const TSesion& o = Sesiones[k];
-            igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
-                    !(m.Tipo == 'G' && o.Tipo == 'G');
-            return !igual;
-          });
-        }
-        if (!igual) continue;
-        hallada = true;
-        if (Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
-      }
-    }
+    const int x = MismaAsignaturaDia(miembro, dia);
+    if (x >= 0 && Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
   }
 
   // The cells of the span.
@@ -342,12 +420,12 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
     const bool ultima = c == u + dur - 1;
     if (g >= 0) {
       const int x = CeldasGrupos[g][c];
-      if (SesionValida(x) && Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
+      if (valida(x) && Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
     }
     if (p >= 0) {
       const int x = CeldasProfesores[p][c];
       bool nuevo = false;
-      if (SesionValida(x)) {
+      if (valida(x)) {
         if (Bloquear(bloqueantes, x, &nuevo) == kOcupaFija) return kOcupaFija;
         if (nuevo && Sesiones[x].Tipo != 'G') liberadas += Sesiones[x].Duracion;
       }
@@ -364,7 +442,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       int ocupadas = 0, fijas = 0, elegida = -1, primeraMovible = -1, menor = 100;
       for (int capa = 0; capa < capas; ++capa) {
         const int x = CeldasAulas[a][capa * kCasillas + c];
-        if (!SesionValida(x)) continue;
+        if (!valida(x)) continue;
         ++ocupadas;
         if (Bloqueado(x)) {
           ++fijas;
@@ -391,16 +469,8 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   if (m.Tipo != 'G' && p >= 0) {
     // Every taken cell first: when even that count keeps within the maximum, the sessions
     // of kind 'G' among them need not be looked up.
-    const std::int32_t* dias = CeldasProfesores[p] + dia * porDia;
     const int limite = 2 * FichasProfesores[p].MAXHDIA - dur + liberadas;
-    int tomadas = 0;
-    for (int h = 0; h < porDia; ++h) tomadas += SesionValida(dias[h]);
-    if (tomadas > limite) {
-      int ocupadas = 0;
-      for (int h = 0; h < porDia; ++h)
-        if (SesionValida(dias[h]) && Sesiones[dias[h]].Tipo != 'G') ++ocupadas;
-      if (ocupadas > limite) return kOcupaMaximo;
-    }
+    if (OcupadasDia(p, dia, limite) > limite) return kOcupaMaximo;
   }
   return NumBloqueantes(bloqueantes);
 }

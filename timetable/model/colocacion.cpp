@@ -1,6 +1,7 @@
 #include "timetable/model/colocacion.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +9,31 @@
 
 TCombinacion* Combinaciones = nullptr;
 int CapCombinaciones = 0;
+
+namespace detalle_indice {
+unsigned Version = 0;
+}  // namespace detalle_indice
+
+namespace detalle_celdas {
+std::uint32_t Reloj = 0;
+std::uint32_t Sellos[(CapGrupos + CapProfesores + CapAulas) * 8] = {};
+}  // namespace detalle_celdas
+
+int FilaCeldas(const std::int32_t* celdas) {
+  const auto x = reinterpret_cast<std::uintptr_t>(celdas);
+  auto dentro = [x](const void* desde, std::size_t bytes) {
+    const auto d = reinterpret_cast<std::uintptr_t>(desde);
+    return desde && x >= d && x < d + bytes;
+  };
+  if (dentro(CeldasGrupos, sizeof(CeldasEntidad) * CapGrupos))
+    return FilaGrupo(static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasGrupos)) / sizeof(CeldasEntidad)));
+  if (dentro(CeldasProfesores, sizeof(CeldasEntidad) * CapProfesores))
+    return FilaProfesor(
+        static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasProfesores)) / sizeof(CeldasEntidad)));
+  if (dentro(CeldasAulas, sizeof(CeldasAula) * CapAulas))
+    return FilaAula(static_cast<int>((x - reinterpret_cast<std::uintptr_t>(CeldasAulas)) / sizeof(CeldasAula)));
+  return -1;
+}
 
 namespace {
 
@@ -73,8 +99,30 @@ std::uint8_t DiasDe(int desde, int hasta) {
   return bits;
 }
 
-void Anotar(int s, const std::int32_t* grupo, const std::int32_t* profesor, const std::int32_t* aula,
-            std::uint8_t dias) {
+std::uint32_t& reloj = detalle_celdas::Reloj;
+unsigned& versionIndice = detalle_indice::Version;
+
+// Every row a new stamp. Past the last stamp the count starts over: what was kept beside
+// the index (its version changes) is dropped with the stamps it was read with.
+void SellarTodo() {
+  if (++reloj == 0) {
+    ++versionIndice;
+    reloj = 1;
+  }
+  std::fill(std::begin(detalle_celdas::Sellos), std::end(detalle_celdas::Sellos), reloj);
+}
+
+// Every placement routine that writes or clears cells notes it here, with the group,
+// teacher and room (an index, or negative or 29999 for none) and the days of the cells.
+// The rows get a new stamp on those days (all bits: any day).
+void Anotar(int s, int g, int p, int a, std::uint8_t dias) {
+  if (reloj == UINT32_MAX) SellarTodo();
+  const std::uint32_t sello = ++reloj;
+  for (const int f : {g >= 0 ? FilaGrupo(g) : -1, p >= 0 ? FilaProfesor(p) : -1, a >= 0 ? FilaAula(a) : -1}) {
+    if (f < 0) continue;
+    std::uint32_t* sellos = detalle_celdas::Sellos + f * 8;
+    for (unsigned bits = dias; bits != 0; bits &= bits - 1) sellos[__builtin_ctz(bits)] = sello;
+  }
   TDiarioColocacion& d = DiarioColocacion;
   if (!d.abierto || d.desbordado) return;
   if (s < 0 || d.filas.size() >= kCapacidadDiario) {
@@ -82,7 +130,10 @@ void Anotar(int s, const std::int32_t* grupo, const std::int32_t* profesor, cons
     return;
   }
   d.sesiones.push_back(s);
-  for (const std::int32_t* fila : {grupo, profesor, aula})
+  const std::int32_t* filas[3] = {g >= 0 && g < CapGrupos ? CeldasGrupos[g] : nullptr,
+                                  p >= 0 && p < CapProfesores ? CeldasProfesores[p] : nullptr,
+                                  a >= 0 && a < CapAulas ? CeldasAulas[a] : nullptr};
+  for (const std::int32_t* fila : filas)
     if (fila) {
       d.filas.push_back(fila);
       d.dias.push_back(dias);
@@ -102,8 +153,7 @@ void LimpiarEntidades(const TSesion& sesion, const TCasillasQuitar& casillas, F&
   casillas.ParaCada([&](int c) {
     if (casillas.lista) dias |= DiasDe(c, c);
   });
-  Anotar(enSesiones ? static_cast<int>(&sesion - Sesiones) : -1, g != kNinguno ? CeldasGrupos[g] : nullptr, p != kNinguno ? CeldasProfesores[p] : nullptr,
-         a != kNinguno ? CeldasAulas[a] : nullptr, dias);
+  Anotar(enSesiones ? static_cast<int>(&sesion - Sesiones) : -1, g, p, a, dias);
 }
 
 template <typename F>
@@ -190,8 +240,7 @@ int QuitarCadenaIndexada(int s) {
     if (casilla == -1) casilla = m.Casilla;
     m.Casilla = -1;
     const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
-    Anotar(j, g != kNinguno ? CeldasGrupos[g] : nullptr, p != kNinguno ? CeldasProfesores[p] : nullptr,
-           a != kNinguno ? CeldasAulas[a] : nullptr, dias);
+    Anotar(j, g, p, a, dias);
     return true;
   });
   return casilla;
@@ -343,7 +392,6 @@ namespace {
 bool Indexada(int s) { return CadenaIndexada(s) >= 0; }
 
 // Publishes the index for CadenaIndexada.
-unsigned versionIndice = 0;
 
 void Publicar() {
   const bool hay = indice.activo && !indice.cadena.empty();
@@ -353,6 +401,8 @@ void Publicar() {
   detalle_indice::Registros = hay ? indice.registros.data() : nullptr;
   detalle_indice::Cuenta = static_cast<int>(indice.cadena.size());
   ++versionIndice;
+  // What was read with the old chains no longer holds.
+  SellarTodo();
 }
 
 std::int64_t Firma(const TSesion& m) {
@@ -460,7 +510,6 @@ void ActualizarIndiceCadenas() {
   Publicar();
 }
 
-unsigned VersionIndiceCadenas() { return versionIndice; }
 
 int MiembrosCadena(int s) {
   if (Indexada(s)) return indice.miembros[indice.cadena[s]];
@@ -515,8 +564,7 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   const int p = ProfesorParaColocar(sesion);
   const int a = AulaParaColocar(sesion);
   const int capacidad = a >= 0 ? CapacidadUnidad(a, base, sesion.Duracion) : 0;
-  Anotar(i, g >= 0 ? CeldasGrupos[g] : nullptr, p >= 0 ? CeldasProfesores[p] : nullptr,
-         a >= 0 ? CeldasAulas[a] : nullptr, DiasDe(base, base + sesion.Duracion - 1));
+  Anotar(i, g, p, a, DiasDe(base, base + sesion.Duracion - 1));
 
   // A taken cell stops the head (the whole chain is removed); another unit leaves it.
   auto tomar = [&](std::int32_t& celda) {
@@ -606,46 +654,115 @@ int CadenasIgualesSinAula(int a, int b, int ta, int tb, const TEntidad* fichas, 
   return CompararEntidad(a, b, ta, tb, fichas, e, false);
 }
 
-int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
+namespace {
+
+// The index of a record of Sesiones; -1 for a record elsewhere.
+int IndiceSesion(const TSesion& sesion) {
+  const auto x = reinterpret_cast<std::uintptr_t>(&sesion), desde = reinterpret_cast<std::uintptr_t>(Sesiones);
+  if (!Sesiones || x < desde || (x - desde) % sizeof(TSesion) != 0) return -1;
+  const std::uintptr_t i = (x - desde) / sizeof(TSesion);
+  return i < static_cast<std::uintptr_t>(CapSesiones) ? static_cast<int>(i) : -1;
+}
+
+// What the alternation test reads of a session's line, and of the days of its row.
+struct TLineaAlternancia {
+  bool alt = false;     // the line asks for alternation ('T' code)
+  bool tipoG = false;   // of kind 'G'
+  int sesiones = 0;     // the line's sessions a week
+};
+TLineaAlternancia LeerLineaAlternancia(const TSesion& sesion) {
+  TLineaAlternancia l;
   const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura);
-  bool alt = false;
   if (linea)
-    for (int k = 0; k < kMaxCodigos && !alt; ++k) alt = linea->CodigosPref[4 * k] == 'T';
+    for (int k = 0; k < kMaxCodigos && !l.alt; ++k) l.alt = linea->CodigosPref[4 * k] == 'T';
+  l.tipoG = (linea ? linea->TIPO : sesion.Tipo) == 'G';
+  const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
+  l.sesiones = reparto ? reparto->SesionesSemana : 0;
+  return l;
+}
+
+// Whether a day of the row holds a session of a chain with a member of the session's subject
+// name and group.
+bool LeerDiaAlternancia(const TSesion& sesion, const std::int32_t* celdas, int d) {
+  const int porDia = CasillasDia();
+  int anterior = -1;  // the session of the cell before, already looked at
+  for (int h = 0; h < porDia; ++h) {
+    const int ocupante = celdas[d * porDia + h];
+    if (ocupante == anterior || !SesionValida(ocupante)) continue;
+    anterior = ocupante;
+    bool misma = false;
+    int n = 0;
+    if (const TMiembroIndice* miembros = MiembrosIndexados(ocupante, n)) {
+      misma = std::any_of(miembros, miembros + n, [&](const TMiembroIndice& o) {
+        return o.NombreAsig == sesion.NombreAsig && o.Grupo == sesion.Grupo;
+      });
+    } else {
+      RecorrerCadena(ocupante, [&](int j) {
+        misma = Sesiones[j].NombreAsig == sesion.NombreAsig && Sesiones[j].Grupo == sesion.Grupo;
+        return !misma;
+      });
+    }
+    if (misma) return true;
+  }
+  return false;
+}
+
+// During a run, of each session: its line's part, read once, and each day's answer beside
+// the stamp of the row it was read from.
+struct TAlternanciaSesion {
+  unsigned version = 0;  // of the index it was read with; 0 never read
+  TLineaAlternancia linea;
+  int fila = -1;
+  std::uint8_t leidos = 0, anotados = 0;  // one bit per day
+  std::uint32_t sellos[8] = {};
+};
+std::vector<TAlternanciaSesion> alternancias;
+
+}  // namespace
+
+int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
+  const int propia = IndiceSesion(sesion);
+  TAlternanciaSesion* guardada = nullptr;
+  if (CadenaIndexada(propia) >= 0) {
+    if (static_cast<std::size_t>(propia) >= alternancias.size())
+      alternancias.resize(static_cast<std::size_t>(detalle_indice::Cuenta));
+    guardada = &alternancias[propia];
+    if (guardada->version != VersionIndiceCadenas()) {
+      *guardada = {};
+      guardada->version = VersionIndiceCadenas();
+      guardada->linea = LeerLineaAlternancia(sesion);
+    }
+  }
+  const TLineaAlternancia linea = guardada ? guardada->linea : LeerLineaAlternancia(sesion);
+  const bool alt = linea.alt;
 
   const std::int32_t* celdas = OcupacionAlternancia(sesion);
   if (!celdas || t < 0 || t >= CasillasSemana()) return 3;
-  if ((linea ? linea->TIPO : sesion.Tipo) == 'G') return 3;
+  if (linea.tipoG) return 3;
   if (nivel == 0 && !alt) return 3;
 
-  const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
-  const int k = reparto ? reparto->SesionesSemana : 0;
+  const int k = linea.sesiones;
   if (k < 2 || NumDias < 3 || (NumDias == 3 && k != 2) || (NumDias >= 4 && NumDias - k < 2))
     return 3;
 
-  const int porDia = CasillasDia();
-  const int dia = t / porDia;
+  const int dia = t / CasillasDia();
+  const int fila = guardada ? FilaCeldas(celdas) : -1;
+  if (guardada && guardada->fila != fila) {
+    guardada->fila = fila;
+    guardada->leidos = 0;
+  }
   auto anotado = [&](int d) {
     if (d < 0 || d >= NumDias) return false;
-    int anterior = -1;  // the session of the cell before, already looked at
-    for (int h = 0; h < porDia; ++h) {
-      const int ocupante = celdas[d * porDia + h];
-      if (ocupante == anterior || !SesionValida(ocupante)) continue;
-      anterior = ocupante;
-      bool misma = false;
-      int n = 0;
-      if (const TMiembroIndice* miembros = MiembrosIndexados(ocupante, n)) {
-        misma = std::any_of(miembros, miembros + n, [&](const TMiembroIndice& o) {
-          return o.NombreAsig == sesion.NombreAsig && o.Grupo == sesion.Grupo;
-        });
-      } else {
-        RecorrerCadena(ocupante, [&](int j) {
-          misma = Sesiones[j].NombreAsig == sesion.NombreAsig && Sesiones[j].Grupo == sesion.Grupo;
-          return !misma;
-        });
-      }
-      if (misma) return true;
+    if (fila < 0 || d >= 8) return LeerDiaAlternancia(sesion, celdas, d);
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << d);
+    const std::uint32_t sello = SelloFila(fila, d);
+    if (!(guardada->leidos & bit) || guardada->sellos[d] != sello) {
+      guardada->leidos |= bit;
+      guardada->sellos[d] = sello;
+      if (LeerDiaAlternancia(sesion, celdas, d)) guardada->anotados |= bit;
+      else guardada->anotados &= static_cast<std::uint8_t>(~bit);
     }
-    return false;
+    return (guardada->anotados & bit) != 0;
   };
   const bool m2 = anotado(dia - 2), m1 = anotado(dia - 1), p1 = anotado(dia + 1),
              p2 = anotado(dia + 2);

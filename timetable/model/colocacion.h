@@ -67,7 +67,10 @@ inline int CadenaIndexada(int s) {
 }
 // Changes whenever an index is built, rebuilt or dropped: work values kept beside a run's
 // index are valid while it stays the same.
-unsigned VersionIndiceCadenas();
+namespace detalle_indice {
+extern unsigned Version;
+}  // namespace detalle_indice
+inline unsigned VersionIndiceCadenas() { return detalle_indice::Version; }
 // 1 when a and b belong to one chain (a == b always does), else 0. A member of a closed
 // chain in the index shares its chain with exactly the sessions of the same id; any other
 // session walks the links.
@@ -134,6 +137,28 @@ struct TDiarioColocacion {
   }
 };
 extern TDiarioColocacion DiarioColocacion;
+
+// Change stamps of the cells: one per row (a group's, a teacher's, a room's layers together)
+// and day. Every placement or removal that writes or clears cells of a row on a day gives
+// that row and day a new stamp, never given before; so does building, rebuilding or dropping
+// the chain index to every row. A figure read from a row's cells on a day, with the index's
+// chains, holds while the stamp read with it is the row's and day's. During a run only the
+// placement routines write cells.
+namespace detalle_celdas {
+extern std::uint32_t Sellos[];  // (row * 8 + day); groups, then teachers, then rooms
+extern std::uint32_t Reloj;     // the last stamp given
+}  // namespace detalle_celdas
+// The row of a group's, teacher's or room's cells (a room: any of its layers); -1 for any
+// other pointer.
+int FilaCeldas(const std::int32_t* celdas);
+inline int FilaGrupo(int g) { return g >= 0 && g < CapGrupos ? g : -1; }
+inline int FilaProfesor(int p) { return p >= 0 && p < CapProfesores ? CapGrupos + p : -1; }
+inline int FilaAula(int a) { return a >= 0 && a < CapAulas ? CapGrupos + CapProfesores + a : -1; }
+// The stamp of row fila (>= 0) on day dia (0..7).
+inline std::uint32_t SelloFila(int fila, int dia) { return detalle_celdas::Sellos[fila * 8 + dia]; }
+// The last stamp given: a row and day whose stamp is at most the value read at some moment
+// has not changed since.
+inline std::uint32_t RelojCeldas() { return detalle_celdas::Reloj; }
 
 // Places the chain of s from slot t, or leaves it wholly unplaced when its head collides.
 void ColocarCadena(int s, int t);

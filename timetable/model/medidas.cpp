@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/estado.h"
@@ -207,41 +208,68 @@ void PatronHuecos(const TEntidad* fichas, int i, char* patron) {
   EscribirCodigos(patron, fichas[i].CodigosPref, 1);
 }
 
+namespace {
+
+// Where a band of the day starts (position 0, a break at h) and where one ends (a break at
+// h + 1, or the day's end). Kept until the breaks or the day's length change.
+struct TLimitesBandas {
+  int clave[7] = {-1, -1, -1, -1, -1, -1, -1};
+  bool empieza[kCasillas] = {}, acaba[kCasillas] = {};
+};
+const TLimitesBandas& LimitesBandas() {
+  static TLimitesBandas b;
+  const int actual[7] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6, CasillasDia()};
+  if (std::equal(std::begin(actual), std::end(actual), std::begin(b.clave))) return b;
+  std::copy(std::begin(actual), std::end(actual), std::begin(b.clave));
+  const int porDia = CasillasDia();
+  std::fill(std::begin(b.empieza), std::end(b.empieza), false);
+  std::fill(std::begin(b.acaba), std::end(b.acaba), false);
+  for (int h = 0; h < porDia && h < kCasillas; ++h) {
+    for (int k = 0; k < 6; ++k) {
+      if (Cortes(k) <= 0) continue;
+      b.empieza[h] = b.empieza[h] || h == 2 * Cortes(k);
+      b.acaba[h] = b.acaba[h] || h == 2 * Cortes(k) - 1;
+    }
+    b.empieza[h] = b.empieza[h] || h == 0;
+    b.acaba[h] = b.acaba[h] || h == porDia - 1;
+  }
+  return b;
+}
+
+}  // namespace
+
 void HuecosOcupacion(const std::int32_t* ocupacion, const char* patron, int* huecos, int* enX, int* enP) {
   *huecos = *enX = *enP = 0;
   if (!ocupacion) return;
   const int porDia = CasillasDia();
-  // Where a band starts (a break at h) and where one ends (a break at h + 1, or the day's end).
-  bool empieza[kCasillas] = {}, acaba[kCasillas] = {};
-  for (int h = 0; h < porDia && h < kCasillas; ++h) {
-    for (int k = 0; k < 6; ++k) {
-      if (Cortes(k) <= 0) continue;
-      empieza[h] = empieza[h] || h == 2 * Cortes(k);
-      acaba[h] = acaba[h] || h == 2 * Cortes(k) - 1;
-    }
-    empieza[h] = empieza[h] || h == 0;
-    acaba[h] = acaba[h] || h == porDia - 1;
-  }
+  const TLimitesBandas& bandas = LimitesBandas();
+  const bool* empieza = bandas.empieza;
+  const bool* acaba = bandas.acaba;
+  int h = 0, x = 0, p = 0;
   for (int d = 0; d < NumDias; ++d) {
+    const std::int32_t* dia = ocupacion + d * porDia;
+    const char* cuadro = patron + d * porDia;
     int primera = 0, ultima = -1, cuenta = 0;
-    for (int h = 0; h < porDia; ++h) {
-      if (empieza[h]) {
+    for (int k = 0; k < porDia; ++k) {
+      if (empieza[k]) {
         primera = porDia + 1;
         ultima = -1;
         cuenta = 0;
       }
-      const int t = d * porDia + h;
-      if (ocupacion[t] >= 0) {
+      if (dia[k] >= 0) {
         ++cuenta;
-        primera = std::min(primera, h);
-        ultima = std::max(ultima, h);
-        const char c = patron[t];
-        if (c == 'x' || c == 'z') ++*enX;
-        if (c == 'p' || c == 'x' || c == 'z') ++*enP;
+        primera = std::min(primera, k);
+        ultima = k;
+        const char c = cuadro[k];
+        x += c == 'x' || c == 'z';
+        p += c == 'p' || c == 'x' || c == 'z';
       }
-      if (acaba[h] && ultima != -1) *huecos += ultima - primera + 1 - cuenta;
+      if (acaba[k] && ultima != -1) h += ultima - primera + 1 - cuenta;
     }
   }
+  *huecos = h;
+  *enX = x;
+  *enP = p;
 }
 
 void HuecosEntidad(const TEntidad* fichas, int i, int* huecos, int* enX, int* enP) {

@@ -117,6 +117,58 @@ TEST_F(PruebasCadena, MismaAsignaturaElMismoDiaSalvoTiposByG) {
   EXPECT_EQ(ComprobarOcupacion(nueva, Casilla(1, 2), bloqueantes, 0), 0);  // another day
 }
 
+// During a run what the occupancy and alternation tests read of a whole day (the same
+// subject in the group, the teacher's hours, the line's sessions on the days around) is kept
+// while that day's cells stay. Step by step through placements, moves and removals, every
+// member at every slot gets the answers and blockers it gets once all that is dropped.
+TEST_F(PruebasCadena, DuranteUnaEjecucionLoLeidoDeCadaDiaSigueALasCeldas) {
+  LiberarRepartos();
+  ASSERT_EQ(ReservarRepartos(), 1);
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
+  const int g1 = G("1A"), g2 = G("1B"), p1 = P("P1", 2), p2 = P("P2");
+  const int lMat = L(mat, g1, p1, kNinguno), lLen = L(len, g2, p1, kNinguno), lOtra = L(len, g1, p2, kNinguno);
+  RepartosAsig[lMat].SesionesSemana = 3;
+  RepartosAsig[lLen].SesionesSemana = 2;
+  std::strcpy(Asignaturas[lLen].CodigosPref, "T@@@");  // alternation asked
+  const int m1 = S(lMat), m2 = S(lMat), m3 = S(lMat), l1 = S(lLen), l2 = S(lLen), o1 = S(lOtra);
+  const int bloque = Bloque(lOtra);
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+
+  auto respuestas = [&] {
+    std::vector<int> r;
+    for (int s = 0; s <= UltimaSesion; ++s)
+      for (int t = 0; t < CasillasSemana(); ++t) {
+        std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+        r.push_back(ComprobarOcupacion(s, t, bloqueantes, 0));
+        r.insert(r.end(), std::begin(bloqueantes), std::end(bloqueantes));
+        for (int nivel : {0, 1, 2}) r.push_back(ComprobarAlternancia(Sesiones[s], t, nivel));
+      }
+    return r;
+  };
+  struct Paso {
+    int sesion, casilla;  // casilla -1: taken off
+  };
+  const Paso pasos[] = {
+      {m1, Casilla(0, 0)}, {l1, Casilla(0, 2)}, {m2, Casilla(1, 0)},     {o1, Casilla(0, 1)},
+      {m1, Casilla(2, 0)}, {l2, Casilla(2, 3)}, {bloque, Casilla(1, 2)}, {m2, -1},
+      {m3, Casilla(0, 3)}, {l1, -1},            {o1, Casilla(2, 1)},     {bloque, Casilla(0, 0)},
+  };
+  std::vector<std::vector<int>> vistas{respuestas()};
+  int paso = 0;
+  for (const Paso& p : pasos) {
+    ++paso;
+    if (Sesiones[p.sesion].Casilla >= 0) QuitarCadena(p.sesion);
+    if (p.casilla >= 0) ColocarCadena(p.sesion, p.casilla);
+    const std::vector<int> guardadas = respuestas();
+    ActualizarIndiceCadenas();  // drops what was kept
+    EXPECT_EQ(guardadas, respuestas()) << "paso " << paso;
+    vistas.push_back(guardadas);
+  }
+  std::sort(vistas.begin(), vistas.end());
+  EXPECT_GT(std::unique(vistas.begin(), vistas.end()) - vistas.begin(), 8);
+}
+
 TEST_F(PruebasCadena, ElMaximoDiarioCuentaLoQueLiberanLosBloqueantesYEximeAG) {
   const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
   const int g1 = G("1A"), g2 = G("1B"), p = P("P1", 2);
