@@ -462,10 +462,10 @@ void SorteosCandidatos(int s) {
 
 }  // namespace
 
-void ListaCandidatos(int s, int* lista) {
+int ListaCandidatos(int s, int* lista) {
   const int semana = CasillasSemana();
   std::fill(lista, lista + semana, -1);
-  if (!SesionValida(s)) return;
+  if (!SesionValida(s)) return 0;
   const TSesion& sesion = Sesiones[s];
   char reserva[kCasillas];
   const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
@@ -507,7 +507,7 @@ void ListaCandidatos(int s, int* lista) {
         }
         for (int k = 2; k < kNumClases; ++k) clase(dia, k);
       }
-    return;
+    return n;
   }
 
   char patron[kCasillas];
@@ -531,6 +531,7 @@ void ListaCandidatos(int s, int* lista) {
       for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'p');
       for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'x');
     }
+  return n;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -555,12 +556,31 @@ int CapasUnidad(int aula, int primera, int longitud) {
   return std::min(CapacidadAula(FichasAulas[aula].CuadroHorario, desde, hasta - desde), kCapasAula);
 }
 
+// The chains a step would remove, by chain id, with a mark per id for the lookups (one
+// set is in use at a time: the marks of the last one sealed answer).
 struct TQuitadas {
   int ids[kEntradasNodo];
   int n = 0;
-  bool libre(int x) const {  // a cell of one of these chains, free once they are removed
-    return x >= 0 && std::find(ids, ids + n, CadenaIndexada(x)) != ids + n;
+  void Sellar() {
+    if (++sello == 0) {
+      std::fill(marcas.begin(), marcas.end(), 0u);
+      sello = 1;
+    }
+    for (int k = 0; k < n; ++k) {
+      if (static_cast<int>(marcas.size()) <= ids[k]) marcas.resize(static_cast<std::size_t>(ids[k]) + 1, 0u);
+      marcas[ids[k]] = sello;
+    }
   }
+  bool quitada(int id) const {  // a chain id among these
+    return id >= 0 && id < static_cast<int>(marcas.size()) && marcas[id] == sello;
+  }
+  bool libre(int x) const {  // a cell of one of these chains, free once they are removed
+    return x >= 0 && quitada(CadenaIndexada(x));
+  }
+
+ private:
+  static inline std::vector<unsigned> marcas;
+  static inline unsigned sello = 0;
 };
 
 // Whether the head of the chain cabeza (at slot t, with the chains q removed) would find
@@ -789,23 +809,33 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
     if (const int p = ProfesorParaColocar(m); p >= 0) filas[nf++] = {CeldasProfesores[p], desde, dur};
   });
   if (!caben) nf = 0;  // nothing known: every slot goes to the full test
+  // The index answers for every session below cuenta (PasoSinSitio runs with it active).
+  const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
+  const std::int32_t* cadenas = CadenaIndexada(b) >= 0 ? detalle_indice::Cadenas : nullptr;
+  int n2 = 0;
   for (int k = 0; k < n; ++k) {
     const int u = lista[k];
     if (u == quitada) continue;
+    const int finDia = std::min(semana, (u / porDia + 1) * porDia);
     int dueno = -1;
     for (int f = 0; f < nf && dueno < 0; ++f) {
       const int v = u + filas[f].desde;
-      const int fin = std::min({v + filas[f].dur, semana, (u / porDia + 1) * porDia});
-      for (int x = std::max(v, 0); x < fin && dueno < 0; ++x) {
-        const int o = filas[f].celdas[x];
-        if (!SesionValida(o)) continue;
-        const int otra = CadenaIndexada(o);
-        if (otra >= 0 && otra != id) dueno = otra;
+      const int fin = std::min(v + filas[f].dur, finDia);
+      const std::int32_t* celdas = filas[f].celdas;
+      for (int x = std::max(v, 0); x < fin; ++x) {
+        const int o = celdas[x];
+        if (o < 0 || o >= cuenta) continue;
+        const int otra = cadenas ? cadenas[o] : CadenaIndexada(o);
+        if (otra >= 0 && otra != id) {
+          dueno = otra;
+          break;
+        }
       }
     }
-    c.lista[c.n] = u;
-    c.dueno[c.n++] = dueno;
+    c.lista[n2] = u;
+    c.dueno[n2++] = dueno;
   }
+  c.n = n2;
   return &c;
 }
 
@@ -822,17 +852,17 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     q.ids[q.n++] = id;
   }
   if (primera < 0) return false;
+  q.Sellar();
   const TDuenosCandidatos::TCadena* candidatos = duenosCandidatos.De(primera);
   if (!candidatos) return false;
+  const TOcupadaSinEleccion& ocupada = *candidatos->ocupada;
+  if (!ocupada.Valida() || !duenosCandidatos.SinEleccion(cabeza)) return false;
   // The slots a chain that stays holds need no further look.
   int abiertas[kCasillas];
   int n = 0;
   for (int k = 0; k < candidatos->n; ++k)
-    if (candidatos->dueno[k] < 0 || std::find(q.ids, q.ids + q.n, candidatos->dueno[k]) != q.ids + q.n)
+    if (candidatos->dueno[k] < 0 || q.quitada(candidatos->dueno[k]))
       abiertas[n++] = candidatos->lista[k];
-
-  const TOcupadaSinEleccion& ocupada = *candidatos->ocupada;
-  if (!ocupada.Valida() || !duenosCandidatos.SinEleccion(cabeza)) return false;
   // The slots left open first: most steps that must be made show it there.
   if (n > 0) {
     const TCeldasPuestas puestas(cabeza, t, q);
@@ -890,13 +920,13 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
     ok[i] = false;
     if (i > 0 && !ok[i - 1]) continue;
     const int cabeza = e.Cadena;
-    ListaCandidatos(cabeza, lista);
-    for (int k = 0; k < semana; ++k)
+    const int listadas = std::min(ListaCandidatos(cabeza, lista), semana);
+    for (int k = 0; k < listadas; ++k)
       if (lista[k] == e.CasillaQuitada) lista[k] = -1;
     const TOcupadaSinEleccion ocupada(profundidad == 0 ? cabeza : -1);
     if (profundidad == 1) duenosCandidatos.Vaciar();
 
-    for (int k = 0; k < semana; ++k) {
+    for (int k = 0; k < listadas; ++k) {
       if (ParadaGeneracion != 0) break;
       const int t = lista[k];
       if (t < 0) continue;
@@ -937,10 +967,11 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         ++ComprobacionPasos.previstos;
         foto = FotoPaso();
       } else if (sinSitio) {
-        // What the step would leave behind: its draws, its marks, the look at the clock.
+        // What the step would leave behind: its draws, its marks (the chain's cleared: marked
+        // and unmarked again, it needs no place among the round's marked sessions), the look
+        // at the clock.
         int primera = -1;
         for (int b = 0; b < kMaxBloqueantes && primera < 0; ++b) primera = bloqueantes[b];
-        MarcarMovida(cabeza);
         DesmarcarMovida(cabeza);
         SorteosCandidatos(primera);
         MostrarMemoria();

@@ -42,8 +42,8 @@ int BuscarBasica(int s, int casillaAnterior);
 int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, signed char alter,
                     signed char contig, signed char prefer);
 // The candidate slots of the chain of s in the order they are tried (CasillasSemana()
-// entries, -1 empty).
-void ListaCandidatos(int s, int* lista);
+// entries, -1 empty); gives how many lead the list, the rest being -1.
+int ListaCandidatos(int s, int* lista);
 int AsignarProfesorVarios(int s, int eleccion);
 int ProbarOtraDistribucion(int s);
 

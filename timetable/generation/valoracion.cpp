@@ -254,11 +254,21 @@ void ActualizarViva() {
     TerminosSesion(s, e.ponderacion, e.deficit);
     SumarSesion(e, 1);
   };
-  // The rows that changed, each with the days it changed on.
+  // The rows that changed, each with the days it changed on. The journal notes the same few
+  // rows over and over: a small table of the pointers met answers most of them.
   std::vector<int>& tocadas = v.tocadas;
   tocadas.clear();
+  constexpr int kVistas = 64;
+  struct TVista {
+    const std::int32_t* celdas = nullptr;
+    int fila = -1;
+  } vistas[kVistas];
   for (std::size_t k = 0; k < d.filas.size(); ++k) {
-    const int f = Fila(d.filas[k], false);
+    const std::int32_t* celdas = d.filas[k];
+    const std::uint64_t clave = reinterpret_cast<std::uintptr_t>(celdas) / sizeof(std::int32_t);
+    TVista& vista = vistas[(clave * 0x9E3779B97F4A7C15ull) >> 58];  // 64 slots
+    if (vista.celdas != celdas || !celdas) vista = {celdas, Fila(celdas, false)};
+    const int f = vista.fila;
     if (f < 0) continue;  // nobody reads it
     if (v.selloFila[f] != sello) {
       v.selloFila[f] = sello;
