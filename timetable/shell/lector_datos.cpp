@@ -283,8 +283,10 @@ bool FilaAsigDepartBien(TAsigDepart& f) {
 
 bool LeerAsigProfs(Lector& lector) {
   if (!lector.Leer(AsigProfs, sizeof(TAsigProf) * NumAsigProf)) return false;
+  // Past the records written so far every row is the free pattern: checking it would only
+  // make each page of the array the program's own.
   int ultima = -1;
-  for (int i = 0; i < CapAsigProf; ++i) {
+  for (int i = 0, fin = RegistrosEscritos(AsigProfs, CapAsigProf); i < fin; ++i) {
     TAsigProf& f = AsigProfs[i];
     if (f.Indice != i && f.Indice != kNinguno) {
       f.Indice = f.NombreAsig = kNinguno;
@@ -304,7 +306,7 @@ bool LeerAsigDeparts(Lector& lector, char version) {
   }
   if (!lector.Leer(AsigDeparts, sizeof(TAsigDepart) * NumAsigDepart)) return false;
   int ultima = -1;
-  for (int i = 0; i < CapAsigDepart; ++i) {
+  for (int i = 0, fin = RegistrosEscritos(AsigDeparts, CapAsigDepart); i < fin; ++i) {
     TAsigDepart& f = AsigDeparts[i];
     if (!FilaAsigDepartBien(f)) return false;
     if (f.Indice != kNinguno) ultima = i;
