@@ -146,7 +146,6 @@ extern TDiarioColocacion DiarioColocacion;
 // placement routines write cells.
 namespace detalle_celdas {
 extern std::uint32_t Sellos[];  // (row * 8 + day); groups, then teachers, then rooms
-extern std::uint32_t Reloj;     // the last stamp given
 }  // namespace detalle_celdas
 // The rows of a group, a teacher and a room; -1 outside the capacities.
 inline int FilaGrupo(int g) { return g >= 0 && g < CapGrupos ? g : -1; }
@@ -154,9 +153,6 @@ inline int FilaProfesor(int p) { return p >= 0 && p < CapProfesores ? CapGrupos 
 inline int FilaAula(int a) { return a >= 0 && a < CapAulas ? CapGrupos + CapProfesores + a : -1; }
 // The stamp of row fila (>= 0) on day dia (0..7).
 inline std::uint32_t SelloFila(int fila, int dia) { return detalle_celdas::Sellos[fila * 8 + dia]; }
-// The last stamp given: a row and day whose stamp is at most the value read at some moment
-// has not changed since.
-inline std::uint32_t RelojCeldas() { return detalle_celdas::Reloj; }
 
 // Places the chain of s from slot t, or leaves it wholly unplaced when its head collides.
 void ColocarCadena(int s, int t);
