@@ -102,14 +102,15 @@ void BarrerCarpeta(const fs::path& carpeta) {
   BorrarTemporalesAbandonados(carpeta);
 }
 
-}  // namespace
-
-namespace {
-
 // Writes datos into the open file fd and, when asked, flushes them to disk; false with errno
-// set when any step fails. The descriptor is closed in every case.
+// set when a step fails.
+bool EscribirYSincronizar(int fd, std::string_view datos, bool sincronizar) {
+  return EscribirTodo(fd, datos) && (!sincronizar || ::fsync(fd) == 0);
+}
+
+// EscribirYSincronizar, then the descriptor closed in every case.
 bool EscribirYCerrar(int fd, std::string_view datos, bool sincronizar) {
-  bool bien = EscribirTodo(fd, datos) && (!sincronizar || ::fsync(fd) == 0);
+  bool bien = EscribirYSincronizar(fd, datos, sincronizar);
   int causa = bien ? 0 : errno;
   if (::close(fd) != 0 && bien) {
     bien = false;
@@ -128,7 +129,7 @@ std::optional<ResultadoEscritura> EscribirNuevo(const fs::path& carpeta, const f
                                                 std::string_view datos, bool sincronizar) {
   const int fd = ::open(carpeta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);  // mode as a new file's
   if (fd < 0) return std::nullopt;
-  bool bien = EscribirTodo(fd, datos) && (!sincronizar || ::fsync(fd) == 0);
+  const bool bien = EscribirYSincronizar(fd, datos, sincronizar);
   const int causa = errno;
   int nombrado = -1;
   if (bien) {

@@ -51,6 +51,10 @@ bool EscribirPatron(int fd, std::size_t bytes, const std::vector<unsigned char>&
   return true;
 }
 
+bool SoloCeros(const std::vector<unsigned char>& molde) {
+  return std::all_of(molde.begin(), molde.end(), [](unsigned char b) { return b == 0; });
+}
+
 // A mapping of `mapeados` bytes whose pages are private copies, made on the first write, of
 // a file in memory holding the records. The file holds a whole number of periods of the
 // pattern (a length that is a number of pages and of records at once) and is mapped again
@@ -104,7 +108,7 @@ bool ArregloRepetido::Reservar(const void* molde, std::size_t tamano, std::size_
   bytes_ = tamano * cuenta;
   mapeados_ = Redondear(bytes_, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
   // A pattern of zeros is what fresh anonymous pages hold already.
-  if (std::all_of(molde_.begin(), molde_.end(), [](unsigned char b) { return b == 0; })) {
+  if (SoloCeros(molde_)) {
     datos_ = ::mmap(nullptr, mapeados_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (datos_ == MAP_FAILED) datos_ = nullptr;
   } else {
@@ -145,7 +149,6 @@ namespace {
 // The pages of the process that are its own: written (or swapped out after a write) rather
 // than still showing the file or zero page they were mapped from. From the system's page
 // map, one 64-bit entry per page: bit 63 present, 62 swapped, 61 a page of a file or shared.
-// -1 when the map cannot be read.
 class MapaPaginas {
  public:
   MapaPaginas() : fd_(::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC)) {
@@ -186,20 +189,13 @@ class MapaPaginas {
   // and asks the map which of them is the process's own.
   bool Distingue() const {
     const std::size_t pagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const int fd = ::memfd_create("tempox-prueba-mapa", MFD_CLOEXEC);
-    if (fd < 0) return false;
-    bool bien = false;
-    if (::ftruncate(fd, static_cast<off_t>(2 * pagina)) == 0) {
-      void* m = ::mmap(nullptr, 2 * pagina, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
-      if (m != MAP_FAILED) {
-        auto* p = static_cast<volatile unsigned char*>(m);
-        (void)p[0];
-        p[pagina] = 1;
-        bien = UltimaPropia(m, 2) == 1 && UltimaPropia(m, 1) == -1;
-        ::munmap(m, 2 * pagina);
-      }
-    }
-    ::close(fd);
+    void* m = MapearPatron(std::vector<unsigned char>(1, 0x5A), 2 * pagina);
+    if (!m) return false;
+    auto* p = static_cast<volatile unsigned char*>(m);
+    (void)p[0];
+    p[pagina] = 1;
+    const bool bien = UltimaPropia(m, 2) == 1 && UltimaPropia(m, 1) == -1;
+    ::munmap(m, 2 * pagina);
     return bien;
   }
 
@@ -212,7 +208,7 @@ std::size_t ArregloRepetido::RegistrosEscritos() const {
   const std::size_t cuenta = tamano_ ? bytes_ / tamano_ : 0;
   // Only the pattern's own pages tell: an ordinary allocation, or fresh pages of zeros
   // (which the system may show as its zero page), count whole.
-  if (!datos_ || !compartido_ || std::all_of(molde_.begin(), molde_.end(), [](unsigned char b) { return b == 0; }))
+  if (!datos_ || !compartido_ || SoloCeros(molde_))
     return cuenta;
   static const MapaPaginas mapa;
   const std::size_t pagina = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));

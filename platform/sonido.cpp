@@ -21,7 +21,6 @@ std::uint32_t Le32(const unsigned char* p) {
 
 }  // namespace
 
-
 std::optional<SonidoWav> LeerWav(std::string_view archivo) {
   std::FILE* f = AbrirArchivo(archivo, "rb");
   if (!f) return std::nullopt;

@@ -409,7 +409,6 @@ namespace {
 bool Indexada(int s) { return CadenaIndexada(s) >= 0; }
 
 // Publishes the index for CadenaIndexada.
-
 void Publicar() {
   const bool hay = indice.activo && !indice.cadena.empty();
   detalle_indice::Cadenas = hay ? indice.cadena.data() : nullptr;
@@ -526,7 +525,6 @@ void ActualizarIndiceCadenas() {
   ConstruirIndice();
   Publicar();
 }
-
 
 int MiembrosCadena(int s) {
   if (Indexada(s)) return indice.miembros[indice.cadena[s]];
