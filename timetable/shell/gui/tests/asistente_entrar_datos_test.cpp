@@ -183,9 +183,14 @@ class EntradaGuiada : public AsistenteEntrarDatos {
     Activar(ventana);
   }
 
-  // A click on a window brings it to the front, when it takes the focus at all.
+  // A click on a window brings it to the front, when it takes the focus at all. Under a
+  // window manager the activation comes later: what the test does next waits for it, as a
+  // user's typing goes to the window in front.
   static void Activar(QWidget* w) {
-    if (!(w->windowFlags() & Qt::WindowDoesNotAcceptFocus)) w->activateWindow();
+    if (!(w->windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
+      w->activateWindow();
+      QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 5000);
+    }
     QApplication::processEvents();
   }
   // A button of the guide clicked in the guide's window; then back into the main window.
@@ -271,6 +276,7 @@ TEST_F(EntradaGuiada, LasFichasTecleadasEnElAsistenteSonLasQueSeGuardan) {
   {
     QWidget otra;
     otra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
     Activar(&otra);
     Activar(ventana);
   }
