@@ -735,30 +735,42 @@ int ComprobarContiguidad(int miembro, int t, signed char nivel) {
   return resultado;
 }
 
+void CargaDiaMinimo(int profesor, int d, int& cuenta, int& largo) {
+  cuenta = largo = 0;
+  if (profesor < 0 || profesor >= CapProfesores) return;
+  const int unidad = DuracionUnidad();
+  const int porDia = CasillasDia();
+  const std::int32_t* celdas = CeldasProfesores[profesor];
+  for (int h = 0; h < porDia; h += unidad) {
+    const int x = celdas[d * porDia + h];
+    if (!SesionValida(x) || Sesiones[x].Tipo == 'G') continue;
+    ++cuenta;
+    largo += Sesiones[x].Duracion;
+  }
+}
+
 int ComprobarMinimoSesiones(int profesor, int miembro, int t, signed char nivel) {
   if (nivel == 0) return 1;
   const TSesion* m = SesionValida(miembro) ? &Sesiones[miembro] : nullptr;
   if (m && m->PosicionUnidad != 0) return 1;
   if (profesor < 0) profesor = m ? ProfesorParaColocar(*m) : -1;
   if (profesor < 0 || profesor >= NumProfesores || profesor >= kCapHorasClaseCache) return 1;
-  const TEntidad& ficha = FichasProfesores[profesor];
-  const int unidad = DuracionUnidad();
-  const int porDia = CasillasDia();
-  const int maximo = ficha.MAXHDIA * unidad, minimo = ficha.MINHDIA * unidad;
-
   // Kept between calls: the test runs for every candidate of the search.
   static std::vector<int> cuenta, largo;
   cuenta.assign(NumDias, 0);
   largo.assign(NumDias, 0);
-  const std::int32_t* celdas = CeldasProfesores[profesor];
-  for (int d = 0; d < NumDias; ++d)
-    for (int h = 0; h < porDia; h += unidad) {
-      const int c = d * porDia + h;
-      const int x = celdas[c];
-      if (!SesionValida(x) || Sesiones[x].Tipo == 'G') continue;
-      ++cuenta[d];
-      largo[d] += Sesiones[x].Duracion;
-    }
+  for (int d = 0; d < NumDias; ++d) CargaDiaMinimo(profesor, d, cuenta[d], largo[d]);
+  return MinimoSesionesConCargas(profesor, miembro, t, cuenta.data(), largo.data());
+}
+
+int MinimoSesionesConCargas(int profesor, int miembro, int t, int* cuenta, int* largo) {
+  const TSesion* m = SesionValida(miembro) ? &Sesiones[miembro] : nullptr;
+  if (m && m->PosicionUnidad != 0) return 1;
+  if (profesor < 0 || profesor >= NumProfesores || profesor >= kCapHorasClaseCache) return 1;
+  const TEntidad& ficha = FichasProfesores[profesor];
+  const int unidad = DuracionUnidad();
+  const int porDia = CasillasDia();
+  const int maximo = ficha.MAXHDIA * unidad, minimo = ficha.MINHDIA * unidad;
   int diaMiembro = -1;
   if (m && t >= 0 && m->Tipo != 'G') {
     diaMiembro = (t + m->Desplazamiento * unidad) / porDia;

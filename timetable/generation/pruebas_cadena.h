@@ -64,6 +64,11 @@ int ComprobarPreferencias(int miembro, int t, signed char nivel);
 int ComprobarContiguidad(int miembro, int t, signed char nivel);
 // profesor -1: the member's teacher; t -1 with no member (-1): the teacher as it stands.
 int ComprobarMinimoSesiones(int profesor, int miembro, int t, signed char nivel);
+// The same test in two steps, for a caller that keeps a teacher's day loads: the sessions
+// (not of kind 'G') the teacher holds on day d and their length, then the verdict from
+// those loads of every day (NumDias entries each; the member's day gets it added).
+void CargaDiaMinimo(int profesor, int d, int& cuenta, int& largo);
+int MinimoSesionesConCargas(int profesor, int miembro, int t, int* cuenta, int* largo);
 int ComprobarPonderacion(int miembro, int t, signed char nivel);
 // Adds the head of the chain of s to the first free entry unless one of the first ten
 // entries is already of that chain. true when added.

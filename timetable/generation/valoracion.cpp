@@ -65,10 +65,14 @@ bool EnConexionFlexible(int s) {
 struct TValoracionViva {
   struct TProfesor {
     int cifras[5] = {};  // gaps, 'p' hours, 'x' hours, broken conditions, minimum failed
+    // Of each day: in half hours the gaps, the cells 'x' or 'z' and those 'p' or stricter;
+    // the sessions and their length the minimum test counts.
+    int dias[8][5] = {};
   };
   struct TSesionViva {
     bool real = false;
     bool alternanciaFija = true;  // read from its group: the choices of a run do not change it
+    std::uint8_t leidos = 0;      // the days its terms read where it was last valued (DiasLeidos)
     unsigned sello = 0;
     int ponderacion = 0, deficit = 0;
   };
@@ -157,16 +161,36 @@ int Fila(const std::int32_t* celdas, bool nueva = true) {
   return *id;
 }
 
-void CifrasProfesor(int p, int* cifras) {
+// The figures of teacher p, its day counts (gaps, cells, the minimum test's loads) taken
+// again on the days of dias only (bit per day, all bits: every day): the others' stand.
+void CifrasProfesor(int p, unsigned dias) {
+  TValoracionViva::TProfesor& f = viva.profesor[p];
+  const std::int32_t* ocupacion = OcupacionDe(FichasProfesores, p);
+  const char* patron = viva.patrones.data() + static_cast<std::size_t>(p) * kCasillas;
   int h = 0, x = 0, enP = 0;
-  HuecosOcupacion(OcupacionDe(FichasProfesores, p), viva.patrones.data() + static_cast<std::size_t>(p) * kCasillas, &h,
-                  &x, &enP);
+  for (int d = 0; d < NumDias && d < 8; ++d) {
+    int* dia = f.dias[d];
+    if (dias >> d & 1u) HuecosDia(ocupacion, patron, d, &dia[0], &dia[1], &dia[2]);
+    h += dia[0];
+    x += dia[1];
+    enP += dia[2];
+  }
+  int* cifras = f.cifras;
   cifras[0] = h / 2;
   cifras[1] = enP / 2;
   cifras[2] = x / 2;
   cifras[3] = ContarIncumplimientos(CeldasProfesores[p], FichasProfesores[p].CodigosPref);
-  cifras[4] = MinimoSesionesProf &&
-              !ComprobarMinimoSesiones(p, -1, -1, static_cast<signed char>(MinimoSesionesProf));
+  cifras[4] = 0;
+  if (MinimoSesionesProf) {
+    int cuenta[8], largo[8];
+    for (int d = 0; d < NumDias && d < 8; ++d) {
+      int* dia = f.dias[d];
+      if (dias >> d & 1u) CargaDiaMinimo(p, d, dia[3], dia[4]);
+      cuenta[d] = dia[3];
+      largo[d] = dia[4];
+    }
+    cifras[4] = !MinimoSesionesConCargas(p, -1, -1, cuenta, largo);
+  }
 }
 
 // The ponderación failure and the alternation deficit of a real session where it stands.
@@ -178,6 +202,20 @@ void TerminosSesion(int s, int& ponderacion, int& deficit) {
   const int t = m.Casilla - (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad();
   if (PesoPonder != 0 && !ComprobarPonderacion(s, t, NivelPonderFin)) ponderacion = 1;
   if (PesoAlter != 0) deficit = 2 - ComprobarAlternancia(m, m.Casilla, 2);
+}
+
+// The days whose cells the terms of a placed session read (bit per day, all bits for any):
+// the ponderación its unit's day in its group, the alternation the days either side of its
+// own in its alternation row.
+std::uint8_t DiasLeidos(const TSesion& m, int porDia) {
+  if (m.Casilla < 0 || porDia <= 0) return 0;  // unplaced: no terms
+  const int dia = m.Casilla / porDia;
+  const int diaUnidad = (m.Casilla - m.PosicionUnidad * DuracionUnidad()) / porDia;
+  if (dia > 6 || diaUnidad < 0 || diaUnidad > 7) return 0xFF;
+  unsigned dias = 0;
+  if (PesoPonder != 0) dias |= 1u << diaUnidad;
+  if (PesoAlter != 0) dias |= (dia > 0 ? 1u << (dia - 1) : 0u) | 1u << (dia + 1);
+  return static_cast<std::uint8_t>(dias);
 }
 
 void SumarProfesor(const TValoracionViva::TProfesor& f, int signo) {
@@ -215,7 +253,7 @@ void ConstruirViva() {
     if (FichasProfesores[p].Indice == kNinguno) continue;
     PatronHuecos(FichasProfesores, p, v.patrones.data() + static_cast<std::size_t>(p) * kCasillas);
     v.profesorDeFila[Fila(CeldasProfesores[p])] = p;
-    CifrasProfesor(p, v.profesor[p].cifras);
+    CifrasProfesor(p, 0xFFu);
     SumarProfesor(v.profesor[p], 1);
   }
   v.sesion.resize(std::max(std::min(UltimaSesion + 1, CapSesiones), 0));
@@ -234,6 +272,7 @@ void ConstruirViva() {
       v.sinGrupo.push_back(s);
     }
     TerminosSesion(s, e.ponderacion, e.deficit);
+    e.leidos = DiasLeidos(m, CasillasDia());
     SumarSesion(e, 1);
   }
   DiarioColocacion.Vaciar();
@@ -245,6 +284,7 @@ void ActualizarViva() {
   TValoracionViva& v = viva;
   TDiarioColocacion& d = DiarioColocacion;
   const unsigned sello = ++v.sello;
+  const int porDia = CasillasDia();
   auto revalorar = [&](int s) {
     if (s < 0 || s >= static_cast<int>(v.sesion.size())) return;
     TValoracionViva::TSesionViva& e = v.sesion[s];
@@ -252,23 +292,14 @@ void ActualizarViva() {
     e.sello = sello;
     SumarSesion(e, -1);
     TerminosSesion(s, e.ponderacion, e.deficit);
+    e.leidos = DiasLeidos(Sesiones[s], porDia);
     SumarSesion(e, 1);
   };
-  // The rows that changed, each with the days it changed on. The journal notes the same few
-  // rows over and over: a small table of the pointers met answers most of them.
+  // The rows that changed, each with the days it changed on (the journal notes each once).
   std::vector<int>& tocadas = v.tocadas;
   tocadas.clear();
-  constexpr int kVistas = 64;
-  struct TVista {
-    const std::int32_t* celdas = nullptr;
-    int fila = -1;
-  } vistas[kVistas];
   for (std::size_t k = 0; k < d.filas.size(); ++k) {
-    const std::int32_t* celdas = d.filas[k];
-    const std::uint64_t clave = reinterpret_cast<std::uintptr_t>(celdas) / sizeof(std::int32_t);
-    TVista& vista = vistas[(clave * 0x9E3779B97F4A7C15ull) >> 58];  // 64 slots
-    if (vista.celdas != celdas || !celdas) vista = {celdas, Fila(celdas, false)};
-    const int f = vista.fila;
+    const int f = Fila(d.filas[k], false);
     if (f < 0) continue;  // nobody reads it
     if (v.selloFila[f] != sello) {
       v.selloFila[f] = sello;
@@ -277,22 +308,18 @@ void ActualizarViva() {
     }
     v.diasFila[f] |= k < d.dias.size() ? d.dias[k] : 0xFF;
   }
-  const int porDia = CasillasDia();
   for (int f : tocadas) {
     if (const int p = v.profesorDeFila[f]; p >= 0) {
       SumarProfesor(v.profesor[p], -1);
-      CifrasProfesor(p, v.profesor[p].cifras);
+      CifrasProfesor(p, v.diasFila[f]);
       SumarProfesor(v.profesor[p], 1);
     }
-    // A session's terms read its row on its own day and the two days either side; one that
-    // moved is valued again below.
+    // A session that moved is valued again below; one that stayed, when its terms read a
+    // day the row changed on.
     const unsigned dias = v.diasFila[f];
-    const unsigned cerca = dias | dias << 1 | dias << 2 | dias >> 1 | dias >> 2;
     for (int s : v.lectores[f]) {
-      const int casilla = Sesiones[s].Casilla;
-      if (casilla < 0 || porDia <= 0) continue;
-      const int dia = casilla / porDia;
-      if (dia > 7 || dias == 0xFF || (cerca >> dia & 1u)) revalorar(s);
+      const unsigned leidos = v.sesion[s].leidos;
+      if (leidos != 0 && (dias == 0xFF || (leidos & dias) != 0)) revalorar(s);
     }
   }
   for (int s : d.sesiones) revalorar(s);

@@ -124,14 +124,10 @@ void Anotar(int s, int g, int p, int a, std::uint8_t dias) {
     d.desbordado = true;
     return;
   }
-  d.sesiones.push_back(s);
-  auto anotar = [&](const std::int32_t* fila) {
-    d.filas.push_back(fila);
-    d.dias.push_back(dias);
-  };
-  if (hayG) anotar(CeldasGrupos[g]);
-  if (hayP) anotar(CeldasProfesores[p]);
-  if (hayA) anotar(CeldasAulas[a]);
+  d.NotarSesion(s);
+  if (hayG) d.NotarFila(FilaGrupo(g), CeldasGrupos[g], dias);
+  if (hayP) d.NotarFila(FilaProfesor(p), CeldasProfesores[p], dias);
+  if (hayA) d.NotarFila(FilaAula(a), CeldasAulas[a], dias);
 }
 
 template <typename F>
@@ -780,14 +776,13 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
     }
     return (guardada->anotados & bit) != 0;
   };
-  const bool m2 = anotado(dia - 2), m1 = anotado(dia - 1), p1 = anotado(dia + 1),
-             p2 = anotado(dia + 2);
-
+  // Each day is read only when the answer needs it.
   if (alt) {
     if (NumDias - k == 2 && NumDias % 2 == 1) return dia % 2 == 1 ? -1 : 2;
-    return (m1 || p1) ? -1 : 2;
+    return (anotado(dia - 1) || anotado(dia + 1)) ? -1 : 2;
   }
-  if (nivel == 1) return ((m2 && m1) || (p1 && p2) || (m1 && p1)) ? 0 : 1;
+  const bool m1 = anotado(dia - 1), p1 = anotado(dia + 1);
+  if (nivel == 1) return ((m1 && p1) || (m1 && anotado(dia - 2)) || (p1 && anotado(dia + 2))) ? 0 : 1;
   return (m1 || p1) ? 0 : 3;
 }
 

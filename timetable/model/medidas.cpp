@@ -238,38 +238,47 @@ const TLimitesBandas& LimitesBandas() {
 
 }  // namespace
 
-void HuecosOcupacion(const std::int32_t* ocupacion, const char* patron, int* huecos, int* enX, int* enP) {
+void HuecosDia(const std::int32_t* ocupacion, const char* patron, int d, int* huecos, int* enX, int* enP) {
   *huecos = *enX = *enP = 0;
   if (!ocupacion) return;
   const int porDia = CasillasDia();
   const TLimitesBandas& bandas = LimitesBandas();
   const bool* empieza = bandas.empieza;
   const bool* acaba = bandas.acaba;
+  const std::int32_t* dia = ocupacion + d * porDia;
+  const char* cuadro = patron + d * porDia;
   int h = 0, x = 0, p = 0;
-  for (int d = 0; d < NumDias; ++d) {
-    const std::int32_t* dia = ocupacion + d * porDia;
-    const char* cuadro = patron + d * porDia;
-    int primera = 0, ultima = -1, cuenta = 0;
-    for (int k = 0; k < porDia; ++k) {
-      if (empieza[k]) {
-        primera = porDia + 1;
-        ultima = -1;
-        cuenta = 0;
-      }
-      if (dia[k] >= 0) {
-        ++cuenta;
-        primera = std::min(primera, k);
-        ultima = k;
-        const char c = cuadro[k];
-        x += c == 'x' || c == 'z';
-        p += c == 'p' || c == 'x' || c == 'z';
-      }
-      if (acaba[k] && ultima != -1) h += ultima - primera + 1 - cuenta;
+  int primera = 0, ultima = -1, cuenta = 0;
+  for (int k = 0; k < porDia; ++k) {
+    if (empieza[k]) {
+      primera = porDia + 1;
+      ultima = -1;
+      cuenta = 0;
     }
+    if (dia[k] >= 0) {
+      ++cuenta;
+      primera = std::min(primera, k);
+      ultima = k;
+      const char c = cuadro[k];
+      x += c == 'x' || c == 'z';
+      p += c == 'p' || c == 'x' || c == 'z';
+    }
+    if (acaba[k] && ultima != -1) h += ultima - primera + 1 - cuenta;
   }
   *huecos = h;
   *enX = x;
   *enP = p;
+}
+
+void HuecosOcupacion(const std::int32_t* ocupacion, const char* patron, int* huecos, int* enX, int* enP) {
+  *huecos = *enX = *enP = 0;
+  for (int d = 0; d < NumDias && ocupacion; ++d) {
+    int h = 0, x = 0, p = 0;
+    HuecosDia(ocupacion, patron, d, &h, &x, &p);
+    *huecos += h;
+    *enX += x;
+    *enP += p;
+  }
 }
 
 void HuecosEntidad(const TEntidad* fichas, int i, int* huecos, int* enX, int* enP) {

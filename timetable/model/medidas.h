@@ -16,6 +16,8 @@ void HuecosEntidad(const TEntidad* fichas, int i, int* huecos, int* enX, int* en
 // with its condition codes written in (kCasillas cells), then the count over an occupancy.
 void PatronHuecos(const TEntidad* fichas, int i, char* patron);
 void HuecosOcupacion(const std::int32_t* ocupacion, const char* patron, int* huecos, int* enX, int* enP);
+// The count of one day d: the week's is the sum of its days'.
+void HuecosDia(const std::int32_t* ocupacion, const char* patron, int d, int* huecos, int* enX, int* enP);
 // Usable half hours of a week pattern, with the codes (may be null) merged in.
 int HuecosPermitidos(const char* patron, const char* codigos);
 

@@ -262,6 +262,7 @@ TEST_F(Valoracion, DuranteUnaEjecucionDaLoMismoQueRecontarTodo) {
       {m2, Casilla(2, 2)},      {m1, Casilla(3, 1)},      {l1, -1},                 // moves, alternation
       {bloque, Casilla(3, 4)},  {media, -1},              {m3, -1},
       {i1, Casilla(4, 0)},      {m3, Casilla(4, 2)},      {l1, Casilla(4, 1)},
+      {m3, Casilla(1, 0)},  // one move changes both days: a gap goes, 'p' hours and a gap come
   };
   float vistas[kCifrasValoracion] = {};
   int paso = 0;
