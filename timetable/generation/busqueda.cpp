@@ -714,19 +714,18 @@ bool ReposicionExacta(int b) {
       if (g >= 0 && (CeldasGrupos[g][c] == j) != escrita) exacta = false;
       if (p >= 0 && (CeldasProfesores[p][c] == j) != escrita) exacta = false;
       if (a < 0 || !exacta) continue;
-      int propia = -1;
-      for (int capa = 0; capa < kCapasAula; ++capa)
-        if (CeldasAulas[a][capa * kCasillas + c] == j) propia = capa;
+      const std::int32_t* columna = CeldasAulas[a] + c;
       if (!escrita) {
-        exacta = propia < 0;
+        for (int capa = 0; exacta && capa < kCapasAula; ++capa) exacta = columna[capa * kCasillas] != j;
         continue;
       }
-      exacta = propia >= 0 && propia < capas;
-      for (int capa = 0; exacta && capa < kCapasAula; ++capa) {
-        const int celda = CeldasAulas[a][capa * kCasillas + c];
-        if (capa < propia) exacta = celda != -1 && !MismaCadena(b, celda);
-        else if (capa > propia) exacta = celda == -1;
-      }
+      // Other chains' layers below, then the member's own within the room's layers, then
+      // nothing above.
+      int propia = 0;
+      while (propia < kCapasAula && columna[propia * kCasillas] != -1 && !MismaCadena(b, columna[propia * kCasillas]))
+        ++propia;
+      exacta = propia < capas && columna[propia * kCasillas] == j;
+      for (int capa = propia + 1; exacta && capa < kCapasAula; ++capa) exacta = columna[capa * kCasillas] == -1;
     }
     return exacta;
   });
