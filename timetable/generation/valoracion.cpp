@@ -73,11 +73,14 @@ struct TValoracionViva {
     bool real = false;
     bool alternanciaFija = true;  // read from its group: the choices of a run do not change it
     std::uint8_t leidos = 0;      // the days its terms read where it was last valued (DiasLeidos)
-    unsigned sello = 0;
+    unsigned sello = 0, selloArbol = 0;
     int ponderacion = 0, deficit = 0;
   };
 
   bool valida = false;
+  // The figures are those of the timetable a search started from, and no valuation moved
+  // them since: a combination is that timetable with its tree's moves made.
+  bool base = false;
   // What the figures depend on besides the timetable.
   unsigned version = 0;
   const TSesion* sesiones = nullptr;
@@ -97,6 +100,11 @@ struct TValoracionViva {
   std::vector<std::uint8_t> diasFila;  // the days a row changed on since the last valuation
   std::vector<int> tocadas;            // the rows that changed
   unsigned sello = 0;
+  // The same for the valuation of a tree against the figures held.
+  std::vector<unsigned> selloFilaArbol;
+  std::vector<std::uint8_t> diasFilaArbol;
+  std::vector<int> tocadasArbol, sesionesArbol;
+  unsigned selloArbol = 0;
 
   std::vector<TProfesor> profesor;
   std::vector<char> patrones;  // of each teacher, kCasillas cells: its pattern and codes
@@ -157,14 +165,15 @@ int Fila(const std::int32_t* celdas, bool nueva = true) {
     v.lectores.emplace_back();
     v.selloFila.push_back(0);
     v.diasFila.push_back(0);
+    v.selloFilaArbol.push_back(0);
+    v.diasFilaArbol.push_back(0);
   }
   return *id;
 }
 
 // The figures of teacher p, its day counts (gaps, cells, the minimum test's loads) taken
 // again on the days of dias only (bit per day, all bits: every day): the others' stand.
-void CifrasProfesor(int p, unsigned dias) {
-  TValoracionViva::TProfesor& f = viva.profesor[p];
+void CifrasProfesor(int p, unsigned dias, TValoracionViva::TProfesor& f) {
   const std::int32_t* ocupacion = OcupacionDe(FichasProfesores, p);
   const char* patron = viva.patrones.data() + static_cast<std::size_t>(p) * kCasillas;
   int h = 0, x = 0, enP = 0;
@@ -253,7 +262,7 @@ void ConstruirViva() {
     if (FichasProfesores[p].Indice == kNinguno) continue;
     PatronHuecos(FichasProfesores, p, v.patrones.data() + static_cast<std::size_t>(p) * kCasillas);
     v.profesorDeFila[Fila(CeldasProfesores[p])] = p;
-    CifrasProfesor(p, 0xFFu);
+    CifrasProfesor(p, 0xFFu, v.profesor[p]);
     SumarProfesor(v.profesor[p], 1);
   }
   v.sesion.resize(std::max(std::min(UltimaSesion + 1, CapSesiones), 0));
@@ -311,7 +320,7 @@ void ActualizarViva() {
   for (int f : tocadas) {
     if (const int p = v.profesorDeFila[f]; p >= 0) {
       SumarProfesor(v.profesor[p], -1);
-      CifrasProfesor(p, v.diasFila[f]);
+      CifrasProfesor(p, v.diasFila[f], v.profesor[p]);
       SumarProfesor(v.profesor[p], 1);
     }
     // A session that moved is valued again below; one that stayed, when its terms read a
@@ -355,6 +364,95 @@ void Valorar(TCombinacion& r) {
   else ConstruirViva();
   for (int k = 0; k < kCifrasValoracion; ++k) r.Cifras[k] = static_cast<float>(viva.total[k]);
   Ponderar(r);
+}
+// The valuation of the current timetable into r as the figures held plus what the tree
+// changed, when they are those of the timetable the search started from: the rows its
+// chains left and took, on those days, are the only ones whose cells differ (every step
+// that failed was undone), so only the teachers of those rows, the chains' own sessions and
+// the sessions whose terms read those rows on those days are valued again, against the
+// figures held, which stay as they are. false: r was not valued.
+bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
+  TValoracionViva& v = viva;
+  if (!v.base || !VivaAlDia()) return false;
+  if (++v.selloArbol == 0) {  // the marks' count starts over: none may look current
+    for (TValoracionViva::TSesionViva& e : v.sesion) e.selloArbol = 0;
+    std::fill(v.selloFilaArbol.begin(), v.selloFilaArbol.end(), 0u);
+    v.selloArbol = 1;
+  }
+  const unsigned sello = v.selloArbol;
+  const int unidad = DuracionUnidad();
+  std::vector<int>& tocadas = v.tocadasArbol;
+  std::vector<int>& sesiones = v.sesionesArbol;
+  tocadas.clear();
+  sesiones.clear();
+  auto sesion = [&](int s) {
+    if (s < 0 || s >= static_cast<int>(v.sesion.size())) return;
+    TValoracionViva::TSesionViva& e = v.sesion[s];
+    if (!e.real || e.selloArbol == sello) return;
+    e.selloArbol = sello;
+    sesiones.push_back(s);
+  };
+  auto fila = [&](const std::int32_t* celdas, std::uint8_t dias) {
+    const int f = Fila(celdas, false);
+    if (f < 0) return;
+    if (v.selloFilaArbol[f] != sello) {
+      v.selloFilaArbol[f] = sello;
+      v.diasFilaArbol[f] = 0;
+      tocadas.push_back(f);
+    }
+    v.diasFilaArbol[f] |= dias;
+  };
+  bool cabe = true;
+  auto recorrer = [&](auto&& self, const TNodoBusqueda* nodo) -> void {
+    if (!nodo) return;
+    for (const TEntradaNodo& e : nodo->Entradas) {
+      if (e.Cadena < 0) continue;
+      cabe = RecorrerCadena(e.Cadena, [&](int j) {
+        const TSesion& m = Sesiones[j];
+        if (!EsMiembroReal(m)) return true;
+        sesion(j);
+        const int desde = (m.Desplazamiento + m.PosicionUnidad) * unidad;
+        for (int casilla : {e.CasillaQuitada, e.CasillaNueva}) {
+          if (casilla < 0) continue;
+          const std::uint8_t dias = DiasDe(casilla + desde, casilla + desde + std::max<int>(m.Duracion, 1) - 1);
+          for (int g : {GrupoParaColocar(m), GrupoParaQuitar(m)})
+            if (g >= 0 && g < CapGrupos) fila(CeldasGrupos[g], dias);
+          for (int p : {ProfesorParaColocar(m), ProfesorParaQuitar(m)})
+            if (p >= 0 && p < CapProfesores) fila(CeldasProfesores[p], dias);
+        }
+        return true;
+      }) && cabe;
+      self(self, e.Hijo);
+    }
+  };
+  recorrer(recorrer, arbol);
+  if (!cabe) return false;
+
+  long long total[kCifrasValoracion];
+  std::copy(std::begin(v.total), std::end(v.total), total);
+  for (int f : tocadas) {
+    const unsigned dias = v.diasFilaArbol[f];
+    if (const int p = v.profesorDeFila[f]; p >= 0) {
+      TValoracionViva::TProfesor ahora = v.profesor[p];
+      CifrasProfesor(p, dias, ahora);
+      for (int k = 0; k < 5; ++k) total[k] += ahora.cifras[k] - v.profesor[p].cifras[k];
+    }
+    for (int s : v.lectores[f]) {
+      const unsigned leidos = v.sesion[s].leidos;
+      if (leidos != 0 && (dias == 0xFF || (leidos & dias) != 0)) sesion(s);
+    }
+  }
+  for (int s : v.sinGrupo) sesion(s);
+  for (int s : sesiones) {
+    const TValoracionViva::TSesionViva& e = v.sesion[s];
+    int ponderacion = 0, deficit = 0;
+    TerminosSesion(s, ponderacion, deficit);
+    total[5] += ponderacion - e.ponderacion;
+    total[6] += deficit - e.deficit;
+  }
+  for (int k = 0; k < kCifrasValoracion; ++k) r.Cifras[k] = static_cast<float>(total[k]);
+  Ponderar(r);
+  return true;
 }
 }  // namespace
 
@@ -417,6 +515,7 @@ void ValorarEstadoActual() {
   TCombinacion& r = registros[kRegistroValoracion];
   r.NumMovimientos = 0;
   Valorar(r);
+  viva.base = true;
 }
 
 void RecogerMovimientos(const TNodoBusqueda* nodo) { Recoger(nodo, ListaCambios()); }
@@ -433,7 +532,10 @@ void RegistrarCombinacion(const TNodoBusqueda* nodo) {
   TCombinacion& nueva = registros[n];
   registrosEscritos = std::max(registrosEscritos, n + 1);
   nueva = cambios;
-  Valorar(nueva);
+  if (!ValorarArbol(nodo, nueva)) {
+    Valorar(nueva);
+    viva.base = false;  // the figures held are this timetable's now
+  }
   NumCombinaciones = n + 1;
   FijarEtiqueta("labCombEncontradas", std::to_string(NumCombinaciones));
 }

@@ -73,16 +73,6 @@ void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&
 
 constexpr std::size_t kCapacidadDiario = 1 << 20;
 
-// s: the session's index; -1 for a record outside the sessions (the journal gives up).
-// The days of the slots [desde, hasta] as journal bits; a span outside the week gives all.
-std::uint8_t DiasDe(int desde, int hasta) {
-  const int porDia = CasillasDia();
-  if (desde < 0 || hasta < desde || porDia <= 0 || hasta / porDia > 7) return 0xFF;
-  std::uint8_t bits = 0;
-  for (int d = desde / porDia; d <= hasta / porDia; ++d) bits |= static_cast<std::uint8_t>(1u << d);
-  return bits;
-}
-
 std::uint32_t& reloj = detalle_celdas::Reloj;
 unsigned& versionIndice = detalle_indice::Version;
 
@@ -108,7 +98,8 @@ inline void Sellar(int fila, unsigned dias, std::uint32_t sello) {
 
 // Every placement routine that writes or clears cells notes it here, with the group,
 // teacher and room (an index, or negative or 29999 for none) and the days of the cells:
-// the rows get a new stamp on those days, and the journal, while open, notes them.
+// the rows get a new stamp on those days, and the journal, while open, notes them. s: the
+// session's index; -1 for a record outside the sessions (the journal gives up).
 void Anotar(int s, int g, int p, int a, std::uint8_t dias) {
   if (reloj == UINT32_MAX) SellarTodo();
   const std::uint32_t sello = ++reloj;
@@ -358,6 +349,14 @@ void UsarCapa(int a, int capa) {
 }  // namespace
 
 TDiarioColocacion DiarioColocacion;
+
+std::uint8_t DiasDe(int desde, int hasta) {
+  const int porDia = CasillasDia();
+  if (desde < 0 || hasta < desde || porDia <= 0 || hasta / porDia > 7) return 0xFF;
+  std::uint8_t bits = 0;
+  for (int d = desde / porDia; d <= hasta / porDia; ++d) bits |= static_cast<std::uint8_t>(1u << d);
+  return bits;
+}
 
 namespace {
 

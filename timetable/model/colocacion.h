@@ -171,6 +171,8 @@ struct TDiarioColocacion {
   std::vector<std::uint32_t> vueltaFila, vueltaSesion, posicionFila;
 };
 extern TDiarioColocacion DiarioColocacion;
+// The days of the slots [desde, hasta] as journal bits; a span outside the week gives all.
+std::uint8_t DiasDe(int desde, int hasta);
 
 // Change stamps of the cells: one per row (a group's, a teacher's, a room's layers together)
 // and day. Every placement or removal that writes or clears cells of a row on a day gives

@@ -280,19 +280,31 @@ TEST_F(Valoracion, DuranteUnaEjecucionDaLoMismoQueRecontarTodo) {
   comparar();
   for (const Paso& p : pasos) {
     ++paso;
-    if (Sesiones[p.sesion].Casilla >= 0) QuitarCadena(p.sesion);
+    // The step as a search makes it after the valuation of where it starts from: the move is
+    // its tree's, and another chain taken off and put back, as a failed step leaves it.
+    const int antes = CasillaBase(p.sesion);
+    if (antes >= 0) QuitarCadena(p.sesion);
     if (p.casilla >= 0) ColocarCadena(p.sesion, p.casilla);
-    comparar();
-    // A registered combination is valued the same way, the chain placed.
+    for (int otra = 0; otra <= UltimaSesion; ++otra)
+      if (Sesiones[otra].Casilla >= 0 && !MismaCadena(otra, p.sesion)) {
+        const int donde = CasillaBase(otra);
+        QuitarCadena(otra);
+        ColocarCadena(otra, donde);
+        break;
+      }
+    // A registered combination is valued the same way.
     TNodoBusqueda* raiz = NuevoNodo();
-    raiz->Entradas[0] = {p.sesion, -1, p.casilla, nullptr, nullptr};
+    raiz->Entradas[0] = {p.sesion, antes, p.casilla, nullptr, nullptr};
     LimpiarCombinaciones(0);
     RegistrarCombinacion(raiz);
     LiberarArbol(raiz);
     TCombinacion completa{};
     ValorarEn(completa);
     ASSERT_EQ(NumCombinaciones, 1);
+    for (int k = 0; k < kCifrasValoracion; ++k)
+      EXPECT_EQ(Combinaciones[0].Cifras[k], completa.Cifras[k]) << "paso " << paso << ", cifra " << k;
     EXPECT_EQ(Combinaciones[0].Valor, completa.Valor) << "paso " << paso;
+    comparar();
   }
   // Every figure the table is about took part.
   for (int k : {0, 1, 2, 4, 5, 6}) EXPECT_GT(vistas[k], 0) << "cifra " << k;
