@@ -350,14 +350,6 @@ void UsarCapa(int a, int capa) {
 
 TDiarioColocacion DiarioColocacion;
 
-std::uint8_t DiasDe(int desde, int hasta) {
-  const int porDia = CasillasDia();
-  if (desde < 0 || hasta < desde || porDia <= 0 || hasta / porDia > 7) return 0xFF;
-  std::uint8_t bits = 0;
-  for (int d = desde / porDia; d <= hasta / porDia; ++d) bits |= static_cast<std::uint8_t>(1u << d);
-  return bits;
-}
-
 namespace {
 
 // The occupancy the alternation test looks at, and its row for SelloFila (-1 none).

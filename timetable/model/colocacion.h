@@ -172,7 +172,13 @@ struct TDiarioColocacion {
 };
 extern TDiarioColocacion DiarioColocacion;
 // The days of the slots [desde, hasta] as journal bits; a span outside the week gives all.
-std::uint8_t DiasDe(int desde, int hasta);
+inline std::uint8_t DiasDe(int desde, int hasta) {
+  const int porDia = CasillasDia();
+  if (desde < 0 || hasta < desde || porDia <= 0 || hasta / porDia > 7) return 0xFF;
+  std::uint8_t bits = 0;
+  for (int d = desde / porDia; d <= hasta / porDia; ++d) bits |= static_cast<std::uint8_t>(1u << d);
+  return bits;
+}
 
 // Change stamps of the cells: one per row (a group's, a teacher's, a room's layers together)
 // and day. Every placement or removal that writes or clears cells of a row on a day gives
