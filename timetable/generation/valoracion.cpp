@@ -56,6 +56,36 @@ bool EnConexionFlexible(int s) {
   return SesionValida(s) && Sesiones[s].ConexionFlex != kNinguno;
 }
 
+// The rows a valuation finds changed, each once with the days it changed on (bit per day,
+// all bits: any day), in the order met.
+struct TFilasTocadas {
+  std::vector<int> filas;
+  std::vector<std::uint8_t> dias;  // of each row id
+  void Anadir() {  // one more row id
+    vuelta_.push_back(0);
+    dias.push_back(0);
+  }
+  void Empezar() {
+    filas.clear();
+    if (++actual_ == 0) {  // the count starts over: no row may look met
+      std::fill(vuelta_.begin(), vuelta_.end(), 0u);
+      actual_ = 1;
+    }
+  }
+  void Notar(int f, std::uint8_t enDias) {
+    if (vuelta_[f] != actual_) {
+      vuelta_[f] = actual_;
+      dias[f] = 0;
+      filas.push_back(f);
+    }
+    dias[f] |= enDias;
+  }
+
+ private:
+  std::vector<unsigned> vuelta_;  // of each row id: the valuation that last met it
+  unsigned actual_ = 0;
+};
+
 // The valuation kept from one combination to the next while a run's chain index is active:
 // the figures of every teacher and the ponderación and alternation terms of every session.
 // The placement journal says which sessions moved and which occupancy rows they wrote or
@@ -96,14 +126,11 @@ struct TValoracionViva {
   std::unordered_map<const std::int32_t*, int> idFila;  // of other cells
   std::vector<int> profesorDeFila;
   std::vector<std::vector<int>> lectores;
-  std::vector<unsigned> selloFila;
-  std::vector<std::uint8_t> diasFila;  // the days a row changed on since the last valuation
-  std::vector<int> tocadas;            // the rows that changed
+  TFilasTocadas tocadas;  // since the last valuation
   unsigned sello = 0;
   // The same for the valuation of a tree against the figures held.
-  std::vector<unsigned> selloFilaArbol;
-  std::vector<std::uint8_t> diasFilaArbol;
-  std::vector<int> tocadasArbol, sesionesArbol;
+  TFilasTocadas tocadasArbol;
+  std::vector<int> sesionesArbol;
   unsigned selloArbol = 0;
 
   std::vector<TProfesor> profesor;
@@ -163,10 +190,8 @@ int Fila(const std::int32_t* celdas, bool nueva = true) {
     *id = static_cast<int>(v.profesorDeFila.size());
     v.profesorDeFila.push_back(-1);
     v.lectores.emplace_back();
-    v.selloFila.push_back(0);
-    v.diasFila.push_back(0);
-    v.selloFilaArbol.push_back(0);
-    v.diasFilaArbol.push_back(0);
+    v.tocadas.Anadir();
+    v.tocadasArbol.Anadir();
   }
   return *id;
 }
@@ -225,6 +250,11 @@ std::uint8_t DiasLeidos(const TSesion& m, int porDia) {
   if (PesoPonder != 0) dias |= 1u << diaUnidad;
   if (PesoAlter != 0) dias |= (dia > 0 ? 1u << (dia - 1) : 0u) | 1u << (dia + 1);
   return static_cast<std::uint8_t>(dias);
+}
+
+// Whether the terms of e, where it was last valued, read a day of dias.
+bool LeeDias(const TValoracionViva::TSesionViva& e, unsigned dias) {
+  return e.leidos != 0 && (dias == 0xFF || (e.leidos & dias) != 0);
 }
 
 void SumarProfesor(const TValoracionViva::TProfesor& f, int signo) {
@@ -305,31 +335,22 @@ void ActualizarViva() {
     SumarSesion(e, 1);
   };
   // The rows that changed, each with the days it changed on (the journal notes each once).
-  std::vector<int>& tocadas = v.tocadas;
-  tocadas.clear();
-  for (std::size_t k = 0; k < d.filas.size(); ++k) {
-    const int f = Fila(d.filas[k], false);
-    if (f < 0) continue;  // nobody reads it
-    if (v.selloFila[f] != sello) {
-      v.selloFila[f] = sello;
-      v.diasFila[f] = 0;
-      tocadas.push_back(f);
-    }
-    v.diasFila[f] |= k < d.dias.size() ? d.dias[k] : 0xFF;
-  }
-  for (int f : tocadas) {
+  TFilasTocadas& tocadas = v.tocadas;
+  tocadas.Empezar();
+  for (std::size_t k = 0; k < d.filas.size(); ++k)
+    if (const int f = Fila(d.filas[k], false); f >= 0)  // else nobody reads it
+      tocadas.Notar(f, k < d.dias.size() ? d.dias[k] : 0xFF);
+  for (int f : tocadas.filas) {
+    const unsigned dias = tocadas.dias[f];
     if (const int p = v.profesorDeFila[f]; p >= 0) {
       SumarProfesor(v.profesor[p], -1);
-      CifrasProfesor(p, v.diasFila[f], v.profesor[p]);
+      CifrasProfesor(p, dias, v.profesor[p]);
       SumarProfesor(v.profesor[p], 1);
     }
     // A session that moved is valued again below; one that stayed, when its terms read a
     // day the row changed on.
-    const unsigned dias = v.diasFila[f];
-    for (int s : v.lectores[f]) {
-      const unsigned leidos = v.sesion[s].leidos;
-      if (leidos != 0 && (dias == 0xFF || (leidos & dias) != 0)) revalorar(s);
-    }
+    for (int s : v.lectores[f])
+      if (LeeDias(v.sesion[s], dias)) revalorar(s);
   }
   for (int s : d.sesiones) revalorar(s);
   // Their rows follow the teacher or room chosen, which may have changed meanwhile.
@@ -365,6 +386,7 @@ void Valorar(TCombinacion& r) {
   for (int k = 0; k < kCifrasValoracion; ++k) r.Cifras[k] = static_cast<float>(viva.total[k]);
   Ponderar(r);
 }
+
 // The valuation of the current timetable into r as the figures held plus what the tree
 // changed, when they are those of the timetable the search started from: the rows its
 // chains left and took, on those days, are the only ones whose cells differ (every step
@@ -376,14 +398,13 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
   if (!v.base || !VivaAlDia()) return false;
   if (++v.selloArbol == 0) {  // the marks' count starts over: none may look current
     for (TValoracionViva::TSesionViva& e : v.sesion) e.selloArbol = 0;
-    std::fill(v.selloFilaArbol.begin(), v.selloFilaArbol.end(), 0u);
     v.selloArbol = 1;
   }
   const unsigned sello = v.selloArbol;
   const int unidad = DuracionUnidad();
-  std::vector<int>& tocadas = v.tocadasArbol;
+  TFilasTocadas& tocadas = v.tocadasArbol;
   std::vector<int>& sesiones = v.sesionesArbol;
-  tocadas.clear();
+  tocadas.Empezar();
   sesiones.clear();
   auto sesion = [&](int s) {
     if (s < 0 || s >= static_cast<int>(v.sesion.size())) return;
@@ -393,14 +414,7 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
     sesiones.push_back(s);
   };
   auto fila = [&](const std::int32_t* celdas, std::uint8_t dias) {
-    const int f = Fila(celdas, false);
-    if (f < 0) return;
-    if (v.selloFilaArbol[f] != sello) {
-      v.selloFilaArbol[f] = sello;
-      v.diasFilaArbol[f] = 0;
-      tocadas.push_back(f);
-    }
-    v.diasFilaArbol[f] |= dias;
+    if (const int f = Fila(celdas, false); f >= 0) tocadas.Notar(f, dias);
   };
   bool cabe = true;
   auto recorrer = [&](auto&& self, const TNodoBusqueda* nodo) -> void {
@@ -430,17 +444,15 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
 
   long long total[kCifrasValoracion];
   std::copy(std::begin(v.total), std::end(v.total), total);
-  for (int f : tocadas) {
-    const unsigned dias = v.diasFilaArbol[f];
+  for (int f : tocadas.filas) {
+    const unsigned dias = tocadas.dias[f];
     if (const int p = v.profesorDeFila[f]; p >= 0) {
       TValoracionViva::TProfesor ahora = v.profesor[p];
       CifrasProfesor(p, dias, ahora);
       for (int k = 0; k < 5; ++k) total[k] += ahora.cifras[k] - v.profesor[p].cifras[k];
     }
-    for (int s : v.lectores[f]) {
-      const unsigned leidos = v.sesion[s].leidos;
-      if (leidos != 0 && (dias == 0xFF || (leidos & dias) != 0)) sesion(s);
-    }
+    for (int s : v.lectores[f])
+      if (LeeDias(v.sesion[s], dias)) sesion(s);
   }
   for (int s : v.sinGrupo) sesion(s);
   for (int s : sesiones) {
