@@ -296,9 +296,7 @@ void TFormGenerar::InstalarInformes() {
   TInformesGeneracion& i = InformesGeneracion;
   i = {};
   i.RefrescarCuadritos = [this] { RefrescarCuadritos(); };
-  i.Etiqueta = [this](const char* nombre, const std::string& texto) {
-    if (auto* l = findChild<QLabel*>(QString::fromLatin1(nombre))) l->setText(DeCp1252(texto));
-  };
+  i.Etiqueta = [this](const char* nombre, const std::string& texto) { FijarEtiquetaVentana(nombre, texto); };
   i.RelojSesion = [this](bool enMarcha) {
     if (enMarcha) OvcClockSesion->Iniciar();
     else OvcClockSesion->Parar();
@@ -318,6 +316,11 @@ void TFormGenerar::FormCreate() {
                     labProhib, labPot, labTextoGen, labCombEncontradas})
     l->clear();
   memoriaMostrada_.reset();
+  memoriaPendiente_.reset();
+  etiquetas_.clear();
+  for (QLabel* l : {labPond, labAlter, labContig, labPrefer, labProhib, labPot, labCombEncontradas})
+    etiquetas_.push_back({l->objectName().toStdString(), l, {}, false});
+  cuadritosPendientes_ = false;
 
   if (DataMod && !DataMod->TablaConfGen.Active()) {
     try {
@@ -486,6 +489,7 @@ void TFormGenerar::BGenerarClick() {
   enMarcha_ = true;
   OvcClockTotal->Continuar();
   motor_->Generar();
+  MostrarPendiente();
   OvcClockTotal->Parar();
   OvcClockSesion->Parar();
   Timer1Timer();
@@ -561,11 +565,10 @@ TGanchosMotor TFormGenerar::GanchosMotor() {
     labActSes->setNum(actual);
     labSinColSes->setNum(sinColocar);
   };
-  // Asked at every chain test: the label is written only when its figure changes.
+  // Asked at every chain test: the figure waits for the next turn of the event queue.
   g.Memoria = [this](int valor) {
-    if (memoriaMostrada_ == valor) return;
-    memoriaMostrada_ = valor;
-    labMemDisp->setNum(valor);
+    memoriaPendiente_ = valor;
+    if (!enMarcha_) MostrarPendiente();
   };
   g.Bombear = [this] { Bombear(); };
   g.BotonesRepaso = [this] {
@@ -594,10 +597,11 @@ TGanchosMotor TFormGenerar::GanchosMotor() {
 
 void TFormGenerar::Bombear() {
   // Called at every chain test, a few microseconds apart: the clock is read one call in 16.
-  if (ultimoPaso_.isValid() && ++llamadasSinPaso_ < 16) return;
+  if (++llamadasSinPaso_ < 16 && ultimoPaso_.isValid()) return;
   llamadasSinPaso_ = 0;
   if (ultimoPaso_.isValid() && ultimoPaso_.elapsed() < kMsEntrePasos) return;
   ultimoPaso_.start();
+  MostrarPendiente();
   QApplication::processEvents();
   // Closed in mid-run: the run stops wherever it stands (the re-pass that follows a stopped
   // one, too) instead of going on to its end.
@@ -613,6 +617,7 @@ bool TFormGenerar::Pausa(int segundos) {
   reanudar_ = false;
   esperaPausa_ = &espera;
   QTimer::singleShot(segundos * 1000, &espera, &QEventLoop::quit);
+  MostrarPendiente();
   espera.exec();
   esperaPausa_ = nullptr;
   enPausa_ = false;
@@ -620,7 +625,36 @@ bool TFormGenerar::Pausa(int segundos) {
 }
 
 void TFormGenerar::RefrescarCuadritos() {
-  if (DGCuadritos->isVisible()) DGCuadritos->update();
+  cuadritosPendientes_ = true;
+  if (!enMarcha_) MostrarPendiente();
+}
+
+void TFormGenerar::FijarEtiquetaVentana(const char* nombre, const std::string& texto) {
+  auto e = std::find_if(etiquetas_.begin(), etiquetas_.end(),
+                        [nombre](const TEtiquetaPendiente& x) { return x.nombre == nombre; });
+  if (e == etiquetas_.end()) {
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(nombre))) l->setText(DeCp1252(texto));
+    return;
+  }
+  e->texto = texto;
+  e->cambiada = true;
+  if (!enMarcha_) MostrarPendiente();
+}
+
+void TFormGenerar::MostrarPendiente() {
+  for (TEtiquetaPendiente& e : etiquetas_) {
+    if (!e.cambiada) continue;
+    e.cambiada = false;
+    e.etiqueta->setText(DeCp1252(e.texto));
+  }
+  if (memoriaPendiente_ && memoriaPendiente_ != memoriaMostrada_) {
+    memoriaMostrada_ = memoriaPendiente_;
+    labMemDisp->setNum(*memoriaMostrada_);
+  }
+  if (cuadritosPendientes_) {
+    cuadritosPendientes_ = false;
+    if (DGCuadritos->isVisible()) DGCuadritos->update();
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gui/reloj.h"
 #include "timetable/generation/criterios.h"
@@ -141,11 +142,27 @@ class TFormGenerar : public QDialog {
   TGanchosMotor GanchosMotor();
   void Bombear();
   bool Pausa(int segundos);
+  // A label the search writes: kept during a run, shown at once otherwise.
+  void FijarEtiquetaVentana(const char* nombre, const std::string& texto);
+  // Writes what the run asked to show since the last turn of the event queue.
+  void MostrarPendiente();
 
   std::unique_ptr<TMotorGeneracion> motor_;
   QElapsedTimer ultimoPaso_;  // the last turn of the event queue in MostrarMemoria
   int llamadasSinPaso_ = 0;    // calls since the clock was last looked at
   std::optional<int> memoriaMostrada_;  // what labMemDisp shows, once set
+  // What a run asks the window to show at every chain test or step, kept until the event
+  // queue next turns: nothing is painted before then, and writing each figure as it came
+  // cost the run more than the search's own tests.
+  struct TEtiquetaPendiente {
+    std::string nombre;
+    QLabel* etiqueta;
+    std::string texto;
+    bool cambiada;
+  };
+  std::vector<TEtiquetaPendiente> etiquetas_;  // the labels the search writes, by name
+  std::optional<int> memoriaPendiente_;
+  bool cuadritosPendientes_ = false;
   bool cerrado_ = false;
   bool enMarcha_ = false;         // a run is on the call stack
   bool salirPendiente_ = false;   // the window closes when the run returns

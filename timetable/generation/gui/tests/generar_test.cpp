@@ -1,6 +1,7 @@
 // The generation window and its actions, the wizard and the change viewer, on small schools
 // with working tables in a temporary start folder.
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -129,6 +130,31 @@ TEST_F(Generar, PonerTodasColocaLaEscuelaYGuardaLaCopia) {
   EXPECT_TRUE(std::filesystem::exists(raiz_ / "inicio" / "RESPALDO.DAT"));
   EXPECT_EQ(SolucionModificada, 1);  // the copy is not the user's file
   for (const auto& q : dialogos_.Inesperadas()) ADD_FAILURE() << plataforma::Utf8DeCp1252(q.texto);
+}
+
+// The figures the search writes at every test and step reach the window when its event
+// queue turns; once the run has returned the labels show the last the search asked for.
+TEST_F(Generar, LasCifrasDeLaBusquedaAvanzadaQuedanEnLaVentanaAlTerminar) {
+  EscuelaFacil();
+  std::map<std::string, std::string> pedidas, mostradas;
+  std::string memoria;
+  Ejecutar("PonerTodas", [&](TFormGenerar* f) {
+    f->CBGenAvanzada->setChecked(true);
+    f->TrackBarPotencia->setValue(2);
+    auto etiqueta = InformesGeneracion.Etiqueta;
+    InformesGeneracion.Etiqueta = [&, etiqueta](const char* nombre, const std::string& texto) {
+      pedidas[nombre] = texto;
+      etiqueta(nombre, texto);
+    };
+    f->BGenerarClick();
+    for (const auto& [nombre, texto] : pedidas)
+      mostradas[nombre] = plataforma::ACp1252(f->findChild<QLabel*>(QString::fromStdString(nombre))->text());
+    memoria = plataforma::ACp1252(f->labMemDisp->text());
+  });
+  EXPECT_EQ(Colocadas(), 5);
+  EXPECT_TRUE(pedidas.count("labPot") && pedidas.count("labCombEncontradas"));
+  EXPECT_EQ(mostradas, pedidas);
+  EXPECT_EQ(memoria, "1048576");
 }
 
 // Two teachers free only at the first hour, both for the same group: one of the two chains
