@@ -597,10 +597,11 @@ TGanchosMotor TFormGenerar::GanchosMotor() {
 
 void TFormGenerar::Bombear() {
   // Called at every chain test, a few microseconds apart: the clock is read one call in 16.
-  if (++llamadasSinPaso_ < 16 && ultimoPaso_.isValid()) return;
+  if (pasoDado_ && ++llamadasSinPaso_ < 16) return;
   llamadasSinPaso_ = 0;
-  if (ultimoPaso_.isValid() && ultimoPaso_.elapsed() < kMsEntrePasos) return;
+  if (pasoDado_ && ultimoPaso_.elapsed() < kMsEntrePasos) return;
   ultimoPaso_.start();
+  pasoDado_ = true;
   MostrarPendiente();
   QApplication::processEvents();
   // Closed in mid-run: the run stops wherever it stands (the re-pass that follows a stopped

@@ -149,6 +149,7 @@ class TFormGenerar : public QDialog {
 
   std::unique_ptr<TMotorGeneracion> motor_;
   QElapsedTimer ultimoPaso_;  // the last turn of the event queue in MostrarMemoria
+  bool pasoDado_ = false;      // ultimoPaso_ set (asked at every call, without Qt's call)
   int llamadasSinPaso_ = 0;    // calls since the clock was last looked at
   std::optional<int> memoriaMostrada_;  // what labMemDisp shows, once set
   // What a run asks the window to show at every chain test or step, kept until the event
