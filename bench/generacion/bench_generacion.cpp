@@ -317,14 +317,7 @@ struct TEjecucion {
 // not waited; a run longer than the limit is stopped as the Parar button stops it.
 TEjecucion Ejecutar(TEntorno& entorno, const std::string& modo, const std::string& preset, int potencia,
                     unsigned semilla, double limite, long cadenas) {
-  AjustesGeneracionIniciales();
-  // The weights as the configuration file's defaults leave them.
-  PesoHuecos = 50;
-  PesoProhib = 20;
-  PesoPrefer = 10;
-  PesoPonder = 5;
-  PesoAlter = 50;
-  entorno.ConfGenInicial();
+  entorno.AjustesNuevoUsuario();
 
   // The controls as FormCreate sets them from the settings.
   TControlesCondiciones controles;

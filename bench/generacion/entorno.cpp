@@ -9,10 +9,12 @@
 #include "platform/dbase/dbase.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "timetable/generation/ajustes.h"
 #include "timetable/generation/arbol_condiciones.h"
 #include "timetable/generation/criterios.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/errores.h"
+#include "timetable/shell/configuracion.h"
 #include "timetable/tables/creartablas.h"
 #include "timetable/tables/esquemas.h"
 #include "timetable/tables/modulo.h"
@@ -80,4 +82,14 @@ void TEntorno::ConfGenInicial() {
   const TEsquemaTabla confgen = EsquemaConfGen();
   plataforma::CrearTabla(plataforma::RutaPrograma(Inicio), confgen.nombre, confgen.campos, confgen.indices);
   DataMod->TablaConfGen.Open();
+}
+
+void TEntorno::AjustesNuevoUsuario() {
+  AjustesGeneracionIniciales();
+  PesoHuecos = 50;
+  PesoProhib = 20;
+  PesoPrefer = 10;
+  PesoPonder = 5;
+  PesoAlter = 50;
+  ConfGenInicial();
 }

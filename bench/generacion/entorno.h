@@ -43,6 +43,9 @@ class TEntorno {
   // The presets table (confgen.DBF) as a new user's start folder has it: empty. Opened on
   // the data module's component.
   void ConfGenInicial();
+  // The generation settings as a new user starts with them: the defaults, the weights of the
+  // configuration's defaults, an empty presets table.
+  void AjustesNuevoUsuario();
 
   TDialogosBanco Dialogos;
   std::filesystem::path Raiz, Inicio;
