@@ -1,13 +1,15 @@
 // The generation window's benchmark: runs a wizard preset (or Generar todo) through the real
 // generation window on the seeded schools of bench_generacion and prints the run's CPU
 // seconds and the solution's fingerprint. The same case in bench_generacion gives the same
-// fingerprint, so the two lines tell what the window adds to the search.
+// fingerprint, so the two lines tell what the window adds to the search. The window's pause
+// after a failure is set to none: the run is timed, not the wait.
 //
 //   bench_ventana                                   1000 sessions, seed 1, RBMedia1 and RBMedia2
 //   bench_ventana --tamano T --semilla N --accion A [--potencia P]
 #include <QApplication>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +107,7 @@ double Ejecutar(TEntorno& entorno, const TOpciones& o, const std::string& accion
     auto* f = qobject_cast<TFormGenerar*>(d);
     if (!f) return;
     if (o.potencia > 0) f->TrackBarPotencia->setValue(o.potencia);
+    f->EdTiempoParada->setValue(0);  // the pause after a failure is the user's, not the run's
     SembrarAleatorio(static_cast<unsigned>(o.semilla));  // the window seeds from the clock
     const double inicio = SegundosCpu();
     f->BGenerarClick();
