@@ -282,7 +282,9 @@ void TMotorGeneracion::MostrarProgresoGen(int s) {
 
 void TMotorGeneracion::MostrarMemoria() {
   Llamar(g_.Memoria, MemoriaBusqueda * 100);
-  if (cadenaEnMarcha_ && TiempoMaxSesion > 0 && ParadaGeneracion == 0 &&
+  // Asked at every chain test, well under a microsecond apart, of a limit in minutes: the
+  // clock is read one call in 16.
+  if (cadenaEnMarcha_ && TiempoMaxSesion > 0 && ParadaGeneracion == 0 && (++llamadasReloj_ & 15) == 0 &&
       MilisegundosGruesos() - inicioCadena_ > std::int64_t{TiempoMaxSesion} * 60000)
     SaltarSesion();
   Llamar(g_.Bombear);

@@ -126,4 +126,5 @@ class TMotorGeneracion {
   double segundosCpu_ = 0, segundosReloj_ = 0, segundosPausa_ = 0;
   std::int64_t inicioCadena_ = 0;  // milliseconds of the coarse monotonic clock
   bool cadenaEnMarcha_ = false;
+  unsigned llamadasReloj_ = 0;  // MostrarMemoria's calls, for its look at the clock
 };
