@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -48,7 +49,8 @@ double SegundosCpu() {
 int Entero(const std::string& texto, const char* que) {
   char* fin = nullptr;
   const long n = std::strtol(texto.c_str(), &fin, 10);
-  if (texto.empty() || *fin != '\0' || n < 0) throw std::invalid_argument(std::string(que) + " no es un numero: " + texto);
+  if (texto.empty() || *fin != '\0' || n < 0)
+    throw std::invalid_argument(std::string(que) + " no es un numero: " + texto);
   return static_cast<int>(n);
 }
 
@@ -137,8 +139,8 @@ int main(int argc, char** argv) {
       GenerarEscuela(escuela);
       const double segundos = Ejecutar(entorno, o, accion);
       const TRevision r = RevisarSolucion();
-      std::printf("%-8d %7d %-12s %6d/%-6d %9.2f h=%08x\n", o.tamano, o.semilla, accion.c_str(), r.colocadas, r.reales,
-                  segundos, r.firma);
+      std::printf("%-8d %7d %-12s %6d/%-6d %9.2f h=%08x\n", o.tamano, o.semilla, accion.c_str(), r.colocadas,
+                  r.reales, segundos, r.firma);
       std::fflush(stdout);
     }
   } catch (const std::exception& e) {

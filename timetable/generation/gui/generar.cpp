@@ -304,6 +304,7 @@ void TFormGenerar::InstalarInformes() {
   i.EstadoBotones = [this](bool enMarcha) { EstadoBotones(enMarcha); };
   i.LeerCondiciones = [this] { LeerCondicionesVentana(); };
   i.MostrarCambios = [this](int modo) {
+    MostrarPendiente();  // the window stands behind the viewer with the run's figures
     FormVerCambios = new TFormVerCambios(this);
     return ::MostrarCambios(modo);
   };
