@@ -312,9 +312,11 @@ int DiaInicioCandidatos(int s) {
   // Drawn and not used: the ties go to the first day, as the draw sequence expects.
   Aleatorio(NumDias);
   int mejor = 0, menor = -1;
+  const int porDia = CasillasDia();
+  const std::int32_t* fila = CeldasProfesores[profesor];
   for (int d = 0; d < NumDias; ++d) {
     int ocupadas = 0;
-    for (int h = 0; h < CasillasDia(); ++h) ocupadas += CeldasProfesores[profesor][d * CasillasDia() + h] >= 0;
+    for (int h = 0; h < porDia; ++h) ocupadas += fila[d * porDia + h] >= 0;
     if (menor < 0 || ocupadas < menor) {
       menor = ocupadas;
       mejor = d;
@@ -593,9 +595,10 @@ bool CabezaEntraria(int cabeza, int t, const TQuitadas& q) {
   const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
   const int capas = a >= 0 ? CapasUnidad(a, base, m.Duracion) : 0;
   auto disponible = [&](int celda) { return celda == -1 || MismaCadena(cabeza, celda) || q.libre(celda); };
+  const int finDia = (t / porDia + 1) * porDia;  // a cell past the chain's day is not written
   for (int k = 0; k < m.Duracion; ++k) {
     const int c = base + k;
-    if (c < 0 || c >= semana || c / porDia > t / porDia) continue;
+    if (c < 0 || c >= semana || c >= finDia) continue;
     if (g >= 0 && !disponible(CeldasGrupos[g][c])) return false;
     if (p >= 0 && !disponible(CeldasProfesores[p][c])) return false;
     if (a < 0) continue;
@@ -707,10 +710,11 @@ bool ReposicionExacta(int b) {
              MismaEntidad(g, GrupoParaQuitar(m)) && MismaEntidad(p, ProfesorParaQuitar(m)) &&
              MismaEntidad(a, AulaParaQuitar(m));
     const int capas = exacta && a >= 0 ? CapasUnidad(a, m.Casilla, m.Duracion) : 0;
+    const int finDia = (base / porDia + 1) * porDia;
     for (int k = 0; exacta && k < m.Duracion; ++k) {
       const int c = m.Casilla + k;
       if (c < 0 || c >= semana) continue;
-      const bool escrita = c / porDia <= base / porDia;  // the placement writes this cell
+      const bool escrita = c < finDia;  // the placement writes the cells of the base day
       if (g >= 0 && (CeldasGrupos[g][c] == j) != escrita) exacta = false;
       if (p >= 0 && (CeldasProfesores[p][c] == j) != escrita) exacta = false;
       if (a < 0 || !exacta) continue;
@@ -812,10 +816,14 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
   const std::int32_t* cadenas = CadenaIndexada(b) >= 0 ? detalle_indice::Cadenas : nullptr;
   int n2 = 0;
+  int inicioDia = 0, finDia = 0;  // the day of the last slot: the list comes day by day
   for (int k = 0; k < n; ++k) {
     const int u = lista[k];
     if (u == quitada) continue;
-    const int finDia = std::min(semana, (u / porDia + 1) * porDia);
+    if (u < inicioDia || u >= finDia) {
+      inicioDia = u / porDia * porDia;
+      finDia = std::min(semana, inicioDia + porDia);
+    }
     int dueno = -1;
     for (int f = 0; f < nf && dueno < 0; ++f) {
       const int v = u + filas[f].desde;

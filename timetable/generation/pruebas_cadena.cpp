@@ -324,8 +324,10 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
 
   // The day's end, the base day and the breaks.
   if (!dentro) return kOcupaDia;
-  const int pos = u % porDia;
-  if (pos + dur > porDia || u / porDia > dia) return kOcupaDia;
+  const int inicioDia = dia * porDia;
+  if (u >= inicioDia + porDia) return kOcupaDia;
+  const int pos = u >= inicioDia ? u - inicioDia : u % porDia;
+  if (pos + dur > porDia) return kOcupaDia;
   const TBandasDia& bandas = BandasDia();
   const std::vector<int>& limites = bandas.limites;
   if (dur <= bandas.mayor)
@@ -359,8 +361,9 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const bool profesorVarios = m.Profesor == kVarios && !Determinado(m.ProfesorReasignado);
   const bool aulaVarias = m.Aula == kVarios && !Determinado(m.AulaReasignada);
   const int capasAula = a >= 0 ? std::min(CapacidadAula(FichasAulas[a].CuadroHorario, u, dur), kCapasAula) : 0;
+  const int finDia = (dia + 1) * porDia;
   for (int c = u; c < u + dur && c < CasillasSemana(); ++c) {
-    if (c / porDia > dia) break;
+    if (c >= finDia) break;
     const bool ultima = c == u + dur - 1;
     if (g >= 0) {
       const int x = CeldasGrupos[g][c];

@@ -1,6 +1,7 @@
 #include "timetable/model/codigos.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -289,15 +290,27 @@ void PatronAsignatura(const TAsignatura& asignatura, char* patron, int modo) {
   }
 }
 
+namespace {
+
+// The most sessions a room's slot holds, by its pattern character: 'z' none, '2'..'9' that
+// many, a plain slot one; any other character leaves the room's count alone (9).
+struct TCapacidadCaracter {
+  std::uint8_t de[256];
+  constexpr TCapacidadCaracter() : de{} {
+    for (int c = 0; c < 256; ++c) de[c] = 9;
+    for (char c : {'.', 'p', 'x', 'a', 'd', 'o', '1'}) de[static_cast<unsigned char>(c)] = 1;
+    for (int c = '2'; c <= '9'; ++c) de[c] = static_cast<std::uint8_t>(c - '0');
+    de[static_cast<unsigned char>('z')] = 0;
+  }
+};
+constexpr TCapacidadCaracter kCapacidadCaracter;
+
+}  // namespace
+
 int CapacidadAula(const char* patron, int primera, int longitud) {
   int capacidad = 9;
-  for (int i = primera; i < primera + longitud; ++i) {
-    const char c = patron[i];
-    if (c == 'z') capacidad = 0;
-    else if (c >= '2' && c <= '9') capacidad = std::min(capacidad, c - '0');
-    else if (c == '.' || c == 'p' || c == 'x' || c == 'a' || c == 'd' || c == 'o' || c == '1')
-      capacidad = std::min(capacidad, 1);
-  }
+  for (int i = primera; i < primera + longitud; ++i)
+    capacidad = std::min<int>(capacidad, kCapacidadCaracter.de[static_cast<unsigned char>(patron[i])]);
   return capacidad;
 }
 

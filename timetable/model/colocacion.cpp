@@ -561,7 +561,7 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   if (!SesionValida(i) || t < 0 || t >= semana) return 0;
   const int base = (sesion.Desplazamiento + sesion.PosicionUnidad) * DuracionUnidad() + t;
   sesion.Casilla = base;
-  const int diaCadena = t / CasillasDia();
+  const int finDia = (t / CasillasDia() + 1) * CasillasDia();  // cells past the chain's day stay
   const int g = GrupoParaColocar(sesion);
   const int p = ProfesorParaColocar(sesion);
   const int a = AulaParaColocar(sesion);
@@ -576,7 +576,7 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   };
   for (int k = 0; k < sesion.Duracion; ++k) {
     const int c = base + k;
-    if (c < 0 || c >= semana || c / CasillasDia() > diaCadena) continue;
+    if (c < 0 || c >= semana || c >= finDia) continue;
     bool choque = false;
     if (g >= 0 && !tomar(CeldasGrupos[g][c])) choque = true;
     if (p >= 0 && !tomar(CeldasProfesores[p][c])) choque = true;

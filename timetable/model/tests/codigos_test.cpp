@@ -128,7 +128,7 @@ TEST_F(CodigosTest, CapacidadAula) {
   struct Caso { const char* patron; int primera, longitud, capacidad; };
   const Caso casos[] = {{"33z3", 0, 4, 0}, {"..4", 0, 3, 1}, {"45", 0, 2, 4}, {"45", 1, 1, 5},
                         {"45", 0, 0, 9}, {"z", 0, -1, 9}, {"9", 0, 1, 9}, {"a2", 0, 2, 1},
-                        {"q7", 0, 2, 7}};
+                        {"q7", 0, 2, 7}, {"z3", 0, 2, 0}, {"\xe1" "2", 0, 2, 2}};
   for (const Caso& c : casos)
     EXPECT_EQ(CapacidadAula(c.patron, c.primera, c.longitud), c.capacidad) << c.patron;
 }
