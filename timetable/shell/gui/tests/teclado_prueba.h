@@ -22,17 +22,22 @@ inline void Teclear(plataforma::RejillaDatos* g, int fila, const char* campo, co
   const int columna = g->ColumnaDeCampo(campo);
   ASSERT_GE(columna, 0) << campo;
   const QModelIndex i = g->model()->index(fila, columna);
-  g->scrollTo(i);
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-  ASSERT_EQ(g->currentIndex().column(), columna) << campo;
   // The first key opens the cell's editor (with that key, when the window has the focus);
-  // the others go to the editor.
-  const QList<QLineEdit*> antes = g->viewport()->findChildren<QLineEdit*>();
-  QTest::keyClicks(g, QString::fromLatin1(texto.substr(0, 1).c_str()));
-  QCoreApplication::processEvents();
+  // the others go to the editor. A window manager that takes the activation away for a
+  // moment closes the editor as a user's switch to another window would (what was typed is
+  // stored): the click and the key are then made again, as the user would.
   QLineEdit* editor = nullptr;
-  for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-    if (e->isVisible() && !antes.contains(e)) editor = e;
+  for (int intento = 0; intento < 3 && !editor; ++intento) {
+    if (intento > 0) (void)QTest::qWaitForWindowActive(g->window(), 2000);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    ASSERT_EQ(g->currentIndex().column(), columna) << campo;
+    const QList<QLineEdit*> antes = g->viewport()->findChildren<QLineEdit*>();
+    QTest::keyClicks(g, QString::fromLatin1(texto.substr(0, 1).c_str()));
+    QCoreApplication::processEvents();
+    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible() && !antes.contains(e)) editor = e;
+  }
   ASSERT_NE(editor, nullptr) << campo;
   const bool conPrimera = editor->text() == QString::fromLatin1(texto.substr(0, 1).c_str());
   if (!conPrimera) editor->selectAll();
