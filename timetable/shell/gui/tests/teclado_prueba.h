@@ -24,10 +24,11 @@ inline void Teclear(plataforma::RejillaDatos* g, int fila, const char* campo, co
   const QModelIndex i = g->model()->index(fila, columna);
   // The first key opens the cell's editor (with that key, when the window has the focus);
   // the others go to the editor. A window manager that takes the activation away for a
-  // moment closes the editor as a user's switch to another window would (what was typed is
-  // stored): the click and the key are then made again, as the user would.
+  // moment closes the editor that opened, as a user's switch to another window would (what
+  // was typed is stored): only then are the click and the key made again, as the user would.
   QLineEdit* editor = nullptr;
-  for (int intento = 0; intento < 3 && !editor; ++intento) {
+  bool cerrado = true;  // an editor opened and was closed before the keys reached it
+  for (int intento = 0; intento < 3 && !editor && cerrado; ++intento) {
     if (intento > 0) (void)QTest::qWaitForWindowActive(g->window(), 2000);
     g->scrollTo(i);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
@@ -35,8 +36,12 @@ inline void Teclear(plataforma::RejillaDatos* g, int fila, const char* campo, co
     const QList<QLineEdit*> antes = g->viewport()->findChildren<QLineEdit*>();
     QTest::keyClicks(g, QString::fromLatin1(texto.substr(0, 1).c_str()));
     QCoreApplication::processEvents();
-    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-      if (e->isVisible() && !antes.contains(e)) editor = e;
+    cerrado = false;
+    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>()) {
+      if (antes.contains(e)) continue;
+      if (e->isVisible()) editor = e;
+      else cerrado = true;
+    }
   }
   ASSERT_NE(editor, nullptr) << campo;
   const bool conPrimera = editor->text() == QString::fromLatin1(texto.substr(0, 1).c_str());
