@@ -76,7 +76,7 @@ void TMForm::BImportarClick() {
       return false;
     }
     if (TResultadoSeneca::ExistenPeriodos()) return true;
-    Error(TResultadoSeneca::MensajeSinPeriodos());
+    Aviso(TResultadoSeneca::MensajeSinPeriodos());
     return false;
   };
   d.pasos = [this] {
