@@ -55,18 +55,19 @@ TControlProfesores::TControlProfesores(QWidget* owner) : QDialog(owner) {
                            BotonNavegador::Ultimo, BotonNavegador::Editar, BotonNavegador::Grabar,
                            BotonNavegador::Cancelar, BotonNavegador::Refrescar});
   auto* fila = static_cast<QBoxLayout*>(wwDBNavigator1->layout());
-  auto saltar = [this, fila](const char* nombre, const char* texto, int filas, int posicion) {
+  auto saltar = [this, fila](const char* nombre, const char* texto, const char* pista, int filas, int posicion) {
     auto* b = new QToolButton(wwDBNavigator1);
     b->setObjectName(QString::fromLatin1(nombre));
     b->setText(QString::fromLatin1(texto));
+    b->setToolTip(DeCp1252(pista));
     b->setAutoRaise(true);
     connect(b, &QToolButton::clicked, this, [this, filas] {
       if (wwTableProft.Active()) wwTableProft.MoveBy(filas);
     });
     fila->insertWidget(posicion, b);
   };
-  saltar("Atras10", "<<", -10, 1);
-  saltar("Adelante10", ">>", 10, 4);
+  saltar("Atras10", "<<", "Retroceder 10 registros", -10, 1);
+  saltar("Adelante10", ">>", "Avanzar 10 registros", 10, 4);
   BitBtn1 = Componente<QPushButton>(Draw3D1, "BitBtn1", "Salir");
 
   auto* columna = new QVBoxLayout(Draw3D1);
