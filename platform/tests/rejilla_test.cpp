@@ -252,6 +252,19 @@ TEST_F(Rejilla, LosTitulosCabenEnSusColumnas) {
   EXPECT_EQ(pruebas::CeldasCortadas(rejilla_), std::vector<std::string>{});
 }
 
+// The text of a row as the grid shows it: a row being inserted shows where the cursor was,
+// and the rows after it one further down.
+TEST_F(Rejilla, ElTextoDeUnaFilaEsElQueLaRejillaMuestra) {
+  tabla_.GoToRow(1);  // BEA
+  tabla_.Insert();
+  tabla_.FieldByName("ABREV").SetAsString("NUE");
+  ASSERT_EQ(rejilla_.model()->rowCount(), 4);
+  const std::vector<std::string> vistas{rejilla_.TextoDeFila(0, "ABREV"), rejilla_.TextoDeFila(1, "ABREV"),
+                                        rejilla_.TextoDeFila(2, "abrev"), rejilla_.TextoDeFila(3, "ABREV"),
+                                        rejilla_.TextoDeFila(4, "ABREV"), rejilla_.TextoDeFila(0, "NOPE")};
+  EXPECT_EQ(vistas, (std::vector<std::string>{"ANA", "NUE", "BEA", "CAR", "", ""}));
+}
+
 // What the grid draws: the colours the window gives a cell fill it and colour its text,
 // selected rows and the fixed first column included; without the window's colours a
 // selected row shows the palette's highlight.
