@@ -178,6 +178,46 @@ TEST_F(VentanasGrupos, CursosEscribenEnSuTablaYEligenCurso) {
   CursosForm = nullptr;
 }
 
+// The caption names the current course until the grid moves, then the row's course: also
+// after a mouse click on another row while another window was active, when the window
+// manager's activation comes after the press that moved the grid.
+TEST_F(VentanasGrupos, ElTituloDeCursosSigueLaFilaTrasElPrimerClic) {
+  CarpetaEnBarra("D");
+  std::vector<Fila> cursos;
+  for (int i = 1; i <= 3; ++i)
+    cursos.push_back({{"N", i}, {"ABREV", "E" + std::to_string(i)}, {"TURNO", "M"}, {"NIVEL", "ESO"},
+                      {"CURSO", std::to_string(i)}, {"TNC", "MESO" + std::to_string(i)}});
+  AgregarFilas(AliasGrupos, "cursos", cursos);
+  barra_->TNCActual = "MESO3";
+  const std::string delante = "Cursos [" + barra_->RutaDatos + "] ";
+  CursosForm = new TCursosForm(barra_);
+  CursosForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(CursosForm));
+  EXPECT_EQ(plataforma::ACp1252(CursosForm->windowTitle()), delante + "MESO3");
+  // Another window takes the activation, as the user's other work does.
+  QWidget otra;
+  otra.setGeometry(900, 560, 200, 120);
+  otra.show();
+  otra.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+  plataforma::RejillaDatos& g = *CursosForm->DBGridCursos;
+  for (int fila : {1, 0}) {
+    SCOPED_TRACE(fila);
+    const QModelIndex i = g.model()->index(fila, g.ColumnaDeCampo("ABREV"));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(i).center());
+    ASSERT_EQ(g.currentIndex().row(), fila);
+    CursosForm->activateWindow();  // what the desktop does after the press
+    ASSERT_TRUE(QTest::qWaitForWindowActive(CursosForm));
+    EXPECT_EQ(plataforma::ACp1252(CursosForm->windowTitle()), delante + "MESO" + std::to_string(fila + 1));
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+  }
+  CursosForm->close();
+  EXPECT_EQ(barra_->TNCActual, "MESO1");
+  delete CursosForm;
+  CursosForm = nullptr;
+}
+
 TEST_F(VentanasGrupos, AsignaturasDelCursoBloquesYCapacidades) {
   CarpetaEnBarra("D");
   barra_->TNCActual = "C1";
