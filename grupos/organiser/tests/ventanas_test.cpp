@@ -185,6 +185,10 @@ TEST_F(VentanasOrganizador, ElEditorDeTiposGuardaLoEditadoEnLaRejilla) {
     EXPECT_EQ(plataforma::ACp1252(e->windowTitle()), "Edición de tipos en grupos");
     plataforma::RejillaDatos& g = *e->Rejilla;
     ASSERT_EQ(g.model()->rowCount(), 1);
+    // One heading over the subject columns, each titled by its number.
+    EXPECT_EQ(plataforma::ACp1252(e->LabCabecera->text()), "ASIGNATURAS");
+    EXPECT_EQ(g.model()->headerData(g.ColumnaDeCampo("ASIG1"), Qt::Horizontal).toString(), QStringLiteral("1"));
+    EXPECT_EQ(g.model()->headerData(g.ColumnaDeCampo("ASIG20"), Qt::Horizontal).toString(), QStringLiteral("20"));
     plataforma::pruebas::TeclearCelda(g, 0, "NALUM", "5");
     // A click on the box ticks it.
     plataforma::pruebas::PulsarCelda(g, 0, "REPITE");
