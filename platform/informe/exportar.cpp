@@ -365,7 +365,8 @@ std::string Cp437(const std::string& texto) {
 
 // Lotus 1-2-3 release 2 (WK1) label cells, or Quattro Pro's worksheet of the same records
 // (the WQ1 layout, which Quattro Pro for Windows opens too): the version in the first
-// record tells them apart (0x0406 Lotus, 0x5120 Quattro Pro).
+// record tells them apart (0x0406 Lotus, 0x5120 Quattro Pro). A Quattro Pro label counts
+// its characters in a byte after the prefix; Lotus ends its label at the zero alone.
 constexpr unsigned kVersionLotus = 0x0406, kVersionQuattro = 0x5120;
 std::string Lotus(const TablaExportada& tabla, unsigned version) {
   std::string r;
@@ -383,9 +384,10 @@ std::string Lotus(const TablaExportada& tabla, unsigned version) {
       d += static_cast<char>(0xFF);  // default format
       Palabra(d, static_cast<unsigned>(c.columna));
       Palabra(d, f);
-      if (version == kVersionQuattro) d += '\0';  // Quattro Pro keeps a byte before the prefix
+      const std::string texto = Cp437(EnUnaLinea(c.texto)).substr(0, 239);
       d += '\'';  // left aligned
-      d += Cp437(EnUnaLinea(c.texto)).substr(0, 239);
+      if (version == kVersionQuattro) d += static_cast<char>(texto.size());
+      d += texto;
       d += '\0';
       registro(0x000F, d);  // LABEL
     }

@@ -571,6 +571,81 @@ TEST_F(Organizador, CuentasFueraDeCapacidadSeRechazanAlCargar) {
   }
 }
 
+// Each capacity of the organiser at its limit and one past it: at the limit the course is
+// loaded and the window opens; one past, the course is refused with the message naming the
+// count and the capacity, and the window stays shut.
+TEST_F(Organizador, CadaCapacidadAlLimiteYUnoMas) {
+  // The fixture's course has 2 subject names, 1 course row, 3 course subjects, 12 students
+  // (8 of FRA, 4 of ALE) and 2 groups; each case brings one count to n.
+  auto editar = [](const char* tabla, const char* campo, const char* valor, const char* cambiado, int n) {
+    TTablaGrupos t(tabla);
+    ASSERT_TRUE(t.Locate(campo, {plataforma::Valor(valor)}));
+    t.Edit();
+    t.Poner(cambiado, n);
+    t.Post();
+  };
+  auto filas = [](int desde, int hasta, const std::function<Fila(int)>& fila) {
+    std::vector<Fila> v;
+    for (int i = desde; i < hasta; ++i) v.push_back(fila(i));
+    return v;
+  };
+  auto codigo = [](int i) {
+    char c[5];
+    std::snprintf(c, sizeof c, "X%03d", i);
+    return std::string(c);
+  };
+  const struct {
+    const char* capacidad;
+    int limite;
+    std::function<void(int)> llevarA;
+    std::string mensaje;  // for limite + 1
+  } casos[] = {
+      {"nombres de asignaturas", kMaxNombresOrg,
+       [&](int n) {
+         AgregarFilas(AliasGrupos, "nomasg", filas(2, n, [&](int i) { return Fila{{"N", i + 1}, {"ABREV", codigo(i)}}; }));
+       },
+       "Hay 401 nombres de asignaturas y el organizador admite hasta 400. Imposible generar."},
+      {"cursos", kMaxCursosOrg,
+       [&](int n) { AgregarFilas(AliasGrupos, "cursos", filas(1, n, [](int) { return Curso(2, 6); })); },
+       "Hay 11 cursos de clave 1ESO2 y el organizador admite hasta 10. Imposible generar."},
+      {"asignaturas del curso", kMaxAsigCursoOrg,
+       [&](int n) {
+         AgregarFilas(AliasGrupos, "asigcur",
+                      filas(3, n, [&](int i) { return AsigCur(codigo(i), true, 1, 1, 6, 1, 2, 1); }));
+       },
+       "El curso tiene 101 asignaturas y el organizador admite hasta 100. Imposible generar."},
+      {"alumnos", kMaxAlumnosOrg, [&](int n) { editar("tipos2", "ASIG2", "FRA", "NALUM", n - 4); },
+       "El curso tiene 601 alumnos en los tipos y el organizador admite hasta 600. Imposible generar."},
+      {"grupos", kMaxGruposOrg, [&](int n) { editar("cursos", "ABREV", "E1", "NGRUP", n); },
+       "El curso tiene 63 grupos y el organizador admite hasta 62. Imposible generar."},
+      {"divisiones", kMaxDivisionesOrg, [&](int n) { editar("asigcur", "ASIG", "FRA", "NDIV", n); },
+       "La asignatura FRA tiene 63 divisiones y el organizador admite hasta 62. Imposible generar."},
+  };
+  int carpeta = 0;
+  for (const auto& c : casos)
+    for (int n : {c.limite, c.limite + 1}) {
+      SCOPED_TRACE(std::string(c.capacidad) + " " + std::to_string(n));
+      NuevaCarpeta("Limite" + std::to_string(++carpeta));
+      FrancesYAleman();
+      TTiposTrabajo w(kTNC);
+      Preparar(w);
+      c.llevarA(n);
+      bool abierta = false;
+      MostrarFormOrganizar = [&] { abierta = true; };
+      DialogosGuion guion;
+      EXPECT_EQ(OrganizarAutomatico(), 0);  // no run is started in either case
+      if (n == c.limite) {
+        EXPECT_TRUE(abierta);
+        EXPECT_TRUE(guion.Preguntas().empty()) << guion.Preguntas()[0].texto;
+      } else {
+        EXPECT_FALSE(abierta);
+        ASSERT_EQ(guion.Preguntas().size(), 1u);
+        EXPECT_EQ(guion.Preguntas()[0].texto, c.mensaje);
+        EXPECT_EQ(guion.Preguntas()[0].icono, plataforma::Icono::Aviso);
+      }
+    }
+}
+
 // A run whose keys cannot be allocated ("MEMORIA INSUFICIENTE EN ASIGNACLAV 4": a course of
 // 30,000 groups and subjects of 30,000 divisions, within a bounded address space) places
 // nobody and saves nothing: the earlier result stays.
