@@ -66,11 +66,12 @@ TEST_F(ResultadoSeneca, HorarioDeCadaProfesorSinPreguntar) {
 
   pugi::xml_node agl = horarios.find_child_by_attribute("seq", "HORARIO_REGULAR_PROFESOR_1");
   EXPECT_STREQ(agl.attribute("registros").value(), "2");
-  // The room 5678 goes back under SÉNECA's key of it.
+  // The room 5678 goes back under SÉNECA's key of it; the slot's times in minutes, as SÉNECA
+  // gave them.
   EXPECT_EQ(Datos(agl.find_child_by_attribute("seq", "ACTIVIDAD_1")),
             (std::vector<std::string>{"N_DIASEMANA=1", "X_TRAMO=T1", "X_DEPENDENCIA=12345678", "X_UNIDAD=U1",
                                       "X_OFERTAMATRIG=6001", "X_MATERIAOMG=M1", "F_INICIO=15/09/2023",
-                                      "F_FIN=21/06/2024", "N_HORINI=0480", "N_HORFIN=0535",
+                                      "F_FIN=21/06/2024", "N_HORINI=480", "N_HORFIN=535",
                                       "X_ACTIVIDAD=1"}));
   std::vector<std::string> ef = Datos(agl.find_child_by_attribute("seq", "ACTIVIDAD_2"));
   EXPECT_EQ(ef[1], "X_TRAMO=T2");  // hour 2.5 lies in hour 2
