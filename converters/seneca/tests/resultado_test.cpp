@@ -1,6 +1,7 @@
 // The result for SÉNECA from the interchange tables and a solution.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "converters/common/tests/entorno_conversor.h"
@@ -91,4 +92,22 @@ TEST_F(ResultadoSeneca, HorarioDeCadaProfesorSinPreguntar) {
   EXPECT_EQ(fuera[8], "N_HORINI=");
   EXPECT_EQ(fuera[9], "N_HORFIN=");
   EXPECT_EQ(fuera[5], "X_MATERIAOMG=M5");
+}
+
+TEST_F(ResultadoSeneca, ElAnnoEsElDeSuGrupoDondeQuieraQueEste) {
+  // The year's group after the others: the data block's first child is a list of courses.
+  std::string xml = plataforma::pruebas::LeerArchivo(Archivo("horario.xml"));
+  const std::size_t inicio = xml.find("<grupo_datos seq=\"ANNO_ACADEMICO\"");
+  const std::size_t fin = xml.find("</grupo_datos>", inicio) + std::strlen("</grupo_datos>");
+  const std::string anno = xml.substr(inicio, fin - inicio);
+  xml.erase(inicio, fin - inicio);
+  xml.insert(xml.find("</BLOQUE_DATOS>"), anno);
+  plataforma::pruebas::EscribirArchivo(Archivo("orden.xml"), xml);
+  TDocumentoXML doc;
+  ASSERT_TRUE(doc.Cargar(Archivo("orden.xml")));
+  TResultadoSeneca(doc, Archivo("orden.xml")).Ejecutar();
+  pugi::xml_document x;
+  ASSERT_TRUE(x.load_file(Archivo("ResultadoTempoxorden.xml").c_str()));
+  EXPECT_EQ(Datos(x.child("SERVICIO").child("BLOQUE_DATOS").find_child_by_attribute("seq", "ANNO_ACADEMICO")),
+            (std::vector<std::string>{"C_ANNO=2023"}));
 }
