@@ -26,7 +26,8 @@ class ResultadoEkade : public pruebas_conversor::EntornoConversor {
                                     {"XX", "LEN", "1EOA", "", "CCM", 3, 1},      // unknown teacher
                                     {"P11", "ING1", "XXX", "", "CCM", 1, 2},     // unknown group
                                     {"P11", "MA1B", "1EOB", "Labo", "CCM", 2, 1.5},
-                                    {"P11", "MA1B", "1EOB", "", "CCM", 5, 1}});  // no slot
+                                    {"P11", "MA1B", "1EOB", "", "CCM", 5, 1},    // no slot
+                                    {"P11", "GUA", "1EOA", "", "GUA", 3, 1}});   // a group's activity
   }
 };
 
@@ -39,9 +40,10 @@ TEST_F(ResultadoEkade, CentroNuevoConElHorario) {
   TResultadoEkade r(doc, Archivo("pincel.xml"));
   r.Fecha = "15/01/2024 12:00:00";
   r.Ejecutar();
-  // Only the school's identification and the timetable; teaching sessions first, their
-  // groups under PINCEL-Ekade's codes (1ESOA, which Tempox knows as 1EOA), the teachers too
-  // (the second P1, which Tempox knows as P11).
+  // Only the school's identification and the timetable; teaching sessions first, then the
+  // activities; every group under PINCEL-Ekade's code (1ESOA, which Tempox knows as 1EOA),
+  // a group Tempox's tables do not know (ZZ) as SOLUC has it; the teachers under theirs (the
+  // second P1, which Tempox knows as P11).
   EXPECT_EQ(LeerArchivo(Archivo("ResultadoTempoxpincel.xml")),
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
             "<Centro Codigo=\"38000001\" Nombre=\"IES Prueba\" CursoEscolar=\"2023-2024\" "
@@ -54,6 +56,8 @@ TEST_F(ResultadoEkade, CentroNuevoConElHorario) {
             "codigoAula=\"\" dia=\"M\" HoraInicio=\"08:00\" HoraFin=\"08:50\"/>"
             "<actividad tipo=\"GUA\" codigoProfesor=\"P1\" codigoGrupo=\"ZZ\" codigoMateria=\"\" "
             "codigoAula=\"\" dia=\"L\" HoraInicio=\"08:55\" HoraFin=\"09:45\"/>"
+            "<actividad tipo=\"GUA\" codigoProfesor=\"P1\" codigoGrupo=\"1ESOA\" codigoMateria=\"\" "
+            "codigoAula=\"\" dia=\"X\" HoraInicio=\"08:00\" HoraFin=\"08:55\"/>"
             "</horario></Centro>");
 }
 

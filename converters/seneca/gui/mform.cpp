@@ -77,7 +77,7 @@ void TMForm::BImportarClick() {
       return false;
     }
     if (TResultadoSeneca::ExistenPeriodos()) return true;
-    Error(TResultadoSeneca::MensajeSinPeriodos());
+    Aviso(TResultadoSeneca::MensajeSinPeriodos());
     return false;
   };
   d.pasos = [this] {

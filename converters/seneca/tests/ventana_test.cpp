@@ -75,10 +75,42 @@ TEST_F(VentanaSeneca, ExportacionIncrustadaConControlDeCursos) {
   EXPECT_TRUE(repetidoConSalida);
   EXPECT_EQ(ventana.ControlRepetido, 1);
   EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"¡Atención! Falta algún Dato", "Proceso finalizado"}));
+  EXPECT_EQ(pruebas_conversor::IconoDe(guion, "¡Atención! Falta algún Dato"), plataforma::Icono::Informacion);
   std::vector<pruebas_conversor::Fila> grupos = Filas("GRUPOST");
   ASSERT_EQ(grupos.size(), 3u);
   EXPECT_EQ(grupos[2].at("ABREV"), "BA2A");
   EXPECT_EQ(LeerTransformado(Programa()), 1);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+TEST_F(VentanaSeneca, EnterPasaDeColumnaEnElControlDeCursos) {
+  // Typed as a user does: NIVEL, Enter, CURSO, Enter; two more Enter pass the next course's
+  // read-only key and studies to its NIVEL.
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);  // "Proceso finalizado"
+  plataforma::pruebas::AlAbrirse([&](QDialog* d) {
+    auto* c = static_cast<TControlCursos*>(d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+    plataforma::RejillaDatos& g = *c->CursosTDBGrid;
+    ASSERT_TRUE(plataforma::pruebas::PulsarCelda(g, 0, "NIVEL"));
+    for (const char* t : {"ESO", "1"}) pruebas_conversor::TeclearYPasar(g, t);
+    EXPECT_EQ(g.currentIndex().row(), 1);
+    for (int i = 0; i < 2; ++i) QTest::keyClick(&g, Qt::Key_Return);
+    EXPECT_EQ(g.CampoDeColumna(g.currentIndex().column()), "NIVEL");
+    for (const char* t : {"BACH", "2"}) pruebas_conversor::TeclearYPasar(g, t);
+    c->BitBtn1->click();
+  });
+  TMForm ventana({Programa_(), "exportar", "3a0001f"});
+  EXPECT_TRUE(Mostrar(ventana));
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"Proceso finalizado"}));
+  const std::vector<pruebas_conversor::Fila> cursos = Filas("CURSOST");
+  ASSERT_EQ(cursos.size(), 2u);
+  EXPECT_EQ(cursos[0].at("NIVEL") + " " + cursos[0].at("CURSO"), "ESO 1");
+  EXPECT_EQ(cursos[1].at("NIVEL") + " " + cursos[1].at("CURSO"), "BACH 2");
+  const std::vector<pruebas_conversor::Fila> grupos = Filas("GRUPOST");
+  ASSERT_EQ(grupos.size(), 3u);
+  EXPECT_EQ(grupos[0].at("ABREV"), "ES1A");
+  EXPECT_EQ(grupos[2].at("ABREV"), "BA2A");
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
@@ -127,6 +159,7 @@ TEST_F(VentanaSeneca, ImportacionConYSinPeriodos) {
     TMForm ventana({Programa_(), "importar", "2b"});
     EXPECT_FALSE(Mostrar(ventana));
     EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{TResultadoSeneca::MensajeSinPeriodos()}));
+    EXPECT_EQ(pruebas_conversor::IconoDe(guion, TResultadoSeneca::MensajeSinPeriodos()), plataforma::Icono::Informacion);
     ventana.close();
     EXPECT_EQ(LeerTransformado(Programa()), 0);
   }

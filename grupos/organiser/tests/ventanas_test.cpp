@@ -14,6 +14,7 @@
 #include "grupos/organiser/gui/organizar_form.h"
 #include "grupos/organiser/gui/tipos_form.h"
 #include "platform/dialogos.h"
+#include "platform/gui/tests/pintura_prueba.h"
 #include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/tests/dialogo_modal.h"
 #include "platform/texto.h"
@@ -251,5 +252,29 @@ TEST_F(VentanasOrganizador, ElEditorDeTiposEnGruposLlevaDivisionYConexionALosAlu
   EXPECT_NE(std::find(divisiones.begin(), divisiones.end(), "FRA .z"), divisiones.end());
   const std::vector<std::string> conexiones = Columna(AliasGrupos, "conex", "CON");
   EXPECT_NE(std::find(conexiones.begin(), conexiones.end(), "k"), conexiones.end());
+  EXPECT_TRUE(guion_.Inesperadas().empty());
+}
+
+// The editor of the types in groups as drawn: the subject cells silver with their codes
+// readable, the division cells in the grid's own colours.
+TEST_F(VentanasOrganizador, ElEditorDeTiposEnGruposPintaDePlataLasAsignaturas) {
+  Curso("AAAAAAAA");
+  Pulsar(tipos_->BCalcularTipos);
+  Organizador([](TFormOrganizar* f) { Pulsar(f->BOrganizarTodos); });
+  AlAbrirse([](QDialog* d) {
+    auto* e = qobject_cast<TEdiTipGrupForm2*>(d);
+    ASSERT_NE(e, nullptr);
+    plataforma::RejillaDatos& g = *e->Rejilla;
+    ASSERT_EQ(g.model()->rowCount(), 1);
+    namespace pp = plataforma::pruebas;
+    const pp::ColoresDeCelda asignatura = pp::LeerColores(g, 0, "ASIG1");
+    EXPECT_EQ(asignatura.fondo, QColor(192, 192, 192));  // 12632256
+    EXPECT_GT(pp::Distancia(asignatura.tinta, asignatura.fondo), 300);
+    EXPECT_GT(asignatura.pixelesTinta, 8);
+    const QPalette::ColorGroup grupo = g.isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    EXPECT_EQ(pp::LeerColores(g, 0, "DIV1").fondo, g.palette().color(grupo, QPalette::Base));
+    Pulsar(e->BCerrar);
+  });
+  Pulsar(tipos_->BEditarTipGrup);
   EXPECT_TRUE(guion_.Inesperadas().empty());
 }

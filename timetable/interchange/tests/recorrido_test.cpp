@@ -68,6 +68,12 @@ struct Escuela {
   const char* actividad = "";  // of every line
   // Hour h of Tempox as the import labels it: its label and start (when the system names them).
   std::vector<std::string> etiquetas;
+  // Non-teaching activities the user adds in the lines tab when the export lists them: the
+  // activity's code (the line's subject and activity), its group, teacher and room.
+  struct Actividad {
+    const char *codigo, *grupo, *profesor, *aula;
+  };
+  std::vector<Actividad> actividades;
 };
 
 Escuela Yedra() {
@@ -135,6 +141,8 @@ Escuela Ekade() {
                  {"GIM", "GIM"}, {"MUS", "MUS"}, {"TA1", "TALLER"}, {"IDIO", "IDIO"}, {"BIBL", "BIBL"}};
   e.tramos = {"08:00-08:55", "08:55-09:50", "09:50-10:45", "11:15-12:10", "12:10-13:05", "13:05-14:00"};
   e.actividad = "CCM";
+  // The tutor's hour with the parents of a group whose code Tempox shortened.
+  e.actividades = {{"TUT", "1EOA", "P01", "A1A"}};
   return e;
 }
 
@@ -155,6 +163,13 @@ std::ostream& operator<<(std::ostream& os, const Clase& c) {
 template <std::size_t N>
 std::string Texto(const char (&t)[N]) {
   return std::string(t, strnlen(t, N));
+}
+
+// Whether the imported subject names hold that code.
+bool ConNombre(const char* codigo) {
+  for (int i = 0; i < NumNombresAsig; ++i)
+    if (Texto(NombresAsig[i].ABREV) == codigo) return true;
+  return false;
 }
 
 // The first entity index below 29998 of the candidates, or -1.
@@ -280,6 +295,21 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       asig.Post();
     }
     ASSERT_FALSE(conexionDeCurso.empty());
+    for (const Escuela::Actividad& a : e.actividades) {
+      if (!ConNombre(a.codigo)) continue;  // an export that lists no activities
+      // A new line: the table numbers it and stores it at once, as the lines grid shows it.
+      asig.Append();
+      if (asig.State() != plataforma::EstadoTabla::Insercion) asig.Edit();
+      asig.FieldByName("ASIG").SetAsString(a.codigo);
+      asig.FieldByName("ACTIV").SetAsString(a.codigo);
+      asig.FieldByName("GRUP").SetAsString(a.grupo);
+      asig.FieldByName("PROF").SetAsString(a.profesor);
+      asig.FieldByName("AULA0").SetAsString(a.aula);
+      asig.FieldByName("NALUM").SetAsInteger(0);
+      asig.FieldByName("NHORAS").SetAsString("1");
+      asig.FieldByName("SESI").SetAsString("1");
+      asig.Post();
+    }
     qobject_cast<TMarcoDatos*>(MarcoDatos)->GuardarDatosEnMemoria();
   }
 
@@ -349,6 +379,9 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       c.grupo = e.claveGrupo.at(Texto(FichasGrupos[g].ABREV));
       c.aula = e.claveAula.at(Texto(FichasAulas[a].ABREV));
       c.actividad = e.actividad;
+      const std::string materia = Texto(Asignaturas[m.Asignatura].ASIG);
+      for (const Escuela::Actividad& act : e.actividades)
+        if (materia == act.codigo) c.actividad = act.codigo;
       clases.insert(c);
     }
     return clases;
@@ -392,7 +425,8 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
         c.grupo = a.attribute("codigoGrupo").value();
         c.aula = a.attribute("codigoAula").value();
         c.actividad = a.attribute("tipo").value();
-        EXPECT_STRNE(a.attribute("codigoMateria").value(), "") << c;
+        // A class names its subject; a non-teaching activity none.
+        EXPECT_EQ(std::string(a.attribute("codigoMateria").value()).empty(), c.actividad != e.actividad) << c;
         clases.insert(c);
       }
       return clases;
@@ -461,6 +495,15 @@ TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
   const std::multiset<Clase> esperadas = Esperadas(e);
   const std::multiset<Clase> escritas = Resultado(e, xml);
   EXPECT_EQ(escritas.size(), esperadas.size());
+  // The activities added went out once each, under the system's own group code.
+  for (const Escuela::Actividad& a : e.actividades) {
+    if (!ConNombre(a.codigo)) continue;
+    const std::string grupo = e.claveGrupo.at(a.grupo);
+    EXPECT_EQ(std::count_if(escritas.begin(), escritas.end(),
+                            [&](const Clase& c) { return c.actividad == a.codigo && c.grupo == grupo; }),
+              1)
+        << a.codigo << " " << grupo;
+  }
   std::vector<Clase> faltan, sobran;
   std::set_difference(esperadas.begin(), esperadas.end(), escritas.begin(), escritas.end(), std::back_inserter(faltan));
   std::set_difference(escritas.begin(), escritas.end(), esperadas.begin(), esperadas.end(), std::back_inserter(sobran));
