@@ -51,12 +51,22 @@ class ExportacionSeneca : public pruebas_conversor::EntornoConversor {
       AsignarCursos();
       return false;
     };
+    e.Avisar = [&](const std::string& t) { avisos.push_back(t); };
     e.Ejecutar();
+  }
+  // The one row of PERIODOS: the year and its first and last day.
+  static void ComprobarPeriodo(const char* anno, const char* inicio, const char* fin) {
+    std::vector<Fila> periodos = Filas("PERIODOS");
+    ASSERT_EQ(periodos.size(), 1u);
+    EXPECT_EQ(periodos[0].at("CURSOANNO"), anno);
+    EXPECT_EQ(periodos[0].at("F_INICIO"), inicio);
+    EXPECT_EQ(periodos[0].at("F_FIN"), fin);
   }
 
   TDocumentoXML doc;
   TListasExportacion listas;
   int controles = 0;
+  std::vector<std::string> avisos;
 };
 
 }  // namespace
@@ -83,12 +93,8 @@ TEST(CadenasSeneca, Ayudantes) {
 TEST_F(ExportacionSeneca, PeriodosCursosMateriasYActividades) {
   Exportar(Fixture);
   EXPECT_EQ(controles, 1);
-  // The year of the first data group; its empty dates from the school-day template.
-  std::vector<Fila> periodos = Filas("PERIODOS");
-  ASSERT_EQ(periodos.size(), 1u);
-  EXPECT_EQ(periodos[0].at("CURSOANNO"), "2023");
-  EXPECT_EQ(periodos[0].at("F_INICIO"), "15/09/2023");
-  EXPECT_EQ(periodos[0].at("F_FIN"), "21/06/2024");
+  // The year of its data group; its empty dates from the school-day template.
+  ComprobarPeriodo("2023", "15/09/2023", "21/06/2024");
 
   std::vector<Fila> cursos = Filas("CURSOST");
   EXPECT_EQ(Columna(cursos, "CLAVE"), (V{"6001", "6002"}));
@@ -236,20 +242,8 @@ TEST_F(ExportacionSeneca, LeeCadaDatoPorSuNombre) {
       "<grupo_datos seq=\"ANNO_ACADEMICO\"><dato nombre_dato=\"C_ANNO\">2024</dato>"
       "<dato nombre_dato=\"F_INIHORREG\">15/09/2024</dato><dato nombre_dato=\"F_FINHORREG\">22/06/2025</dato></grupo_datos>"
       "</BLOQUE_DATOS></SERVICIO>");
-  ASSERT_TRUE(doc.Cargar(Archivo("nombres.xml"))) << doc.Error();
-  TExportacionSeneca e(doc, Programa(), listas);
-  e.ControlarCursos = [] {
-    AsignarCursos();
-    return false;
-  };
-  std::vector<std::string> avisos;
-  e.Avisar = [&avisos](const std::string& t) { avisos.push_back(t); };
-  e.Ejecutar();
-
-  std::vector<Fila> periodos = Filas("PERIODOS");
-  ASSERT_EQ(periodos.size(), 1u);
-  EXPECT_EQ(periodos[0].at("CURSOANNO"), "2024");
-  EXPECT_EQ(periodos[0].at("F_FIN"), "22/06/2025");
+  Exportar(Archivo("nombres.xml"));
+  ComprobarPeriodo("2024", "15/09/2024", "22/06/2025");
   EXPECT_EQ(Columna(Filas("CURSOST"), "ESTUD"), (V{"1º ESO", "PMAR"}));
   std::vector<Fila> prof = Filas("PROFT");
   ASSERT_EQ(prof.size(), 1u);
