@@ -57,7 +57,12 @@ void TResultadoEkade::Ejecutar() {
       if (!sistema.empty()) codigoGrupo = sistema;
       if (!nomAsg.Localizar("COD", {asignatura})) continue;
       std::string codigoMateria = actividades ? std::string() : nomAsg.Leer("ABREV_GESTION");
+      // A teacher goes back under PINCEL-Ekade's whole code; one added in Tempox under its own.
       std::string codigoProfesor = prof.Buscar("ABREV", {soluc.Leer("PROF")}, "ABREV");
+      if (!codigoProfesor.empty()) {
+        const std::string sistema = prof.FindField(CampoDbf("ABREV_GESTION")) ? prof.Leer("ABREV_GESTION") : std::string();
+        if (!sistema.empty()) codigoProfesor = sistema;
+      }
       std::string codigoAula = aulas.Buscar("ABREV", {soluc.Leer("AULA")}, "ABREV_GESTION");
       // A session that starts at a half hour lies in the slot of its whole hour.
       std::string diho = std::to_string(dia) + std::to_string(static_cast<int>(std::trunc(hora)));

@@ -66,6 +66,8 @@ struct Escuela {
   // Hour h -> the slot: its key, start and end (YEDRA, SÉNECA) or its start and end.
   std::vector<std::string> tramos;
   const char* actividad = "";  // of every line
+  // Hour h of Tempox as the import labels it: its label and start (when the system names them).
+  std::vector<std::string> etiquetas;
   // Non-teaching activities the user adds in the lines tab when the export lists them: the
   // activity's code (the line's subject and activity), its group, teacher and room.
   struct Actividad {
@@ -94,25 +96,32 @@ Escuela Yedra() {
   return e;
 }
 
+// A SÉNECA export in the system's own order of data groups and values: the break listed
+// among the time slots, which come out of time order; the unit 2ºB under two course offers,
+// whose common subjects it takes once; two room keys ending alike; a teacher without a
+// second surname; a subject of an offer the school's courses do not list.
 Escuela Seneca() {
   Escuela e;
   e.sistema = "SENECA";
-  e.profesorDeMateria = {{"Mate", "AGL"}, {"LCL", "AGL1"}, {"PLEI", "EMS"}, {"GH", "CRP"},
-                         {"BG", "LNG"},   {"EF", "JOD"},   {"FQ", "AGL2"},  {"Tecn", "PRL"},
-                         {"SLEF", "SHM"}, {"CC", "LIP"},   {"Músi", "MCV"}, {"EPVA", "PRL"}};
-  e.aulaDeMateria = {{"BG", "0110"},   {"FQ", "0110"},   {"EF", "0120"}, {"Músi", "0130"},
+  e.profesorDeMateria = {{"Mate", "GLA"}, {"LCL", "GLA1"}, {"PLEI", "MSE"}, {"GH", "RPC"},
+                         {"BG", "NGL"},   {"EF", "ODJ"},   {"FQ", "GLA2"},  {"Tecn", "DR"},
+                         {"SLEF", "HMS"}, {"CC", "IPL"},   {"Músi", "CVM"}, {"EPVA", "RLP"}};
+  // FQ in the annex's laboratory, whose key ends like the other one's: 0110 is taken.
+  e.aulaDeMateria = {{"BG", "0110"},   {"FQ", "0111"},   {"EF", "0120"}, {"Músi", "0130"},
                      {"Tecn", "0140"}, {"SLEF", "0150"}, {"CC", "0101"}, {"EPVA", "0160"}};
   e.aulaDeGrupo = {{"ES1A", "0101"}, {"ES1B", "0102"}, {"ES2A", "0103"}, {"ES2B", "0104"}};
   e.optativas = {"SLEF", "CC", "Músi", "EPVA"};
-  e.claveProfesor = {{"AGL", "1170301"}, {"AGL1", "1170302"}, {"EMS", "1170303"}, {"CRP", "1170304"},
-                     {"LNG", "1170305"}, {"JOD", "1170306"},  {"MCV", "1170307"}, {"PRL", "1170308"},
-                     {"SHM", "1170309"}, {"LIP", "1170310"},  {"AGL2", "1170311"}};
+  e.claveProfesor = {{"GLA", "1170301"}, {"GLA1", "1170302"}, {"MSE", "1170303"}, {"RPC", "1170304"},
+                     {"NGL", "1170305"}, {"ODJ", "1170306"},  {"CVM", "1170307"}, {"RLP", "1170308"},
+                     {"HMS", "1170309"}, {"IPL", "1170310"},  {"GLA2", "1170311"}, {"DR", "1170312"}};
   e.claveGrupo = {{"ES1A", "88001"}, {"ES1B", "88002"}, {"ES2A", "88003"}, {"ES2B", "88004"}};
   for (const char* a : {"0101", "0102", "0103", "0104", "0110", "0120", "0130", "0140", "0150", "0160"})
     e.claveAula[a] = std::string("2970") + a;
-  e.tramos = {"301 0480-0540", "302 0540-0600", "303 0600-0660",
-              "304 0690-0750", "305 0750-0810", "306 0810-0870"};
+  e.claveAula["0111"] = "31000110";
+  // The hours are the teaching slots by their start; the break (30R, 660-690) is none.
+  e.tramos = {"301 480-540", "302 540-600", "303 600-660", "304 690-750", "305 750-810", "306 810-870"};
   e.actividad = "1";
+  e.etiquetas = {"1ª 08:00", "2ª 09:00", "3ª 10:00", "4ª 11:30", "5ª 12:30", "6ª 13:30"};
   return e;
 }
 
@@ -213,6 +222,8 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
     } else if (sistema == "SENECA") {
       TListasExportacion listas;
       TExportacionSeneca x(doc, programa_.string(), listas);
+      std::vector<std::string> avisos;
+      x.Avisar = [&avisos](const std::string& t) { avisos.push_back(plataforma::Utf8DeCp1252(t)); };
       // The course check: the user gives each course offer its level and course.
       x.ControlarCursos = [] {
         plataforma::Tabla cursos(CarpetaIntercambio, "CURSOST");
@@ -226,6 +237,10 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
         return false;
       };
       x.Ejecutar();
+      // The subject of an offer without units is told, not dropped in silence.
+      ASSERT_EQ(avisos.size(), 1u);
+      EXPECT_NE(avisos[0].find(plataforma::Utf8DeCp1252("Religión Católica (oferta 6199)")), std::string::npos)
+          << avisos[0];
     } else {
       TListasEkade listas;
       TExportacionEkade x(doc, listas);
@@ -460,6 +475,11 @@ TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
   EXPECT_GE(NumProfesores, 10);
   EXPECT_EQ(Problemas(), std::vector<std::string>{});
   EXPECT_NE(MarcoSoluc, nullptr) << "las sesiones no se construyeron tras la importación";
+  for (std::size_t h = 0; h < e.etiquetas.size(); ++h) {
+    const TEtiquetaHora& et = EtiquetasHoras[2 * h];
+    const std::string inicio(et.Inicio, std::min<std::size_t>(et.LongInicio, sizeof et.Inicio));
+    EXPECT_EQ(Texto(et.Etiqueta) + " " + inicio, e.etiquetas[h]) << "hora " << h + 1;
+  }
 
   AsignarLineas(e);
   if (HasFatalFailure()) return;
