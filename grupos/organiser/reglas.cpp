@@ -473,6 +473,42 @@ void RenumerarConexiones() {
       }
 }
 
+void UnirBandaDelGrupo() {
+  // The rows of each subject that carry each connection number, over all groups.
+  std::vector<std::map<int, std::set<int>>> filasCon(static_cast<std::size_t>(NumAsigCursoOrg));
+  for (int t = 0; t < NumAsigCursoOrg; ++t)
+    for (int u = 0; u < Filas(t); ++u)
+      for (int h = 0; h < Grupos(t); ++h)
+        if (const int x = Celda(Clave(t).con, u, h); x >= 0) filasCon[static_cast<std::size_t>(t)][x].insert(u);
+  for (int s = 0; s < NumAsigCursoOrg; ++s) {
+    const std::vector<int> anillo = Anillo(s);
+    if (*std::min_element(anillo.begin(), anillo.end()) != s || Asig(s).NASALUM != 1) continue;
+    for (int g = 0; g < Grupos(s); ++g) {
+      // The band of the group: the lowest number its cells carry, or the block's one band.
+      int banda = -1;
+      for (int t : anillo)
+        for (int u = 0; u < Filas(t) && g < Grupos(t); ++u)
+          if (Celda(Clave(t).cnt, u, g) > 0 && Celda(Clave(t).con, u, g) >= 0)
+            banda = banda < 0 ? Celda(Clave(t).con, u, g) : std::min(banda, Celda(Clave(t).con, u, g));
+      if (banda < 0) banda = 0;
+      for (int t : anillo)
+        for (int u = 0; u < Filas(t) && g < Grupos(t); ++u) {
+          if (Celda(Clave(t).cnt, u, g) == 0 || Celda(Clave(t).con, u, g) >= 0) continue;
+          std::set<int>& filas = filasCon[static_cast<std::size_t>(t)][banda];
+          if (!filas.count(u) && static_cast<int>(filas.size()) >= Asig(t).NPROF) continue;  // no teacher left
+          filas.insert(u);
+          Celda(Clave(t).con, u, g) = banda;
+          for (int i = 0; i < NumColocaciones; ++i) {
+            TColocacion& r = ColocacionesOrg[static_cast<std::size_t>(i)];
+            if (r.curso != Clave(t).curso || r.grupo != g) continue;
+            for (TRanuraColocacion& e : r.ranuras)
+              if (e.asig == t && (e.division == u || (e.division < 0 && u == Clave(t).ndiv))) e.conexion = banda;
+          }
+        }
+    }
+  }
+}
+
 void CalcularMaxConexion() {
   for (int s = 0; s < NumAsigCursoOrg; ++s) {
     TClaveAsig& k = Clave(s);

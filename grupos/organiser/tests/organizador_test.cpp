@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 #include "grupos/data/tests/entorno_grupos.h"
@@ -627,4 +629,138 @@ TEST_F(ResultadoOrganizador, EscrituraFallidaDejaElResultadoAnterior) {
   for (const std::string& n : Columna(AliasGrupos, "tipgrup", "NALUM")) enGrupo += std::stoi(n);
   EXPECT_EQ(enGrupo, 12);
   EXPECT_EQ(Resultado().size(), antes_.size());
+}
+
+// ---------------------------------------------------------------------------------------
+// Students placed by hand, then "No colocados"
+
+namespace {
+
+// A course of 24 students in two groups of 12 with two option blocks of one band each:
+// languages (FRA, ALE) and arts (MUS, INF), two divisions of 6 each; six students of every
+// pair.
+class ColocadosAMano : public Organizador {
+ protected:
+  void Curso(const std::string& carpeta) {
+    NuevaCarpeta(carpeta);
+    AgregarFilas(AliasGrupos, "cursos", {::Curso(2, 12)});
+    AgregarFilas(AliasGrupos, "nomasg",
+                 {{{"N", 1}, {"ABREV", "FRA"}}, {{"N", 2}, {"ABREV", "ALE"}}, {{"N", 3}, {"ABREV", "MUS"}},
+                  {{"N", 4}, {"ABREV", "INF"}}});
+    AgregarFilas(AliasGrupos, "asigcur",
+                 {AsigCur("MAT", false, 2), AsigCur("FRA", true, 1, 2, 6, 2, 1, 1), AsigCur("ALE", true, 1, 2, 6, 2, 1, 1),
+                  AsigCur("MUS", true, 1, 2, 6, 2, 2, 1), AsigCur("INF", true, 1, 2, 6, 2, 2, 1)});
+    std::vector<Fila> alumnos;
+    int n = 1;
+    for (const char* lengua : {"FRA", "ALE"})
+      for (const char* arte : {"MUS", "INF"})
+        for (int i = 0; i < 6; ++i, ++n) alumnos.push_back(Alumno(n, "Al" + std::to_string(n), kTNC, {"MAT", lengua, arte}));
+    AgregarFilas(AliasGrupos, "alum", alumnos);
+  }
+
+  // One run of the organiser in a mode, as the workbench does it.
+  static void Organizar(TTiposTrabajo& w, const char* modo) {
+    MostrarFormOrganizar = [modo] {
+      ModoOrg = modo;
+      if (ModoOrg == "todos") OrganizarTodos();
+      else OrganizarNoColocados();
+    };
+    TNCOrg = kTNC;
+    if (w.Organizar({})) w.CargarTiposTrabajo();
+    MostrarFormOrganizar = nullptr;
+    w.ComponerTextosTipos();
+    w.AsignarGruposAlumnos(true);
+    w.RehacerConexiones();
+  }
+
+  // The N of the rows of a work table (of a group, for tipgrup2) holding both subjects.
+  static std::vector<int> FilasCon(const char* tabla, const std::string& grupo, const std::string& a,
+                                   const std::string& b) {
+    std::vector<int> filas;
+    TTablaGrupos t(tabla, "N");
+    for (t.First(); !t.Eof(); t.Next()) {
+      const std::vector<std::string> asigs = AsignaturasFila(t);
+      if ((grupo.empty() || t.Txt("GRUPO") == grupo) && std::count(asigs.begin(), asigs.end(), a) &&
+          std::count(asigs.begin(), asigs.end(), b))
+        filas.push_back(t.Ent("N"));
+    }
+    return filas;
+  }
+
+  // The classes (subject and division) of a block in a group over the rows of tipgrup2, and
+  // the connections they carry ("" for a class without one).
+  static void Bloque(const std::string& grupo, const std::set<std::string>& bloque, std::set<std::string>& clases,
+                     std::set<std::string>& conexiones) {
+    TTablaGrupos t("tipgrup2", "N");
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (t.Txt("GRUPO") != grupo || t.Ent("NALUM") == 0) continue;
+      for (int k = 1; k <= 20; ++k)
+        if (bloque.count(t.Txt(Campo("ASIG", k)))) {
+          clases.insert(t.Txt(Campo("ASIG", k)) + "." + t.Txt(Campo("DIV", k)));
+          conexiones.insert(t.Txt(Campo("CON", k)));
+        }
+    }
+  }
+};
+
+}  // namespace
+
+// Organised with "Todos"; group B moved back to the types; the students of its first type placed
+// by hand (no divisions, no connections) into B again, or into A beside the students the
+// organiser put there. "No colocados" places the others and leaves the hand-placed students
+// as they were, and each block of one band is taught in one band in each group.
+TEST_F(ColocadosAMano, NoColocadosLosDejaComoEstanConUnaConexionPorBloqueYGrupo) {
+  for (const char* destino : {"B", "A"}) {
+    SCOPED_TRACE(destino);
+    DialogosGuion guion;
+    Curso(std::string("Datos") + destino);
+    TTiposTrabajo w(kTNC);
+    w.CargarTiposTrabajo();
+    Preparar(w);
+    Organizar(w, "todos");
+    ASSERT_EQ(Columna(AliasGrupos, "tipos2", "NALUM"), std::vector<std::string>(4, "0"));
+    const std::vector<int> b = FilasCon("tipgrup2", "B", "MAT", "MAT");
+    ASSERT_FALSE(b.empty());
+    ASSERT_TRUE(w.TrasladarGrupo(b[0], w.AlumnosDeGrupo(b[0])));
+    // The first type of B's students.
+    int tipo = -1, aMano = 0;
+    std::string lengua, arte;
+    {
+      TTablaGrupos t("tipos2", "N");
+      for (t.First(); !t.Eof() && tipo < 0; t.Next())
+        if (t.Ent("NALUM") > 0) {
+          tipo = t.Ent("N");
+          aMano = t.Ent("NALUM");
+          lengua = t.Txt("ASIG1");
+          arte = t.Txt("ASIG2");
+        }
+    }
+    ASSERT_GT(aMano, 0);
+    ASSERT_TRUE(w.TrasladarSubtipo(tipo, aMano, destino));
+    w.ComponerTextosTipos();
+    w.AsignarGruposAlumnos(true);
+    w.RehacerConexiones();
+    ASSERT_EQ(FilasCon("tipgrup2", destino, lengua, arte).size(), 1u);
+
+    Organizar(w, "nocol");
+    EXPECT_EQ(Columna(AliasGrupos, "tipos2", "NALUM"), std::vector<std::string>(4, "0"));
+    // The students placed by hand: where they were put, without divisions.
+    const std::vector<int> mano = FilasCon("tipgrup2", destino, lengua, arte);
+    ASSERT_EQ(mano.size(), 1u);
+    {
+      TTablaGrupos t("tipgrup2", "N");
+      ASSERT_TRUE(t.Locate("N", {plataforma::Valor(mano[0])}));
+      EXPECT_EQ(t.Ent("NALUM"), aMano);
+      for (int k = 1; k <= 20; ++k) EXPECT_EQ(t.Txt(Campo("DIV", k)), "") << t.Txt(Campo("ASIG", k));
+    }
+    // A block of one band taught to two classes or more of a group is one connection there.
+    for (const char* g : {"A", "B"})
+      for (const std::set<std::string>& bloque : {std::set<std::string>{"FRA", "ALE"}, std::set<std::string>{"MUS", "INF"}}) {
+        std::set<std::string> clases, conexiones;
+        Bloque(g, bloque, clases, conexiones);
+        EXPECT_EQ(conexiones.size(), 1u) << g << " " << *bloque.begin();
+        if (clases.size() > 1) EXPECT_FALSE(conexiones.count("")) << g << " " << *bloque.begin();
+      }
+    EXPECT_TRUE(guion.Inesperadas().empty());
+  }
 }
