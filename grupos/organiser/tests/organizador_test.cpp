@@ -764,3 +764,35 @@ TEST_F(ColocadosAMano, NoColocadosLosDejaComoEstanConUnaConexionPorBloqueYGrupo)
     EXPECT_TRUE(guion.Inesperadas().empty());
   }
 }
+
+// A block of n subjects in n bands, one group, three students taking them all; the divisions
+// take one student each and the last subject one student of the group: the first student is
+// placed, the other two fit nowhere, and the run ends by itself (no Parar) with them unplaced,
+// however large the block.
+TEST_F(Organizador, BloqueQueNoCabeTerminaSinParar) {
+  for (int n : {8, 12, 20}) {
+    SCOPED_TRACE(n);
+    NuevaCarpeta("Bloque" + std::to_string(n));
+    AgregarFilas(AliasGrupos, "cursos", {Curso(1, 30)});
+    std::vector<std::string> asigs;
+    std::vector<Fila> filas;
+    for (int i = 1; i <= n; ++i) {
+      asigs.push_back("C" + std::to_string(i));
+      Fila f = i < n ? AsigCur(asigs.back(), true, 1, 3, 1, 3, 1, n) : AsigCur(asigs.back(), true, 1, 1, 30, 1, 1, n);
+      if (i == n) f.push_back({"NMAXAL1", 1});
+      filas.push_back(f);
+    }
+    AgregarFilas(AliasGrupos, "asigcur", filas);
+    AgregarFilas(AliasGrupos, "alum", {Alumno(1, "A", kTNC, asigs), Alumno(2, "B", kTNC, asigs), Alumno(3, "C", kTNC, asigs)});
+    TTiposTrabajo w(kTNC);
+    Preparar(w);
+    ASSERT_EQ(AsigsCuentaOrg.size(), static_cast<std::size_t>(n));
+    MostrarFormOrganizar = [] {
+      ModoOrg = "todos";
+      OrganizarTodos();
+    };
+    EXPECT_EQ(OrganizarAutomatico(), 1);
+    EXPECT_EQ(Columna(AliasGrupos, "tipgrup", "NALUM"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Columna(AliasGrupos, "tipos", "NALUM"), (std::vector<std::string>{"0", "2"}));
+  }
+}
