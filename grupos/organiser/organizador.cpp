@@ -447,7 +447,8 @@ void DarDivisionPropia() {
 
 // The divisions lent to students placed by hand go back to none before the result is saved,
 // with the students the run put beside them (one class), unless students of another group
-// share the division.
+// share the division, or the group has another class of the subject in the same band (without
+// the letter the two would read as one class).
 void DevolverDivisionesPrestadas() {
   for (int s = 0; s < NumAsigCursoOrg; ++s) {
     TClaveAsig& k = ClavesAsig[static_cast<std::size_t>(s)];
@@ -458,6 +459,8 @@ void DevolverDivisionesPrestadas() {
       const auto fila = static_cast<std::size_t>(v);
       bool compartida = false;
       for (std::size_t h = 0; h < k.cnt[fila].size(); ++h) compartida = compartida || (h != g && k.cnt[fila][h] > 0);
+      for (std::size_t w = 0; w < sin; ++w)
+        compartida = compartida || (w != fila && k.cnt[w][g] > 0 && k.con[w][g] == k.con[fila][g]);
       if (compartida) continue;
       for (int i = 0; i < NumColocaciones; ++i) {
         TColocacion& r = ColocacionesOrg[static_cast<std::size_t>(i)];

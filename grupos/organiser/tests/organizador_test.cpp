@@ -638,23 +638,29 @@ namespace {
 
 // A course of 24 students in two groups of 12 with two option blocks of one band each:
 // languages (FRA, ALE) and arts (MUS, INF), two divisions of 6 each; six students of every
-// pair.
+// pair. Or, with dosBandas, one block of two subjects of four in two bands (the pairs FIS and
+// QUI, QUI and BIO, BIO and ECO, eight students each), three divisions of 6 each.
 class ColocadosAMano : public Organizador {
  protected:
-  void Curso(const std::string& carpeta) {
+  void Curso(const std::string& carpeta, bool dosBandas) {
     NuevaCarpeta(carpeta);
     AgregarFilas(AliasGrupos, "cursos", {::Curso(2, 12)});
-    AgregarFilas(AliasGrupos, "nomasg",
-                 {{{"N", 1}, {"ABREV", "FRA"}}, {{"N", 2}, {"ABREV", "ALE"}}, {{"N", 3}, {"ABREV", "MUS"}},
-                  {{"N", 4}, {"ABREV", "INF"}}});
-    AgregarFilas(AliasGrupos, "asigcur",
-                 {AsigCur("MAT", false, 2), AsigCur("FRA", true, 1, 2, 6, 2, 1, 1), AsigCur("ALE", true, 1, 2, 6, 2, 1, 1),
-                  AsigCur("MUS", true, 1, 2, 6, 2, 2, 1), AsigCur("INF", true, 1, 2, 6, 2, 2, 1)});
+    std::vector<std::vector<const char*>> pares;
+    std::vector<Fila> asigs{AsigCur("MAT", false, 2)};
+    if (dosBandas) {
+      for (const char* a : {"FIS", "QUI", "BIO", "ECO"}) asigs.push_back(AsigCur(a, true, 1, 3, 6, 3, 1, 2));
+      pares = {{"FIS", "QUI"}, {"QUI", "BIO"}, {"BIO", "ECO"}};
+    } else {
+      for (const char* a : {"FRA", "ALE"}) asigs.push_back(AsigCur(a, true, 1, 2, 6, 2, 1, 1));
+      for (const char* a : {"MUS", "INF"}) asigs.push_back(AsigCur(a, true, 1, 2, 6, 2, 2, 1));
+      pares = {{"FRA", "MUS"}, {"FRA", "INF"}, {"ALE", "MUS"}, {"ALE", "INF"}};
+    }
+    AgregarFilas(AliasGrupos, "asigcur", asigs);
     std::vector<Fila> alumnos;
     int n = 1;
-    for (const char* lengua : {"FRA", "ALE"})
-      for (const char* arte : {"MUS", "INF"})
-        for (int i = 0; i < 6; ++i, ++n) alumnos.push_back(Alumno(n, "Al" + std::to_string(n), kTNC, {"MAT", lengua, arte}));
+    for (const auto& par : pares)
+      for (int i = 0; i < 24 / static_cast<int>(pares.size()); ++i, ++n)
+        alumnos.push_back(Alumno(n, "Al" + std::to_string(n), kTNC, {"MAT", par[0], par[1]}));
     AgregarFilas(AliasGrupos, "alum", alumnos);
   }
 
@@ -710,59 +716,67 @@ class ColocadosAMano : public Organizador {
 // organiser put there. "No colocados" places the others and leaves the hand-placed students
 // as they were, and each block of one band is taught in one band in each group.
 TEST_F(ColocadosAMano, NoColocadosLosDejaComoEstanConUnaConexionPorBloqueYGrupo) {
-  for (const char* destino : {"B", "A"}) {
-    SCOPED_TRACE(destino);
-    DialogosGuion guion;
-    Curso(std::string("Datos") + destino);
-    TTiposTrabajo w(kTNC);
-    w.CargarTiposTrabajo();
-    Preparar(w);
-    Organizar(w, "todos");
-    ASSERT_EQ(Columna(AliasGrupos, "tipos2", "NALUM"), std::vector<std::string>(4, "0"));
-    const std::vector<int> b = FilasCon("tipgrup2", "B", "MAT", "MAT");
-    ASSERT_FALSE(b.empty());
-    ASSERT_TRUE(w.TrasladarGrupo(b[0], w.AlumnosDeGrupo(b[0])));
-    // The first type of B's students.
-    int tipo = -1, aMano = 0;
-    std::string lengua, arte;
-    {
-      TTablaGrupos t("tipos2", "N");
-      for (t.First(); !t.Eof() && tipo < 0; t.Next())
-        if (t.Ent("NALUM") > 0) {
-          tipo = t.Ent("N");
-          aMano = t.Ent("NALUM");
-          lengua = t.Txt("ASIG1");
-          arte = t.Txt("ASIG2");
-        }
-    }
-    ASSERT_GT(aMano, 0);
-    ASSERT_TRUE(w.TrasladarSubtipo(tipo, aMano, destino));
-    w.ComponerTextosTipos();
-    w.AsignarGruposAlumnos(true);
-    w.RehacerConexiones();
-    ASSERT_EQ(FilasCon("tipgrup2", destino, lengua, arte).size(), 1u);
-
-    Organizar(w, "nocol");
-    EXPECT_EQ(Columna(AliasGrupos, "tipos2", "NALUM"), std::vector<std::string>(4, "0"));
-    // The students placed by hand: where they were put, without divisions.
-    const std::vector<int> mano = FilasCon("tipgrup2", destino, lengua, arte);
-    ASSERT_EQ(mano.size(), 1u);
-    {
-      TTablaGrupos t("tipgrup2", "N");
-      ASSERT_TRUE(t.Locate("N", {plataforma::Valor(mano[0])}));
-      EXPECT_EQ(t.Ent("NALUM"), aMano);
-      for (int k = 1; k <= 20; ++k) EXPECT_EQ(t.Txt(Campo("DIV", k)), "") << t.Txt(Campo("ASIG", k));
-    }
-    // A block of one band taught to two classes or more of a group is one connection there.
-    for (const char* g : {"A", "B"})
-      for (const std::set<std::string>& bloque : {std::set<std::string>{"FRA", "ALE"}, std::set<std::string>{"MUS", "INF"}}) {
-        std::set<std::string> clases, conexiones;
-        Bloque(g, bloque, clases, conexiones);
-        EXPECT_EQ(conexiones.size(), 1u) << g << " " << *bloque.begin();
-        if (clases.size() > 1) EXPECT_FALSE(conexiones.count("")) << g << " " << *bloque.begin();
+  for (const bool dosBandas : {false, true})
+    for (const char* destino : {"B", "A"}) {
+      SCOPED_TRACE(std::string(dosBandas ? "dos bandas " : "una banda ") + destino);
+      DialogosGuion guion;
+      Curso(std::string("Datos") + destino + (dosBandas ? "2" : "1"), dosBandas);
+      TTiposTrabajo w(kTNC);
+      w.CargarTiposTrabajo();
+      Preparar(w);
+      Organizar(w, "todos");
+      auto sinColocar = [] {
+        int n = 0;
+        for (const std::string& v : Columna(AliasGrupos, "tipos2", "NALUM")) n += std::stoi(v);
+        return n;
+      };
+      ASSERT_EQ(sinColocar(), 0);
+      const std::vector<int> b = FilasCon("tipgrup2", "B", "MAT", "MAT");
+      ASSERT_FALSE(b.empty());
+      ASSERT_TRUE(w.TrasladarGrupo(b[0], w.AlumnosDeGrupo(b[0])));
+      // The first type of B's students that the group they go to does not hold.
+      int tipo = -1, aMano = 0;
+      std::string primera, segunda;
+      {
+        TTablaGrupos t("tipos2", "N");
+        for (t.First(); !t.Eof() && tipo < 0; t.Next())
+          if (t.Ent("NALUM") > 0 && FilasCon("tipgrup2", destino, t.Txt("ASIG1"), t.Txt("ASIG2")).empty()) {
+            tipo = t.Ent("N");
+            aMano = t.Ent("NALUM");
+            primera = t.Txt("ASIG1");
+            segunda = t.Txt("ASIG2");
+          }
       }
-    EXPECT_TRUE(guion.Inesperadas().empty());
-  }
+      ASSERT_GT(aMano, 0);
+      ASSERT_TRUE(w.TrasladarSubtipo(tipo, aMano, destino));
+      w.ComponerTextosTipos();
+      w.AsignarGruposAlumnos(true);
+      w.RehacerConexiones();
+      ASSERT_EQ(FilasCon("tipgrup2", destino, primera, segunda).size(), 1u);
+
+      Organizar(w, "nocol");
+      EXPECT_EQ(sinColocar(), 0);
+      // The students placed by hand: where they were put, without divisions.
+      const std::vector<int> mano = FilasCon("tipgrup2", destino, primera, segunda);
+      ASSERT_EQ(mano.size(), 1u);
+      {
+        TTablaGrupos t("tipgrup2", "N");
+        ASSERT_TRUE(t.Locate("N", {plataforma::Valor(mano[0])}));
+        EXPECT_EQ(t.Ent("NALUM"), aMano);
+        for (int k = 1; k <= 20; ++k) EXPECT_EQ(t.Txt(Campo("DIV", k)), "") << t.Txt(Campo("ASIG", k));
+      }
+      // A block of one band taught to two classes or more of a group is one connection there.
+      if (!dosBandas)
+        for (const char* g : {"A", "B"})
+          for (const std::set<std::string>& bloque :
+               {std::set<std::string>{"FRA", "ALE"}, std::set<std::string>{"MUS", "INF"}}) {
+            std::set<std::string> clases, conexiones;
+            Bloque(g, bloque, clases, conexiones);
+            EXPECT_EQ(conexiones.size(), 1u) << g << " " << *bloque.begin();
+            if (clases.size() > 1) EXPECT_FALSE(conexiones.count("")) << g << " " << *bloque.begin();
+          }
+      EXPECT_TRUE(guion.Inesperadas().empty());
+    }
 }
 
 // A block of n subjects in n bands, one group, three students taking them all; the divisions
