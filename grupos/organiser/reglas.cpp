@@ -116,8 +116,7 @@ bool CadaRanuraTieneSitio(const TNodoArbol& nodo, const std::vector<int>& l, int
 // The orderings a block walks in one group: all of them up to six slots; a larger block
 // tries the first 6! = 720 only, so that a block that fits nowhere ends its walk in a moment
 // instead of after n! orderings (8! is 40320, 12! some 479 million).
-constexpr long long kOrdenesBloque = 720;
-long long OrdenesBloque(int n) { return std::min(FactorialOrg(n), std::max(kOrdenesBloque, FactorialOrg(std::min(n, 6)))); }
+long long OrdenesBloque(int n) { return n <= 6 ? FactorialOrg(n) : FactorialOrg(6); }
 
 void ReiniciarBloque(const TNodoArbol& nodo, const std::vector<int>& l, std::vector<int>& divisiones,
                      std::vector<int>& conexiones) {
