@@ -419,11 +419,14 @@ namespace {
 // The saved result leaves out a division letter that tells nothing: the students of a
 // subject in a group without a division were one division of their own, which no other
 // group shares. Each such group takes back a division of its own, the first that holds
-// nobody, so that the divisions stay usable for the students placed next.
+// nobody, so that the divisions stay usable for the students placed next. Students who carry
+// no connection either were never given a division (placed by hand): the division is only
+// lent for the run, and the saved result gives it back (DevolverDivisionesPrestadas).
 void DarDivisionPropia() {
   for (int s = 0; s < NumAsigCursoOrg; ++s) {
     TClaveAsig& k = ClavesAsig[static_cast<std::size_t>(s)];
     const auto sin = static_cast<std::size_t>(k.ndiv);
+    k.prestada.assign(k.cnt[sin].size(), -1);
     for (std::size_t g = 0; g < k.cnt[sin].size(); ++g) {
       if (k.cnt[sin][g] == 0) continue;
       std::size_t v = 0;
@@ -440,12 +443,46 @@ void DarDivisionPropia() {
           if (conexion < 0) conexion = e.conexion;
         }
       }
+      if (conexion < 0) k.prestada[g] = static_cast<int>(v);
       k.cnt[v][g] = k.cnt[sin][g];
       k.tot[v] = k.cnt[sin][g];
       k.tot[sin] -= k.cnt[sin][g];
       k.cnt[sin][g] = 0;
       k.con[v][g] = conexion;
       k.con[sin][g] = -1;
+    }
+  }
+}
+
+// The divisions lent to students placed by hand go back to none before the result is saved,
+// with the students the run put beside them (one class), unless students of another group
+// share the division, or the group has another class of the subject in the same band (without
+// the letter the two would read as one class).
+void DevolverDivisionesPrestadas() {
+  for (int s = 0; s < NumAsigCursoOrg; ++s) {
+    TClaveAsig& k = ClavesAsig[static_cast<std::size_t>(s)];
+    const auto sin = static_cast<std::size_t>(k.ndiv);
+    for (std::size_t g = 0; g < k.prestada.size(); ++g) {
+      const int v = k.prestada[g];
+      if (v < 0) continue;
+      const auto fila = static_cast<std::size_t>(v);
+      bool compartida = false;
+      for (std::size_t h = 0; h < k.cnt[fila].size(); ++h) compartida = compartida || (h != g && k.cnt[fila][h] > 0);
+      for (std::size_t w = 0; w < sin; ++w)
+        compartida = compartida || (w != fila && k.cnt[w][g] > 0 && k.con[w][g] == k.con[fila][g]);
+      if (compartida) continue;
+      for (int i = 0; i < NumColocaciones; ++i) {
+        TColocacion& r = ColocacionesOrg[static_cast<std::size_t>(i)];
+        if (r.grupo != static_cast<int>(g) || r.curso != k.curso) continue;
+        for (TRanuraColocacion& e : r.ranuras)
+          if (e.asig == s && e.division == v) e.division = -1;
+      }
+      if (k.con[sin][g] < 0 || k.cnt[sin][g] == 0) k.con[sin][g] = k.con[fila][g];
+      k.cnt[sin][g] += k.cnt[fila][g];
+      k.tot[sin] += k.cnt[fila][g];
+      k.tot[fila] -= k.cnt[fila][g];
+      k.cnt[fila][g] = 0;
+      k.con[fila][g] = -1;
     }
   }
 }
@@ -813,6 +850,7 @@ void NumerarConexionesTipos() {
 
 bool GuardarResultadoOrganizador() {
   if (ClavesCurso.empty()) return false;  // the run built no keys: its placements are not there
+  DevolverDivisionesPrestadas();
   ReconstruirTipos();
   NumerarConexionesTipos();
   LiberarClaves();

@@ -39,6 +39,7 @@
 #include "timetable/generation/pruebas_cadena.h"
 #include "timetable/interchange/gui/asistentes.h"
 #include "timetable/interchange/gui/importar.h"
+#include "timetable/interchange/tests/generar_prueba.h"
 #include "timetable/interchange/tests/parametros_prueba.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/errores.h"
@@ -261,16 +262,6 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
     MImportardatosClick(ventana, nullptr);
   }
 
-  // The rows of the problem list that point to a line of the data (errors and warnings).
-  static std::vector<std::string> Problemas() {
-    std::vector<std::string> v;
-    plataforma::Tabla t("Tempox", "errores");
-    t.Open();
-    for (t.First(); !t.Eof(); t.Next())
-      if (t.FieldByName("LINEA").AsInteger() >= 0) v.push_back(plataforma::Utf8DeCp1252(t.FieldByName("TEXTO").AsString()));
-    return v;
-  }
-
   // The lines tab as the user fills it: a teacher and a room for every line, and the
   // optional subjects of each course connected, all their sessions together.
   void AsignarLineas(const Escuela& e) {
@@ -311,38 +302,6 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       asig.Post();
     }
     qobject_cast<TMarcoDatos*>(MarcoDatos)->GuardarDatosEnMemoria();
-  }
-
-  // "Generar todo" at power 6 as the generation window runs it, without the window.
-  TCifrasMotor Generar() {
-    AjustesGeneracionIniciales();
-    TControlesCondiciones controles;
-    CargarArbolCondiciones(controles);
-    controles.TrackBarPotencia = 6;
-    VaciarCachesGeneracion();
-    ModoGeneracion = "PonerTodas";
-    UltimaCadenaIntentada = -1;
-    PreguntarComprobaciones = 1;
-    SembrarAleatorio(11);
-    VaciarIncidencias();
-    guion.ResponderMensaje(plataforma::RespuestaSi);  // " ¿ HACER COMPROBACIONES ? "
-    InformesGeneracion = {};
-    signed char potencia = 0;  // of the search proper; the re-passes after it use 1
-    InformesGeneracion.LeerCondiciones = [&] {
-      LeerCondiciones(controles);
-      potencia = std::max(potencia, Potencia);
-    };
-    TCifrasMotor cifras;
-    {
-      TMotorGeneracion motor;
-      motor.Iniciar();
-      motor.Generar();
-      EXPECT_TRUE(motor.Terminado());
-      cifras = motor.Cifras();
-    }
-    InformesGeneracion = {};
-    EXPECT_EQ(potencia, 6);
-    return cifras;
   }
 
   // "Exportar" with "Archivos de intercambio Temporix": the interchange tables and SOLUC
@@ -473,7 +432,7 @@ TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
   ASSERT_NE(MarcoDatos, nullptr);
   EXPECT_EQ(NumGrupos, 4);
   EXPECT_GE(NumProfesores, 10);
-  EXPECT_EQ(Problemas(), std::vector<std::string>{});
+  EXPECT_EQ(ProblemasDeLineas(), std::vector<std::string>{});
   EXPECT_NE(MarcoSoluc, nullptr) << "las sesiones no se construyeron tras la importación";
   for (std::size_t h = 0; h < e.etiquetas.size(); ++h) {
     const TEtiquetaHora& et = EtiquetasHoras[2 * h];
@@ -483,8 +442,8 @@ TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
 
   AsignarLineas(e);
   if (HasFatalFailure()) return;
-  const TCifrasMotor cifras = Generar();
-  EXPECT_EQ(Problemas(), std::vector<std::string>{});
+  const TCifrasMotor cifras = GenerarConPotencia6(guion);
+  EXPECT_EQ(ProblemasDeLineas(), std::vector<std::string>{});
   EXPECT_GT(cifras.PorColocar, 90);
   EXPECT_EQ(cifras.Colocadas, cifras.PorColocar);
   EXPECT_EQ(cifras.CadenasSinColocar, 0);
