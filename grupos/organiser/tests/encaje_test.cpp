@@ -36,6 +36,18 @@ void Encaja(QWidget* ventana, const char* nombre) {
   EXPECT_TRUE(faltas.isEmpty()) << nombre << ":\n" << faltas.join(u'\n').toStdString();
 }
 
+// A step window opens with its whole frame below the bar kept on top of it (under a window
+// manager, once both are framed).
+void BajoLaBarra(QWidget* ventana, QWidget* barra, const char* nombre) {
+  Encaja(ventana, nombre);
+  if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    for (QWidget* w : {ventana, barra})
+      QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 5000);
+  const QRect marco = ventana->frameGeometry(), deLaBarra = barra->frameGeometry();
+  EXPECT_GT(marco.top(), deLaBarra.bottom()) << nombre << ": el marco empieza en y " << marco.top()
+                                             << " y la barra acaba en y " << deLaBarra.bottom();
+}
+
 // The next modal dialog checked, then acted on (or cancelled).
 void EncajaAlAbrirse(const char* nombre, std::function<void(QDialog*)> despues = {}) {
   AlAbrirse([nombre, despues](QDialog* d) {
@@ -69,13 +81,13 @@ TEST_F(EntornoGrupos, CadaVentanaCabeEnLaPantallaConSusTextosEnteros) {
   barra->MIDatos->trigger();
   // The collapsed bar with the step windows it owns open over it: each is checked alone.
   Encaja(barra.get(), "ControlaForm (barra)");
-  Encaja(CursosForm, "CursosForm");
+  BajoLaBarra(CursosForm, barra.get(), "CursosForm");
 
   barra->TNCActual = cursos.back().tnc;
   barra->MIAlumnos->trigger();
-  Encaja(AlumForm, "AlumForm");
+  BajoLaBarra(AlumForm, barra.get(), "AlumForm");
   barra->MIAsiCur->trigger();
-  Encaja(AsigCurForm, "AsigCurForm");
+  BajoLaBarra(AsigCurForm, barra.get(), "AsigCurForm");
 
   TEsperaForm espera(barra.get());
   espera.Mostrar("Clasificando los tipos");
@@ -86,7 +98,7 @@ TEST_F(EntornoGrupos, CadaVentanaCabeEnLaPantallaConSusTextosEnteros) {
   auto* tipos = qobject_cast<TTiposForm*>(TiposForm);
   ASSERT_NE(tipos, nullptr);
   QTest::mouseClick(tipos->BCalcularTipos, Qt::LeftButton);
-  Encaja(tipos, "TiposForm");
+  BajoLaBarra(tipos, barra.get(), "TiposForm");
   EncajaAlAbrirse("FormOrganizar", [](QDialog* d) {
     auto* f = static_cast<TFormOrganizar*>(d);
     QTest::mouseClick(f->BOrganizarTodos, Qt::LeftButton);
@@ -112,7 +124,7 @@ TEST_F(EntornoGrupos, CadaVentanaCabeEnLaPantallaConSusTextosEnteros) {
   };
   for (const auto& [accion, ventana] : listas) {
     accion->trigger();
-    Encaja(ventana(), plataforma::ACp1252(accion->text()).c_str());
+    BajoLaBarra(ventana(), barra.get(), plataforma::ACp1252(accion->text()).c_str());
   }
   EncajaAlAbrirse("SelecListadosForm");
   barra->ListadosAlumnos->trigger();
