@@ -78,10 +78,11 @@ void ColocarBajoBarra(QWidget* ventana, bool altoPantalla, bool anchoPantalla) {
   QScreen* p = ventana->screen();
   if (!p) return;
   // The bar is 61 pixels high at the top: the window's frame starts on its last line, or
-  // below the bar's frame (as the window manager draws it, also before it has told it).
+  // on the last line of the bar's frame (as the window manager draws it, also before it
+  // has told it).
   const QRect libre = p->availableGeometry();
   const QMargins marco = plataforma::MarcoDeVentana(ventana);
-  const int arriba = std::max(libre.top() + 60, plataforma::AreaLibre(ventana).top());
+  const int arriba = std::max(libre.top() + 60, plataforma::AreaLibre(ventana).top() - 1);
   plataforma::MoverMarcoA(ventana, QPoint(libre.left(), arriba));
   const int ancho = anchoPantalla ? libre.width() - marco.left() - marco.right() : ventana->width();
   const int altoMarco = std::min(p->geometry().height() - 85, libre.bottom() + 1 - arriba);

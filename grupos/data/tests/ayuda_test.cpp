@@ -102,7 +102,7 @@ TEST_F(AyudaGrupos, LaAyudaSeAbreEnteraBajoLaBarraYEscapeLaCierra) {
     QTest::keyClick(v->Visor(), Qt::Key_Escape);
     EXPECT_FALSE(v->isVisible());
   };
-  comprobar(barra_.get(), "barra");
+  // First from a modal dialog, whose own window it becomes, then from the bar.
   bool visto = false;
   plataforma::pruebas::AlAbrirse([&](QDialog* d) {
     visto = true;
@@ -110,6 +110,7 @@ TEST_F(AyudaGrupos, LaAyudaSeAbreEnteraBajoLaBarraYEscapeLaCierra) {
   });
   TDatosForm(barra_.get()).exec();
   EXPECT_TRUE(visto);
+  comprobar(barra_.get(), "barra");
   EXPECT_TRUE(guion.Preguntas().empty());
 }
 

@@ -36,15 +36,15 @@ void Encaja(QWidget* ventana, const char* nombre) {
   EXPECT_TRUE(faltas.isEmpty()) << nombre << ":\n" << faltas.join(u'\n').toStdString();
 }
 
-// A step window opens with its whole frame below the bar kept on top of it (under a window
-// manager, once both are framed).
+// A step window opens with its frame from the last line of the bar kept on top of it down
+// (under a window manager, once both are framed): its title bar is not under the bar.
 void BajoLaBarra(QWidget* ventana, QWidget* barra, const char* nombre) {
   Encaja(ventana, nombre);
   if (QGuiApplication::platformName() != QLatin1String("offscreen"))
     for (QWidget* w : {ventana, barra})
       QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 5000);
   const QRect marco = ventana->frameGeometry(), deLaBarra = barra->frameGeometry();
-  EXPECT_GT(marco.top(), deLaBarra.bottom()) << nombre << ": el marco empieza en y " << marco.top()
+  EXPECT_GE(marco.top(), deLaBarra.bottom()) << nombre << ": el marco empieza en y " << marco.top()
                                              << " y la barra acaba en y " << deLaBarra.bottom();
 }
 
