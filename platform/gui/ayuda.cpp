@@ -102,14 +102,15 @@ TFormAyuda* Preparar(const std::string& archivo) {
     return nullptr;
   }
   // A modal dialog blocks every other window: the help opened from one is its child window,
-  // so that it can be read and used while the dialog waits.
+  // so that it can be read and used while the dialog waits, and one of its dialogs, which
+  // a window manager keeps above it as it keeps the dialog above its own window.
   QWidget* modal = QApplication::activeModalWidget();
   if (modal == ventana) modal = nullptr;
   if (ventana->parentWidget() != modal) {
     // The new parent hides it; it opens again with its frame where it was.
     const QSize tam = ventana->size();
     RecordarEsquina(ventana);
-    ventana->setParent(modal, Qt::Window);
+    ventana->setParent(modal, modal ? Qt::Dialog : Qt::Window);
     ventana->resize(tam);
   }
   return ventana;
