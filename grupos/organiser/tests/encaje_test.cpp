@@ -126,6 +126,15 @@ TEST_F(EntornoGrupos, CadaVentanaCabeEnLaPantallaConSusTextosEnteros) {
     accion->trigger();
     BajoLaBarra(ventana(), barra.get(), plataforma::ACp1252(accion->text()).c_str());
   }
+  // A window that the window manager shows without activating it is placed by its show
+  // alone, before the manager has framed it.
+  {
+    TNomAsgForm sinActivar(barra.get());
+    sinActivar.setAttribute(Qt::WA_ShowWithoutActivating);
+    BajoLaBarra(&sinActivar, barra.get(), "NomAsgForm sin activar");
+    sinActivar.close();
+    sinActivar.Cerrar();
+  }
   EncajaAlAbrirse("SelecListadosForm");
   barra->ListadosAlumnos->trigger();
   EncajaAlAbrirse("ExportarForm");
