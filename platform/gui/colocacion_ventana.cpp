@@ -18,12 +18,22 @@ constexpr int kCercaDelBorde = 8;
 // Where MostrarEnArea last put a window's frame, or where its user left it.
 const char* const kEsquina = "EsquinaMarco";
 
-bool ConMarco(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
+// A frame is as wide as this at most on each side; what Qt reports while a window manager
+// is still framing a window can be anything.
+constexpr int kMaxMargen = 200;
 
 QMargins Margenes(const QWidget* w) {
   const QRect marco = w->frameGeometry(), interior = w->geometry();
   return {interior.left() - marco.left(), interior.top() - marco.top(), marco.right() - interior.right(),
           marco.bottom() - interior.bottom()};
+}
+
+// The window has a frame of its own, as its window manager has told it.
+bool ConMarco(const QWidget* w) {
+  const QMargins m = Margenes(w);
+  const bool valido = std::min({m.left(), m.top(), m.right(), m.bottom()}) >= 0 &&
+                      std::max({m.left(), m.top(), m.right(), m.bottom()}) <= kMaxMargen;
+  return valido && !m.isNull();
 }
 
 }  // namespace
@@ -39,15 +49,16 @@ void MostrarConMarcoEn(QWidget* ventana, const QPoint& esquina) {
 }
 
 void MoverMarcoA(QWidget* ventana, const QPoint& esquina) {
-  // Before its native window exists, and once the window manager has told its frame, the
-  // position of a window is its frame's. In between (shown, not framed yet) it is taken as
-  // the position of the inside: the frame the manager is about to add is counted.
-  QPoint destino = esquina;
-  if (ventana->testAttribute(Qt::WA_WState_Created) && !ConMarco(ventana)) {
-    const QMargins marco = MarcoDeVentana(ventana);
-    destino += QPoint(marco.left(), marco.top());
+  // Before its native window exists, the position of a window is its frame's. Once it
+  // exists, the inside is placed, at its frame's own width from the corner, or at the width
+  // of the frames of the program's other windows while the manager is still framing it
+  // (what Qt takes for its frame then can be anything).
+  if (!ventana->testAttribute(Qt::WA_WState_Created)) {
+    ventana->move(esquina);
+    return;
   }
-  ventana->move(destino);
+  const QMargins marco = MarcoDeVentana(ventana);
+  ventana->setGeometry(QRect(esquina + QPoint(marco.left(), marco.top()), ventana->size()));
 }
 
 QMargins MarcoDeVentana(const QWidget* ventana) {

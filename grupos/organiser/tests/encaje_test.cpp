@@ -39,10 +39,13 @@ void Encaja(QWidget* ventana, const char* nombre) {
 // A step window opens with its frame from the last line of the bar kept on top of it down
 // (under a window manager, once both are framed): its title bar is not under the bar.
 void BajoLaBarra(QWidget* ventana, QWidget* barra, const char* nombre) {
-  Encaja(ventana, nombre);
+  ASSERT_NE(ventana, nullptr) << nombre;
+  if (!ventana->isVisible()) ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana)) << nombre;
   if (QGuiApplication::platformName() != QLatin1String("offscreen"))
     for (QWidget* w : {ventana, barra})
       QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 5000);
+  Encaja(ventana, nombre);
   const QRect marco = ventana->frameGeometry(), deLaBarra = barra->frameGeometry();
   EXPECT_GE(marco.top(), deLaBarra.bottom()) << nombre << ": el marco empieza en y " << marco.top()
                                              << " y la barra acaba en y " << deLaBarra.bottom();
