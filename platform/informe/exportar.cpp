@@ -523,6 +523,24 @@ std::vector<FilaExportada> FilasSueltas(std::vector<const Pieza*> textos, int pa
   return filas;
 }
 
+// The table a spreadsheet or CSV file holds: the report's table without the blanks that
+// start a line of a cell (on paper they keep a text off its frame).
+TablaExportada TablaDeHoja(const std::vector<PaginaInforme>& paginas) {
+  TablaExportada tabla = TablaDeColumnas(paginas);
+  for (FilaExportada& fila : tabla.filas)
+    for (CeldaExportada& celda : fila.celdas) {
+      std::string sin;
+      bool inicio = true;
+      for (char c : celda.texto) {
+        if (inicio && c == ' ') continue;
+        inicio = c == '\n';
+        sin += c;
+      }
+      celda.texto = std::move(sin);
+    }
+  return tabla;
+}
+
 }  // namespace
 
 const std::vector<DatosFormato>& FormatosExportacion() {
@@ -661,12 +679,12 @@ bool Exportar(const std::vector<PaginaInforme>& paginas, const std::string& ruta
   }
   if (EsDePaginas(formato)) return EscribirPaginasImagen(paginas, ruta, formato);
   switch (formato) {
-    case Formato::Csv: return Escribir(ruta, Csv(TablaDeColumnas(paginas)));
-    case Formato::Excel: return Escribir(ruta, Excel(TablaDeColumnas(paginas)));
-    case Formato::QuattroPro: return Escribir(ruta, Lotus(TablaDeColumnas(paginas), kVersionQuattro));
-    case Formato::Lotus: return Escribir(ruta, Lotus(TablaDeColumnas(paginas), kVersionLotus));
-    case Formato::Dif: return Escribir(ruta, Dif(TablaDeColumnas(paginas)));
-    case Formato::Sylk: return Escribir(ruta, Sylk(TablaDeColumnas(paginas)));
+    case Formato::Csv: return Escribir(ruta, Csv(TablaDeHoja(paginas)));
+    case Formato::Excel: return Escribir(ruta, Excel(TablaDeHoja(paginas)));
+    case Formato::QuattroPro: return Escribir(ruta, Lotus(TablaDeHoja(paginas), kVersionQuattro));
+    case Formato::Lotus: return Escribir(ruta, Lotus(TablaDeHoja(paginas), kVersionLotus));
+    case Formato::Dif: return Escribir(ruta, Dif(TablaDeHoja(paginas)));
+    case Formato::Sylk: return Escribir(ruta, Sylk(TablaDeHoja(paginas)));
     default: break;
   }
   const TablaExportada tabla = TablaDePaginas(paginas);
