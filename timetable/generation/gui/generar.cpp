@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <utility>
 
 #include "platform/dbase/dbase.h"
 #include "platform/dialogos.h"
@@ -110,6 +112,62 @@ void AvisoComprobaciones() {
     Aviso("SGenParadaErrores", "Los datos tienen errores: no se genera.\nVea la lista de errores.",
           plataforma::Icono::Error);
 }
+
+// While installed, every question of the dialog service stops the window's clocks until it
+// is answered: they count the run, not the time the user takes to answer.
+class DialogosSinReloj : public plataforma::ServicioDialogos {
+ public:
+  explicit DialogosSinReloj(std::function<void(bool pregunta)> pregunta)
+      : pregunta_(std::move(pregunta)), anterior_(&plataforma::Dialogos()) {
+    plataforma::EstablecerDialogos(this);
+  }
+  ~DialogosSinReloj() override {
+    if (&plataforma::Dialogos() == this) plataforma::EstablecerDialogos(anterior_);
+  }
+  DialogosSinReloj(const DialogosSinReloj&) = delete;
+  DialogosSinReloj& operator=(const DialogosSinReloj&) = delete;
+
+  template <typename F>
+  auto Preguntar(F&& f) {
+    pregunta_(true);
+    auto r = f();
+    pregunta_(false);
+    return r;
+  }
+
+  int Mensaje(const std::string& texto, const std::string& titulo, plataforma::Icono icono,
+              plataforma::Botones botones) override {
+    return Preguntar([&] { return anterior_->Mensaje(texto, titulo, icono, botones); });
+  }
+  bool AbrirArchivo(const plataforma::PeticionArchivo& peticion, std::string& ruta) override {
+    return Preguntar([&] { return anterior_->AbrirArchivo(peticion, ruta); });
+  }
+  bool GuardarArchivo(const plataforma::PeticionArchivo& peticion, std::string& ruta) override {
+    return Preguntar([&] { return anterior_->GuardarArchivo(peticion, ruta); });
+  }
+  bool ElegirCarpeta(const std::string& titulo, std::string& carpeta) override {
+    return Preguntar([&] { return anterior_->ElegirCarpeta(titulo, carpeta); });
+  }
+  bool PedirTexto(const std::string& titulo, const std::string& etiqueta, std::string& valor) override {
+    return Preguntar([&] { return anterior_->PedirTexto(titulo, etiqueta, valor); });
+  }
+  bool ElegirFuente(plataforma::Fuente& fuente) override {
+    return Preguntar([&] { return anterior_->ElegirFuente(fuente); });
+  }
+  bool ElegirColor(std::uint32_t& color) override {
+    return Preguntar([&] { return anterior_->ElegirColor(color); });
+  }
+  bool Imprimir(plataforma::PeticionImpresion& peticion) override {
+    return Preguntar([&] { return anterior_->Imprimir(peticion); });
+  }
+  bool ConfigurarImpresora() override {
+    return Preguntar([&] { return anterior_->ConfigurarImpresora(); });
+  }
+
+ private:
+  std::function<void(bool)> pregunta_;
+  plataforma::ServicioDialogos* anterior_;
+};
 
 }  // namespace
 
@@ -206,7 +264,7 @@ void TFormGenerar::CrearComponentes() {
 
   LPotencia = Componente<QLabel>(this, "LPotencia", "Potencia");
   TrackBarPotencia = Nombrado(new QSlider(Qt::Horizontal, this), "TrackBarPotencia");
-  TrackBarPotencia->setRange(1, 6);
+  TrackBarPotencia->setRange(1, kPotenciaMaxima);
   TrackBarPotencia->setTickPosition(QSlider::TicksBelow);
   LTiempoMaxSesion = Componente<QLabel>(this, "LTiempoMaxSesion", "Tiempo máximo por sesión (min.)");
   LTiempoParada = Componente<QLabel>(this, "LTiempoParada", "Tiempo de parada (seg.)");
@@ -306,7 +364,11 @@ void TFormGenerar::InstalarInformes() {
   i.MostrarCambios = [this](int modo) {
     MostrarPendiente();  // the window stands behind the viewer with the run's figures
     FormVerCambios = new TFormVerCambios(this);
-    return ::MostrarCambios(modo);
+    // The user's choice is a question too: the clocks wait for it.
+    RelojesEnPregunta(true);
+    const int r = ::MostrarCambios(modo);
+    RelojesEnPregunta(false);
+    return r;
   };
   // The window closes when the action in hand returns.
   i.Salir = [this] { salirPendiente_ = true; };
@@ -489,7 +551,10 @@ void TFormGenerar::BGenerarClick() {
   if (enMarcha_ || cerrado_ || !motor_) return;
   enMarcha_ = true;
   OvcClockTotal->Continuar();
-  motor_->Generar();
+  {
+    DialogosSinReloj preguntas([this](bool abierta) { RelojesEnPregunta(abierta); });
+    motor_->Generar();
+  }
   MostrarPendiente();
   OvcClockTotal->Parar();
   OvcClockSesion->Parar();
@@ -510,6 +575,25 @@ void TFormGenerar::BSigSesClick() {
 void TFormGenerar::BSalirClick() {
   SesionEditadaGen = SesionActualGen = -1;
   done(2);
+}
+
+// A question opens: the running clocks stop and show their reading; when it is answered
+// they run on from it.
+void TFormGenerar::RelojesEnPregunta(bool abierta) {
+  if (abierta) {
+    if (preguntasAbiertas_++ > 0) return;
+    relojesParados_.clear();
+    for (TRelojGeneracion* r : {OvcClockTotal, OvcClockSesion})
+      if (r->EnMarcha()) {
+        r->Parar();
+        r->Mostrar();
+        relojesParados_.push_back(r);
+      }
+    return;
+  }
+  if (preguntasAbiertas_ == 0 || --preguntasAbiertas_ > 0) return;
+  for (TRelojGeneracion* r : relojesParados_) r->Continuar();
+  relojesParados_.clear();
 }
 
 // The clocks; the limit per chain and the restart after a failure are the driver's.

@@ -146,6 +146,8 @@ class TFormGenerar : public QDialog {
   void FijarEtiquetaVentana(const char* nombre, const std::string& texto);
   // Writes what the run asked to show since the last turn of the event queue.
   void MostrarPendiente();
+  // The clocks stop while a question waits for the user's answer (nested questions count once).
+  void RelojesEnPregunta(bool abierta);
 
   std::unique_ptr<TMotorGeneracion> motor_;
   QElapsedTimer ultimoPaso_;  // the last turn of the event queue in MostrarMemoria
@@ -172,4 +174,6 @@ class TFormGenerar : public QDialog {
   bool enPausa_ = false;          // waiting after a failure
   bool reanudar_ = false;         // Generar pressed during the pause
   QEventLoop* esperaPausa_ = nullptr;
+  int preguntasAbiertas_ = 0;
+  std::vector<TRelojGeneracion*> relojesParados_;  // the clocks a question stopped
 };
