@@ -17,6 +17,7 @@
 
 #include <cstring>
 
+#include "platform/gui/buscar.h"
 #include "timetable/model/colocacion.h"
 #include "timetable/model/medidas.h"
 #include "timetable/model/preparacion/errores.h"
@@ -27,7 +28,6 @@
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/dibujo.h"
 #include "timetable/solution/marco_soluc.h"
-#include "timetable/solution/navegadores_soluc.h"
 #include "timetable/solution/rejilla_dibujo.h"
 #include "platform/gui/controles_datos.h"
 
@@ -286,7 +286,7 @@ TEST_F(MarcoSolucPrueba, ElNavegadorSaltaDeDiezEnDiezGuardaUnaMarcaYBusca) {
   std::string titulo;
   AlAbrirse([&titulo](QDialog* d) {
     titulo = d->windowTitle().toStdString();
-    auto* buscar = qobject_cast<TFormBuscarEntidad*>(d);
+    auto* buscar = qobject_cast<plataforma::DialogoBuscar*>(d);
     ASSERT_NE(buscar, nullptr);
     buscar->EBuscar->setText(QStringLiteral("t12"));
     d->accept();
