@@ -190,7 +190,7 @@ void TCuadritos::paintEvent(QPaintEvent*) {
   auto color = [](std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
   const QColor libre = color(kColorCuadroLibre);
   for (int r = 0; r < filas; ++r) {
-    const int g = r < NumOrdenEntidades ? OrdenEntidades[r] : -1;
+    const int g = r < static_cast<int>(Grupos.size()) ? Grupos[r] : -1;
     const bool grupo = g >= 0 && g < NumGrupos && CeldasGrupos;
     for (int c = 0; c < columnas; ++c) {
       const int casilla = UsarMediasHoras ? c : c * 2;
@@ -415,24 +415,22 @@ void TFormGenerar::FormCreate() {
   motor_->Iniciar();
   Timer1->start();  // the clocks run only while a run is in hand
 
-  // The squares follow the order of the groups table.
-  for (int& e : OrdenEntidades) e = -1;
-  NumOrdenEntidades = 0;
+  // The squares follow the order of the groups table; the views' own order is left alone.
+  DGCuadritos->Grupos.clear();
   if (DataMod) {
     TwwTable& grupos = DataMod->TablaGrup;
     const bool abierta = grupos.Active();
     try {
       if (!abierta) grupos.Open();
-      ConstruirOrdenEntidades(grupos, 1);
-      NumOrdenEntidades = static_cast<int>(std::remove_if(OrdenEntidades, OrdenEntidades + NumOrdenEntidades,
-                                                          [](int g) { return g >= CapGrupos; }) -
-                                           OrdenEntidades);
+      std::vector<int> orden = OrdenDeTabla(grupos, 1);
+      orden.erase(std::remove_if(orden.begin(), orden.end(), [](int g) { return g >= CapGrupos; }), orden.end());
+      DGCuadritos->Grupos = std::move(orden);
       if (!abierta) grupos.Close();
     } catch (const std::exception&) {
     }
   }
   const int columnas = NumDias * NumHoras * (UsarMediasHoras ? 2 : 1);
-  DGCuadritos->Dimensionar(columnas, NumOrdenEntidades);
+  DGCuadritos->Dimensionar(columnas, static_cast<int>(DGCuadritos->Grupos.size()));
 }
 
 void TFormGenerar::AplicarAsistente(const TEleccionAsistente& eleccion) {

@@ -60,11 +60,13 @@ void EjecutarGeneracion(const std::string& modo);
 // A clock of the window.
 using TRelojGeneracion = plataforma::Reloj;
 
-// The squares of groups × slots: 3 × 3 pixels a cell, the colour of the subject placed.
+// The squares of groups × slots: 3 × 3 pixels a cell, the colour of the subject placed, one
+// row per group in the order of the groups table.
 class TCuadritos : public QWidget {
  public:
   explicit TCuadritos(QWidget* padre = nullptr);
   int ColCount = 0, RowCount = 0;
+  std::vector<int> Grupos;  // the group of each row
   void Dimensionar(int columnas, int filas);
 
  protected:

@@ -29,6 +29,7 @@
 #include "timetable/generation/valoracion.h"
 #include "timetable/generation/tests/colegio_generacion.h"
 #include "timetable/shell/configuracion.h"
+#include "timetable/solution/vista.h"
 #include "timetable/tables/esquemas.h"
 
 namespace {
@@ -130,6 +131,19 @@ TEST_F(Generar, PonerTodasColocaLaEscuelaYGuardaLaCopia) {
   EXPECT_TRUE(std::filesystem::exists(raiz_ / "inicio" / "RESPALDO.DAT"));
   EXPECT_EQ(SolucionModificada, 1);  // the copy is not the user's file
   for (const auto& q : dialogos_.Inesperadas()) ADD_FAILURE() << plataforma::Utf8DeCp1252(q.texto);
+}
+
+// The squares keep their own order of the groups: the row order an all-timetables view
+// left (teachers here) is the same after the run, so that view still shows its rows.
+TEST_F(Generar, LaGeneracionDejaElOrdenDeLasVistasDeTodos) {
+  EscuelaFacil();
+  const int vista[] = {1, 0};  // the two teachers, as the view of all teachers lists them
+  std::copy(std::begin(vista), std::end(vista), OrdenEntidades);
+  NumOrdenEntidades = 2;
+  Ejecutar("PonerTodas", [](TFormGenerar* f) { f->BGenerarClick(); });
+  EXPECT_EQ(Colocadas(), 5);
+  EXPECT_EQ(NumOrdenEntidades, 2);
+  EXPECT_EQ(std::vector<int>(OrdenEntidades, OrdenEntidades + 2), std::vector<int>(std::begin(vista), std::end(vista)));
 }
 
 // The figures the search writes at every test and step reach the window when its event
