@@ -303,6 +303,38 @@ TEST_F(MarcoSolucPrueba, ElNavegadorSaltaDeDiezEnDiezGuardaUnaMarcaYBusca) {
     EXPECT_NE(marco->findChild<QToolButton*>(QString::fromLatin1(otro)), nullptr) << otro;
 }
 
+// The summary after a generation or a move paints every frame's view again, not only the
+// current frame's: a frame left behind would show the timetable as it was.
+TEST_F(MarcoSolucPrueba, ElResumenPintaDeNuevoLasVistasDeTodosLosMarcos) {
+  TMarcoSoluc* primero = Crear();
+  ASSERT_NE(primero, nullptr);
+  ventana->MostrarMarcoSoluciones();
+  auto* segundo = qobject_cast<TMarcoSoluc*>(ListaMarcoSoluc[1]);
+  ASSERT_NE(segundo, nullptr);
+  ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana));
+  // The floating frame is the active one: the summary is about it.
+  segundo->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(segundo));
+  QApplication::processEvents();
+  struct Contador : QObject {
+    int pintadas = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      pintadas += e->type() == QEvent::Paint;
+      return false;
+    }
+  } contador;
+  primero->RejillaVista->viewport()->installEventFilter(&contador);
+  QTest::qWait(100);  // the paints of showing the frames are done
+  contador.pintadas = 0;
+  QTest::qWait(50);
+  ASSERT_EQ(contador.pintadas, 0);
+  ResumenHorario(segundo);
+  QApplication::processEvents();
+  EXPECT_GT(contador.pintadas, 0);
+  primero->RejillaVista->viewport()->removeEventFilter(&contador);
+}
+
 TEST_F(MarcoSolucPrueba, EditarEnUnaListaAbreElEditorDeLaSesionDeSuFila) {
   TMarcoSoluc* marco = Crear();
   ASSERT_NE(marco, nullptr);
