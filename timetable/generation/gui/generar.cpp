@@ -749,8 +749,8 @@ void EjecutarGeneracion(const std::string& modo) {
   const TServiciosGeneracion& s = ServiciosGeneracion;
   Llamar(s.GuardarDatosEnMemoria);
   VaciarCachesGeneracion();
-  // The data frame stays on the tab the user left it.
   if (DataMod) Llamar(DataMod->Marco.EscribirTablaAsig);
+  Llamar(s.MostrarTabNomAsg);
   SembrarAleatorio(static_cast<unsigned>(std::time(nullptr)));
   ModoGeneracion = modo;
   UltimaCadenaIntentada = -1;

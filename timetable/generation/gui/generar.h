@@ -42,6 +42,7 @@ extern QWidget* FormGenerar;
 struct TServiciosGeneracion {
   QPointer<QWidget> principal;              // owner of the generation windows
   std::function<void()> GuardarDatosEnMemoria;  // every tab of the data frame into the model
+  std::function<void()> MostrarTabNomAsg;   // the data frame shows its subject-names tab
   std::function<bool()> AsistenteGenerarActivo;
   std::function<bool()> HayMarcoSoluc;      // a solution frame in one of the ten slots
   std::function<void()> MostrarMarcoSoluciones;

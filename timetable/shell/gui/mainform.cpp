@@ -495,6 +495,10 @@ void TMainForm::InstalarGeneracion() {
   g.GuardarDatosEnMemoria = [] {
     if (auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos)) marco->GuardarDatosEnMemoria();
   };
+  g.MostrarTabNomAsg = [] {
+    auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos);
+    if (marco && marco->PageControl && marco->TabNomAsg) marco->PageControl->setCurrentWidget(marco->TabNomAsg);
+  };
   ImpresionPrincipal = [] {
     if (MainForm) MainForm->FilePrint();
   };

@@ -182,9 +182,9 @@ TEST_P(ComprobacionesAntesDeGenerar, ParanConUnAvisoYLaListaALaVistaOGeneran) {
   EXPECT_GT(marco->SplitErrores->sizes().value(1), 0);
 }
 
-// A generation leaves the data frame on the tab the user left it, its lines in view in the
-// tab's order.
-TEST_F(ComprobacionesGenerar, LaGeneracionDejaElMarcoDeDatosEnSuPestana) {
+// A generation shows the data frame's subject names while it runs, and the lines it rewrote
+// before the run keep the order their tab shows them in.
+TEST_F(ComprobacionesGenerar, LaGeneracionMuestraLosNombresYLasLineasGuardanSuOrden) {
   Escuela(false);
   auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos);
   ASSERT_NE(marco, nullptr);
@@ -207,9 +207,8 @@ TEST_F(ComprobacionesGenerar, LaGeneracionDejaElMarcoDeDatosEnSuPestana) {
   });
   ventana->Item("MPonerTodas")->trigger();
   for (const auto& q : guion.Inesperadas()) ADD_FAILURE() << plataforma::Utf8DeCp1252(q.texto);
-  EXPECT_EQ(pestanaDuranteLaGeneracion, marco->TabAsig);
+  EXPECT_EQ(pestanaDuranteLaGeneracion, marco->TabNomAsg);
   EXPECT_EQ(ordenDuranteLaGeneracion, orden);
-  EXPECT_EQ(marco->PageControl->currentWidget(), marco->TabAsig);
   EXPECT_EQ(marco->DBGridAsig->model()->rowCount(), 1);
 }
 

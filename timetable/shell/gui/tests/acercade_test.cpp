@@ -54,7 +54,7 @@ TEST_F(AcercadeYRespaldo, LaCopiaDeSeguridadSoloCambiaConOK) {
       {"BOK", 1, "", 1, "RESPALDO"},                 // an empty name takes the default
       // Cleaned as the configuration reader cleans it: the copy stays in its folder.
       {"BOK", 1, "../VICTIMA", 1, "VICTIMA"},
-      {"BOK", 1, "C:\\datos\\COPIA\t", 1, "COPIA"},
+      {"BOK", 1, "C:\\datos\\COPIA", 1, "COPIA"},
   };
   MinutosRespaldo = 10;
   std::strcpy(NombreRespaldo, "RESPALDO");

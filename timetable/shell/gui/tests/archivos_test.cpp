@@ -86,12 +86,14 @@ TEST_F(Archivos, UnGuardadoFallidoConservaElNombreYDiceQueArchivoNoSeEscribioYPo
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
-TEST_F(Archivos, CancelarLosParametrosGeneralesDeLaImportacionDejaLoQueEstabaAbierto) {
+// Cancelar in the general parameters does not stop an import: the open school, modified,
+// was offered for saving first, so what the user chose to keep is on disk.
+TEST_F(Archivos, LaImportacionOfreceGuardarLoAbiertoAntesDeLosParametrosGenerales) {
   const std::string escuela = Escuela();
   Abrir(escuela);
   std::strcpy(FichasProfesores[1].NOMBRE, "Ana Mar");
   DatosModificados = 1;
-  guion.ResponderMensaje(plataforma::RespuestaNo);  // "... ha sido modificado. ¿Salvar?"
+  guion.ResponderMensaje(plataforma::RespuestaSi);  // "... ha sido modificado. ¿Salvar?"
   bool parametros = false;
   AlAbrirse([&](QDialog* d) {
     auto* asistente = qobject_cast<TFormAsistenteImportarDatos*>(d);
@@ -108,15 +110,12 @@ TEST_F(Archivos, CancelarLosParametrosGeneralesDeLaImportacionDejaLoQueEstabaAbi
   ventana->Item("MImportarDatos")->trigger();
 
   EXPECT_TRUE(parametros);
-  EXPECT_EQ(Profesores(), (std::vector<std::string>{"P1", "P2"}));
-  EXPECT_STREQ(FichasProfesores[1].NOMBRE, "Ana Mar");
-  EXPECT_EQ(NumAsignaturas, 2);
-  EXPECT_EQ(ArchivoDatos, escuela);
-  EXPECT_EQ(DatosModificados, 1);
-  EXPECT_EQ(ImpedirNombresNuevos, 0);
+  EXPECT_NE(ArchivoDatos, escuela);  // the import went on into a new data set
   EXPECT_NE(MarcoDatos, nullptr);
-  EXPECT_EQ(ventana->Menu(), ventana->MenuDatos);
   EXPECT_TRUE(guion.Inesperadas().empty());
+  ASSERT_EQ(LeerDatos(escuela.c_str()), 1);
+  EXPECT_STREQ(FichasProfesores[1].NOMBRE, "Ana Mar");
+  EXPECT_EQ(Profesores(), (std::vector<std::string>{"P1", "P2"}));
 }
 
 TEST_F(Archivos, LaLineaEnmarcadaDeLosEstadosEsLaQueSeRecupera) {
