@@ -32,68 +32,20 @@
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/dataentry/tests/marco_prueba.h"
 
 namespace {
 
 namespace pruebas = plataforma::pruebas;
 using Vs = std::vector<std::string>;
 
-void Codigo(char* destino, std::size_t tamano, const char* codigo) {
-  std::memset(destino, 0, tamano);
-  std::strncpy(destino, codigo, tamano - 1);
-}
-
-class RejillasDatos : public VentanaDePrueba {
+class RejillasDatos : public MarcoDePrueba {
  protected:
-  void SetUp() override {
-    VentanaDePrueba::SetUp();
-    InstalarTransferencia();
-    UsarProfIndet = UsarAulaIndet = UsarConexFlex = UsarPrGrAs = ImpedirNombresNuevos = 0;
-    HayErrores = ErroresEnAsignaturas = 0;
-    OrdenAsig = "ASIG";
-    OrdenNomAsg = "ABREV";
-    OrdenProfes = OrdenGrupos = OrdenAulas = OrdenConex = OrdenAsigProf = OrdenDepart = "ASIG";
-  }
-
-  TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
-  TDataMod& D() const { return *DataMod; }
-
   static void Entidad(TEntidad* fichas, int& cuenta, const char* abrev, const char* nombre) {
-    TEntidad& e = fichas[cuenta];
-    e.Indice = cuenta;
-    e.N = cuenta + 1;
-    Codigo(e.ABREV, sizeof e.ABREV, abrev);
-    if (fichas != FichasGrupos) Codigo(e.NOMBRE, sizeof e.NOMBRE, nombre);
-    std::memset(e.CuadroHorario, '.', kCasillas);
-    e.MAXHDIA = 6;
-    ++cuenta;
-  }
-  static void Grupo(const char* abrev, const char* nivel, const char* curso) {
-    Entidad(FichasGrupos, NumGrupos, abrev, "");
-    TEntidad& g = FichasGrupos[NumGrupos - 1];
-    std::strcpy(g.G.NIVEL, nivel);
-    std::strcpy(g.G.CURSO, curso);
-    std::strcpy(g.G.GRUPO, "A");
-  }
-  static void Nombre(const char* abrev, const char* nombre) {
-    TNombreAsig& n = NombresAsig[NumNombresAsig];
-    n.Indice = NumNombresAsig++;
-    std::strcpy(n.ABREV, abrev);
-    std::strcpy(n.NOMBRE, nombre);
-    n.POND = 1;
+    Ficha(fichas, cuenta, abrev, nombre).MAXHDIA = 6;
   }
   static void Linea(const char* asig, const char* grup, const char* prof) {
-    TAsignatura& a = Asignaturas[NumAsignaturas];
-    std::memset(&a, 0, sizeof a);
-    a.Indice = NumAsignaturas++;
-    Codigo(a.ASIG, sizeof a.ASIG, asig);
-    Codigo(a.GRUP, sizeof a.GRUP, grup);
-    Codigo(a.PROF, sizeof a.PROF, prof);
-    Codigo(a.AULA[0], sizeof a.AULA[0], "A1");
-    std::strcpy(a.NHORAS, "2");
-    std::strcpy(a.SESI, "11");
-    a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
+    MarcoDePrueba::Linea(asig, grup, prof, {"A1"}, "2", "11");
   }
 
   // Two teachers with departments, two groups of two levels, a room, four subject names,
@@ -104,8 +56,8 @@ class RejillasDatos : public VentanaDePrueba {
     Entidad(FichasProfesores, NumProfesores, "P2", "Pablo Ruiz");
     std::strcpy(FichasProfesores[0].DEPART, "Ciencias");
     std::strcpy(FichasProfesores[1].DEPART, "Letras");
-    Grupo("G1", "ESO", "1");
-    Grupo("G2", "BAC", "2");
+    Grupo("G1", "ESO", "1").MAXHDIA = 6;
+    Grupo("G2", "BAC", "2").MAXHDIA = 6;
     Entidad(FichasAulas, NumAulas, "A1", "Aula uno");
     Nombre("MAT", "Matemáticas");
     Nombre("LEN", "Lengua castellana y literatura");
@@ -343,7 +295,7 @@ TEST_F(RejillasDatos, LaRejillaDeErroresSoloSeEntraConErrores) {
   M()->gridErrores->setFocus();
   QCoreApplication::processEvents();
   EXPECT_FALSE(M()->gridErrores->isEnabled());
-  Codigo(Asignaturas[1].GRUP, sizeof Asignaturas[1].GRUP, "NOPE");  // a line with an unknown group
+  transferencia::Copiar(Asignaturas[1].GRUP, "NOPE");  // a line with an unknown group
   Asignaturas[1].Grupo = kNinguno;
   EXPECT_EQ(M()->ValidarDatos(), 1);
   ASSERT_GE(D().TablaErrores.RecordCount(), 2);
