@@ -771,6 +771,14 @@ bool RejillaDatos::edit(const QModelIndex& i, EditTrigger disparo, QEvent* event
   return editando;
 }
 
+void RejillaDatos::GuardarEditor() {
+  if (!Editando()) return;
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void RejillaDatos::SiguienteCelda() {
   const QModelIndex actual = currentIndex();
   if (!actual.isValid()) return;

@@ -82,6 +82,9 @@ class RejillaDatos : public QTableView {
   void IrACampo(std::string_view campo);
 
   bool Editando() const { return state() == QAbstractItemView::EditingState; }  // a cell editor is open
+  // The open cell editor's text stored into its cell and the editor closed, as leaving the
+  // cell does: a command run from a tool button or a menu, which take no focus, finds it.
+  void GuardarEditor();
 
   void FijarSoloLectura(bool soloLectura);
   void FijarColumnaSoloLectura(std::string_view campo, bool soloLectura);

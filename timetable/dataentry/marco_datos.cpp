@@ -80,9 +80,10 @@ std::string TextoComentario(const QPlainTextEdit* memo) {
   return resultado;
 }
 
-// The row being edited in the subject names, teachers, groups or rooms posted, so that the
-// change handlers read it into the model before the checks walk the table (their walk
-// would post it with the handlers silent, and the model would never see the edit).
+// Every row being edited or inserted in the frame's tables stored (a new row nothing was
+// typed into dropped), the lists refreshed. Each post runs the table's change handler, which
+// reads the row into the model, before anything walks or renumbers the table with its
+// handlers silent (the model would never see the edit) or writes the model to a file.
 void EscribirFichasPendientes() {
   TDataMod& d = D();
   for (auto [tabla, lista] : {std::pair{&d.TablaNomAsg, &d.TablaNomAsgList}, {&d.TablaProf, &d.TablaProfList},
@@ -90,6 +91,8 @@ void EscribirFichasPendientes() {
     if (tabla->Active()) transferencia::EscribirPendientes(*tabla);
     if (lista->Active()) lista->Refresh();
   }
+  for (TwwTable* t : {&d.TablaAsig, &d.TablaAsigEstruct, &d.TablaAsigProf, &d.TablaAsigDepart})
+    if (t->Active()) transferencia::EscribirPendientes(*t);
 }
 
 }  // namespace
@@ -1030,6 +1033,7 @@ int TMarcoDatos::ValidarDatos() {
 }
 
 void TMarcoDatos::EscribirEdicionAbierta() {
+  for (RejillaDatos* g : findChildren<RejillaDatos*>()) g->GuardarEditor();
   for (plataforma::EditorCampo* e : findChildren<plataforma::EditorCampo*>()) e->Guardar();
   EscribirFichasPendientes();
 }

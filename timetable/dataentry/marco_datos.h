@@ -160,8 +160,9 @@ class TMarcoDatos : public QWidget {
   void SalirPestana();
   int ValidarDatos();
   void GuardarDatosEnMemoria();
-  // What is typed into a detail panel and not yet left goes into its table and the model,
-  // as leaving the edit would: a save from a tool button, which takes no focus, finds it.
+  // What is typed into a grid's cell or a detail panel and not yet left, and every row not
+  // yet stored, go into their tables and the model, as leaving them would: a save from a
+  // tool button or a menu, which take no focus, finds them.
   void EscribirEdicionAbierta();
   void OcultarVentanaBuscar();
   // The find window's caption: "Buscar" and the title of the current grid column.

@@ -1,0 +1,150 @@
+// A new school typed from nothing with the mouse and the keys, as a head of studies does:
+// the rows the empty grids offer by themselves, the codes the new records come with, and
+// the file saved by each command and opened again.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <string>
+
+#include "platform/gui/controles_datos.h"
+#include "platform/gui/rejilla.h"
+#include "platform/gui/tests/rejilla_prueba.h"
+#include "timetable/dataentry/tests/marco_prueba.h"
+#include "timetable/shell/gui/asistente_entrar_datos.h"
+#include "timetable/shell/gui/tests/teclado_prueba.h"
+
+namespace {
+
+using Tipo = plataforma::DialogosGuion::Tipo;
+
+// How the row typed is left before the save, and the command that saves.
+enum class Salida { EditorAbierto, Confirmada, OtraPestana, PasoDelAsistente };
+enum class Orden { Menu, Boton, Pregunta };
+struct TCasoEntrada {
+  Salida salida;
+  Orden orden;
+};
+
+class EntradaNueva : public MarcoDePrueba, public ::testing::WithParamInterface<TCasoEntrada> {
+ protected:
+  void SetUp() override {
+    MarcoDePrueba::SetUp();
+    ventana->resize(1280, 800);
+    ventana->show();
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+  }
+
+  // New data ("Datos nuevos", or "Entrada de datos" of the first menu with the guide).
+  void Nuevos(bool asistente) {
+    guion.ResponderMensaje(plataforma::RespuestaOK);  // "Se ha habilitado espacio ..."
+    AlAbrirse([](QDialog* d) { d->accept(); });        // the general parameters as they come
+    if (asistente) ventana->Item("MAsistenteEntrarDatos1")->trigger();
+    else ventana->FileNew();
+    ASSERT_NE(M(), nullptr);
+  }
+  // A button of the guide clicked, the main window active again afterwards.
+  void EnAsistente(QPushButton* boton) {
+    QTest::mouseClick(boton, Qt::LeftButton);
+    ventana->activateWindow();
+    QTest::qWaitForWindowActive(ventana);
+  }
+
+  // A click on the cell and the keys, the editor left open (no Return).
+  static void TeclearSinConfirmar(plataforma::RejillaDatos* g, int fila, const char* campo, const char* texto) {
+    ASSERT_TRUE(plataforma::pruebas::PulsarCelda(*g, fila, campo)) << campo;
+    QTest::keyClicks(g, QString::fromLatin1(texto, 1));
+    QApplication::processEvents();
+    QWidget* editor = plataforma::pruebas::EditorAbierto(*g);
+    ASSERT_NE(editor, nullptr) << campo;
+    QTest::keyClicks(plataforma::pruebas::DestinoTeclas(editor), QString::fromLatin1(texto + 1));
+  }
+
+  // "Salvar datos" chosen in the "Archivos" menu with the mouse.
+  void SalvarPorMenu() {
+    QMenuBar* barra = ventana->MenuDatos;
+    auto* menu = ventana->findChild<QMenu*>(QStringLiteral("MArchivos"));
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    QAction* salvar = ventana->Item("MSalvarDatos");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(salvar).center());
+    QApplication::processEvents();
+  }
+  void SalvarPorBoton() { QTest::mouseClick(ventana->Boton("SpeedButton3"), Qt::LeftButton); }
+
+  // The lines in use as "ASIG NHORAS".
+  static std::vector<std::string> Lineas() {
+    std::vector<std::string> v;
+    for (int i = 0; i < NumAsignaturas; ++i)
+      if (Asignaturas[i].Indice != kNinguno) v.push_back(std::string(Asignaturas[i].ASIG) + " " + Asignaturas[i].NHORAS);
+    return v;
+  }
+};
+
+// The first line of a new school typed into the row the lines tab offers by itself reaches
+// the file whichever command saves and however the row was left: its last cell still in
+// its editor, confirmed with Return, the tab left for another, or the guide's next step.
+TEST_P(EntradaNueva, LaPrimeraLineaTecleadaEnLaFilaQueOfreceLaPestanaSeGuarda) {
+  const TCasoEntrada c = GetParam();
+  const bool asistente = c.salida == Salida::PasoDelAsistente;
+  ASSERT_NO_FATAL_FAILURE(Nuevos(asistente));
+  TMarcoDatos* m = M();
+  // The subject's name in the row the names tab offers, then the line in that of the lines tab.
+  teclado::Teclear(m->DBGridNomAsg, 0, "ABREV", "MAT");
+  if (asistente) {
+    for (int paso = 2; paso <= 6; ++paso) EnAsistente(FormAsistenteEntrarDatos->BSiguiente);
+    ASSERT_EQ(FormAsistenteEntrarDatos->Paso, 6);
+  } else {
+    teclado::PulsarPestana(m->PageControl, m->TabAsig);
+  }
+  ASSERT_EQ(m->RejillaActual, m->DBGridAsig);
+  ASSERT_EQ(D().TablaAsig.State(), plataforma::EstadoTabla::Insercion);  // the row offered
+  teclado::Teclear(m->DBGridAsig, 0, "ASIG", "MAT");
+  if (c.salida == Salida::EditorAbierto) {
+    TeclearSinConfirmar(m->DBGridAsig, 0, "NHORAS", "3");
+  } else {
+    teclado::Teclear(m->DBGridAsig, 0, "NHORAS", "3");
+    if (c.salida == Salida::OtraPestana) teclado::PulsarPestana(m->PageControl, m->TabNomAsg);
+    if (asistente) {
+      EnAsistente(FormAsistenteEntrarDatos->BSiguiente);
+      EnAsistente(FormAsistenteEntrarDatos->BCerrar);
+    }
+  }
+
+  // Saved as NUEVA.DAT through save-as; at the question before another file is opened
+  // ("¿Salvar?" answered Yes, and Yes again to keeping the name ANONIMO) as anonimo.dat.
+  const std::string ruta = Inicio(c.orden == Orden::Pregunta ? "anonimo.dat" : "NUEVA.DAT");
+  if (c.orden == Orden::Pregunta) {
+    guion.ResponderMensaje(plataforma::RespuestaSi);
+    guion.ResponderMensaje(plataforma::RespuestaSi);
+  } else {
+    guion.ResponderArchivo(Tipo::GuardarArchivo, ruta);
+    if (c.orden == Orden::Menu) SalvarPorMenu();
+    else SalvarPorBoton();
+    ASSERT_EQ(ArchivoDatos, ruta);
+  }
+  guion.ResponderArchivo(Tipo::AbrirArchivo, ruta);
+  ventana->FileOpen();
+  EXPECT_EQ(Lineas(), std::vector<std::string>{"MAT 3"});
+  EXPECT_EQ(NumNombresAsig, 1);
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EntradaNueva,
+    ::testing::Values(TCasoEntrada{Salida::EditorAbierto, Orden::Boton}, TCasoEntrada{Salida::EditorAbierto, Orden::Menu},
+                      TCasoEntrada{Salida::Confirmada, Orden::Boton}, TCasoEntrada{Salida::Confirmada, Orden::Menu},
+                      TCasoEntrada{Salida::OtraPestana, Orden::Boton}, TCasoEntrada{Salida::Confirmada, Orden::Pregunta},
+                      TCasoEntrada{Salida::PasoDelAsistente, Orden::Menu},
+                      TCasoEntrada{Salida::PasoDelAsistente, Orden::Boton}));
+
+}  // namespace
