@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -229,6 +230,30 @@ class AtajosDeMenu : public QObject {
   }
 
   QMenu* menu_;
+};
+
+// A code or number field entered with a click selects what it holds (entered with Tab, the
+// edit does so itself), so that what is typed replaces it: a new record's proposed code
+// ("10") is typed over, not added to. A drag that selects part of the text keeps it.
+class SeleccionAlEntrar : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    auto* edit = qobject_cast<QLineEdit*>(objeto);
+    if (!edit) return false;
+    if (evento->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason)
+      entrando_ = edit;
+    else if (evento->type() == QEvent::MouseButtonRelease && entrando_ == edit) {
+      entrando_ = nullptr;
+      // The press put the caret where it fell; the release selects all.
+      if (edit->hasFocus() && !edit->hasSelectedText()) edit->selectAll();
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* entrando_ = nullptr;
 };
 
 }  // namespace
@@ -506,6 +531,12 @@ void TMarcoDatos::CrearComponentes() {
   MemoComent = Nombrado(new QPlainTextEdit(TabComent), "MemoComent");
   MemoComent->setTabChangesFocus(false);
   coment->addWidget(MemoComent, 1);
+
+  auto* seleccion = new SeleccionAlEntrar(this);
+  for (QLineEdit* e : std::initializer_list<QLineEdit*>{
+           wwDBEditAbrevProf, wwDBEditNumProf, wwDBEditMaxHProf, wwDBEditMinHProf, wwDBEditAbrevGrup, wwDBEditNumGrup,
+           wwDBEditAlumGrup, wwDBEditAbrevAula, wwDBEditNumAula, wwDBEditMaxAAula})
+    e->installEventFilter(seleccion);
 
   connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioDePestana);
   ConectarPrincipal();

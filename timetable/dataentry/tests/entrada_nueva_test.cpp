@@ -33,7 +33,7 @@ struct TCasoEntrada {
   Orden orden;
 };
 
-class EntradaNueva : public MarcoDePrueba, public ::testing::WithParamInterface<TCasoEntrada> {
+class NuevaEscuela : public MarcoDePrueba {
  protected:
   void SetUp() override {
     MarcoDePrueba::SetUp();
@@ -50,6 +50,9 @@ class EntradaNueva : public MarcoDePrueba, public ::testing::WithParamInterface<
     if (asistente) ventana->Item("MAsistenteEntrarDatos1")->trigger();
     else ventana->FileNew();
     ASSERT_NE(M(), nullptr);
+    // The main window the active one again once the dialogs are gone, as its user finds it.
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
   }
   // A button of the guide clicked, the main window active again afterwards.
   void EnAsistente(QPushButton* boton) {
@@ -89,6 +92,8 @@ class EntradaNueva : public MarcoDePrueba, public ::testing::WithParamInterface<
     return v;
   }
 };
+
+class EntradaNueva : public NuevaEscuela, public ::testing::WithParamInterface<TCasoEntrada> {};
 
 // The first line of a new school typed into the row the lines tab offers by itself reaches
 // the file whichever command saves and however the row was left: its last cell still in
@@ -146,5 +151,45 @@ INSTANTIATE_TEST_SUITE_P(
                       TCasoEntrada{Salida::OtraPestana, Orden::Boton}, TCasoEntrada{Salida::Confirmada, Orden::Pregunta},
                       TCasoEntrada{Salida::PasoDelAsistente, Orden::Menu},
                       TCasoEntrada{Salida::PasoDelAsistente, Orden::Boton}));
+
+// A new teacher, group or room comes with its number as its code ("10"): a click into the
+// code and the keys typed replace it, as a user expects, and the record keeps what was typed;
+// the preference window beside the panel follows the corrected code.
+TEST_F(NuevaEscuela, ElCodigoPropuestoDeUnaFichaNuevaSeSustituyeAlTeclear) {
+  using B = plataforma::BotonNavegador;
+  ASSERT_NO_FATAL_FAILURE(Nuevos(false));
+  TMarcoDatos* m = M();
+  const struct {
+    QWidget* pestana;
+    plataforma::NavegadorDatos* navegador;
+    plataforma::EditorCampo* abrev;
+    plataforma::EditorCampo* numero;
+    TEntidad* fichas;
+    const char* codigo;
+  } casos[] = {{m->TabProfes, m->wwDBNavigator1, m->wwDBEditAbrevProf, m->wwDBEditNumProf, FichasProfesores, "GAR"},
+               {m->TabGrupos, m->wwDBNavigator2, m->wwDBEditAbrevGrup, m->wwDBEditNumGrup, FichasGrupos, "1A"},
+               {m->TabAulas, m->wwDBNavigator3, m->wwDBEditAbrevAula, m->wwDBEditNumAula, FichasAulas, "LAB"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    teclado::PulsarPestana(m->PageControl, c.pestana);
+    teclado::Pulsar(c.navegador, B::Insertar);
+    ASSERT_EQ(c.abrev->text(), QStringLiteral("10"));
+    QTest::mouseClick(c.abrev, Qt::LeftButton, {}, c.abrev->rect().center());
+    QTest::keyClicks(c.abrev, QString::fromLatin1(c.codigo));
+    QTest::mouseClick(c.numero, Qt::LeftButton, {}, c.numero->rect().center());
+    QTest::keyClicks(c.numero, QStringLiteral("7"));
+    teclado::Pulsar(c.navegador, B::Grabar);
+    EXPECT_STREQ(c.fichas[0].ABREV, c.codigo);
+    EXPECT_EQ(c.fichas[0].N, 7);
+    // Corrected again: the preference window beside the panel names the record by its new code.
+    QTest::mouseClick(c.abrev, Qt::LeftButton, {}, c.abrev->rect().center());
+    QTest::keyClicks(c.abrev, QStringLiteral("X"));
+    teclado::Pulsar(c.navegador, B::Grabar);
+    EXPECT_STREQ(c.fichas[0].ABREV, "X");
+    ASSERT_NE(FormPref, nullptr);
+    EXPECT_TRUE(FormPref->windowTitle().endsWith(QStringLiteral(": X"))) << FormPref->windowTitle().toStdString();
+  }
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
 
 }  // namespace
