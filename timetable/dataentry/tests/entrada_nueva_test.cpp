@@ -192,4 +192,37 @@ TEST_F(NuevaEscuela, ElCodigoPropuestoDeUnaFichaNuevaSeSustituyeAlTeclear) {
   for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
 }
 
+// Rows added with the Insert key to the names and the lines of a new school each show a
+// number of their own at once, in the order the grid shows them, the tab never left.
+TEST_F(NuevaEscuela, CadaFilaInsertadaMuestraSuPropioNumero) {
+  ASSERT_NO_FATAL_FAILURE(Nuevos(false));
+  TMarcoDatos* m = M();
+  // A new name goes before the current one; a new line, stored by its new-row event, after
+  // the last.
+  using Vs = std::vector<std::string>;
+  const struct {
+    plataforma::RejillaDatos* g;
+    const char* campo;
+    Vs esperadas;
+  } casos[] = {{m->DBGridNomAsg, "ABREV", {"1 FIS", "2 LEN", "3 MAT"}},
+               {m->DBGridAsig, "ASIG", {"1 MAT", "2 LEN", "3 FIS"}}};
+  for (const auto& [g, campo, esperadas] : casos) {
+    SCOPED_TRACE(campo);
+    if (g == m->DBGridAsig) teclado::PulsarPestana(m->PageControl, m->TabAsig);
+    teclado::Teclear(g, 0, campo, "MAT");  // the row the empty grid offers
+    for (const char* codigo : {"LEN", "FIS"}) {
+      g->setFocus();
+      QTest::keyClick(g, Qt::Key_Insert);
+      QApplication::processEvents();
+      teclado::TeclearActual(g, campo, codigo);
+    }
+    std::vector<std::string> vistas;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+      vistas.push_back(plataforma::ACp1252(g->model()->index(r, g->ColumnaDeCampo("N")).data().toString()) + " " +
+                       plataforma::ACp1252(g->model()->index(r, g->ColumnaDeCampo(campo)).data().toString()));
+    EXPECT_EQ(vistas, esperadas);
+  }
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
 }  // namespace
