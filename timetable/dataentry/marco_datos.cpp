@@ -212,10 +212,15 @@ class AtajosDeMenu : public QObject {
  public:
   AtajosDeMenu(QMenu* menu, QObject* duenio) : QObject(duenio), menu_(menu) {}
 
-  bool eventFilter(QObject*, QEvent* evento) override {
+  bool eventFilter(QObject* rejilla, QEvent* evento) override {
     if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress) return false;
     QAction* accion = Accion(*static_cast<QKeyEvent*>(evento));
     if (!accion) return false;
+    // A grid without insert and delete keys leaves those keys alone.
+    if (rejilla->property(kSinInsertarNiBorrar).toBool() &&
+        (accion->objectName() == QLatin1String("MInsertar") || accion->objectName() == QLatin1String("MBorrar") ||
+         accion->objectName() == QLatin1String("MSuprimirLinea")))
+      return false;
     if (evento->type() == QEvent::ShortcutOverride) evento->accept();  // the key comes as a key press
     else accion->trigger();
     return true;
@@ -429,6 +434,7 @@ void TMarcoDatos::CrearComponentes() {
   gridErrores->EstablecerTabla(&D().TablaErrores, {"TEXTO"});
   gridErrores->horizontalHeader()->setStretchLastSection(true);
   SplitErrores->setSizes({kPosicionSplitErrores, 0});
+  connect(SplitErrores, &QSplitter::splitterMoved, this, [this] { SplitErroresResize(); });
 
   TabNomAsg = Pagina(PageControl, "TabNomAsg", "Nombres de asig");
   TabProfes = Pagina(PageControl, "TabProfes", "Profes.");
@@ -634,6 +640,14 @@ void TMarcoDatos::ColocarSplitErrores() {
   else if (posicion > alto - 50) SplitErrores->setSizes({std::max(alto - 150, 0), 150});
   // Shown again with errors: it can be entered again (its enter rule decides then).
   if (HayErrores) gridErrores->setEnabled(true);
+}
+
+// With errors, the splitter dragged to within 50 pixels of the bottom goes back to 150
+// pixels above it: the errors grid cannot be dragged out of sight.
+void TMarcoDatos::SplitErroresResize() {
+  if (!HayErrores) return;
+  const int alto = std::max(height(), SplitErrores->height());
+  if (SplitErrores->sizes().value(0) > alto - 50) SplitErrores->setSizes({std::max(alto - 150, 0), 150});
 }
 
 void TMarcoDatos::resizeEvent(QResizeEvent* evento) {
