@@ -449,8 +449,6 @@ void RejillaDatos::FijarColumnas(int n) {
   fija_->setModel(modelo_);
   fija_->setSelectionModel(selectionModel());
   fija_->setItemDelegate(itemDelegate());
-  // It paints with the grid's delegate; the editors that delegate opens are the grid's.
-  disconnect(itemDelegate(), nullptr, fija_, nullptr);
   fija_->setFocusPolicy(Qt::NoFocus);
   fija_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   fija_->setSelectionMode(selectionMode());
