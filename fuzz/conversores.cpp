@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     Exportar(conversor, doc, carpeta + "/programa/");
   } catch (const plataforma::ErrorConversion&) {
   } catch (const plataforma::ErrorDbase&) {
+  } catch (const TFaltaEnArchivo&) {  // a data group or value the export needs is missing
   }
   // What was loaded is written back as the result direction writes, and reads again.
   const std::string copia = carpeta + "/copia.xml";

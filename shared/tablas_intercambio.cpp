@@ -59,6 +59,9 @@ TTablaIntercambio ProfT(TConvertidor c) {
     t.campos.push_back(Entero("DNI"));
     t.campos.push_back(Texto("X_EMPLEADO", 10));
     t.campos.push_back(Texto("F_TOMAPOS", 10));
+  } else {
+    // PINCEL-Ekade's own teacher code, whole, for the result: ABREV keeps 4 characters.
+    t.campos.push_back(Texto("ABREV_GESTION", 20));
   }
   return t;
 }

@@ -9,6 +9,8 @@
 // placed of those it was to place and its seconds.
 //
 //   bench_organizador [--semilla N] [--cursos] [TAMANO ...]     (300 1000 3000 by default)
+//       then a block of n subjects in n bands with one place left (n = 6, 7, 8, 12 and 20)
+//   bench_organizador --bloque N [--bloque N ...]              only those blocks
 //   bench_organizador --guardar CARPETA [--semilla N] [TAMANO]  the first school, not organised,
 //       in CARPETA/TTEMP and imported with its subjects prepared into CARPETA/prog/Centro, for
 //       Grupos started in CARPETA/prog with TEMPOX_UNIDAD=CARPETA
@@ -239,28 +241,97 @@ int Escuela(int alumnos, unsigned semilla, bool porCurso) {
   return 0;
 }
 
+// A course of one group and three students who take every subject of one block of n
+// subjects in n bands; the divisions take one student each, and the last subject has one place
+// for the group: the second and third students fit nowhere, and each walks the orderings of
+// the block before it fails. Without Parar the run must still end.
+int BloqueSinPlaza(int n) {
+  plataforma::pruebas::CarpetaTemporal unidad;
+  setenv("TEMPOX_UNIDAD", unidad.Ruta().c_str(), 1);
+  fs::create_directories(unidad.Ruta() / "prog" / "Bloque");
+  const std::string carpeta = plataforma::RutaPrograma(unidad.Ruta() / "prog" / "Bloque") + "\\";
+  AbrirAliasGrupos(carpeta);
+  CrearTablasCarpeta(carpeta);
+  const std::string tnc = "1ESO2";
+  {
+    TTablaGrupos cursos("cursos");
+    cursos.Append();
+    cursos.Poner("N", 1);
+    cursos.Poner("ABREV", "E1");
+    cursos.Poner("TNC", tnc);
+    cursos.Poner("NGRUP", 1);
+    cursos.Poner("MAXALUM", 30);
+    cursos.Post();
+    TTablaGrupos asigcur("asigcur");
+    for (int i = 1; i <= n; ++i) {
+      const bool ultima = i == n;
+      asigcur.Append();
+      asigcur.Poner("TNC", tnc);
+      asigcur.Poner("ASIG", "C" + std::to_string(i));
+      asigcur.PonerLogico("CUENTA", true);
+      asigcur.Poner("TIPO", 1);
+      asigcur.Poner("NDIV", ultima ? 1 : 3);
+      asigcur.Poner("NPROF", ultima ? 1 : 3);
+      asigcur.Poner("MAXALUM", ultima ? 30 : 1);
+      asigcur.Poner("NMAXAL1", ultima ? 1 : 0);
+      asigcur.Poner("BLOPT", 1);
+      asigcur.Poner("NASALUM", n);
+      asigcur.Post();
+    }
+    TTablaGrupos alum("alum");
+    for (int a = 1; a <= 3; ++a) {
+      alum.Append();
+      alum.Poner("N", a);
+      alum.Poner("EXPED", "E" + std::to_string(a));
+      alum.Poner("NOMBRE", "Alumno " + std::to_string(a));
+      alum.Poner("TNC", tnc);
+      for (int i = 1; i <= n; ++i) alum.Poner(Campo("ASIG", i), "C" + std::to_string(i));
+      alum.Post();
+    }
+  }
+  plataforma::DialogosGuion dialogos;
+  TResultado r;
+  TTiposTrabajo w(tnc);
+  w.CargarTiposTrabajo();
+  w.CalcularTipos();
+  w.ComponerTextosTipos();
+  Ejecutar(w, kModos[0], -1, r, r.modos[0]);
+  std::printf("bloque de %2d asignaturas en %2d bandas, una plaza  colocados %d de %d  busqueda %8.3f s\n", n, n,
+              r.modos[0].colocados, r.modos[0].aColocar, r.modos[0].segundos);
+  std::fflush(stdout);
+  unsetenv("TEMPOX_UNIDAD");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   unsigned semilla = 1;
   bool porCurso = false;
   std::string guardar;
-  std::vector<int> tamanos;
+  std::vector<int> tamanos, bloques;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--semilla") && i + 1 < argc) {
       semilla = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     } else if (!std::strcmp(argv[i], "--guardar") && i + 1 < argc) {
       guardar = argv[++i];
+    } else if (!std::strcmp(argv[i], "--bloque") && i + 1 < argc) {
+      bloques.push_back(std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--cursos")) {
       porCurso = true;
     } else if (std::atoi(argv[i]) > 0) {
       tamanos.push_back(std::atoi(argv[i]));
     } else {
-      std::fprintf(stderr, "Uso: bench_organizador [--semilla N] [--cursos] [--guardar CARPETA] [TAMANO ...]\n");
+      std::fprintf(stderr, "Uso: bench_organizador [--semilla N] [--cursos] [--guardar CARPETA] [--bloque N] [TAMANO ...]\n");
       return 2;
     }
   }
+  if (!bloques.empty() && tamanos.empty()) {
+    for (int n : bloques) BloqueSinPlaza(n);
+    return 0;
+  }
   if (tamanos.empty()) tamanos = {300, 1000, 3000};
+  if (bloques.empty()) bloques = {6, 7, 8, 12, 20};
   if (!guardar.empty()) {
     std::vector<TCursoGenerado> cursos;
     return Preparar(fs::absolute(guardar), tamanos[0], semilla, cursos) ? 0 : 1;
@@ -268,5 +339,6 @@ int main(int argc, char** argv) {
   std::printf("semilla %u\n", semilla);
   for (int n : tamanos)
     if (Escuela(n, semilla, porCurso)) return 1;
+  for (int n : bloques) BloqueSinPlaza(n);
   return 0;
 }

@@ -1,5 +1,8 @@
 #include "converters/common/codigos.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/texto.h"
 
 std::string TListaCodigos::Clave(std::string_view codigo) const {
@@ -36,11 +39,25 @@ bool Ocupado(std::string_view codigo, const TListaCodigos& lista, TAjuste ajuste
 
 std::string CodigoLibre(std::string_view base, int k, const TListaCodigos& lista, TAjuste ajuste) {
   std::string prefijo(base.substr(0, static_cast<std::size_t>(k)));
-  // At most Cuenta() candidates can be taken, so this ends.
-  for (long n = 1;; ++n) {
+  // Each taken candidate is an entry of the list, so one more than its size is enough when
+  // codes are kept whole.
+  const long tope = static_cast<long>(lista.Cuenta()) + 1;
+  for (long n = 1; n <= tope; ++n) {
     std::string candidato = prefijo + std::to_string(n);
     if (!Ocupado(candidato, lista, ajuste)) return candidato;
   }
+  // Fitted into 4 characters, prefix + n gives only a few codes (AGL10 is cut to AGL1 again):
+  // a shorter prefix leaves room for more numbers inside the field.
+  for (std::size_t p = std::min<std::size_t>(prefijo.size(), 3);; --p) {
+    long limite = 1;
+    for (std::size_t d = p; d < 4; ++d) limite *= 10;
+    for (long n = 1; n < limite; ++n) {
+      std::string candidato = prefijo.substr(0, p) + std::to_string(n);
+      if (!Ocupado(candidato, lista, ajuste)) return candidato;
+    }
+    if (p == 0) break;
+  }
+  throw std::runtime_error("No queda ningún código libre de 4 caracteres para " + std::string(base));
 }
 
 std::string DarCodigo(std::string_view deseado, int k, TListaCodigos& lista, TAjuste ajuste) {

@@ -36,6 +36,7 @@ std::string AjustarCodigo(std::string_view codigo, TAjuste ajuste);
 
 // The first k characters of base followed by the smallest n = 1, 2, 3, ... such that the
 // result is not in the list; with an ajuste, its fitted form must not be in the list either.
+// When fitting leaves no such code, a shorter prefix with a number that fits in 4 characters.
 std::string CodigoLibre(std::string_view base, int k, const TListaCodigos& lista,
                         TAjuste ajuste = TAjuste::Ninguno);
 

@@ -51,6 +51,35 @@ bool EsUnByte(const std::string& codificacion) {
          codificacion == "iso-8859-15" || codificacion == "windows-1252" || codificacion == "cp1252";
 }
 
+// The position of the first byte that breaks UTF-8 (an overlong form, a surrogate or a value
+// above U+10FFFF too), or npos when the bytes are UTF-8 throughout.
+std::size_t PrimerByteNoUtf8(const std::string& datos) {
+  const std::size_t n = datos.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(datos[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t largo = 0;
+    unsigned int minimo = 0, valor = 0;
+    if ((c & 0xE0) == 0xC0) largo = 2, minimo = 0x80, valor = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0) largo = 3, minimo = 0x800, valor = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0) largo = 4, minimo = 0x10000, valor = c & 0x07;
+    else return i;
+    if (n - i < largo) return i;
+    for (std::size_t k = 1; k < largo; ++k) {
+      const unsigned char s = static_cast<unsigned char>(datos[i + k]);
+      if ((s & 0xC0) != 0x80) return i;
+      valor = (valor << 6) | (s & 0x3F);
+    }
+    if (valor < minimo || valor > 0x10FFFF || (valor >= 0xD800 && valor <= 0xDFFF)) return i;
+    i += largo;
+  }
+  return std::string::npos;
+}
+
 bool EsControlOBlanco(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 bool EsTexto(pugi::xml_node nodo) {
@@ -72,7 +101,12 @@ bool TDocumentoXML::Cargar(const std::string& ruta) {
   // The document type is kept so that it can be refused below.
   const unsigned int opciones = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype;
   pugi::xml_parse_result r;
-  if (EsUnByte(CodificacionDeclarada(datos))) {
+  const std::string declarada = CodificacionDeclarada(datos);
+  // Without a declaration an XML file is UTF-8; one whose bytes are not (the ISO-8859-1 of
+  // SÉNECA written without its declaration) is read in the single-byte encoding instead.
+  const bool sinDeclarar = declarada.empty() && datos.compare(0, 2, "\xFF\xFE") != 0 &&
+                           datos.compare(0, 2, "\xFE\xFF") != 0 && PrimerByteNoUtf8(datos) != std::string::npos;
+  if (EsUnByte(declarada) || sinDeclarar) {
     // CP1252 covers ISO-8859-1's printable characters; the document is kept as UTF-8.
     codificacion_ = Codificacion::UnByte;
     std::string utf8 = Utf8DeCp1252(datos);
@@ -80,6 +114,19 @@ bool TDocumentoXML::Cargar(const std::string& ruta) {
   } else {
     r = documento_.load_buffer(datos.data(), datos.size(), opciones, pugi::encoding_auto);
     guardarComo_ = r.encoding;
+    // Bytes of another encoding read as UTF-8 would lose every accent: such a file is refused.
+    const std::size_t malo = r && r.encoding == pugi::encoding_utf8 ? PrimerByteNoUtf8(datos) : std::string::npos;
+    if (malo != std::string::npos) {
+      char detalle[96];
+      std::snprintf(detalle, sizeof detalle, " (el byte 0x%02X de la posición %lu)",
+                    static_cast<unsigned char>(datos[malo]), static_cast<unsigned long>(malo));
+      error_ = "El archivo " + plataforma::RutaMostrada(ruta) + " declara la codificación " + declarada +
+               ", pero su contenido no lo es" + detalle +
+               ". Sus acentos se perderían: no se ha leído. Si el archivo es ISO-8859-1, su declaración debe "
+               "decirlo: <?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>.";
+      documento_.reset();
+      return false;
+    }
   }
   if (!r || !documento_.document_element()) {
     char detalle[64];

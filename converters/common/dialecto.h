@@ -1,10 +1,11 @@
 // The XML of the school-administration systems, as the converters read and write it.
 //
 // TDocumentoXML holds one document (pugixml). Files are read in the encoding their
-// declaration names (UTF-8, ISO-8859-1 or windows-1252) and saved back in it; no entity
-// or network access is done, and a document with a DTD (DOCTYPE) is refused. Elements may
-// nest to any depth: nothing here walks a document by recursion. Texts come and go as
-// CP1252.
+// declaration names (UTF-8, ISO-8859-1 or windows-1252) and saved back in it; a file declared
+// UTF-8 whose bytes are not is refused, one without a declaration whose bytes are not UTF-8 is
+// read as windows-1252. No entity or network access is done, and a document with a DTD
+// (DOCTYPE) is refused. Elements may nest to any depth: nothing here walks a document by
+// recursion. Texts come and go as CP1252.
 //
 // The YEDRA and SÉNECA dialect: /SERVICIO/BLOQUE_DATOS holds top-level `grupo_datos`
 // elements named by their `seq` attribute; their child `grupo_datos` are the records,
@@ -19,8 +20,8 @@
 
 class TDocumentoXML {
  public:
-  // Loads the file; false when it cannot be read, is not well-formed XML or carries a
-  // DTD, with the reason in Error() (the document is then empty).
+  // Loads the file; false when it cannot be read, is not well-formed XML, does not match
+  // its encoding or carries a DTD, with the reason in Error() (the document is then empty).
   bool Cargar(const std::string& ruta);
   const std::string& Error() const { return error_; }
 

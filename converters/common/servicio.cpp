@@ -1,6 +1,8 @@
 #include "converters/common/servicio.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -10,6 +12,7 @@
 #include "platform/texto.h"
 
 using plataforma::Condicion;
+using plataforma::Cp1252DeUtf8;
 
 namespace {
 
@@ -27,6 +30,64 @@ bool CrearMaterias(TConvertidor convertidor) {
 
 std::string Recortar(std::string_view texto, TRecorte recorte) {
   return recorte == TRecorte::Yedra ? RecortarYedra(texto) : RecortarBlancos(texto);
+}
+
+pugi::xml_node Grupo(const TDocumentoXML& documento, std::string_view seq) {
+  for (pugi::xml_node g : BloqueDatos(documento).children("grupo_datos"))
+    if (Cp1252DeUtf8(g.attribute("seq").value()) == seq) return g;
+  return {};
+}
+
+void ComprobarSecciones(const TDocumentoXML& documento, const std::vector<const TSeccion*>& secciones) {
+  for (const TSeccion* s : secciones)
+    if (!Grupo(documento, s->seq))
+      throw TFaltaEnArchivo(std::string("El archivo XML no tiene la sección ") + s->seq +
+                            " (grupo_datos seq=\"" + s->seq + "\"), que la transformación necesita. "
+                            "No se ha modificado ninguna tabla.");
+}
+
+namespace {
+
+// The position of a record among its data group's records, from 1.
+std::size_t NumeroRegistro(pugi::xml_node registro) {
+  std::size_t n = 1;
+  for (pugi::xml_node r = registro.previous_sibling("grupo_datos"); r; r = r.previous_sibling("grupo_datos")) ++n;
+  return n;
+}
+
+}  // namespace
+
+TValores::TValores(pugi::xml_node registro, TRecorte recorte, const TSeccion* seccion)
+    : valores_(ValoresRegistro(registro)), cuenta_(valores_.size()), recorte_(recorte) {
+  if (!seccion) return;
+  std::vector<std::string> nombres;
+  for (pugi::xml_node dato : registro.children("dato")) nombres.push_back(Cp1252DeUtf8(dato.attribute("nombre_dato").value()));
+  auto indice = [&nombres](const char* nombre) {
+    for (std::size_t i = 0; i < nombres.size(); ++i)
+      if (nombre && nombres[i] == nombre) return i;
+    return nombres.size();
+  };
+  bool conNombres = false;
+  std::size_t posiciones = 0;
+  for (const TCampo& c : seccion->campos) {
+    conNombres = conNombres || indice(c.nombre) < nombres.size();
+    posiciones = std::max(posiciones, c.posicion + 1);
+  }
+  if (!conNombres) return;
+  std::vector<std::string> porNombre(posiciones);
+  for (const TCampo& c : seccion->campos) {
+    const std::size_t i = indice(c.nombre);
+    if (i < nombres.size()) {
+      porNombre[c.posicion] = valores_[i];
+    } else if (c.necesario && cuenta_ >= 2) {
+      const bool esGrupo = std::string(registro.attribute("seq").value()) == seccion->seq;
+      throw TFaltaEnArchivo(
+          (esGrupo ? std::string("A la sección ") + seccion->seq
+                   : "Al registro " + std::to_string(NumeroRegistro(registro)) + " de la sección " + seccion->seq) +
+          " del archivo XML le falta el dato " + c.nombre + ". No se ha modificado ninguna tabla.");
+    }
+  }
+  valores_ = std::move(porNombre);
 }
 
 void TListasExportacion::Vaciar() {
@@ -75,10 +136,10 @@ void TEscrituraMaterias::Escribir(const TMateriaLeida& m) {
 }
 
 void TraspasarActividadesServicio(const TDocumentoXML& documento, TRecorte recorte,
-                                  TListasExportacion& listas) {
+                                  TListasExportacion& listas, const TSeccion* seccion) {
   TTablaAbierta nomAsg("ASIGNOMT");
   for (pugi::xml_node registro : SeleccionarRegistros(documento, "ACTIVIDADES")) {
-    TValores v(registro, recorte);
+    TValores v(registro, recorte, seccion);
     if (v.Cuenta() < 2) continue;
     std::string nombre = v[2], codigo = v[1];
     nomAsg.Append();
@@ -104,16 +165,18 @@ void AnadirActividadDeLineas(TTablaAbierta& nomAsg, const std::string& tarea) {
   nomAsg.Post();
 }
 
-void TraspasarAsignaturasServicio(const TDocumentoXML& documento, TConvertidor convertidor,
-                                  TRecorte recorte, const char* minutosFijos, const char* tarea) {
+std::vector<TMateriaSinLinea> TraspasarAsignaturasServicio(const TDocumentoXML& documento, TConvertidor convertidor,
+                                                      TRecorte recorte, const TVarianteLineas& variante) {
   CrearTablaIntercambio(TablasIntercambio::AsigT(convertidor));
   TTablaAbierta asig("ASIGT"), grupos("GRUPOST"), nomAsg("ASIGNOMT");
+  std::vector<TMateriaSinLinea> sinLinea;
+  std::map<std::pair<std::string, std::string>, std::string> escritas;  // subject and group -> offer
   bool lineas = false;
   for (pugi::xml_node registro : SeleccionarRegistros(documento, "MATERIAS")) {
-    TValores v(registro, recorte);
+    TValores v(registro, recorte, variante.materias);
     if (v.Cuenta() < 2) continue;
     std::string oferta = v[0], materia = v[1];
-    std::string minutos = minutosFijos ? std::string(minutosFijos) : v[4];
+    std::string minutos = variante.minutosFijos ? std::string(variante.minutosFijos) : v[4];
     std::string nombre = Mayusculas(Recortar(Corte(v[2], 40), recorte));
     std::string codigo;
     bool hay = false;
@@ -127,8 +190,15 @@ void TraspasarAsignaturasServicio(const TDocumentoXML& documento, TConvertidor c
     if (minutos.empty()) minutos = "240";
     int horas = static_cast<int>(std::ceil(EnteroDeTexto(minutos, "minutos semanales de una materia") / 60.0));
     if (horas < 1) horas = 1;
+    bool conLinea = false;
     for (grupos.First(); !grupos.Eof(); grupos.Next()) {
-      if (grupos.Leer("CLAVECURSO") != Corte(oferta, 10)) continue;
+      if (variante.grupoDeOferta ? !variante.grupoDeOferta(grupos, oferta)
+                                 : grupos.Leer("CLAVECURSO") != Corte(oferta, 10))
+        continue;
+      conLinea = true;
+      // A group of two offers that both list the subject takes it once.
+      const auto escrita = escritas.emplace(std::make_pair(codigo, grupos.Leer("ABREV")), oferta).first;
+      if (escrita->second != oferta) continue;
       asig.Append();
       asig.Poner("CASIG", codigo);
       asig.Poner("CGRUP", grupos.Leer("ABREV"));
@@ -139,12 +209,14 @@ void TraspasarAsignaturasServicio(const TDocumentoXML& documento, TConvertidor c
       asig.Poner("SESIONES", TextoSesionesDeHoras(horas));
       asig.Poner("CLAVE", materia);
       asig.Poner("CLAVECURSO", oferta);
-      asig.Poner("CTAREA", tarea);
+      asig.Poner("CTAREA", variante.tarea);
       asig.Post();
       lineas = true;
     }
+    if (!conLinea) sinLinea.push_back({Recortar(v[2], recorte), oferta});
   }
-  if (lineas) AnadirActividadDeLineas(nomAsg, tarea);
+  if (lineas) AnadirActividadDeLineas(nomAsg, variante.tarea);
+  return sinLinea;
 }
 
 TResultadoServicio::TResultadoServicio(TDocumentoXML& documento, std::string archivoXML,
@@ -154,10 +226,17 @@ TResultadoServicio::TResultadoServicio(TDocumentoXML& documento, std::string arc
 bool TResultadoServicio::Ejecutar() {
   auto enBlanco = [this](const std::string& texto) { return Recortar(texto, variante_.recorte).empty(); };
   auto hora = [this](const std::string& texto) {
+    if (texto.empty() && variante_.horaVaciaSinTramo) return texto;
     return variante_.minutosDeHora ? std::to_string(MinutosDeHora(texto)) : texto;
   };
-  std::string anno =
-      Recortar(TextoNodo(BloqueDatos(documento_).first_child()), variante_.recorte).substr(0, 4);
+  std::string anno;
+  const pugi::xml_node grupoAnno = variante_.grupoAnno ? Grupo(documento_, variante_.grupoAnno) : pugi::xml_node();
+  if (grupoAnno) {
+    const TSeccion seccion{variante_.grupoAnno, {{"C_ANNO", 0}}};
+    anno = TValores(grupoAnno, variante_.recorte, &seccion)[0].substr(0, 4);
+  } else {
+    anno = Recortar(TextoNodo(BloqueDatos(documento_).first_child()), variante_.recorte).substr(0, 4);
+  }
   std::string fecIni, fecFin;
   {
     TTablaAbierta periodos("PERIODOS");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,46 @@
 enum class TRecorte { Yedra, Blancos };
 std::string Recortar(std::string_view texto, TRecorte recorte);
 
-// A record's values, trimmed, with empty texts for missing positions.
+// A value of a data group's records: the `nombre_dato` that names it and its position in a
+// file whose values carry no known name. A value the step cannot do without is necesario.
+struct TCampo {
+  const char* nombre;
+  std::size_t posicion;
+  bool necesario = true;
+};
+
+// A data group as a step reads it. A record whose values carry any of these names is read by
+// name, so a value added or missing elsewhere in it shifts nothing; one without is read by
+// position.
+struct TSeccion {
+  const char* seq;
+  std::vector<TCampo> campos;
+};
+
+// Thrown when a file lacks a data group or a value that a step needs.
+class TFaltaEnArchivo : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// TFaltaEnArchivo naming the first of the data groups that the document lacks.
+void ComprobarSecciones(const TDocumentoXML& documento, const std::vector<const TSeccion*>& secciones);
+// The top-level data group named seq; empty when there is none.
+pugi::xml_node Grupo(const TDocumentoXML& documento, std::string_view seq);
+
+// A record's values, trimmed, with empty texts for missing positions. Read through a
+// section, values stand at their section's positions whatever their order in the record;
+// a record of two or more values that lacks a necessary named value is TFaltaEnArchivo.
 class TValores {
  public:
-  TValores(pugi::xml_node registro, TRecorte recorte)
-      : valores_(ValoresRegistro(registro)), recorte_(recorte) {}
-  std::size_t Cuenta() const { return valores_.size(); }
+  TValores(pugi::xml_node registro, TRecorte recorte, const TSeccion* seccion = nullptr);
+  std::size_t Cuenta() const { return cuenta_; }
   std::string operator[](std::size_t k) const { return Recortar(ValorEn(valores_, k), recorte_); }
   std::string SinRecortar(std::size_t k) const { return ValorEn(valores_, k); }
 
  private:
   std::vector<std::string> valores_;
+  std::size_t cuenta_;
   TRecorte recorte_;
 };
 
@@ -61,7 +91,7 @@ class TEscrituraMaterias {
 // The activities step: appends the activities of "ACTIVIDADES" to ASIGNOMT and empties the
 // run lists.
 void TraspasarActividadesServicio(const TDocumentoXML& documento, TRecorte recorte,
-                                  TListasExportacion& listas);
+                                  TListasExportacion& listas, const TSeccion* seccion = nullptr);
 
 // The activity every subject line carries (CTAREA) must be an activity of ASIGNOMT, or
 // Tempox refuses the lines ("Actividad desconocida"). When the export did not list it, the
@@ -70,10 +100,24 @@ void TraspasarActividadesServicio(const TDocumentoXML& documento, TRecorte recor
 // the code is left as it is. Shared by the lines steps of the three converters.
 void AnadirActividadDeLineas(TTablaAbierta& nomAsg, const std::string& tarea);
 
+// What a converter's subject-lines step differs in.
+struct TVarianteLineas {
+  const char* minutosFijos = nullptr;  // without them the weekly minutes are read at position 4
+  const char* tarea = "";              // CTAREA of every line
+  const TSeccion* materias = nullptr;  // read by name through it
+  // Whether the group of the current GRUPOST row takes the subjects of a course offer; by
+  // default when its CLAVECURSO is the offer. A group of several offers gets one line for a
+  // subject that two of them list.
+  std::function<bool(TTablaAbierta& grupo, const std::string& oferta)> grupoDeOferta;
+};
+
 // The subject-lines step: one ASIGT row per subject of "MATERIAS" and group of its course
-// offer. Without minutosFijos the weekly minutes are read at position 4.
-void TraspasarAsignaturasServicio(const TDocumentoXML& documento, TConvertidor convertidor,
-                                  TRecorte recorte, const char* minutosFijos, const char* tarea);
+// offer. Returns the subjects that got no line: their names and course offers.
+struct TMateriaSinLinea {
+  std::string nombre, oferta;
+};
+std::vector<TMateriaSinLinea> TraspasarAsignaturasServicio(const TDocumentoXML& documento, TConvertidor convertidor,
+                                                      TRecorte recorte, const TVarianteLineas& variante);
 
 // What a converter's result differs in.
 struct TVarianteResultado {
@@ -83,6 +127,11 @@ struct TVarianteResultado {
   const char* campoFin;
   bool minutosDeHora;                    // N_HORINI/N_HORFIN: minutes of hh:mm, else the text
   const char* actividadDefecto;          // X_ACTIVIDAD when the session has none
+  // The data group whose C_ANNO value is the academic year; without it (or without that
+  // group in the file) the year is the text of the data block's first child.
+  const char* grupoAnno = nullptr;
+  // N_HORINI/N_HORFIN of a session whose slot is missing: empty, not the 0 of an empty time.
+  bool horaVaciaSinTramo = false;
 };
 
 // The result direction: the timetable of every teacher of PROFT from SOLUC, saved beside

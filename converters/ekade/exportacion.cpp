@@ -147,6 +147,7 @@ void TExportacionEkade::TraspasarProfesores() {
     prof.Poner("ABREV", codigo);
     prof.Poner("NOMBRE", nombre);
     prof.Poner("DEPART", departamento);
+    prof.Poner("ABREV_GESTION", sistema);
     prof.Post();
   }
 }

@@ -50,13 +50,19 @@ void TResultadoEkade::Ejecutar() {
       if (!actividades) {
         if (!grupos.Localizar("ABREV", {codigoGrupo})) continue;
         codigoGrupo = grupos.Leer("ABREV");
-        // A group code longer than 4 was shortened for Tempox; its lines keep PINCEL-Ekade's.
-        std::string sistema = asig ? asig->Buscar("CGRUP", {codigoGrupo}, "ASIG_GESTION") : std::string();
-        if (!sistema.empty()) codigoGrupo = sistema;
       }
+      // A group code longer than 4 was shortened for Tempox; its lines keep PINCEL-Ekade's,
+      // which every session of the group goes back under, an activity's as well.
+      std::string sistema = asig ? asig->Buscar("CGRUP", {codigoGrupo}, "ASIG_GESTION") : std::string();
+      if (!sistema.empty()) codigoGrupo = sistema;
       if (!nomAsg.Localizar("COD", {asignatura})) continue;
       std::string codigoMateria = actividades ? std::string() : nomAsg.Leer("ABREV_GESTION");
+      // A teacher goes back under PINCEL-Ekade's whole code; one added in Tempox under its own.
       std::string codigoProfesor = prof.Buscar("ABREV", {soluc.Leer("PROF")}, "ABREV");
+      if (!codigoProfesor.empty()) {
+        const std::string sistema = prof.FindField(CampoDbf("ABREV_GESTION")) ? prof.Leer("ABREV_GESTION") : std::string();
+        if (!sistema.empty()) codigoProfesor = sistema;
+      }
       std::string codigoAula = aulas.Buscar("ABREV", {soluc.Leer("AULA")}, "ABREV_GESTION");
       // A session that starts at a half hour lies in the slot of its whole hour.
       std::string diho = std::to_string(dia) + std::to_string(static_cast<int>(std::trunc(hora)));

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "converters/common/dialecto.h"
 #include "converters/common/servicio.h"
@@ -25,8 +28,10 @@ class TExportacionSeneca {
   TExportacionSeneca(const TDocumentoXML& documento, std::string carpetaPrograma,
                      TListasExportacion& listas);
 
-  // The nine steps in order.
+  // The nine steps in order, once the file was found to hold what they need (else
+  // TFaltaEnArchivo or ErrorConversion, before any table is written).
   void Ejecutar();
+  void Comprobar() const;
 
   void TraspasarPeriodos();
   void TraspasarCursos();
@@ -42,11 +47,26 @@ class TExportacionSeneca {
   // its level and course. True when the user forced the exit with data missing.
   std::function<bool()> ControlarCursos;
   bool SalidaForzada = false;
+  // Tells the user what the run could not place (subjects of an unlisted course offer).
+  std::function<void(const std::string&)> Avisar;
 
  private:
+  struct TPeriodo {
+    std::string anno, inicio, fin;
+  };
+  struct TTramo {
+    std::string clave, etiqueta;
+    int inicio, fin;  // minutes after midnight
+  };
+  std::vector<TPeriodo> FilasPeriodos() const;
+  // The teaching slots (not the break), by their start.
+  std::vector<TTramo> LeerTramos() const;
+
   const TDocumentoXML& documento_;
   std::string carpetaPrograma_;
   TListasExportacion& listas_;
+  std::set<std::string> ofertas_;  // of CURSOS_DEL_CENTRO
+  std::map<std::string, std::set<std::string>> ofertasDeGrupo_;  // group code -> its course offers
 };
 
 class TResultadoSeneca {

@@ -10,9 +10,10 @@ const char* TResultadoSeneca::MensajeSinPeriodos() {
 }
 
 void TResultadoSeneca::Ejecutar() {
-  // No teacher check; the slots' times go out as SÉNECA gave them.
+  // No teacher check; the slots' times go back in minutes, as SÉNECA gave them; the year is
+  // the export's, wherever its group stands.
   TResultadoServicio resultado(documento_, archivoXML_,
-                               {TRecorte::Blancos, "TEMPORIX", "F_INICIO", "F_FIN", false, "1"});
+                               {TRecorte::Blancos, "TEMPORIX", "F_INICIO", "F_FIN", true, "1", "ANNO_ACADEMICO", true});
   resultado.Fecha = Fecha;
   resultado.Ejecutar();
 }

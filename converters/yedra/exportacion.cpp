@@ -93,6 +93,8 @@ void TExportacionYedra::TraspasarAulas() {
     aulas.Append();
     aulas.Poner("ABREV", codigo);
     aulas.Poner("NOMBRE", nombre);
+    // The room's key, whole, for the way back: its code may be cut or changed.
+    aulas.Poner("DEPCENTRO", v[0]);
     aulas.Post();
   }
 }
@@ -155,7 +157,9 @@ void TExportacionYedra::TraspasarGrupos() {
 }
 
 void TExportacionYedra::TraspasarAsignaturas() {
-  TraspasarAsignaturasServicio(documento_, TConvertidor::Yedra, TRecorte::Yedra, nullptr, "513");
+  TVarianteLineas variante;
+  variante.tarea = "513";
+  TraspasarAsignaturasServicio(documento_, TConvertidor::Yedra, TRecorte::Yedra, variante);
 }
 
 void TExportacionYedra::TraspasarTramos() {

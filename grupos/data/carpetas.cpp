@@ -23,6 +23,8 @@ std::vector<std::string> ListarCarpetasDatos(const std::string& carpetaPrograma)
     const fs::path ruta = plataforma::RutaLocal(plataforma::UnirRuta(carpetaPrograma, e.nombre));
     std::error_code ec;
     if (fs::is_symlink(ruta, ec) || ::access(ruta.c_str(), W_OK) != 0) continue;
+    // The programs' compiled help, which the build puts beside Grupos, holds no data.
+    if (plataforma::IgualesSinCaso(e.nombre, "ayuda") && fs::is_regular_file(ruta / "tempox.qch", ec)) continue;
     nombres.push_back(e.nombre);
   }
   return nombres;

@@ -71,6 +71,40 @@ void ReconstruirGrupos() {
   }
 }
 
+void ReconstruirConexiones(const char* tiposEnGrupos) {
+  TTablaGrupos conex("conex");
+  while (!conex.IsEmpty()) {
+    conex.First();
+    conex.Delete();
+  }
+  TTablaGrupos tipgrup(tiposEnGrupos);
+  for (tipgrup.First(); !tipgrup.Eof(); tipgrup.Next()) {
+    bool cambiada = false;
+    for (int k = 1; k <= 20; ++k) {
+      const std::string asig = tipgrup.Txt(Campo("ASIG", k));
+      if (asig.empty()) continue;
+      const std::string con = SinBlancos(tipgrup.Txt(Campo("CON", k)));
+      const std::string div = SinBlancos(tipgrup.Txt(Campo("DIV", k)));
+      if (con.empty() && div.empty()) continue;
+      conex.Append();
+      conex.Poner("TNC", tipgrup.Txt("TNC"));
+      conex.Poner("TNCCON", tipgrup.Txt("TNC") + con);
+      conex.Poner("GRUPO", tipgrup.Txt("GRUPO"));
+      conex.Poner("ASIGDIV", (asig + std::string(asig.size() < 4 ? 4 - asig.size() : 0, ' ')) + "." + div);
+      conex.Poner("CON", con);
+      conex.Poner("NALUM1", tipgrup.Ent("NALUM"));
+      conex.Poner("NALUM2", tipgrup.Ent("NALUM"));
+      conex.Post();
+      if (con != tipgrup.Txt(Campo("CON", k))) {
+        if (!cambiada) tipgrup.Edit();
+        cambiada = true;
+        tipgrup.Poner(Campo("CON", k), con);
+      }
+    }
+    if (cambiada) tipgrup.Post();
+  }
+}
+
 std::string ExportarIntercambio(const std::string& carpeta) {
   ReconstruirGrupos();
 
@@ -151,6 +185,11 @@ std::string ExportarIntercambio(const std::string& carpeta) {
       alumnost.Post();
     }
   }
+
+  // conex is the work table of the course last open in the workbench, emptied whenever a
+  // folder is chosen: the connections of every course are taken again from tipgrup, which
+  // holds them, so that they all reach the interchange folder.
+  ReconstruirConexiones("tipgrup");
 
   std::string fallidos;
   for (const char* archivo : {"TIPGRUP.DBF", "TIPGRUP.MDX", "CONEX.DBF", "CONEX.MDX"}) {

@@ -98,6 +98,13 @@ std::vector<TLayoutTabla> Construir() {
 
 std::string Campo(const char* base, int k) { return std::string(base) + std::to_string(k); }
 
+std::string SinBlancos(const std::string& texto) {
+  std::string r;
+  for (char c : texto)
+    if (c != ' ') r += c;
+  return r;
+}
+
 const std::vector<TLayoutTabla>& TablasCarpeta() {
   static const std::vector<TLayoutTabla> tablas = Construir();
   return tablas;

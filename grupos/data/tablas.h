@@ -57,3 +57,6 @@ class TTablaGrupos : public plataforma::Tabla {
 
 // The name of a numbered field: Campo("ASIG", 3) is "ASIG3".
 std::string Campo(const char* base, int k);
+
+// A text without any blank.
+std::string SinBlancos(const std::string& texto);

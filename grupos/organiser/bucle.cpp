@@ -91,6 +91,7 @@ int CalcularColocar(int registro, int anterior) {
 int ComprobarProfesores(const std::string& curso) {
   if (BuscarCurso(curso) < 0) return 0;
   RenumerarConexiones();
+  UnirBandaDelGrupo();
   CalcularMaxConexion();
   for (int s = 0; s < NumAsigCursoOrg; ++s)
     if (AsigCursoOrg[static_cast<std::size_t>(s)].NPROF < ClavesAsig[static_cast<std::size_t>(s)].maxConexion) {

@@ -61,6 +61,15 @@ void Aviso(const std::string& texto) {
   plataforma::MostrarMensaje(texto, "Atención", plataforma::Icono::Aviso, plataforma::Botones::OK);
 }
 
+// A count beyond one of the capacities refuses the course with a message naming both:
+// "<quien><cuantos> <que> y el organizador admite hasta <maximo>. Imposible generar."
+bool DentroDeCapacidad(const std::string& quien, long long cuantos, const char* que, int maximo) {
+  if (cuantos <= maximo) return true;
+  Aviso(quien + std::to_string(cuantos) + " " + que + " y el organizador admite hasta " + std::to_string(maximo) +
+        ". Imposible generar.");
+  return false;
+}
+
 }  // namespace
 
 std::string Letra(const char* alfabeto, int valor) {
@@ -159,20 +168,26 @@ int BuscarAsignaturaCurso(const std::string& curso, const std::string& asig) {
 bool CargarDatosOrganizador() {
   if (!MemoFija()) return false;
   IniciarMemoFija();
+  // Every table is read whole, so that a count beyond a capacity is told; the records
+  // beyond it are not kept.
   {
     TTablaGrupos t("nomasg", "ABREV");
+    int nombres = 0;
     for (t.First(); !t.Eof(); t.Next()) {
+      if (++nombres > kMaxNombresOrg) continue;
       TNombreAsigOrg& n = Registro(NombresAsigOrg, NumNombresAsigOrg++, IniciarNombreOrg);
       n.ABREV = t.Txt("ABREV");
       n.NOMBRE = t.Txt("NOMBRE").substr(0, 30);
     }
+    if (!DentroDeCapacidad("Hay ", nombres, "nombres de asignaturas", kMaxNombresOrg)) return false;
   }
   std::string curso;
   int ng = 0;
   {
     TTablaGrupos t("cursos", "TNC");
+    int cursos = 0;
     for (t.First(); !t.Eof(); t.Next()) {
-      if (t.Txt("TNC") != TNCOrg) continue;
+      if (t.Txt("TNC") != TNCOrg || ++cursos > kMaxCursosOrg) continue;
       TCursoOrg& c = Registro(CursosOrg, NumCursosOrg++, IniciarCursoOrg);
       c.ABREV = t.Txt("ABREV");
       c.NGRUP = t.Ent("NGRUP");
@@ -180,20 +195,18 @@ bool CargarDatosOrganizador() {
       for (int k = 0; k < 30; ++k) c.NMAXAL[k] = t.Ent(Campo("NMAXAL", k + 1));
       curso = c.ABREV;
       ng = c.NGRUP;
-      if (ng > kMaxGruposOrg) {
-        Aviso("El curso tiene " + std::to_string(ng) + " grupos y el organizador admite hasta " +
-              std::to_string(kMaxGruposOrg) + ". Imposible generar.");
-        return false;
-      }
+      if (!DentroDeCapacidad("El curso tiene ", ng, "grupos", kMaxGruposOrg)) return false;
     }
+    if (!DentroDeCapacidad("Hay ", cursos, ("cursos de clave " + TNCOrg).c_str(), kMaxCursosOrg)) return false;
   }
   // The records reset before the course was known take its code now.
   for (TTipoOrg& r : AlumnosOrg) r.curso = curso;
   for (TTipoOrg& r : TiposOrg) r.curso = curso;
   {
     TTablaGrupos t("asigcur", "TNC");
+    int asignaturas = 0;
     for (t.First(); !t.Eof(); t.Next()) {
-      if (t.Txt("TNC") != TNCOrg) continue;
+      if (t.Txt("TNC") != TNCOrg || ++asignaturas > kMaxAsigCursoOrg) continue;
       TAsigCursoOrg& a = Registro(AsigCursoOrg, NumAsigCursoOrg++, IniciarAsigCursoOrg);
       a.curso = curso;
       a.ASIG = t.Txt("ASIG");
@@ -208,26 +221,22 @@ bool CargarDatosOrganizador() {
         if (a.MAXALUM < 1) a.MAXALUM = 1000;
         if (a.NPROF < 1) a.NPROF = ng;
       }
-      if (a.NDIV > kMaxDivisionesOrg) {
-        Aviso("La asignatura " + a.ASIG + " tiene " + std::to_string(a.NDIV) +
-              " divisiones y el organizador admite hasta " + std::to_string(kMaxDivisionesOrg) +
-              ". Imposible generar.");
+      if (!DentroDeCapacidad("La asignatura " + a.ASIG + " tiene ", a.NDIV, "divisiones", kMaxDivisionesOrg))
         return false;
-      }
     }
+    if (!DentroDeCapacidad("El curso tiene ", asignaturas, "asignaturas", kMaxAsigCursoOrg)) return false;
   }
   // Every student of the course becomes a record of its own: their number is checked first.
+  // The types are made from these records, at least one student each, so the students'
+  // capacity bounds them too.
+  static_assert(kMaxTiposOrg >= kMaxAlumnosOrg);
   long long cuantos = 0;
   for (const char* tabla : {"tipgrup2", "tipos2"}) {
     TTablaGrupos t(tabla, "TNC");
     for (t.First(); !t.Eof(); t.Next())
       if (t.Txt("TNC") == TNCOrg) cuantos += std::max(0, t.Ent("NALUM"));
   }
-  if (cuantos > kMaxAlumnosOrg) {
-    Aviso("El curso tiene " + std::to_string(cuantos) + " alumnos en los tipos y el organizador admite hasta " +
-          std::to_string(kMaxAlumnosOrg) + ". Imposible generar.");
-    return false;
-  }
+  if (!DentroDeCapacidad("El curso tiene ", cuantos, "alumnos en los tipos", kMaxAlumnosOrg)) return false;
   int n = 0;
   auto alumno = [&](TTablaGrupos& t, bool enGrupo) {
     const std::string opcion = t.Txt("OPCION");
@@ -410,11 +419,14 @@ namespace {
 // The saved result leaves out a division letter that tells nothing: the students of a
 // subject in a group without a division were one division of their own, which no other
 // group shares. Each such group takes back a division of its own, the first that holds
-// nobody, so that the divisions stay usable for the students placed next.
+// nobody, so that the divisions stay usable for the students placed next. Students who carry
+// no connection either were never given a division (placed by hand): the division is only
+// lent for the run, and the saved result gives it back (DevolverDivisionesPrestadas).
 void DarDivisionPropia() {
   for (int s = 0; s < NumAsigCursoOrg; ++s) {
     TClaveAsig& k = ClavesAsig[static_cast<std::size_t>(s)];
     const auto sin = static_cast<std::size_t>(k.ndiv);
+    k.prestada.assign(k.cnt[sin].size(), -1);
     for (std::size_t g = 0; g < k.cnt[sin].size(); ++g) {
       if (k.cnt[sin][g] == 0) continue;
       std::size_t v = 0;
@@ -431,12 +443,46 @@ void DarDivisionPropia() {
           if (conexion < 0) conexion = e.conexion;
         }
       }
+      if (conexion < 0) k.prestada[g] = static_cast<int>(v);
       k.cnt[v][g] = k.cnt[sin][g];
       k.tot[v] = k.cnt[sin][g];
       k.tot[sin] -= k.cnt[sin][g];
       k.cnt[sin][g] = 0;
       k.con[v][g] = conexion;
       k.con[sin][g] = -1;
+    }
+  }
+}
+
+// The divisions lent to students placed by hand go back to none before the result is saved,
+// with the students the run put beside them (one class), unless students of another group
+// share the division, or the group has another class of the subject in the same band (without
+// the letter the two would read as one class).
+void DevolverDivisionesPrestadas() {
+  for (int s = 0; s < NumAsigCursoOrg; ++s) {
+    TClaveAsig& k = ClavesAsig[static_cast<std::size_t>(s)];
+    const auto sin = static_cast<std::size_t>(k.ndiv);
+    for (std::size_t g = 0; g < k.prestada.size(); ++g) {
+      const int v = k.prestada[g];
+      if (v < 0) continue;
+      const auto fila = static_cast<std::size_t>(v);
+      bool compartida = false;
+      for (std::size_t h = 0; h < k.cnt[fila].size(); ++h) compartida = compartida || (h != g && k.cnt[fila][h] > 0);
+      for (std::size_t w = 0; w < sin; ++w)
+        compartida = compartida || (w != fila && k.cnt[w][g] > 0 && k.con[w][g] == k.con[fila][g]);
+      if (compartida) continue;
+      for (int i = 0; i < NumColocaciones; ++i) {
+        TColocacion& r = ColocacionesOrg[static_cast<std::size_t>(i)];
+        if (r.grupo != static_cast<int>(g) || r.curso != k.curso) continue;
+        for (TRanuraColocacion& e : r.ranuras)
+          if (e.asig == s && e.division == v) e.division = -1;
+      }
+      if (k.con[sin][g] < 0 || k.cnt[sin][g] == 0) k.con[sin][g] = k.con[fila][g];
+      k.cnt[sin][g] += k.cnt[fila][g];
+      k.tot[sin] += k.cnt[fila][g];
+      k.tot[fila] -= k.cnt[fila][g];
+      k.cnt[fila][g] = 0;
+      k.con[fila][g] = -1;
     }
   }
 }
@@ -804,6 +850,7 @@ void NumerarConexionesTipos() {
 
 bool GuardarResultadoOrganizador() {
   if (ClavesCurso.empty()) return false;  // the run built no keys: its placements are not there
+  DevolverDivisionesPrestadas();
   ReconstruirTipos();
   NumerarConexionesTipos();
   LiberarClaves();

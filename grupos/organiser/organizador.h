@@ -95,6 +95,9 @@ struct TClaveAsig {
   int siguiente = -1;        // the next subject of the same option block
   int maxConexion = 1;
   TMatrizOrg con, tra, mar;  // committed connections, working connections, labels
+  // Per group: the division lent for the run to students placed there without a division or
+  // a connection (by hand), or -1. The saved result gives them back none.
+  std::vector<int> prestada;
 };
 
 struct TClaveCurso {
@@ -263,6 +266,10 @@ int ConexionRepetida(const TNodoArbol& nodo, const std::vector<int>& divisiones,
 int PropagarConexion(int s, int v, int g, int valor, int marca);
 int ConexionCruzada(int s, int v, int t, int g, int f);
 void RenumerarConexiones();
+// In a block of one band every class of a group is taught in the group's band: the classes
+// that carry no connection (students placed by hand) take it, as far as the subject's
+// teachers allow.
+void UnirBandaDelGrupo();
 void CalcularMaxConexion();
 
 // ---------------------------------------------------------------------------------------

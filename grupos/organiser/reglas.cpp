@@ -91,6 +91,33 @@ int DivisionPara(const TNodoArbol& nodo, std::vector<int>& divisiones, std::vect
 // slots needs n of the q bands: with fewer, none of its n! orderings can work.
 bool SinConexionesBastantes(int n, int q) { return q < 1 || n > q; }
 
+// Whether every slot of the block has, on its own, a division from its resume division on
+// and a connection that the admission tests allow in group g. Those tests read only what is
+// placed, never the other slots of the block, so a slot without one fails in every ordering.
+bool CadaRanuraTieneSitio(const TNodoArbol& nodo, const std::vector<int>& l, int g, int a, int b, int c, int q,
+                          const std::vector<int>& reanudarDiv) {
+  for (int r : l) {
+    const int t = nodo.ranuras[static_cast<std::size_t>(r)].asig;
+    const int desde = reanudarDiv.empty() ? 0 : reanudarDiv[static_cast<std::size_t>(r)] + 1;
+    bool sitio = false;
+    for (int x = 0; x <= a && !sitio; ++x)
+      for (int y = 0; y <= b && !sitio; ++y)
+        for (int v = std::max(desde, 0); v < Clave(t).usables && !sitio; ++v) {
+          if (!DivisionAbierta(t, v, g, x) || !MismaDivisionEnGrupo(t, v, g, y) ||
+              !CabeEnDivision(t, v, g, c, nodo.cuenta) || !BloqueCompatible(t, v, g, x, y, c))
+            continue;
+          for (int k = 0; k < q && !sitio; ++k) sitio = ConexionesSuficientes(t, v, g, k, x, y, c) == 1;
+        }
+    if (!sitio) return false;
+  }
+  return true;
+}
+
+// The orderings a block walks in one group: all of them up to six slots; a larger block
+// tries the first 6! = 720 only, so that a block that fits nowhere ends its walk in a moment
+// instead of after n! orderings (8! is 40320, 12! some 479 million).
+long long OrdenesBloque(int n) { return n <= 6 ? FactorialOrg(n) : FactorialOrg(6); }
+
 void ReiniciarBloque(const TNodoArbol& nodo, const std::vector<int>& l, std::vector<int>& divisiones,
                      std::vector<int>& conexiones) {
   for (int r : l) {
@@ -314,13 +341,14 @@ int ColocarDirecto(TNodoArbol& nodo, int a, int b, int c) {
       const std::vector<int> l = Bloque(nodo, m);
       const int n = static_cast<int>(l.size());
       const int q = Asig(nodo.ranuras[static_cast<std::size_t>(m)].asig).NASALUM;
-      if (SinConexionesBastantes(n, q)) {
+      if (SinConexionesBastantes(n, q) || !CadaRanuraTieneSitio(nodo, l, g, a, b, c, q, {})) {
         grupoValido = false;
         break;
       }
       bool hecho = false;
       std::vector<int> orden;
-      for (long long p = 0; p < FactorialOrg(n) && !hecho && EstadoOrg == 0; ++p) {
+      const long long ordenes = OrdenesBloque(n);
+      for (long long p = 0; p < ordenes && !hecho && EstadoOrg == 0; ++p) {
         PermutarBloque(n, p, orden);
         ReiniciarBloque(nodo, l, divisiones, conexiones);
         bool ok = true;
@@ -365,14 +393,15 @@ int ProbarConDesplazados(TNodoArbol& nodo, TNivelArbol& candidatos, int g, int c
       const std::vector<int> l = Bloque(nodo, m);
       const int n = static_cast<int>(l.size());
       const int q = Asig(nodo.ranuras[static_cast<std::size_t>(m)].asig).NASALUM;
-      if (SinConexionesBastantes(n, q)) {
+      if (SinConexionesBastantes(n, q) || !CadaRanuraTieneSitio(nodo, l, g, a, b, c, q, reanudarDiv)) {
         ok = 0;
         break;
       }
       long long p = reanudarOrden[static_cast<std::size_t>(m)];
       std::vector<int> orden;
       bool hecho = false;
-      for (; p < FactorialOrg(n) && !hecho && EstadoOrg == 0;) {
+      const long long ordenes = OrdenesBloque(n);
+      for (; p < ordenes && !hecho && EstadoOrg == 0;) {
         ultimoP = p;
         PermutarBloque(n, p, orden);
         ReiniciarBloque(nodo, l, divisiones, conexiones);
@@ -471,6 +500,42 @@ void RenumerarConexiones() {
             if (e.asig == s && e.division == u) e.conexion = Celda(Clave(s).con, u, h);
         }
       }
+}
+
+void UnirBandaDelGrupo() {
+  // The rows of each subject that carry each connection number, over all groups.
+  std::vector<std::map<int, std::set<int>>> filasCon(static_cast<std::size_t>(NumAsigCursoOrg));
+  for (int t = 0; t < NumAsigCursoOrg; ++t)
+    for (int u = 0; u < Filas(t); ++u)
+      for (int h = 0; h < Grupos(t); ++h)
+        if (const int x = Celda(Clave(t).con, u, h); x >= 0) filasCon[static_cast<std::size_t>(t)][x].insert(u);
+  for (int s = 0; s < NumAsigCursoOrg; ++s) {
+    const std::vector<int> anillo = Anillo(s);
+    if (*std::min_element(anillo.begin(), anillo.end()) != s || Asig(s).NASALUM != 1) continue;
+    for (int g = 0; g < Grupos(s); ++g) {
+      // The band of the group: the lowest number its cells carry, or the block's one band.
+      int banda = -1;
+      for (int t : anillo)
+        for (int u = 0; u < Filas(t) && g < Grupos(t); ++u)
+          if (Celda(Clave(t).cnt, u, g) > 0 && Celda(Clave(t).con, u, g) >= 0)
+            banda = banda < 0 ? Celda(Clave(t).con, u, g) : std::min(banda, Celda(Clave(t).con, u, g));
+      if (banda < 0) banda = 0;
+      for (int t : anillo)
+        for (int u = 0; u < Filas(t) && g < Grupos(t); ++u) {
+          if (Celda(Clave(t).cnt, u, g) == 0 || Celda(Clave(t).con, u, g) >= 0) continue;
+          std::set<int>& filas = filasCon[static_cast<std::size_t>(t)][banda];
+          if (!filas.count(u) && static_cast<int>(filas.size()) >= Asig(t).NPROF) continue;  // no teacher left
+          filas.insert(u);
+          Celda(Clave(t).con, u, g) = banda;
+          for (int i = 0; i < NumColocaciones; ++i) {
+            TColocacion& r = ColocacionesOrg[static_cast<std::size_t>(i)];
+            if (r.curso != Clave(t).curso || r.grupo != g) continue;
+            for (TRanuraColocacion& e : r.ranuras)
+              if (e.asig == t && (e.division == u || (e.division < 0 && u == Clave(t).ndiv))) e.conexion = banda;
+          }
+        }
+    }
+  }
 }
 
 void CalcularMaxConexion() {

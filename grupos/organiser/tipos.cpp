@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "grupos/data/exportar.h"
 #include "grupos/data/tablas.h"
 #include "grupos/organiser/organizador.h"
 #include "platform/dialogos.h"
@@ -137,13 +138,6 @@ std::vector<std::string> AsignaturasFila(Tabla& t) {
     if (!a.empty()) v.push_back(a);
   }
   return v;
-}
-
-std::string SinBlancos(const std::string& texto) {
-  std::string r;
-  for (char c : texto)
-    if (c != ' ') r += c;
-  return r;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -435,36 +429,7 @@ void TTiposTrabajo::ComponerTextosTipos() {
 // ---------------------------------------------------------------------------------------
 // conex and the students
 
-void TTiposTrabajo::RehacerConexiones() {
-  TTablaGrupos conex("conex");
-  BorrarTodo(conex);
-  TTablaGrupos tipgrup2("tipgrup2");
-  for (tipgrup2.First(); !tipgrup2.Eof(); tipgrup2.Next()) {
-    bool cambiada = false;
-    for (int k = 1; k <= kRanuras; ++k) {
-      const std::string asig = tipgrup2.Txt(Campo("ASIG", k));
-      if (asig.empty()) continue;
-      const std::string con = SinBlancos(tipgrup2.Txt(Campo("CON", k)));
-      const std::string div = SinBlancos(tipgrup2.Txt(Campo("DIV", k)));
-      if (con.empty() && div.empty()) continue;
-      conex.Append();
-      conex.Poner("TNC", tipgrup2.Txt("TNC"));
-      conex.Poner("TNCCON", tipgrup2.Txt("TNC") + con);
-      conex.Poner("GRUPO", tipgrup2.Txt("GRUPO"));
-      conex.Poner("ASIGDIV", Rellenar(asig, 4) + "." + div);
-      conex.Poner("CON", con);
-      conex.Poner("NALUM1", tipgrup2.Ent("NALUM"));
-      conex.Poner("NALUM2", tipgrup2.Ent("NALUM"));
-      conex.Post();
-      if (con != tipgrup2.Txt(Campo("CON", k))) {
-        if (!cambiada) tipgrup2.Edit();
-        cambiada = true;
-        tipgrup2.Poner(Campo("CON", k), con);
-      }
-    }
-    if (cambiada) tipgrup2.Post();
-  }
-}
+void TTiposTrabajo::RehacerConexiones() { ReconstruirConexiones("tipgrup2"); }
 
 void TTiposTrabajo::AsignarGruposAlumnos(bool limpiar) {
   struct TPlaza {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "grupos/data/tablas.h"
 #include "platform/dbase/dbase.h"
 
 // Two lists of subject codes hold the same subjects: the same number of entries and every
@@ -17,9 +18,6 @@ bool MismasAsignaturas(const std::vector<std::string>& candidato, const std::vec
 
 // The non-empty ASIG1..ASIG20 of the current row, in slot order.
 std::vector<std::string> AsignaturasFila(plataforma::Tabla& t);
-
-// A text without any blank.
-std::string SinBlancos(const std::string& texto);
 
 // A row of a summary grid.
 struct TFilaRejilla {

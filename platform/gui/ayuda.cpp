@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/dialogos.h"
+#include "platform/gui/colocacion_ventana.h"
 #include "platform/modulos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -46,8 +47,17 @@ class TTeclaAyuda : public QObject {
   }
 };
 
+// The compiled help of a help file: in the help file's folder (the program's start
+// folder), else beside the running program, where the build also puts it. When neither
+// has it, the first is the one named.
 std::filesystem::path RutaCompilada(const std::string& archivo) {
-  return RutaLocal(archivo).parent_path() / "ayuda" / "tempox.qch";
+  const std::filesystem::path propia = RutaLocal(archivo).parent_path() / "ayuda" / "tempox.qch";
+  std::error_code e;
+  if (std::filesystem::is_regular_file(propia, e) || !qApp) return propia;
+  const std::filesystem::path programa =
+      std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()) / "ayuda" /
+      "tempox.qch";
+  return std::filesystem::is_regular_file(programa, e) ? programa : propia;
 }
 
 // The help folder of a help file: its name without the extension.
@@ -92,20 +102,24 @@ TFormAyuda* Preparar(const std::string& archivo) {
     return nullptr;
   }
   // A modal dialog blocks every other window: the help opened from one is its child window,
-  // so that it can be read and used while the dialog waits.
+  // so that it can be read and used while the dialog waits, and one of its dialogs, which
+  // a window manager keeps above it as it keeps the dialog above its own window.
   QWidget* modal = QApplication::activeModalWidget();
   if (modal == ventana) modal = nullptr;
   if (ventana->parentWidget() != modal) {
-    const QRect marco = ventana->geometry();
-    ventana->setParent(modal, Qt::Window);
-    ventana->setGeometry(marco);
+    // The new parent hides it; it opens again with its frame where it was.
+    const QSize tam = ventana->size();
+    RecordarEsquina(ventana);
+    ventana->setParent(modal, modal ? Qt::Dialog : Qt::Window);
+    ventana->resize(tam);
   }
   return ventana;
 }
 
 void Mostrar(TFormAyuda* v, const QString& pagina) {
   v->MostrarPagina(pagina);
-  v->show();
+  // Framed on the screen, clear of a window kept on top.
+  MostrarEnArea(v);
   v->raise();
   v->activateWindow();
 }

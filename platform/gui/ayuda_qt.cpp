@@ -11,6 +11,7 @@
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QLockFile>
 #include <QSplitter>
 #include <QTabWidget>
@@ -60,6 +61,13 @@ class TFormAyudaQt : public TFormAyuda {
   QTextBrowser* Visor() const override { return visor_; }
   QTabWidget* Pestanas() const override { return pestanas_; }
 
+ protected:
+  // Escape closes it, wherever the focus is in it (no widget of it takes the key).
+  void keyPressEvent(QKeyEvent* evento) override {
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) close();
+    else TFormAyuda::keyPressEvent(evento);
+  }
+
  private:
   void Buscar();
   QHelpEngine* motor_ = nullptr;
@@ -76,6 +84,7 @@ TFormAyudaQt::TFormAyudaQt(const QString& qch, const QString& cache) : TFormAyud
   setObjectName(QStringLiteral("FormAyuda"));
   setWindowTitle(QStringLiteral("Ayuda"));
   resize(900, 640);
+
   QDir().mkpath(cache);
   // Programs of the suite share the cache: one at a time registers the help and brings the
   // search index up to date (the lock is left when the index is done). A program that

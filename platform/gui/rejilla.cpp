@@ -282,23 +282,30 @@ class PintorCeldas : public QStyledItemDelegate {
  public:
   explicit PintorCeldas(RejillaDatos* rejilla) : QStyledItemDelegate(rejilla), rejilla_(rejilla) {}
 
+  // The colours go into the option drawn as it is: the base class's paint would read the
+  // option from the model again and lose them.
   void paint(QPainter* pintor, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override {
     QStyleOptionViewItem o(opcion);
     initStyleOption(&o, i);
     const bool seleccionada = rejilla_->FilaSeleccionada(i.row());
     const bool enfocada = i == rejilla_->currentIndex();
-    QColor fondo = o.palette.color(QPalette::Base);
-    QColor texto = o.palette.color(QPalette::Text);
+    const QPalette::ColorGroup grupo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (o.state & QStyle::State_Active) ? QPalette::Active
+                                                                           : QPalette::Inactive;
+    const bool alterna = o.features & QStyleOptionViewItem::Alternate;
+    QColor fondo = o.palette.color(grupo, alterna ? QPalette::AlternateBase : QPalette::Base);
+    QColor texto = o.palette.color(grupo, QPalette::Text);
     if (seleccionada) {
-      fondo = o.palette.color(QPalette::Highlight);
-      texto = o.palette.color(QPalette::HighlightedText);
+      fondo = o.palette.color(grupo, QPalette::Highlight);
+      texto = o.palette.color(grupo, QPalette::HighlightedText);
     }
     if (rejilla_->CalcCellColors)
       rejilla_->CalcCellColors(rejilla_->CampoDeColumna(i.column()), i.row(), seleccionada, enfocada, fondo, texto);
-    o.state &= ~QStyle::State_Selected;
+    o.state &= ~QStyle::State_Selected;  // Qt's selection is only the current cell
     o.backgroundBrush = fondo;
-    o.palette.setColor(QPalette::Text, texto);
-    QStyledItemDelegate::paint(pintor, o, i);
+    o.palette.setColor(grupo, QPalette::Text, texto);
+    const QWidget* vista = o.widget;
+    (vista ? vista->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, pintor, vista);
   }
 
   QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override {
@@ -448,7 +455,9 @@ void RejillaDatos::FijarColumnas(int n) {
   fija_->setObjectName(QStringLiteral("ColumnaFija"));
   fija_->setModel(modelo_);
   fija_->setSelectionModel(selectionModel());
-  fija_->setItemDelegate(itemDelegate());
+  // Its own painter: a delegate tells every view it serves of each editor it closes, and
+  // this view opens none.
+  fija_->setItemDelegate(new PintorCeldas(this));
   fija_->setFocusPolicy(Qt::NoFocus);
   fija_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   fija_->setSelectionMode(selectionMode());
@@ -601,6 +610,14 @@ int RejillaDatos::ColumnaDeCampo(std::string_view campo) const {
   for (std::size_t c = 0; c < campos.size(); ++c)
     if (IgualesSinCaso(campos[c], campo)) return static_cast<int>(c);
   return -1;
+}
+
+std::string RejillaDatos::TextoDeFila(int fila, std::string_view campo) const {
+  Campo* c = tabla_ && tabla_->Active() ? tabla_->FindField(campo) : nullptr;
+  if (!c || fila < 0 || fila >= modelo_->rowCount()) return {};
+  if (fila == modelo_->FilaInsertada()) return c->AsString();
+  const int enTabla = modelo_->FilaDeTabla(fila);
+  return enTabla >= 0 && enTabla < tabla_->RowCount() ? tabla_->TextAt(enTabla, c->Index()) : std::string();
 }
 
 void RejillaDatos::IrACampo(std::string_view campo) {

@@ -78,6 +78,9 @@ class RejillaDatos : public QTableView {
   // The field of a column, and the column of a field (-1 none).
   std::string CampoDeColumna(int columna) const;
   int ColumnaDeCampo(std::string_view campo) const;
+  // The text of a field in the row the grid shows at fila (the row being inserted too, as
+  // typed so far); empty outside the rows or for an unknown field.
+  std::string TextoDeFila(int fila, std::string_view campo) const;
   // Moves the current cell to the column of that field on the current row.
   void IrACampo(std::string_view campo);
 

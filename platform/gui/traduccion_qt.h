@@ -1,5 +1,5 @@
-// Qt's own texts (the standard buttons, the file, print and page dialogs) in the language of
-// the program's texts.
+// Qt's own texts (the standard buttons, the file, print and page dialogs, the help window's
+// search) in the language of the program's texts.
 #pragma once
 
 #include <string>

@@ -365,7 +365,8 @@ std::string Cp437(const std::string& texto) {
 
 // Lotus 1-2-3 release 2 (WK1) label cells, or Quattro Pro's worksheet of the same records
 // (the WQ1 layout, which Quattro Pro for Windows opens too): the version in the first
-// record tells them apart (0x0406 Lotus, 0x5120 Quattro Pro).
+// record tells them apart (0x0406 Lotus, 0x5120 Quattro Pro). A Quattro Pro label counts
+// its characters in a byte after the prefix; Lotus ends its label at the zero alone.
 constexpr unsigned kVersionLotus = 0x0406, kVersionQuattro = 0x5120;
 std::string Lotus(const TablaExportada& tabla, unsigned version) {
   std::string r;
@@ -383,9 +384,10 @@ std::string Lotus(const TablaExportada& tabla, unsigned version) {
       d += static_cast<char>(0xFF);  // default format
       Palabra(d, static_cast<unsigned>(c.columna));
       Palabra(d, f);
-      if (version == kVersionQuattro) d += '\0';  // Quattro Pro keeps a byte before the prefix
+      const std::string texto = Cp437(EnUnaLinea(c.texto)).substr(0, 239);
       d += '\'';  // left aligned
-      d += Cp437(EnUnaLinea(c.texto)).substr(0, 239);
+      if (version == kVersionQuattro) d += static_cast<char>(texto.size());
+      d += texto;
       d += '\0';
       registro(0x000F, d);  // LABEL
     }
@@ -519,6 +521,24 @@ std::vector<FilaExportada> FilasSueltas(std::vector<const Pieza*> textos, int pa
       fila.celdas.push_back(CeldaExportada{static_cast<int>(fila.celdas.size()), LineasLf(p->texto), p->fuente});
   }
   return filas;
+}
+
+// The table a spreadsheet or CSV file holds: the report's table without the blanks that
+// start a line of a cell (on paper they keep a text off its frame).
+TablaExportada TablaDeHoja(const std::vector<PaginaInforme>& paginas) {
+  TablaExportada tabla = TablaDeColumnas(paginas);
+  for (FilaExportada& fila : tabla.filas)
+    for (CeldaExportada& celda : fila.celdas) {
+      std::string sin;
+      bool inicio = true;
+      for (char c : celda.texto) {
+        if (inicio && c == ' ') continue;
+        inicio = c == '\n';
+        sin += c;
+      }
+      celda.texto = std::move(sin);
+    }
+  return tabla;
 }
 
 }  // namespace
@@ -659,12 +679,12 @@ bool Exportar(const std::vector<PaginaInforme>& paginas, const std::string& ruta
   }
   if (EsDePaginas(formato)) return EscribirPaginasImagen(paginas, ruta, formato);
   switch (formato) {
-    case Formato::Csv: return Escribir(ruta, Csv(TablaDeColumnas(paginas)));
-    case Formato::Excel: return Escribir(ruta, Excel(TablaDeColumnas(paginas)));
-    case Formato::QuattroPro: return Escribir(ruta, Lotus(TablaDeColumnas(paginas), kVersionQuattro));
-    case Formato::Lotus: return Escribir(ruta, Lotus(TablaDeColumnas(paginas), kVersionLotus));
-    case Formato::Dif: return Escribir(ruta, Dif(TablaDeColumnas(paginas)));
-    case Formato::Sylk: return Escribir(ruta, Sylk(TablaDeColumnas(paginas)));
+    case Formato::Csv: return Escribir(ruta, Csv(TablaDeHoja(paginas)));
+    case Formato::Excel: return Escribir(ruta, Excel(TablaDeHoja(paginas)));
+    case Formato::QuattroPro: return Escribir(ruta, Lotus(TablaDeHoja(paginas), kVersionQuattro));
+    case Formato::Lotus: return Escribir(ruta, Lotus(TablaDeHoja(paginas), kVersionLotus));
+    case Formato::Dif: return Escribir(ruta, Dif(TablaDeHoja(paginas)));
+    case Formato::Sylk: return Escribir(ruta, Sylk(TablaDeHoja(paginas)));
     default: break;
   }
   const TablaExportada tabla = TablaDePaginas(paginas);

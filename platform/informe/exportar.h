@@ -8,8 +8,8 @@
 // a few pixels counted as one, make the columns. The spreadsheets and CSV take the
 // report's own table when its elements name their columns (Elemento::ColumnaTabla): a
 // row per band printed, each text in its column, the texts of one column a cell of
-// lines. Texts stay CP1252 where the format has no declared encoding; HTML and XHTML are
-// UTF-8 and say so.
+// lines, without the blanks that start a line (on paper a margin). Texts stay CP1252
+// where the format has no declared encoding; HTML and XHTML are UTF-8 and say so.
 #pragma once
 
 #include <string>

@@ -37,7 +37,14 @@ bool TerminaEn(const std::string& texto, std::string_view final) {
          IgualesSinCaso(std::string_view(texto).substr(texto.size() - final.size()), final);
 }
 
+std::function<std::string()>& CarpetaExportacion() {
+  static std::function<std::string()> carpeta;
+  return carpeta;
+}
+
 }  // namespace
+
+void FijarCarpetaExportacion(std::function<std::string()> carpeta) { CarpetaExportacion() = std::move(carpeta); }
 
 VentanaVistaPrevia::VentanaVistaPrevia(std::vector<PaginaInforme> paginas, const std::string& titulo,
                                        QWidget* padre)
@@ -194,6 +201,7 @@ bool VentanaVistaPrevia::Escribir(const PeticionArchivo& base, const Formato* el
   if (paginas_.empty()) return false;
   PeticionArchivo peticion = base;
   peticion.titulo = "Exportar el informe";
+  if (CarpetaExportacion()) peticion.carpetaInicial = CarpetaExportacion()();
   // The export itself asks about every file it would replace: with several pages those
   // are not the name chosen.
   peticion.preguntarSobrescribir = false;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ class QScrollArea;
 class QToolButton;
 
 namespace plataforma::informe {
+
+// The folder the export dialog opens in, asked at every export: where the program's user
+// keeps his files. Unset, or when it gives an empty text, the current folder.
+void FijarCarpetaExportacion(std::function<std::string()> carpeta);
 
 class VentanaVistaPrevia : public QDialog {
   Q_OBJECT

@@ -8,6 +8,8 @@
 #include <QHelpIndexWidget>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
+#include <QLabel>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -26,6 +28,7 @@
 
 #include "platform/dialogos.h"
 #include "platform/gui/ayuda.h"
+#include "platform/gui/traduccion_qt.h"
 #include "platform/gui/tests/ayuda_prueba.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/texto.h"
@@ -102,6 +105,8 @@ class Ayuda : public ::testing::Test {
     // A cache of this run's own, so the test builds the collection and the index itself.
     cache_ = new plataforma::pruebas::CarpetaTemporal;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(QString::fromStdString(cache_->Ruta().string())));
+    // Qt's texts in Spanish, as every program sets them at start.
+    plataforma::TraducirTextosQt("Castellano");
     plataforma::pruebas::EnlazarAyuda(cache_->Ruta());
   }
   static void TearDownTestSuite() {
@@ -186,6 +191,16 @@ TEST_F(Ayuda, LaVentanaTieneContenidoIndiceBusquedaYVuelveAtras) {
   EXPECT_EQ(pestanas->tabText(0), QStringLiteral("Contenido"));
   EXPECT_EQ(pestanas->tabText(1), QStringLiteral("Índice"));
   EXPECT_EQ(pestanas->tabText(2), QStringLiteral("Buscar"));
+  // The search tab's own texts, Qt Help's, in Spanish too.
+  QStringList textos;
+  for (QWidget* w : pestanas->widget(2)->findChildren<QWidget*>()) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) textos << b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) textos << l->text();
+  }
+  const QString todos = textos.join(QStringLiteral(" | "));
+  EXPECT_TRUE(textos.contains(QStringLiteral("Buscar"))) << todos.toStdString();
+  EXPECT_TRUE(todos.contains(QStringLiteral("Coincidencias"))) << todos.toStdString();
+  EXPECT_FALSE(todos.contains(QStringLiteral("Search")) || todos.contains(QStringLiteral("Hits"))) << todos.toStdString();
 
   // The contents: the programs' contents pages at the top, Tempox's first.
   QHelpContentModel* contenido = v->Motor()->contentModel();

@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <mutex>
+
+#include "platform/gui/tests/pintura_prueba.h"
 #include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/texto.h"
@@ -247,6 +250,97 @@ TEST_F(Rejilla, LosTitulosCabenEnSusColumnas) {
   rejilla_.horizontalHeader()->setFont(grande);
   EXPECT_EQ(pruebas::TitulosCortados(rejilla_), std::vector<std::string>{});
   EXPECT_EQ(pruebas::CeldasCortadas(rejilla_), std::vector<std::string>{});
+}
+
+// The text of a row as the grid shows it: a row being inserted shows where the cursor was,
+// and the rows after it one further down.
+TEST_F(Rejilla, ElTextoDeUnaFilaEsElQueLaRejillaMuestra) {
+  tabla_.GoToRow(1);  // BEA
+  tabla_.Insert();
+  tabla_.FieldByName("ABREV").SetAsString("NUE");
+  ASSERT_EQ(rejilla_.model()->rowCount(), 4);
+  const std::vector<std::string> vistas{rejilla_.TextoDeFila(0, "ABREV"), rejilla_.TextoDeFila(1, "ABREV"),
+                                        rejilla_.TextoDeFila(2, "abrev"), rejilla_.TextoDeFila(3, "ABREV"),
+                                        rejilla_.TextoDeFila(4, "ABREV"), rejilla_.TextoDeFila(0, "NOPE")};
+  EXPECT_EQ(vistas, (std::vector<std::string>{"ANA", "NUE", "BEA", "CAR", "", ""}));
+}
+
+// What the grid draws: the colours the window gives a cell fill it and colour its text,
+// selected rows and the fixed first column included; without the window's colours a
+// selected row shows the palette's highlight.
+TEST_F(Rejilla, LasCeldasSeDibujanConLosColoresDeLaVentana) {
+  const QColor azul(0, 0, 255), blanco(Qt::white), amarillo(255, 255, 0), rojo(255, 0, 0);
+  rejilla_.CalcCellColors = [&](const std::string& campo, int fila, bool seleccionada, bool enfocada, QColor& fondo,
+                                QColor& texto) {
+    if (seleccionada && !enfocada) {
+      fondo = azul;
+      texto = blanco;
+    } else if (campo == "ABREV" && rejilla_.TextoDeFila(fila, "ABREV") == "BEA") {
+      fondo = amarillo;
+      texto = rojo;
+    }
+  };
+  rejilla_.resize(600, 300);
+  rejilla_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rejilla_));
+  tabla_.Last();  // CAR selected, then the current cell back on ANA's first column
+  rejilla_.SeleccionarActual(true);
+  tabla_.First();
+  const QPalette paleta = rejilla_.palette();
+  struct Caso {
+    int fila;
+    const char* campo;
+    bool fija;  // with the first column fixed
+    QColor fondo, texto;
+  };
+  for (const Caso& caso : {Caso{2, "NOMBRE", false, azul, blanco}, Caso{2, "ABREV", false, azul, blanco},
+                           Caso{1, "ABREV", false, amarillo, rojo}, Caso{2, "N", true, azul, blanco},
+                           Caso{1, "NOMBRE", true, paleta.color(QPalette::Base), paleta.color(QPalette::Text)}}) {
+    if (caso.fija) rejilla_.FijarPrimeraColumna();
+    const pruebas::ColoresDeCelda c = pruebas::LeerColores(rejilla_, caso.fila, caso.campo);
+    const std::string donde = std::to_string(caso.fila) + " " + caso.campo;
+    EXPECT_EQ(c.fondo, caso.fondo) << donde;
+    EXPECT_LT(pruebas::Distancia(c.tinta, caso.texto), 120) << donde << " " << c.tinta.name().toStdString();
+    EXPECT_GT(c.pixelesTinta, 8) << donde;  // the text is there, not a stray pixel
+  }
+  rejilla_.CalcCellColors = nullptr;
+  const pruebas::ColoresDeCelda c = pruebas::LeerColores(rejilla_, 2, "NOMBRE");
+  EXPECT_EQ(c.fondo, paleta.color(rejilla_.isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+  EXPECT_GT(pruebas::Distancia(c.tinta, c.fondo), 300);
+}
+
+// A cell typed into and a pick made in a grid whose first column is fixed: stored, and not
+// a word of warning from the views.
+TEST_F(Rejilla, UnaRejillaConLaPrimeraColumnaFijaGuardaSinAvisos) {
+  static std::mutex cerrojo;
+  static std::vector<std::string> avisos;
+  avisos.clear();
+  const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& m) {
+    // The views' own complaints (not the platform's, which has no keyboard grab offscreen).
+    if (tipo == QtDebugMsg || !m.contains(QLatin1String("editor"))) return;
+    std::lock_guard bloqueo(cerrojo);
+    avisos.push_back(m.toStdString());
+  });
+  rejilla_.FijarPrimeraColumna();
+  rejilla_.FijarLista("ABREV", {.fijos = {"X", "Y"}, .libre = false});
+  rejilla_.resize(600, 300);
+  rejilla_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rejilla_));
+  pruebas::TeclearCelda(rejilla_, 0, "NOMBRE", "Ana Gil");
+  pruebas::TeclearCelda(rejilla_, 1, "N", "7");
+  auto* combo = qobject_cast<QComboBox*>(pruebas::AbrirCelda(rejilla_, 0, "ABREV"));
+  ASSERT_NE(combo, nullptr);
+  pruebas::ElegirEnLista(combo, QStringLiteral("Y"));
+  Pendientes();
+  qInstallMessageHandler(anterior);
+  tabla_.SetIndexName("N");
+  tabla_.First();
+  EXPECT_EQ(tabla_.FieldByName("NOMBRE").AsString(), "Ana Gil");
+  EXPECT_EQ(tabla_.FieldByName("ABREV").AsString(), "Y");
+  tabla_.Last();
+  EXPECT_EQ(tabla_.FieldByName("N").AsInteger(), 7);
+  std::lock_guard bloqueo(cerrojo);
+  EXPECT_EQ(avisos, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(TablasIntercambioEsquemas, VariantesPorConvertidor) {
             (std::vector<std::string>{"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "CLAVE", "CLAVECURSO", "DESCRIP"}));
   EXPECT_EQ(Nombres(GruposT(TConvertidor::PEkade)),
             (std::vector<std::string>{"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "DESCRIP", "TUTOR"}));
-  EXPECT_EQ(Nombres(ProfT(TConvertidor::PEkade)), (std::vector<std::string>{"ABREV", "NOMBRE", "DEPART"}));
+  EXPECT_EQ(Nombres(ProfT(TConvertidor::PEkade)), (std::vector<std::string>{"ABREV", "NOMBRE", "DEPART", "ABREV_GEST"}));
   EXPECT_EQ(CursosT(TConvertidor::Seneca).campos.back().tamano, 60);
   EXPECT_EQ(DiasHorasT(TConvertidor::Seneca).campos[5].tamano, 8);
   EXPECT_EQ(Nombres(AsigT(TConvertidor::PEkade)).back(), "ASIG_GESTI");  // dBase keeps 10 characters

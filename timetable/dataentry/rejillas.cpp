@@ -158,10 +158,7 @@ void TMarcoDatos::DBGridCalcCellColors(RejillaDatos* rejilla, const std::string&
     texto = QColor(Qt::white);
     return;
   }
-  Tabla* t = rejilla->DataSource();
-  plataforma::Campo* c = t && t->Active() ? t->FindField(campo) : nullptr;
-  if (!c || fila < 0 || fila >= t->RowCount()) return;
-  const std::string valor = t->TextAt(fila, c->Index());
+  const std::string valor = rejilla->TextoDeFila(fila, campo);
   if (campo == "ASIG" && NombresAsig) {
     const int i = BuscarNombreAsig(valor.c_str(), -1);
     if (i >= 0 && i < CapNombresAsig) {

@@ -9,6 +9,7 @@ constexpr int kCapHorasClaseCache = 1000;  // one entry per teacher
 
 // Criteria of the search: each level runs from its start value down to its end value.
 extern signed char Potencia;  // 1..6 power rounds; round r displaces to depth r
+constexpr int kPotenciaMaxima = 6;
 extern signed char NivelPonderIni, NivelPonderFin;
 extern signed char NivelAlterIni, NivelAlterFin;
 extern signed char NivelContigIni, NivelContigFin;

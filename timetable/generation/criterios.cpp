@@ -118,7 +118,7 @@ TArbolCondiciones ArbolCondicionesInicial() {
 
 void LeerCondiciones(TControlesCondiciones& c) {
   // The slider runs from 1 to 6.
-  Potencia = static_cast<signed char>(Repaso ? 1 : std::clamp(EnteroNoNegativo(c.TrackBarPotencia), 1, 6));
+  Potencia = static_cast<signed char>(Repaso ? 1 : std::clamp(EnteroNoNegativo(c.TrackBarPotencia), 1, kPotenciaMaxima));
 
   if (TNodoCondicion* n = Nodo(c, kPonderacion))
     LeerNiveles(n->OpcionMarcada(), {{0, 0}, {1, 0}, {1, 1}}, NivelPonderIni, NivelPonderFin);

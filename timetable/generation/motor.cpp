@@ -149,6 +149,7 @@ void TMotorGeneracion::Iniciar() {
   SesionActualGen = SesionActual;
   terminado_ = cerrar_ = false;
   fallos_ = 0;
+  sinColocarAlEmpezar_ = -1;
   segundosCpu_ = segundosReloj_ = segundosPausa_ = 0;
   InstalarInformes();
   Llamar(g_.Memoria, 0);
@@ -199,6 +200,7 @@ void TMotorGeneracion::Recorrer() {
   SesionGeneracion = SesionReanudacion;
   RefrescarCuadritos();
   Llamar(InformesGeneracion.LeerCondiciones);
+  potencia_ = Potencia;
 
   const bool nuevo = ParadaGeneracion == 0;
   if (nuevo) SesionGeneracion = UltimaSesion;
@@ -213,7 +215,10 @@ void TMotorGeneracion::Recorrer() {
     cerrar_ = true;
   } else {
     // The rebuilt sessions may be fewer than before.
-    if (nuevo) SesionGeneracion = SesionReanudacion = UltimaSesion;
+    if (nuevo) {
+      SesionGeneracion = SesionReanudacion = UltimaSesion;
+      sinColocarAlEmpezar_ = SinColocar(0);
+    }
     IndexarCadenas();
     if (ModoGeneracion == "PonerNoColocadas") RecorrerNoColocadas();
     else if (ModoGeneracion == "PonerEditada") PonerSesionEditada(SesionEditadaGen);
@@ -306,12 +311,19 @@ void TMotorGeneracion::NoPuedoColocar(int s) {
   EstadoBotones(false);
 }
 
-std::string TMotorGeneracion::TextoFin(int sinColocar) {
+std::string TMotorGeneracion::TextoFin(int sinColocar, bool potenciaMayor, bool ponerNoColocadas) {
   std::string texto = " \n* * *   F I N   * * * ";
-  if (sinColocar > 0)
-    texto += "\n" + std::to_string(sinColocar) + " " +
-             Texto("SFinSinColocar",
+  if (sinColocar <= 0) return texto;
+  texto += "\n" + std::to_string(sinColocar) + " ";
+  if (potenciaMayor && ponerNoColocadas)
+    texto += Texto("SFinSinColocar",
                    "sesiones sin colocar:\nuna potencia mayor o\n\"Poner no colocadas\"\npueden colocarlas.");
+  else if (potenciaMayor)
+    texto += Texto("SFinSinColocarPotencia", "sesiones sin colocar:\nuna potencia mayor\npuede colocarlas.");
+  else if (ponerNoColocadas)
+    texto += Texto("SFinSinColocarNoColocadas", "sesiones sin colocar:\n\"Poner no colocadas\"\npuede colocarlas.");
+  else
+    texto += Texto("SFinSinColocarSolo", "sesiones sin colocar.");
   return texto;
 }
 
@@ -327,7 +339,13 @@ void TMotorGeneracion::TerminarGeneracion() {
   }
   Llamar(g_.Memoria, 0x100000);
   Llamar(g_.Cuentas, UltimaSesion, 0, sinColocar);
-  Llamar(g_.Texto, TextoFin(sinColocar));
+  // A greater power helps the walks that tried every unplaced chain, below the greatest
+  // power; "Poner no colocadas" helps unless it is the action that has just placed none.
+  const bool todas = ModoGeneracion == "PonerTodas" || ModoGeneracion == "PonerNoColocadas";
+  const bool potenciaMayor = todas && potencia_ < kPotenciaMaxima;
+  const bool ponerNoColocadas =
+      ModoGeneracion != "PonerNoColocadas" || sinColocarAlEmpezar_ < 0 || sinColocar < sinColocarAlEmpezar_;
+  Llamar(g_.Texto, TextoFin(sinColocar, potenciaMayor, ponerNoColocadas));
   HoraFallo = 0;
   HaySolucion = 1;
   SolucionModificada = 1;

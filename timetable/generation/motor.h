@@ -88,8 +88,9 @@ class TMotorGeneracion {
   bool Terminado() const { return terminado_; }  // the end report was given
   TCifrasMotor Cifras() const;
 
-  // The text of the end report (CP1252): "F I N", and how many sessions stayed unplaced.
-  static std::string TextoFin(int sinColocar);
+  // The text of the end report (CP1252): "F I N", how many sessions stayed unplaced and
+  // what can still place them: a greater power, "Poner no colocadas", or neither.
+  static std::string TextoFin(int sinColocar, bool potenciaMayor, bool ponerNoColocadas);
 
  private:
   void GenerarTodas();
@@ -127,4 +128,6 @@ class TMotorGeneracion {
   std::int64_t inicioCadena_ = 0;  // milliseconds of the coarse monotonic clock
   bool cadenaEnMarcha_ = false;
   unsigned llamadasReloj_ = 0;  // MostrarMemoria's calls, for its look at the clock
+  int potencia_ = 0;             // the power the run was started or resumed with
+  int sinColocarAlEmpezar_ = -1;  // unplaced real sessions when the action began
 };

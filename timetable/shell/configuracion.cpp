@@ -451,15 +451,26 @@ void AcotarPlantilla(TConfCelda& c, TFuentesConfCelda& f) {
   for (plataforma::Fuente* fuente : FuentesEnOrden(f)) fuente->tamano = std::clamp(fuente->tamano, 1, kMaxPuntosFuente);
 }
 
+namespace {
+
+// A character that CP1252 prints: not a control character (DEL included), not one of the
+// five bytes the code page leaves without a character.
+bool Imprimible(unsigned char c) {
+  if (c < 32 || c == 127) return false;
+  return c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D;
+}
+
+}  // namespace
+
 std::string NombreRespaldoLimpio(std::string_view nombre) {
   std::string limpio(nombre.substr(0, std::min<std::size_t>(nombre.size(), 255)));
   const std::size_t corte = limpio.find_last_of("\\/:");
   if (corte != std::string::npos) limpio.erase(0, corte + 1);
-  std::string sinControl;
+  // A name with a character that cannot be printed is not taken at all.
   for (char ch : limpio)
-    if (static_cast<unsigned char>(ch) >= 32) sinControl += ch;
-  if (sinControl == "." || sinControl == "..") sinControl.clear();
-  return sinControl;
+    if (!Imprimible(static_cast<unsigned char>(ch))) return {};
+  if (limpio == "." || limpio == "..") limpio.clear();
+  return limpio;
 }
 
 void LimpiarNombreRespaldo(char* nombre, std::size_t capacidad) {

@@ -699,6 +699,11 @@ std::string TextoResumen(TMarcoSoluc* marco) {
 }
 
 void ResumenHorario(TMarcoSoluc* marco) {
+  // The timetable may have changed under every frame (a generation, a move): each view is
+  // painted again, not only the one summed up.
+  for (int i = 0; ServiciosMarco.Marco && i < 10; ++i)
+    if (auto* otro = qobject_cast<TMarcoSoluc*>(ServiciosMarco.Marco(i)); otro && otro->RejillaVista)
+      otro->RejillaVista->viewport()->update();
   marco = MarcoResumido(marco);
   if (!marco || marco->VistaActiva() == kVistaNinguna) return;
   if (!VistaDeTodos(marco->VistaActiva()) && CuentaFichas(marco->Estado.FichasVista) < 1) return;

@@ -1,86 +1,22 @@
 // The navigators of the three single views of a solution frame: besides first, previous,
 // next and last, ten rows back and forward, a bookmark set and gone back to, and the search
 // dialogs "Buscar profesor", "Buscar grupo" and "Buscar aula".
-#include <QDialog>
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <exception>
 #include <functional>
 #include <memory>
 
+#include "platform/gui/buscar.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/texto.h"
 #include "timetable/solution/marco_soluc.h"
-#include "timetable/solution/navegadores_soluc.h"
 
 using plataforma::DeCp1252;
 using plataforma::Nombrado;
-
-// ---------------------------------------------------------------------------------------
-// The search dialog
-
-TFormBuscarEntidad::TFormBuscarEntidad(QWidget* owner, const char* nombre, const char* titulo, plataforma::Tabla& tabla)
-    : QDialog(owner), tabla_(tabla) {
-  setObjectName(QString::fromLatin1(nombre));
-  setWindowTitle(DeCp1252(titulo));
-  auto* capa = new QVBoxLayout(this);
-  EBuscar = Nombrado(new QLineEdit(this), "EBuscar");
-  capa->addWidget(EBuscar);
-  LBFilas = Nombrado(new QListWidget(this), "LBFilas");
-  capa->addWidget(LBFilas, 1);
-  auto* botones = new QHBoxLayout;
-  BOK = plataforma::Componente<QPushButton>(this, "BOK", "Aceptar");
-  BCancelar = plataforma::Componente<QPushButton>(this, "BCancelar", "Cancelar");
-  botones->addStretch(1);
-  botones->addWidget(BOK);
-  botones->addWidget(BCancelar);
-  capa->addLayout(botones);
-  BOK->setDefault(true);
-  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(LBFilas, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-  // Typing moves to the first row whose code (or else name) starts with the text.
-  connect(EBuscar, &QLineEdit::textChanged, this, [this](const QString& texto) {
-    if (texto.isEmpty()) return;
-    for (int i = 0; i < LBFilas->count(); ++i)
-      if (LBFilas->item(i)->data(Qt::UserRole + 1).toString().startsWith(texto, Qt::CaseInsensitive)) {
-        LBFilas->setCurrentRow(i);
-        return;
-      }
-    const auto halladas = LBFilas->findItems(texto, Qt::MatchContains);
-    if (!halladas.isEmpty()) LBFilas->setCurrentItem(halladas.first());
-  });
-
-  if (!tabla_.Active()) return;
-  const plataforma::Campo* abrev = tabla_.FindField("ABREV");
-  const plataforma::Campo* nombreCampo = tabla_.FindField("NOMBRE");
-  if (!abrev) return;
-  for (int fila = 0; fila < tabla_.RowCount(); ++fila) {
-    const std::string codigo = tabla_.ValueAt(fila, abrev->Index()).Texto();
-    if (codigo == "*") continue;  // the pseudo-row of lines without a teacher or room
-    std::string texto = codigo;
-    if (nombreCampo) texto += "  " + tabla_.ValueAt(fila, nombreCampo->Index()).Texto();
-    auto* item = new QListWidgetItem(DeCp1252(texto), LBFilas);
-    item->setData(Qt::UserRole, fila);
-    item->setData(Qt::UserRole + 1, DeCp1252(codigo));
-  }
-  const int actual = tabla_.CurrentRow();
-  for (int i = 0; i < LBFilas->count(); ++i)
-    if (LBFilas->item(i)->data(Qt::UserRole).toInt() == actual) LBFilas->setCurrentRow(i);
-  if (LBFilas->currentRow() < 0 && LBFilas->count() > 0) LBFilas->setCurrentRow(0);
-}
-
-int TFormBuscarEntidad::FilaElegida() const {
-  const QListWidgetItem* item = LBFilas->currentItem();
-  return item ? item->data(Qt::UserRole).toInt() : -1;
-}
 
 // ---------------------------------------------------------------------------------------
 // The navigators
@@ -130,9 +66,16 @@ void TMarcoSoluc::CompletarNavegadores() {
   }
 }
 
+// The rows of the entity table by code and name (not the pseudo-row "*" of lines without a
+// teacher or room); the one chosen becomes current.
 void TMarcoSoluc::BuscarEntidad(TwwTable& tabla, const char* nombre, const char* titulo) {
   if (!tabla.Active()) return;
-  TFormBuscarEntidad dialogo(this, nombre, titulo, tabla);
+  plataforma::DialogoBuscar dialogo(this, titulo);
+  dialogo.setObjectName(QString::fromLatin1(nombre));
+  const plataforma::Campo* abrev = tabla.FindField("ABREV");
+  if (!abrev) return;
+  dialogo.Llenar(tabla, "ABREV", {{"ABREV", "Abrev"}, {"NOMBRE", "Nombre"}},
+                 [&tabla, abrev](int fila) { return tabla.TextAt(fila, abrev->Index()) != "*"; });
   if (ServiciosMarco.Traducir) ServiciosMarco.Traducir(&dialogo);
   if (dialogo.exec() != QDialog::Accepted) return;
   const int fila = dialogo.FilaElegida();

@@ -1,5 +1,6 @@
 #include "timetable/solution/vista.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -33,21 +34,27 @@ int CuentaFichas(const TEntidad* fichas) {
   }
 }
 
-void ConstruirOrdenEntidades(plataforma::Tabla& tabla, int tipo) {
-  for (int& e : OrdenEntidades) e = -1;
-  NumOrdenEntidades = 0;
-  if (!tabla.Active()) return;
+std::vector<int> OrdenDeTabla(plataforma::Tabla& tabla, int tipo) {
+  std::vector<int> orden;
+  if (!tabla.Active()) return orden;
   plataforma::Marca marca = tabla.GetBookmark();
   tabla.DisableControls();
   for (tabla.First(); !tabla.Eof(); tabla.Next()) {
     if (tipo != 1 && tabla.FieldByName("ABREV").AsString() == "*") continue;
     const int id = tabla.FieldByName("ID").AsInteger();
-    if (id >= 0 && id < kCapOrdenEntidades && NumOrdenEntidades < kCapOrdenEntidades)
-      OrdenEntidades[NumOrdenEntidades++] = id;
+    if (id >= 0 && id < kCapOrdenEntidades && static_cast<int>(orden.size()) < kCapOrdenEntidades) orden.push_back(id);
   }
   if (marca.Valida()) tabla.GotoBookmark(marca);
   tabla.FreeBookmark(marca);
   tabla.EnableControls();
+  return orden;
+}
+
+void ConstruirOrdenEntidades(plataforma::Tabla& tabla, int tipo) {
+  for (int& e : OrdenEntidades) e = -1;
+  const std::vector<int> orden = OrdenDeTabla(tabla, tipo);
+  std::copy(orden.begin(), orden.end(), OrdenEntidades);
+  NumOrdenEntidades = static_cast<int>(orden.size());
 }
 
 void FijarVista(TEstadoVista& estado, int vista) {

@@ -3,6 +3,8 @@
 // view and the mapping of a grid cell to a day, an hour and an entity.
 #pragma once
 
+#include <vector>
+
 #include "platform/dbase/dbase.h"
 #include "timetable/model/modelo.h"
 #include "timetable/shell/configuracion.h"
@@ -35,9 +37,11 @@ constexpr int kCapOrdenEntidades = 1000;
 extern int OrdenEntidades[kCapOrdenEntidades];
 extern int NumOrdenEntidades;
 
-// Rebuilds OrdenEntidades from an entity table (ABREV, ID) in its order: every row of a
-// group table, the rows not coded "*" of a teacher or room table (tipo as TipoFichas),
-// whose ID is a model index. The table keeps its current row.
+// The entities of an entity table (ABREV, ID) in its order: every row of a group table, the
+// rows not coded "*" of a teacher or room table (tipo as TipoFichas), whose ID is a model
+// index below kCapOrdenEntidades. The table keeps its current row.
+std::vector<int> OrdenDeTabla(plataforma::Tabla& tabla, int tipo);
+// OrdenEntidades rebuilt from such a table.
 void ConstruirOrdenEntidades(plataforma::Tabla& tabla, int tipo);
 
 // The selection of a view, kept beside its TConfCelda (it is not part of the stored

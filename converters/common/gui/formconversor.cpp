@@ -271,7 +271,7 @@ void TFormConversor::EjecutarDireccion(const TDireccion& direccion) {
   if (!plataforma::Dialogos().AbrirArchivo(peticion, elegido)) return;
   ArchivoXML = elegido;
   if (!plataforma::ExisteArchivo(ArchivoXML) || (direccion.otroArchivoExiste && !direccion.otroArchivoExiste())) {
-    Error(direccion.mensajeSinArchivo);
+    Aviso(direccion.mensajeSinArchivo);
     if (ModoIncrustado == 2) {
       ResultadoTransformacion = -1;
       close();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "converters/common/codigos.h"
 #include "converters/common/dialecto.h"
@@ -41,6 +42,22 @@ TEST(Codigos, DarCodigoNoRepiteUnCodigoAcortado) {
   TListaCodigos prof(true);
   EXPECT_EQ(DarCodigo("GARCIA", 3, prof, TAjuste::Cortar), "GARC");
   EXPECT_EQ(DarCodigo("garcil", 3, prof, TAjuste::Cortar), "gar1");
+}
+
+TEST(Codigos, CodigosCortadosNoSeAgotanNiSeRepiten) {
+  // Forty teachers with the same initials, thirty groups of one level and course: the codes
+  // fitted into 4 characters run out of AGL1 ... AGL9 and go on with shorter prefixes.
+  TListaCodigos prof(true);
+  std::set<std::string> dados;
+  for (int i = 0; i < 40; ++i) {
+    const std::string c = DarCodigo("AGL", 3, prof, TAjuste::Cortar);
+    EXPECT_LE(c.size(), 4u) << c;
+    EXPECT_TRUE(dados.insert(c).second) << c;
+  }
+  EXPECT_EQ(dados.count("AG10"), 1u);
+  TListaCodigos grupos(true);
+  for (int i = 0; i < 30; ++i) grupos.Anadir(AjustarCodigo(CodigoLibre("ES1", 3, grupos, TAjuste::Cortar), TAjuste::Cortar));
+  EXPECT_EQ(grupos.Cuenta(), 30u);
 }
 
 class Dialecto : public ::testing::Test {
@@ -89,6 +106,37 @@ TEST_F(Dialecto, ResultadoConservaDeclaracionYCodificacion) {
             "seq=\"ANNO_ACADEMICO\"><dato nombre_dato=\"C_ANNO\">2023</dato></grupo_datos><grupo_datos "
             "seq=\"HORARIOS_REGULARES\" registros=\"0\"><dato nombre_dato=\"X\">Educaci\xF3n</dato>"
             "</grupo_datos></BLOQUE_DATOS></SERVICIO>");
+}
+
+TEST_F(Dialecto, BytesQueNoCasanConSuCodificacionNoSeLeenMal) {
+  const std::string cuerpo = "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\"><grupo_datos><dato>1</dato><dato>";
+  const std::string fin = "</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>";
+  const struct {
+    const char* caso;
+    std::string bytes;
+    const char* error;  // empty: read right
+  } casos[] = {
+      {"ISO-8859-1 declarado UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + cuerpo + "Matem\xE1ticas" + fin,
+       "declara la codificación utf-8, pero su contenido no lo es (el byte 0xE1"},
+      {"ISO-8859-1 sin declaración", cuerpo + "Matem\xE1ticas" + fin, ""},
+      {"UTF-8 sin declaración", cuerpo + "Matem\xC3\xA1ticas" + fin, ""},
+      {"UTF-8 declarado", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + cuerpo + "Matem\xC3\xA1ticas" + fin, ""},
+      {"ISO-8859-1 declarado", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + cuerpo + "Matem\xE1ticas" + fin, ""},
+      {"UTF-8 cortado", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + cuerpo + "Matem\xC3" + fin, "no lo es"},
+  };
+  for (const auto& c : casos) {
+    EscribirArchivo(carpeta_ / "c.xml", c.bytes);
+    TDocumentoXML doc;
+    const bool leido = doc.Cargar(Ruta("c.xml"));
+    if (*c.error) {
+      EXPECT_FALSE(leido) << c.caso;
+      EXPECT_NE(doc.Error().find(c.error), std::string::npos) << c.caso << ": " << doc.Error();
+      EXPECT_FALSE(doc.Raiz()) << c.caso;
+      continue;
+    }
+    ASSERT_TRUE(leido) << c.caso << ": " << doc.Error();
+    EXPECT_EQ(ValoresRegistro(SeleccionarRegistros(doc, "MATERIAS").at(0)).at(1), "Matemáticas") << c.caso;
+  }
 }
 
 TEST_F(Dialecto, ArchivoIlegibleOMalFormado) {

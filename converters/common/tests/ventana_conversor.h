@@ -23,8 +23,23 @@
 #include "platform/texto.h"
 #include "platform/gui/tests/ayuda_prueba.h"
 #include "platform/gui/tests/encaje_prueba.h"
+#include "platform/gui/tests/rejilla_prueba.h"
 
 namespace pruebas_conversor {
+
+// Typing into the grid's current cell as a user does once Enter has moved there, without a
+// click: the first key opens the cell's editor, the others go to it, then Return. CP1252.
+inline void TeclearYPasar(plataforma::RejillaDatos& g, const std::string& texto) {
+  const QString teclas = plataforma::DeCp1252(texto);
+  QTest::keyClicks(&g, teclas.left(1));
+  QCoreApplication::processEvents();
+  QWidget* editor = plataforma::pruebas::EditorAbierto(g);
+  ASSERT_NE(editor, nullptr) << texto;
+  QWidget* destino = plataforma::pruebas::DestinoTeclas(editor);
+  QTest::keyClicks(destino, teclas.mid(1));
+  QTest::keyClick(destino, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the grid stores the cell and moves on
+}
 
 // Shows the window and lets its start run (posted for the first pass of the event loop,
 // and done within it: its dialogs are scripted); true when the window closed itself.

@@ -63,6 +63,7 @@ TEST_F(VentanaEkade, ImportacionSinSolucionEscribeMenosUno) {
   Responder(Archivo("pincel.xml"), 2);
   ventana.BImportar->click();
   EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{Aviso, "No existe archivo XML o Solución."}));
+  EXPECT_EQ(pruebas_conversor::IconoDe(guion, "No existe archivo XML o Solución."), plataforma::Icono::Informacion);
   EXPECT_FALSE(ventana.isVisible());
   EXPECT_EQ(LeerTransformado(Programa()), -1);
 }
@@ -101,8 +102,10 @@ TEST_F(VentanaEkade, ArchivosRechazadosNoTocanLasTablas) {
   EXPECT_NE(m[0].find("no es un documento XML válido"), std::string::npos);
   EXPECT_NE(m[1].find("no es una exportación de Pincel-eKade"), std::string::npos);
   EXPECT_EQ(m[2], "No existe archivo");
+  // A refused file is an error; a missing one a plain notice.
   for (const auto& p : guion.Preguntas())
-    if (p.tipo == DialogosGuion::Tipo::Mensaje) EXPECT_EQ(p.icono, plataforma::Icono::Error) << p.texto;
+    if (p.tipo == DialogosGuion::Tipo::Mensaje)
+      EXPECT_EQ(p.icono, p.texto == m[2] ? plataforma::Icono::Informacion : plataforma::Icono::Error) << p.texto;
   EXPECT_EQ(ventana.ResultadoTransformacion, 0);
   EXPECT_TRUE(ExisteTablaIntercambio("PROFT"));
   EXPECT_FALSE(ExisteTablaIntercambio("ASIGNOMT"));

@@ -38,6 +38,7 @@ TControlCursos::TControlCursos(QWidget* owner, int controlRepetido)
       "¡ Atención ! Si fuerza la Salida, los Datos recogidos serán INCOHERENTES.");
   Label8->setStyleSheet(QStringLiteral("color: red"));
   CursosTDBGrid = Nombrado(new plataforma::RejillaDatos(Draw3D1), "CursosTDBGrid");
+  CursosTDBGrid->EnterPasaCelda = true;  // NIVEL, Enter, CURSO, Enter: the next course
   wwDBNavigator1 = Nombrado(new plataforma::NavegadorDatos(Draw3D1), "wwDBNavigator1");
   wwDBNavigator1->setEnabled(false);
   BitBtn1 = Componente<QPushButton>(Draw3D1, "BitBtn1", "OK");
@@ -109,7 +110,7 @@ void TControlCursos::BitBtn1Click() {
   if (FaltanDatos == 1) {
     Label3->show();
     Label2->show();
-    plataforma::MostrarMensaje("¡Atención! Falta algún Dato", "TransTempoxSeneca", plataforma::Icono::Aviso);
+    plataforma::MostrarMensaje("¡Atención! Falta algún Dato", "TransTempoxSeneca", plataforma::Icono::Informacion);
     BitBtn2->show();
   }
   accept();

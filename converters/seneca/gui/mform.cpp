@@ -59,6 +59,7 @@ void TMForm::BExportarClick() {
       plataforma::Estado().Ocupado(true);
       return control->Salida == "fuera";
     };
+    exportacion.Avisar = [this](const std::string& texto) { Aviso(texto); };
     exportacion.Ejecutar();
     salidaForzada = exportacion.SalidaForzada;
     return TFin::Terminado;
@@ -76,7 +77,7 @@ void TMForm::BImportarClick() {
       return false;
     }
     if (TResultadoSeneca::ExistenPeriodos()) return true;
-    Error(TResultadoSeneca::MensajeSinPeriodos());
+    Aviso(TResultadoSeneca::MensajeSinPeriodos());
     return false;
   };
   d.pasos = [this] {

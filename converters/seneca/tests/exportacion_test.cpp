@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "converters/common/tests/entorno_conversor.h"
 #include "converters/seneca/cadenas.h"
@@ -50,12 +51,22 @@ class ExportacionSeneca : public pruebas_conversor::EntornoConversor {
       AsignarCursos();
       return false;
     };
+    e.Avisar = [&](const std::string& t) { avisos.push_back(t); };
     e.Ejecutar();
+  }
+  // The one row of PERIODOS: the year and its first and last day.
+  static void ComprobarPeriodo(const char* anno, const char* inicio, const char* fin) {
+    std::vector<Fila> periodos = Filas("PERIODOS");
+    ASSERT_EQ(periodos.size(), 1u);
+    EXPECT_EQ(periodos[0].at("CURSOANNO"), anno);
+    EXPECT_EQ(periodos[0].at("F_INICIO"), inicio);
+    EXPECT_EQ(periodos[0].at("F_FIN"), fin);
   }
 
   TDocumentoXML doc;
   TListasExportacion listas;
   int controles = 0;
+  std::vector<std::string> avisos;
 };
 
 }  // namespace
@@ -82,12 +93,8 @@ TEST(CadenasSeneca, Ayudantes) {
 TEST_F(ExportacionSeneca, PeriodosCursosMateriasYActividades) {
   Exportar(Fixture);
   EXPECT_EQ(controles, 1);
-  // The year of the first data group; its empty dates from the school-day template.
-  std::vector<Fila> periodos = Filas("PERIODOS");
-  ASSERT_EQ(periodos.size(), 1u);
-  EXPECT_EQ(periodos[0].at("CURSOANNO"), "2023");
-  EXPECT_EQ(periodos[0].at("F_INICIO"), "15/09/2023");
-  EXPECT_EQ(periodos[0].at("F_FIN"), "21/06/2024");
+  // The year of its data group; its empty dates from the school-day template.
+  ComprobarPeriodo("2023", "15/09/2023", "21/06/2024");
 
   std::vector<Fila> cursos = Filas("CURSOST");
   EXPECT_EQ(Columna(cursos, "CLAVE"), (V{"6001", "6002"}));
@@ -141,51 +148,183 @@ TEST_F(ExportacionSeneca, ProfesoresAulasGruposLineasYTramos) {
   }
   EXPECT_EQ(asig[2].at("CLAVE"), "M1b");
 
-  // One grid for every day.
+  // One grid for every day: the hours are the teaching slots by their start, without the
+  // break; the times as hh:mm.
   std::vector<Fila> tramos = Filas("DIASHORAST");
-  ASSERT_EQ(tramos.size(), 21u);
+  ASSERT_EQ(tramos.size(), 14u);
   EXPECT_EQ(tramos[0].at("DIHO"), "11");
-  EXPECT_EQ(tramos[0].at("HORA"), "1ª");
+  EXPECT_EQ(tramos[0].at("HORA"), "1");
   EXPECT_EQ(tramos[0].at("TEXTOHOR"), "1ª");
   EXPECT_EQ(tramos[0].at("CODDIHO"), "T1");
-  EXPECT_EQ(tramos[0].at("HORADESDE"), "0480");
-  EXPECT_EQ(tramos[0].at("HORAHASTA"), "0535");
+  EXPECT_EQ(tramos[0].at("HORADESDE"), "08:00");
+  EXPECT_EQ(tramos[0].at("HORAHASTA"), "08:55");
   EXPECT_EQ(tramos[0].at("MINUTOS"), "55");
-  EXPECT_EQ(tramos[20].at("DIHO"), "73");
-  EXPECT_EQ(tramos[20].at("DIA"), "7");
+  EXPECT_EQ(tramos[13].at("DIHO"), "72");
+  EXPECT_EQ(tramos[13].at("DIA"), "7");
+}
+
+// A SÉNECA file whose data groups are given ("-": missing), with the groups the export needs
+// present (a year, one slot, the others empty) when they are not.
+std::string Escuela(std::map<std::string, std::string> grupos) {
+  std::string xml = "<SERVICIO><BLOQUE_DATOS>";
+  for (const char* seq : {"ANNO_ACADEMICO", "CURSOS_DEL_CENTRO", "MATERIAS", "EMPLEADOS", "DEPENDENCIAS", "UNIDADES",
+                          "TRAMOS_HORARIOS"}) {
+    auto g = grupos.find(seq);
+    if (g != grupos.end() && g->second == "-") continue;
+    if (g == grupos.end() && std::string(seq) == "ANNO_ACADEMICO")
+      xml += "<grupo_datos seq=\"ANNO_ACADEMICO\"><dato nombre_dato=\"C_ANNO\">2024</dato></grupo_datos>";
+    else if (g == grupos.end() && std::string(seq) == "TRAMOS_HORARIOS")
+      xml += "<grupo_datos seq=\"TRAMOS_HORARIOS\"><grupo_datos><dato>T1</dato><dato>1</dato><dato>480</dato>"
+             "<dato>540</dato></grupo_datos></grupo_datos>";
+    else
+      xml += "<grupo_datos seq=\"" + std::string(seq) + "\">" + (g == grupos.end() ? "" : g->second) + "</grupo_datos>";
+  }
+  return xml + "</BLOQUE_DATOS></SERVICIO>";
 }
 
 TEST_F(ExportacionSeneca, SinTablaDeReferenciaYSegundaPasada) {
   Exportar(Fixture);
-  std::filesystem::remove(Programa() + "SENEMATERIAS.DBF");
+  BorrarTablaIntercambio(TablaSeneMaterias, Programa());
+  ASSERT_FALSE(ExisteTablaIntercambio(TablaSeneMaterias, Programa()));
   // A second run of another file: nothing of the first survives; without the reference
   // table the code is derived from the name.
   plataforma::pruebas::EscribirArchivo(
       Archivo("otro.xml"),
-      "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\"><grupo_datos><dato>7</dato><dato>X</dato>"
-      "<dato>Física y Química</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>");
+      Escuela({{"MATERIAS", "<grupo_datos><dato>7</dato><dato>X</dato><dato>Física y Química</dato></grupo_datos>"}}));
   Exportar(Archivo("otro.xml"));
   EXPECT_EQ(Columna(Filas("ASIGNOMT"), "COD"), (V{"FQ"}));
-  EXPECT_TRUE(Filas("PERIODOS").empty());  // no year and no template
-  for (const char* t : {"CURSOST", "PROFT", "AULAT", "GRUPOST", "ASIGT", "DIASHORAST"})
-    EXPECT_TRUE(Filas(t).empty()) << t;
+  EXPECT_EQ(Columna(Filas("PERIODOS"), "CURSOANNO"), (V{"2024"}));
+  EXPECT_EQ(Filas("DIASHORAST").size(), 7u);
+  for (const char* t : {"CURSOST", "PROFT", "AULAT", "GRUPOST", "ASIGT"}) EXPECT_TRUE(Filas(t).empty()) << t;
 }
 
-TEST_F(ExportacionSeneca, TramoNoNumericoDetieneLaPasada) {
+TEST_F(ExportacionSeneca, LeeCadaDatoPorSuNombre) {
+  // Values in another order, one more value inside a record, the year after the others,
+  // a teacher without a second surname, a mixed unit and two room keys ending alike.
   plataforma::pruebas::EscribirArchivo(
-      Archivo("malo.xml"),
-      "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"TRAMOS_HORARIOS\"><grupo_datos><dato>T</dato>"
-      "<dato>1</dato><dato>8:00</dato><dato>9:00</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>");
-  ASSERT_TRUE(doc.Cargar(Archivo("malo.xml")));
-  TExportacionSeneca e(doc, Programa(), listas);
-  EXPECT_THROW(e.Ejecutar(), plataforma::ErrorConversion);
+      Archivo("nombres.xml"),
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SERVICIO><BLOQUE_DATOS>"
+      "<grupo_datos seq=\"CURSOS_DEL_CENTRO\">"
+      "<grupo_datos><dato nombre_dato=\"D_OFERTAMATRIG\">1º ESO</dato><dato nombre_dato=\"X_OFERTAMATRIG\">6001</dato></grupo_datos>"
+      "<grupo_datos><dato nombre_dato=\"X_OFERTAMATRIG\">6002</dato><dato nombre_dato=\"D_OFERTAMATRIG\">PMAR</dato></grupo_datos>"
+      "</grupo_datos>"
+      "<grupo_datos seq=\"MATERIAS\">"
+      "<grupo_datos><dato nombre_dato=\"X_OFERTAMATRIG\">6001</dato><dato nombre_dato=\"X_MATERIAOMG\">M1</dato>"
+      "<dato nombre_dato=\"D_MATERIAC\">Física y Química</dato></grupo_datos>"
+      "<grupo_datos><dato nombre_dato=\"X_OFERTAMATRIG\">6002</dato><dato nombre_dato=\"X_MATERIAOMG\">M2</dato>"
+      "<dato nombre_dato=\"D_MATERIAC\">Física y Química</dato></grupo_datos>"
+      "<grupo_datos><dato nombre_dato=\"X_OFERTAMATRIG\">6002</dato><dato nombre_dato=\"X_MATERIAOMG\">M3</dato>"
+      "<dato nombre_dato=\"D_MATERIAC\">Ámbito Práctico</dato></grupo_datos>"
+      "<grupo_datos><dato nombre_dato=\"X_OFERTAMATRIG\">6099</dato><dato nombre_dato=\"X_MATERIAOMG\">M4</dato>"
+      "<dato nombre_dato=\"D_MATERIAC\">Religión</dato></grupo_datos>"
+      "</grupo_datos>"
+      "<grupo_datos seq=\"EMPLEADOS\"><grupo_datos><dato nombre_dato=\"X_EMPLEADO\">2840</dato>"
+      "<dato nombre_dato=\"X_OTRO\">E117</dato><dato nombre_dato=\"F_TOMAPOS\">01/09/2010</dato>"
+      "<dato nombre_dato=\"D_PUESTO\">Física</dato><dato nombre_dato=\"APELLIDO1\">Domínguez</dato>"
+      "<dato nombre_dato=\"APELLIDO2\"></dato><dato nombre_dato=\"NOMBRE\">Rosa</dato></grupo_datos></grupo_datos>"
+      "<grupo_datos seq=\"DEPENDENCIAS\">"
+      "<grupo_datos><dato nombre_dato=\"X_DEPENDENCIA\">29700110</dato><dato nombre_dato=\"D_DEPENDENCIA\">Lab</dato></grupo_datos>"
+      "<grupo_datos><dato nombre_dato=\"X_DEPENDENCIA\">31000110</dato><dato nombre_dato=\"D_DEPENDENCIA\">Lab 2</dato></grupo_datos>"
+      "<grupo_datos><dato nombre_dato=\"X_DEPENDENCIA\">29700111</dato><dato nombre_dato=\"D_DEPENDENCIA\">Aula</dato></grupo_datos>"
+      "</grupo_datos>"
+      "<grupo_datos seq=\"UNIDADES\">"
+      "<grupo_datos><dato nombre_dato=\"X_UNIDAD\">U1</dato><dato nombre_dato=\"T_NOMBRE\">1A</dato><dato nombre_dato=\"X_OFERTAMATRIG\">6001</dato></grupo_datos>"
+      "<grupo_datos><dato nombre_dato=\"X_UNIDAD\">U1</dato><dato nombre_dato=\"T_NOMBRE\">1A</dato><dato nombre_dato=\"X_OFERTAMATRIG\">6002</dato></grupo_datos>"
+      "</grupo_datos>"
+      "<grupo_datos seq=\"TRAMOS_HORARIOS\">"
+      "<grupo_datos><dato nombre_dato=\"X_TRAMO\">T2</dato><dato nombre_dato=\"T_HORCEN\">2ª</dato>"
+      "<dato nombre_dato=\"N_INICIO\">570</dato><dato nombre_dato=\"N_FIN\">630</dato></grupo_datos>"
+      "<grupo_datos><dato nombre_dato=\"X_TRAMO\">TR</dato><dato nombre_dato=\"T_HORCEN\">RECREO</dato>"
+      "<dato nombre_dato=\"N_INICIO\">540</dato><dato nombre_dato=\"N_FIN\">570</dato></grupo_datos>"
+      "<grupo_datos><dato nombre_dato=\"N_FIN\">540</dato><dato nombre_dato=\"X_TRAMO\">T1</dato>"
+      "<dato nombre_dato=\"N_INICIO\">480</dato><dato nombre_dato=\"T_HORCEN\">1ª</dato></grupo_datos>"
+      "</grupo_datos>"
+      "<grupo_datos seq=\"ANNO_ACADEMICO\"><dato nombre_dato=\"C_ANNO\">2024</dato>"
+      "<dato nombre_dato=\"F_INIHORREG\">15/09/2024</dato><dato nombre_dato=\"F_FINHORREG\">22/06/2025</dato></grupo_datos>"
+      "</BLOQUE_DATOS></SERVICIO>");
+  Exportar(Archivo("nombres.xml"));
+  ComprobarPeriodo("2024", "15/09/2024", "22/06/2025");
+  EXPECT_EQ(Columna(Filas("CURSOST"), "ESTUD"), (V{"1º ESO", "PMAR"}));
+  std::vector<Fila> prof = Filas("PROFT");
+  ASSERT_EQ(prof.size(), 1u);
+  EXPECT_EQ(prof[0].at("F_TOMAPOS"), "01/09/2010");
+  EXPECT_EQ(prof[0].at("NOMBRE"), "Domínguez Rosa");
+  EXPECT_EQ(prof[0].at("ABREV"), "DR");
+  // 0110 is the first laboratory's; the second gets another code, and its key for the result.
+  std::vector<Fila> aulas = Filas("AULAT");
+  EXPECT_EQ(Columna(aulas, "ABREV"), (V{"0110", "0111", "0112"}));
+  EXPECT_EQ(Columna(aulas, "DEPCENTRO"), (V{"29700110", "31000110", "29700111"}));
+  // The unit of two offers is one group with the subjects of both, the common one once.
+  std::vector<Fila> grupos = Filas("GRUPOST");
+  ASSERT_EQ(grupos.size(), 1u);
+  std::vector<Fila> asig = Filas("ASIGT");
+  EXPECT_EQ(Columna(asig, "CASIG"), (V{"FyQ", "ÁP"}));
+  EXPECT_EQ(Columna(asig, "CGRUP"), (V{grupos[0].at("ABREV"), grupos[0].at("ABREV")}));
+  EXPECT_EQ(Columna(asig, "CLAVECURSO"), (V{"6001", "6002"}));
+  // The subject of an offer that CURSOS_DEL_CENTRO does not list is told.
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_NE(avisos[0].find("Religión (oferta 6099)"), std::string::npos) << avisos[0];
+  // The hours by their start; the break is none of them.
+  std::vector<Fila> tramos = Filas("DIASHORAST");
+  ASSERT_EQ(tramos.size(), 14u);
+  EXPECT_EQ(Columna({tramos[0], tramos[1]}, "CODDIHO"), (V{"T1", "T2"}));
+  EXPECT_EQ(Columna({tramos[0], tramos[1]}, "HORA"), (V{"1", "2"}));
+  EXPECT_EQ(tramos[1].at("HORADESDE"), "09:30");
+  EXPECT_EQ(tramos[1].at("MINUTOS"), "60");
+}
 
-  // Times outside a day: refused by the slot's name before they overflow the difference.
+TEST_F(ExportacionSeneca, LoQueFaltaOSobraSeDiceAntesDeEscribir) {
+  // Each file is refused before any table is written, with a message naming what is wrong.
+  const struct {
+    const char* caso;
+    std::string xml;
+    const char* mensaje;
+  } casos[] = {
+      {"sin tramos", Escuela({{"TRAMOS_HORARIOS", "-"}}), "no tiene la sección TRAMOS_HORARIOS"},
+      {"solo materias", "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\"/></BLOQUE_DATOS></SERVICIO>",
+       "no tiene la sección CURSOS_DEL_CENTRO"},
+      {"sin año", Escuela({{"ANNO_ACADEMICO", "-"}}), "no tiene la sección ANNO_ACADEMICO"},
+      {"año vacío", Escuela({{"ANNO_ACADEMICO", ""}}), "no da el año académico (C_ANNO)"},
+      {"dato que falta",
+       Escuela({{"EMPLEADOS", "<grupo_datos><dato nombre_dato=\"X_EMPLEADO\">1</dato><dato nombre_dato=\"APELLIDO1\">"
+                              "Gil</dato><dato nombre_dato=\"NOMBRE\">Ana</dato></grupo_datos>"}}),
+       "Al registro 1 de la sección EMPLEADOS del archivo XML le falta el dato F_TOMAPOS"},
+      {"fin antes del comienzo",
+       Escuela({{"TRAMOS_HORARIOS", "<grupo_datos><dato>T1</dato><dato>1ª</dato><dato>540</dato><dato>480</dato>"
+                                    "</grupo_datos>"}}),
+       "El tramo horario 'T1' de TRAMOS_HORARIOS termina (N_FIN 480) antes de comenzar (N_INICIO 540)"},
+      {"solo el recreo",
+       Escuela({{"TRAMOS_HORARIOS", "<grupo_datos><dato>R</dato><dato>Recreo</dato><dato>660</dato><dato>690</dato>"
+                                    "</grupo_datos>"}}),
+       "no tiene ningún tramo lectivo"},
+      {"tramo no numérico",
+       Escuela({{"TRAMOS_HORARIOS", "<grupo_datos><dato>T</dato><dato>1</dato><dato>8:00</dato><dato>9:00</dato>"
+                                    "</grupo_datos>"}}),
+       "'8:00' no es un valor entero válido"},
+  };
+  for (const auto& c : casos) {
+    plataforma::pruebas::EscribirArchivo(Archivo("malo.xml"), c.xml);
+    ASSERT_TRUE(doc.Cargar(Archivo("malo.xml"))) << c.caso;
+    TExportacionSeneca e(doc, Programa(), listas);
+    e.ControlarCursos = [&] {
+      ADD_FAILURE() << c.caso << ": the course check came before the refusal";
+      return false;
+    };
+    try {
+      e.Ejecutar();
+      ADD_FAILURE() << c.caso << ": no error";
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string(error.what()).find(c.mensaje), std::string::npos) << c.caso << ": " << error.what();
+    }
+    for (const char* t : {"PERIODOS", "CURSOST", "DIASHORAST"}) EXPECT_FALSE(ExisteTablaIntercambio(t)) << c.caso << t;
+  }
+}
+
+TEST_F(ExportacionSeneca, TramoFueraDelDiaSeNombraSinDesbordar) {
   for (const char* fuera : {"<dato>-2147483648</dato><dato>2147483647</dato>", "<dato>480</dato><dato>1500</dato>"}) {
     plataforma::pruebas::EscribirArchivo(
         Archivo("fuera.xml"),
-        std::string("<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"TRAMOS_HORARIOS\"><grupo_datos><dato>T9</dato>"
-                    "<dato>1</dato>") + fuera + "</grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>");
+        Escuela({{"TRAMOS_HORARIOS", std::string("<grupo_datos><dato>T9</dato><dato>1</dato>") + fuera + "</grupo_datos>"}}));
     ASSERT_TRUE(doc.Cargar(Archivo("fuera.xml")));
     TExportacionSeneca otra(doc, Programa(), listas);
     try {

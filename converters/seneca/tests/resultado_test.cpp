@@ -1,6 +1,7 @@
 // The result for SÉNECA from the interchange tables and a solution.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "converters/common/tests/entorno_conversor.h"
@@ -66,11 +67,12 @@ TEST_F(ResultadoSeneca, HorarioDeCadaProfesorSinPreguntar) {
 
   pugi::xml_node agl = horarios.find_child_by_attribute("seq", "HORARIO_REGULAR_PROFESOR_1");
   EXPECT_STREQ(agl.attribute("registros").value(), "2");
-  // The room 5678 goes back under SÉNECA's key of it.
+  // The room 5678 goes back under SÉNECA's key of it; the slot's times in minutes, as SÉNECA
+  // gave them.
   EXPECT_EQ(Datos(agl.find_child_by_attribute("seq", "ACTIVIDAD_1")),
             (std::vector<std::string>{"N_DIASEMANA=1", "X_TRAMO=T1", "X_DEPENDENCIA=12345678", "X_UNIDAD=U1",
                                       "X_OFERTAMATRIG=6001", "X_MATERIAOMG=M1", "F_INICIO=15/09/2023",
-                                      "F_FIN=21/06/2024", "N_HORINI=0480", "N_HORFIN=0535",
+                                      "F_FIN=21/06/2024", "N_HORINI=480", "N_HORFIN=535",
                                       "X_ACTIVIDAD=1"}));
   std::vector<std::string> ef = Datos(agl.find_child_by_attribute("seq", "ACTIVIDAD_2"));
   EXPECT_EQ(ef[1], "X_TRAMO=T2");  // hour 2.5 lies in hour 2
@@ -90,4 +92,22 @@ TEST_F(ResultadoSeneca, HorarioDeCadaProfesorSinPreguntar) {
   EXPECT_EQ(fuera[8], "N_HORINI=");
   EXPECT_EQ(fuera[9], "N_HORFIN=");
   EXPECT_EQ(fuera[5], "X_MATERIAOMG=M5");
+}
+
+TEST_F(ResultadoSeneca, ElAnnoEsElDeSuGrupoDondeQuieraQueEste) {
+  // The year's group after the others: the data block's first child is a list of courses.
+  std::string xml = plataforma::pruebas::LeerArchivo(Archivo("horario.xml"));
+  const std::size_t inicio = xml.find("<grupo_datos seq=\"ANNO_ACADEMICO\"");
+  const std::size_t fin = xml.find("</grupo_datos>", inicio) + std::strlen("</grupo_datos>");
+  const std::string anno = xml.substr(inicio, fin - inicio);
+  xml.erase(inicio, fin - inicio);
+  xml.insert(xml.find("</BLOQUE_DATOS>"), anno);
+  plataforma::pruebas::EscribirArchivo(Archivo("orden.xml"), xml);
+  TDocumentoXML doc;
+  ASSERT_TRUE(doc.Cargar(Archivo("orden.xml")));
+  TResultadoSeneca(doc, Archivo("orden.xml")).Ejecutar();
+  pugi::xml_document x;
+  ASSERT_TRUE(x.load_file(Archivo("ResultadoTempoxorden.xml").c_str()));
+  EXPECT_EQ(Datos(x.child("SERVICIO").child("BLOQUE_DATOS").find_child_by_attribute("seq", "ANNO_ACADEMICO")),
+            (std::vector<std::string>{"C_ANNO=2023"}));
 }

@@ -4,6 +4,9 @@
 
 
 #include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "converters/common/tests/entorno_conversor.h"
 #include "converters/common/tests/ventana_conversor.h"
@@ -72,10 +75,42 @@ TEST_F(VentanaSeneca, ExportacionIncrustadaConControlDeCursos) {
   EXPECT_TRUE(repetidoConSalida);
   EXPECT_EQ(ventana.ControlRepetido, 1);
   EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"¡Atención! Falta algún Dato", "Proceso finalizado"}));
+  EXPECT_EQ(pruebas_conversor::IconoDe(guion, "¡Atención! Falta algún Dato"), plataforma::Icono::Informacion);
   std::vector<pruebas_conversor::Fila> grupos = Filas("GRUPOST");
   ASSERT_EQ(grupos.size(), 3u);
   EXPECT_EQ(grupos[2].at("ABREV"), "BA2A");
   EXPECT_EQ(LeerTransformado(Programa()), 1);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+TEST_F(VentanaSeneca, EnterPasaDeColumnaEnElControlDeCursos) {
+  // Typed as a user does: NIVEL, Enter, CURSO, Enter; two more Enter pass the next course's
+  // read-only key and studies to its NIVEL.
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
+  guion.ResponderMensaje(plataforma::RespuestaOK);  // "Proceso finalizado"
+  plataforma::pruebas::AlAbrirse([&](QDialog* d) {
+    auto* c = static_cast<TControlCursos*>(d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+    plataforma::RejillaDatos& g = *c->CursosTDBGrid;
+    ASSERT_TRUE(plataforma::pruebas::PulsarCelda(g, 0, "NIVEL"));
+    for (const char* t : {"ESO", "1"}) pruebas_conversor::TeclearYPasar(g, t);
+    EXPECT_EQ(g.currentIndex().row(), 1);
+    for (int i = 0; i < 2; ++i) QTest::keyClick(&g, Qt::Key_Return);
+    EXPECT_EQ(g.CampoDeColumna(g.currentIndex().column()), "NIVEL");
+    for (const char* t : {"BACH", "2"}) pruebas_conversor::TeclearYPasar(g, t);
+    c->BitBtn1->click();
+  });
+  TMForm ventana({Programa_(), "exportar", "3a0001f"});
+  EXPECT_TRUE(Mostrar(ventana));
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"Proceso finalizado"}));
+  const std::vector<pruebas_conversor::Fila> cursos = Filas("CURSOST");
+  ASSERT_EQ(cursos.size(), 2u);
+  EXPECT_EQ(cursos[0].at("NIVEL") + " " + cursos[0].at("CURSO"), "ESO 1");
+  EXPECT_EQ(cursos[1].at("NIVEL") + " " + cursos[1].at("CURSO"), "BACH 2");
+  const std::vector<pruebas_conversor::Fila> grupos = Filas("GRUPOST");
+  ASSERT_EQ(grupos.size(), 3u);
+  EXPECT_EQ(grupos[0].at("ABREV"), "ES1A");
+  EXPECT_EQ(grupos[2].at("ABREV"), "BA2A");
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
@@ -94,7 +129,7 @@ TEST_F(VentanaSeneca, SalidaForzadaTerminaLaPasadaYElPrograma) {
   EXPECT_EQ(ventana.ResultadoTransformacion, 1);
   EXPECT_EQ(Mensajes(guion).back(), "Proceso finalizado");
   EXPECT_EQ(Filas("GRUPOST").at(0).at("NIVEL"), "NIV");
-  EXPECT_EQ(Filas("DIASHORAST").size(), 21u);  // the remaining steps ran
+  EXPECT_EQ(Filas("DIASHORAST").size(), 14u);  // the remaining steps ran
   EXPECT_FALSE(std::filesystem::exists(Programa() + "Temporix.ini"));
 }
 
@@ -124,6 +159,7 @@ TEST_F(VentanaSeneca, ImportacionConYSinPeriodos) {
     TMForm ventana({Programa_(), "importar", "2b"});
     EXPECT_FALSE(Mostrar(ventana));
     EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{TResultadoSeneca::MensajeSinPeriodos()}));
+    EXPECT_EQ(pruebas_conversor::IconoDe(guion, TResultadoSeneca::MensajeSinPeriodos()), plataforma::Icono::Informacion);
     ventana.close();
     EXPECT_EQ(LeerTransformado(Programa()), 0);
   }
@@ -173,8 +209,97 @@ TEST_F(VentanaSeneca, CerrarElControlDeCursosConLaCruzSigueConLosCursosComoEstan
     ASSERT_EQ(grupos.size(), 3u);
     EXPECT_EQ(grupos[0].at("ABREV"), "ES1A");  // what was typed before closing is kept
     EXPECT_EQ(grupos[2].at("NIVEL"), "NIV");
-    EXPECT_EQ(Filas("DIASHORAST").size(), 21u);
+    EXPECT_EQ(Filas("DIASHORAST").size(), 14u);
   }
+}
+
+namespace {
+
+// The school of the whole round trip, as SÉNECA writes it, with one change.
+std::string Escuela(const std::string& de = {}, const std::string& a = {}) {
+  std::ifstream f(ESCUELA_SENECA, std::ios::binary);
+  std::string xml{std::istreambuf_iterator<char>(f), {}};
+  if (de.empty()) return xml;
+  const std::size_t p = xml.find(de);
+  EXPECT_NE(p, std::string::npos) << de;
+  return p == std::string::npos ? xml : xml.replace(p, de.size(), a);
+}
+
+// The school with its data group seq moved to the end of the data block.
+std::string EscuelaConGrupoAlFinal(const std::string& seq) {
+  std::string xml = Escuela();
+  const std::size_t inicio = xml.find("<grupo_datos seq=\"" + seq + "\"");
+  const std::size_t fin = xml.find("</grupo_datos>\n", inicio) + std::strlen("</grupo_datos>\n");
+  const std::string grupo = xml.substr(inicio, fin - inicio);
+  xml.erase(inicio, fin - inicio);
+  return xml.replace(xml.find("</BLOQUE_DATOS>"), 0, grupo);
+}
+
+}  // namespace
+
+TEST_F(VentanaSeneca, ExportacionesDefectuosasSeDicenYNoTocanElIntercambio) {
+  // The course check of a run that reaches it: every offer of ESO, the first one course 1.
+  auto cursos = [] {
+    plataforma::pruebas::AlAbrirse([](QDialog* d) {
+      auto* c = static_cast<TControlCursos*>(d);
+      for (int fila = 0; fila < c->CursosTDBGrid->model()->rowCount(); ++fila) {
+        Escribir(c, fila, "NIVEL", "ESO");
+        Escribir(c, fila, "CURSO", fila == 0 ? "1" : "2");
+      }
+      c->BitBtn1->click();
+    });
+  };
+  auto exportar = [&](const std::string& xml, int mensajes) {
+    plataforma::pruebas::EscribirArchivo(Archivo("escuela.xml"), xml);
+    guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("escuela.xml"));
+    for (int i = 0; i < mensajes; ++i) guion.ResponderMensaje(plataforma::RespuestaOK);
+    TMForm ventana({Programa_()});
+    ventana.BExportarClick();
+    return ventana.ResultadoTransformacion;
+  };
+  // The whole school: the subject of an unlisted offer is told, then the run ends.
+  cursos();
+  EXPECT_EQ(exportar(Escuela(), 2), 1);
+  ASSERT_EQ(Mensajes(guion).size(), 2u);
+  EXPECT_NE(Mensajes(guion)[0].find("Religión Católica (oferta 6199)"), std::string::npos);
+  EXPECT_EQ(Mensajes(guion)[1], "Proceso finalizado");
+  const auto antes = pruebas_conversor::Contenido(Ttemp());
+
+  const struct {
+    const char* caso;
+    std::string xml;
+    const char* mensaje;
+  } refusals[] = {
+      {"sin tramos", Escuela("seq=\"TRAMOS_HORARIOS\"", "seq=\"TRAMOS\""), "no tiene la sección TRAMOS_HORARIOS"},
+      {"dato que falta", Escuela("<dato nombre_dato=\"F_TOMAPOS\">01/09/2012</dato>"),
+       "Al registro 3 de la sección EMPLEADOS del archivo XML le falta el dato F_TOMAPOS"},
+      {"codificación", Escuela("encoding=\"ISO-8859-1\"", "encoding=\"UTF-8\""),
+       "declara la codificación utf-8, pero su contenido no lo es"},
+      {"fin antes del comienzo", Escuela("<dato nombre_dato=\"N_FIN\">750</dato>", "<dato nombre_dato=\"N_FIN\">600</dato>"),
+       "El tramo horario '304' de TRAMOS_HORARIOS termina (N_FIN 600) antes de comenzar (N_INICIO 690)"},
+  };
+  for (const auto& c : refusals) {
+    const std::size_t vistos = Mensajes(guion).size();
+    EXPECT_EQ(exportar(c.xml, 1), 0) << c.caso;
+    const std::vector<std::string> m = Mensajes(guion);
+    ASSERT_EQ(m.size(), vistos + 1) << c.caso;
+    EXPECT_NE(m.back().find(c.mensaje), std::string::npos) << c.caso << ": " << m.back();
+    EXPECT_TRUE(pruebas_conversor::Contenido(Ttemp()) == antes) << c.caso << ": C:\\TTEMP changed";
+  }
+
+  // A value added inside a record shifts nothing; the year comes from its group wherever it is.
+  cursos();
+  EXPECT_EQ(exportar(Escuela("<dato nombre_dato=\"X_EMPLEADO\">1170301</dato>",
+                             "<dato nombre_dato=\"X_EMPLEADO\">1170301</dato><dato nombre_dato=\"X_CENTRO\">E117</dato>"),
+                     2),
+            1);
+  EXPECT_EQ(Filas("PROFT").at(0).at("F_TOMAPOS"), "01/09/2010");
+  EXPECT_EQ(Filas("PROFT").at(11).at("NOMBRE"), "Domínguez Rosa");
+  cursos();
+  EXPECT_EQ(exportar(EscuelaConGrupoAlFinal("ANNO_ACADEMICO"), 2), 1);
+  EXPECT_EQ(Filas("PERIODOS").at(0).at("CURSOANNO"), "2024");
+  EXPECT_EQ(Filas("PERIODOS").at(0).at("F_INICIO"), "15/09/2024");
+  EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
 TEST_F(VentanaSeneca, F1YElBotonDeAyudaAbrenLaAyudaDelSeneca) {

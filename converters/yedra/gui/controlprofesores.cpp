@@ -1,12 +1,11 @@
 #include "converters/yedra/gui/controlprofesores.h"
 
-#include <QHBoxLayout>
-#include <algorithm>
-#include <QHeaderView>
+#include <QBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <exception>
 
 #include "converters/common/dialecto.h"
 #include "platform/gui/ayuda.h"
@@ -14,32 +13,10 @@
 #include "platform/texto.h"
 #include "shared/tablas_intercambio.h"
 
-using plataforma::ACp1252;
+using plataforma::BotonNavegador;
 using plataforma::Componente;
 using plataforma::DeCp1252;
 using plataforma::Nombrado;
-
-namespace {
-
-const char* const Campos[] = {"ABREV", "NOMBRE", "X_EMPLEADO", "F_TOMAPOS"};
-constexpr int ColEmpleado = 2, ColTomaPos = 3;
-
-// The two editable columns: the employee key takes digits only, the date dd/mm/yyyy.
-class TEditorCampos : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex& indice) const override {
-    auto* editor = new QLineEdit(padre);
-    editor->setMaxLength(10);
-    if (indice.column() == ColEmpleado)
-      editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), editor));
-    else
-      editor->setInputMask(QStringLiteral("99/99/9999"));
-    return editor;
-  }
-};
-
-}  // namespace
 
 TControlProfesores::TControlProfesores(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("ControlProfesores"));
@@ -61,33 +38,36 @@ TControlProfesores::TControlProfesores(QWidget* owner) : QDialog(owner) {
       "YEDRA, dispone de un proceso mediante el cual pueden obtener la información de estos 2 datos mencionados. ");
   Label6 = Componente<QLabel>(Draw3D1, "Label6",
       "Después de haber introducido los datos que faltan, pulsando \"Salir\", se reiniciará el proceso.");
-  ProftDBGrid = Nombrado(new QTableWidget(Draw3D1), "ProftDBGrid");
-  ProftDBGrid->setColumnCount(4);
-  ProftDBGrid->setHorizontalHeaderLabels({QStringLiteral("ABREV"), QStringLiteral("NOMBRE"),
-                                          QStringLiteral("X_EMPLEADO"), QStringLiteral("F_TOMAPOS")});
-  ProftDBGrid->setItemDelegate(new TEditorCampos(ProftDBGrid));
-  QFont negrita = ProftDBGrid->horizontalHeader()->font();
-  negrita.setBold(true);
-  ProftDBGrid->horizontalHeader()->setFont(negrita);
-
-  wwDBNavigator1 = Nombrado(new QWidget(Draw3D1), "wwDBNavigator1");
-  auto* botones = new QHBoxLayout(wwDBNavigator1);
-  auto mover = [this](const char* texto, auto destino) {
-    auto* b = new QPushButton(QString::fromLatin1(texto), wwDBNavigator1);
-    connect(b, &QPushButton::clicked, this, [this, destino] {
-      int n = ProftDBGrid->rowCount();
-      if (n == 0) return;
-      int fila = std::clamp(destino(ProftDBGrid->currentRow(), n), 0, n - 1);
-      ProftDBGrid->setCurrentCell(fila, std::max(ProftDBGrid->currentColumn(), 0));
-    });
-    return b;
+  ProftDBGrid = Nombrado(new plataforma::RejillaDatos(Draw3D1), "ProftDBGrid");
+  ProftDBGrid->EnterPasaCelda = true;  // X_EMPLEADO, Enter, F_TOMAPOS, Enter: the next teacher
+  ProftDBGrid->CalcTitleAttributes = [](const std::string&, QFont& fuente, QColor&) { fuente.setBold(true); };
+  // The date is typed as its digits: the mask puts the slashes.
+  ProftDBGrid->CrearEditor = [](const std::string& campo, QWidget* padre) -> QWidget* {
+    if (campo != "F_TOMAPOS") return nullptr;
+    auto* editor = new QLineEdit(padre);
+    editor->setInputMask(QStringLiteral("99/99/9999"));
+    return editor;
   };
-  botones->addWidget(mover("|<", [](int, int) { return 0; }));
-  botones->addWidget(mover("<<", [](int f, int) { return f - 10; }));
-  botones->addWidget(mover("<", [](int f, int) { return f - 1; }));
-  botones->addWidget(mover(">", [](int f, int) { return f + 1; }));
-  botones->addWidget(mover(">>", [](int f, int) { return f + 10; }));
-  botones->addWidget(mover(">|", [](int, int n) { return n - 1; }));
+
+  // First, back 10, prior, next, forward 10, last, edit, post, cancel, refresh.
+  wwDBNavigator1 = Nombrado(new plataforma::NavegadorDatos(Draw3D1), "wwDBNavigator1");
+  wwDBNavigator1->Mostrar({BotonNavegador::Primero, BotonNavegador::Anterior, BotonNavegador::Siguiente,
+                           BotonNavegador::Ultimo, BotonNavegador::Editar, BotonNavegador::Grabar,
+                           BotonNavegador::Cancelar, BotonNavegador::Refrescar});
+  auto* fila = static_cast<QBoxLayout*>(wwDBNavigator1->layout());
+  auto saltar = [this, fila](const char* nombre, const char* texto, const char* pista, int filas, int posicion) {
+    auto* b = new QToolButton(wwDBNavigator1);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setText(QString::fromLatin1(texto));
+    b->setToolTip(DeCp1252(pista));
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this, filas] {
+      if (wwTableProft.Active()) wwTableProft.MoveBy(filas);
+    });
+    fila->insertWidget(posicion, b);
+  };
+  saltar("Atras10", "<<", "Retroceder 10 registros", -10, 1);
+  saltar("Adelante10", ">>", "Avanzar 10 registros", 10, 4);
   BitBtn1 = Componente<QPushButton>(Draw3D1, "BitBtn1", "Salir");
 
   auto* columna = new QVBoxLayout(Draw3D1);
@@ -104,41 +84,49 @@ TControlProfesores::TControlProfesores(QWidget* owner) : QDialog(owner) {
 
   wwTableProft.DatabaseName = CarpetaIntercambio;
   wwTableProft.TableName = "proft.dbf";
+  wwTableProft.AutoRefresh = true;
   wwTableProft.Open();
-  LlenarRejilla();
-  connect(ProftDBGrid, &QTableWidget::cellChanged, this, &TControlProfesores::CeldaCambiada);
+  // An empty date mask leaves the field empty.
+  wwTableProft.BeforePost = [](plataforma::Tabla& t) {
+    plataforma::Campo& fecha = t.FieldByName("F_TOMAPOS");
+    if (RecortarYedra(fecha.AsString()) == "//") fecha.Clear();
+  };
+  for (const char* campo : {"ABREV", "NOMBRE"}) wwTableProft.FieldByName(campo).DisplayWidth = campo[0] == 'A' ? 4 : 40;
+  wwTableProft.FieldByName("X_EMPLEADO").EditMask = "[0-9]*";
+  ProftDBGrid->EstablecerTabla(&wwTableProft, {"ABREV", "NOMBRE", "X_EMPLEADO", "F_TOMAPOS"});
+  ProftDBGrid->FijarColumnaSoloLectura("ABREV", true);
+  ProftDBGrid->FijarColumnaSoloLectura("NOMBRE", true);
+  wwDBNavigator1->Vincular(&wwTableProft);
   connect(BitBtn1, &QPushButton::clicked, this, &TControlProfesores::BitBtn1Click);
 }
 
-void TControlProfesores::LlenarRejilla() {
-  llenando_ = true;
-  filas_.clear();
-  ProftDBGrid->setRowCount(0);
-  for (wwTableProft.First(); !wwTableProft.Eof(); wwTableProft.Next()) {
-    int fila = ProftDBGrid->rowCount();
-    ProftDBGrid->insertRow(fila);
-    filas_.push_back(wwTableProft.GetBookmark());
-    for (int c = 0; c < 4; ++c) {
-      auto* celda = new QTableWidgetItem(DeCp1252(wwTableProft.FieldByName(Campos[c]).AsString()));
-      if (c < ColEmpleado) celda->setFlags(celda->flags() & ~Qt::ItemIsEditable);
-      ProftDBGrid->setItem(fila, c, celda);
-    }
-  }
-  llenando_ = false;
+// The grid and the navigator hold the table, a member that goes before the child widgets
+// do: they let go of it first.
+TControlProfesores::~TControlProfesores() { CerrarTabla(); }
+
+void TControlProfesores::CerrarTabla() {
+  ProftDBGrid->EstablecerTabla(nullptr);
+  wwDBNavigator1->Vincular(nullptr);
+  GrabarFila();
+  wwTableProft.Close();
 }
 
-void TControlProfesores::CeldaCambiada(int fila, int columna) {
-  if (llenando_ || fila < 0 || fila >= static_cast<int>(filas_.size())) return;
-  if (columna != ColEmpleado && columna != ColTomaPos) return;
-  if (!wwTableProft.GotoBookmark(filas_[static_cast<std::size_t>(fila)])) return;
-  std::string valor = ACp1252(ProftDBGrid->item(fila, columna)->text());
-  if (columna == ColTomaPos && RecortarYedra(valor) == "//") valor.clear();  // an empty mask
-  wwTableProft.Edit();
-  wwTableProft.FieldByName(Campos[columna]).SetAsString(valor);
-  wwTableProft.Post();
+void TControlProfesores::GrabarFila() {
+  if (!wwTableProft.Active() || wwTableProft.State() == plataforma::EstadoTabla::Navegacion) return;
+  try {
+    wwTableProft.Post();
+  } catch (const std::exception&) {
+    wwTableProft.Cancel();  // a row the table refuses is not kept
+  }
+}
+
+void TControlProfesores::done(int resultado) {
+  CerrarTabla();
+  QDialog::done(resultado);
 }
 
 void TControlProfesores::BitBtn1Click() {
+  GrabarFila();
   DatosCompletos = 1;
   for (wwTableProft.First(); !wwTableProft.Eof(); wwTableProft.Next()) {
     if (RecortarYedra(wwTableProft.FieldByName("X_EMPLEADO").AsString()).empty() ||
@@ -147,6 +135,5 @@ void TControlProfesores::BitBtn1Click() {
       break;
     }
   }
-  wwTableProft.Close();
   accept();
 }

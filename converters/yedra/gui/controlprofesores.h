@@ -6,17 +6,17 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
-
-#include <vector>
 
 #include "platform/dbase/dbase.h"
+#include "platform/gui/controles_datos.h"
+#include "platform/gui/rejilla.h"
 
 class TControlProfesores : public QDialog {
   Q_OBJECT
 
  public:
   explicit TControlProfesores(QWidget* owner);
+  ~TControlProfesores() override;
 
   QFrame* Draw3D1;
   QLabel* Label1;
@@ -25,8 +25,8 @@ class TControlProfesores : public QDialog {
   QLabel* Label4;
   QLabel* Label5;
   QLabel* Label6;
-  QTableWidget* ProftDBGrid;
-  QWidget* wwDBNavigator1;
+  plataforma::RejillaDatos* ProftDBGrid;
+  plataforma::NavegadorDatos* wwDBNavigator1;
   QPushButton* BitBtn1;
   plataforma::Tabla wwTableProft;
 
@@ -34,9 +34,11 @@ class TControlProfesores : public QDialog {
 
   void BitBtn1Click();
 
+  // However the window closes the grid and the navigator let go of the table and the table
+  // is closed, so that the check after it opens PROFT afresh.
+  void done(int resultado) override;
+
  private:
-  void LlenarRejilla();
-  void CeldaCambiada(int fila, int columna);
-  std::vector<plataforma::Marca> filas_;
-  bool llenando_ = false;
+  void CerrarTabla();
+  void GrabarFila();  // a row being edited (the navigator's Editar) posted
 };

@@ -63,7 +63,7 @@ void TMForm::BImportarClick() {
       return false;
     }
     if (TResultadoYedra::ExistenPeriodos()) return true;
-    Error(TResultadoYedra::MensajeSinPeriodos());
+    Aviso(TResultadoYedra::MensajeSinPeriodos());
     return false;
   };
   d.pasos = [this] {

@@ -74,6 +74,22 @@ TEST_F(ExportacionYedra, MateriasActividadesProfesoresYAulas) {
   EXPECT_EQ(prof[1].at("F_TOMAPOS"), "01/09/2011");
   EXPECT_EQ(prof[1].at("DEPART"), "Lengua");
   EXPECT_EQ(Columna(Filas("AULAT"), "ABREV"), (V{"Labo", "La1", "A12"}));
+  EXPECT_EQ(Columna(Filas("AULAT"), "DEPCENTRO"), (V{"", "", "A12"}));
+}
+
+TEST_F(ExportacionYedra, AulasDeClaveLargaGuardanSuClave) {
+  // Keys alike in their first four characters: two codes, each room with its whole key for
+  // the result.
+  plataforma::pruebas::EscribirArchivo(
+      Archivo("aulas.xml"),
+      "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"JORNADAS_ESCOLARES\"><grupo_datos><dato>J1</dato><dato>J</dato>"
+      "</grupo_datos></grupo_datos><grupo_datos seq=\"DEPENDENCIAS\"><grupo_datos><dato>AULA12</dato><dato>Aula 12</dato>"
+      "</grupo_datos><grupo_datos><dato>AULA13</dato><dato>Aula 13</dato></grupo_datos></grupo_datos>"
+      "</BLOQUE_DATOS></SERVICIO>");
+  Exportar(Archivo("aulas.xml"));
+  std::vector<Fila> aulas = Filas("AULAT");
+  EXPECT_EQ(Columna(aulas, "ABREV"), (V{"AULA", "AU1"}));
+  EXPECT_EQ(Columna(aulas, "DEPCENTRO"), (V{"AULA12", "AULA13"}));
 }
 
 TEST_F(ExportacionYedra, CursosGruposYLineas) {

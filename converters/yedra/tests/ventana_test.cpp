@@ -87,7 +87,7 @@ TEST_F(VentanaYedra, ArchivoQueFaltaEscribeMenosUno) {
   TMForm ventana({Ejecutable(), "exportar", "1f"});
   EXPECT_TRUE(Mostrar(ventana));
   EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"No existe archivo"}));
-  EXPECT_EQ(pruebas_conversor::IconoDe(guion, "No existe archivo"), plataforma::Icono::Error);
+  EXPECT_EQ(pruebas_conversor::IconoDe(guion, "No existe archivo"), plataforma::Icono::Informacion);
   EXPECT_EQ(LeerTransformado(Programa()), -1);
 }
 
@@ -206,15 +206,20 @@ TEST_F(VentanaYedra, ImportacionConControlDeProfesores) {
   AlAbrirse([](QDialog* d) {
     auto* c = static_cast<TControlProfesores*>(d);
     pruebas_conversor::Encaja(c);
-    ASSERT_EQ(c->ProftDBGrid->rowCount(), 3);
-    EXPECT_FALSE(c->ProftDBGrid->item(2, 0)->flags() & Qt::ItemIsEditable);
-    c->ProftDBGrid->item(2, 3)->setText(QStringLiteral("01/09/2020"));  // PERU's date
+    plataforma::RejillaDatos& g = *c->ProftDBGrid;
+    ASSERT_EQ(g.model()->rowCount(), 3);
+    EXPECT_FALSE(g.model()->flags(g.model()->index(2, g.ColumnaDeCampo("ABREV"))) & Qt::ItemIsEditable);
+    // PERU's key typed again (the letter is refused), Enter, then the digits of its date.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+    ASSERT_TRUE(plataforma::pruebas::PulsarCelda(g, 2, "X_EMPLEADO"));
+    for (const char* t : {"10x03", "01092020"}) pruebas_conversor::TeclearYPasar(g, t);
     c->BitBtn1->click();
   });
   TMForm ventana({Ejecutable(), "importar", "2b"});
   EXPECT_TRUE(Mostrar(ventana));
   EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"Proceso finalizado"}));
   EXPECT_EQ(ventana.ProfesoresCompletos, 1);
+  EXPECT_EQ(Filas("PROFT").at(2).at("X_EMPLEADO"), "1003");
   EXPECT_EQ(Filas("PROFT").at(2).at("F_TOMAPOS"), "01/09/2020");
   EXPECT_TRUE(std::filesystem::exists(Archivo("ResultadoTempoxhorario.xml")));
   EXPECT_EQ(LeerTransformado(Programa()), 1);
@@ -226,6 +231,7 @@ TEST_F(VentanaYedra, ImportacionSinPeriodos) {
   TMForm ventana({Ejecutable(), "importar", "2b"});
   EXPECT_FALSE(Mostrar(ventana));
   EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{TResultadoYedra::MensajeSinPeriodos()}));
+  EXPECT_EQ(pruebas_conversor::IconoDe(guion, TResultadoYedra::MensajeSinPeriodos()), plataforma::Icono::Informacion);
   ventana.close();
   EXPECT_EQ(LeerTransformado(Programa()), 0);
 }

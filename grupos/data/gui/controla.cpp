@@ -16,6 +16,7 @@
 #include "grupos/data/gui/listados_form.h"
 #include "grupos/data/tablas.h"
 #include "platform/gui/ayuda.h"
+#include "platform/gui/colocacion_ventana.h"
 #include "platform/gui/componentes.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -76,20 +77,16 @@ QAction* Accion(QMenu* menu, const char* nombre, const char* titulo) {
 void ColocarBajoBarra(QWidget* ventana, bool altoPantalla, bool anchoPantalla) {
   QScreen* p = ventana->screen();
   if (!p) return;
-  const QRect libre = p->availableGeometry();
   // The bar is 61 pixels high at the top: the window's frame starts on its last line, or
-  // below its frame when the window manager adds one.
-  int arriba = libre.top() + 60, alrededor = 0, bordes = 0;  // frame heights and widths
-  if (ControlaForm) {
-    const QRect marco = ControlaForm->frameGeometry(), interior = ControlaForm->geometry();
-    arriba = std::max(arriba, marco.bottom());
-    alrededor = marco.height() - interior.height();
-    bordes = marco.width() - interior.width();
-  }
-  ventana->move(libre.left(), arriba);
-  const int ancho = anchoPantalla ? libre.width() - bordes : ventana->width();
+  // on the last line of the bar's frame (as the window manager draws it, also before it
+  // has told it).
+  const QRect libre = p->availableGeometry();
+  const QMargins marco = plataforma::MarcoDeVentana(ventana);
+  const int arriba = std::max(libre.top() + 60, plataforma::AreaLibre(ventana).top() - 1);
+  plataforma::MoverMarcoA(ventana, QPoint(libre.left(), arriba));
+  const int ancho = anchoPantalla ? libre.width() - marco.left() - marco.right() : ventana->width();
   const int altoMarco = std::min(p->geometry().height() - 85, libre.bottom() + 1 - arriba);
-  ventana->resize(ancho, altoPantalla ? altoMarco - alrededor : ventana->height());
+  ventana->resize(ancho, altoPantalla ? altoMarco - marco.top() - marco.bottom() : ventana->height());
 }
 
 void TextoEntero(QPlainTextEdit* cuadro, bool encoger) {
@@ -240,7 +237,7 @@ void TControlaForm::FormCreate() {
   plataforma::FijarArchivoAyuda(plataforma::UnirRuta(CarpetaPrograma, "temporixq8.chm"));
 }
 
-void TControlaForm::FormActivate() { move(0, 0); }
+void TControlaForm::FormActivate() { plataforma::MoverMarcoA(this, QPoint(0, 0)); }
 
 bool TControlaForm::event(QEvent* evento) {
   if (evento->type() == QEvent::WindowActivate) FormActivate();
@@ -286,7 +283,7 @@ void TControlaForm::Colapsar(bool abierta) {
   Memo1->setVisible(abierta);
   for (int i = 0; QPushButton* b : {BAnterior, BSiguiente, BIrA, BAyuda, BSalir})
     b->setGeometry(kXBotones[i++], abierta ? 170 : 2, 85, 24);
-  move(0, 0);
+  plataforma::MoverMarcoA(this, QPoint(0, 0));
   resize(width(), abierta ? 230 : 61);
 }
 

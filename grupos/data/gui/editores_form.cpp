@@ -171,6 +171,7 @@ TCursosForm::TCursosForm(QWidget* dueno) : TEditorGrupos(dueno, "CursosForm"), T
   TCursos.OnNewRecord = [this](Tabla&) { TCursosNewRecord(); };
   TCursos.Open();
   TCursos.First();
+  filaInicial_ = TCursos.IsEmpty() ? -1 : TCursos.RecNo();
   std::vector<std::pair<std::string, std::string>> columnas{
       {"N", "Nº"}, {"ABREV", "Abrev."}, {"TURNO", "Turno"}, {"NIVEL", "Nivel"}, {"CURSO", "Curso"},
       {"NGRUP", "Num. de~grupos"}, {"MAXALUM", "Max. Alum~por grupo"}};
@@ -192,12 +193,18 @@ TCursosForm::TCursosForm(QWidget* dueno) : TEditorGrupos(dueno, "CursosForm"), T
 }
 
 void TCursosForm::FormActivate() {
-  setWindowTitle(DeCp1252("Cursos [" + ControlaForm->RutaDatos + "] " + ControlaForm->TNCActual));
+  // The current course until the grid moves to another row, that row's course from then on:
+  // under a window manager the activation that a click on another row brings arrives after
+  // the click has moved the grid.
+  if (filaMovida_) DBGridCursosRowChanged();
+  else setWindowTitle(DeCp1252("Cursos [" + ControlaForm->RutaDatos + "] " + ControlaForm->TNCActual));
   Colocar(false);
 }
 
 void TCursosForm::DBGridCursosRowChanged() {
   if (!TCursos.Active() || TCursos.IsEmpty()) return;
+  if (!filaMovida_ && TCursos.RecNo() == filaInicial_) return;  // still the row it opened on
+  filaMovida_ = true;
   setWindowTitle(DeCp1252("Cursos [" + ControlaForm->RutaDatos + "] " + TCursos.Txt("TNC")));
 }
 

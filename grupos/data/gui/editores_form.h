@@ -67,6 +67,10 @@ class TCursosForm : public TEditorGrupos {
 
  protected:
   void FormClose() override;
+
+ private:
+  int filaInicial_ = -1;     // the row the window opened on
+  bool filaMovida_ = false;  // the grid has moved to another row since
 };
 
 class TAlumForm : public TEditorGrupos {

@@ -1,21 +1,26 @@
 // Grupos' help through its real windows: the bar's Ayuda button and F1 in its windows open
-// their pages of Grupos' own help.
+// their pages of Grupos' own help, in a window framed below the bar.
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "grupos/data/carpetas.h"
 #include "grupos/data/gui/controla.h"
 #include "grupos/data/gui/datos.h"
 #include "grupos/data/tests/entorno_grupos.h"
 #include "platform/dialogos.h"
 #include "platform/gui/tests/ayuda_prueba.h"
 #include "platform/rutas.h"
+#include "platform/tests/dialogo_modal.h"
 
 namespace {
 
@@ -72,6 +77,59 @@ TEST_F(AyudaGrupos, ElBotonAyudaYF1AbrenLaPaginaDeCadaVentana) {
     EXPECT_FALSE(plataforma::VentanaAyuda()->TituloPagina().isEmpty());
   }
   EXPECT_TRUE(guion.Preguntas().empty());
+}
+
+// The help window from the bar kept on top, from a modal dialog and from a step window:
+// framed on the screen, below the bar (on a real display with a window manager as
+// offscreen), and Escape closes it.
+TEST_F(AyudaGrupos, LaAyudaSeAbreEnteraBajoLaBarraYEscapeLaCierra) {
+  barra_->show();
+  barra_->SalirPaso();  // the collapsed bar of the steps
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(barra_.get()));
+  auto comprobar = [&](QWidget* desde, const char* nombre) {
+    SCOPED_TRACE(nombre);
+    CerrarAyuda();
+    F1(desde);
+    plataforma::TFormAyuda* v = plataforma::VentanaAyuda();
+    ASSERT_TRUE(v && v->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    plataforma::pruebas::EsperarMarco(v);
+    plataforma::pruebas::EsperarMarco(barra_.get());
+    const QRect pantalla = v->screen()->availableGeometry(), marco = v->frameGeometry();
+    EXPECT_TRUE(pantalla.contains(marco)) << plataforma::pruebas::Rect(marco);
+    EXPECT_FALSE(marco.intersects(barra_->frameGeometry()))
+        << plataforma::pruebas::Rect(marco) << " " << plataforma::pruebas::Rect(barra_->frameGeometry());
+    QTest::keyClick(v->Visor(), Qt::Key_Escape);
+    EXPECT_FALSE(v->isVisible());
+  };
+  // First from a modal dialog, whose own window it becomes, then from the bar.
+  bool visto = false;
+  plataforma::pruebas::AlAbrirse([&](QDialog* d) {
+    visto = true;
+    comprobar(d, "DatosForm");
+  });
+  TDatosForm(barra_.get()).exec();
+  EXPECT_TRUE(visto);
+  comprobar(barra_.get(), "barra");
+  EXPECT_TRUE(guion.Preguntas().empty());
+}
+
+// Started in a folder without the help (as from the checkout), Grupos finds the help the
+// build puts beside it; the help's folder is never listed as a data folder.
+TEST_F(AyudaGrupos, SinAyudaEnSuCarpetaLaEncuentraJuntoAlProgramaYNoEsUnaCarpetaDeDatos) {
+  const std::filesystem::path programa = plataforma::RutaLocal(estado_.CarpetaPrograma);
+  std::filesystem::remove(programa / "ayuda");
+  barra_->show();
+  QTest::mouseClick(barra_->BAyuda, Qt::LeftButton);
+  EXPECT_EQ(PaginaAyudaMostrada(), QStringLiteral("temporixq8/controlador.html"));
+  EXPECT_TRUE(guion.Preguntas().empty());
+
+  std::filesystem::create_directories(programa / "Ayuda");
+  std::ofstream(programa / "Ayuda" / "tempox.qch") << "qch";
+  std::filesystem::create_directories(programa / "curso2024");
+  const std::vector<std::string> carpetas = ListarCarpetasDatos(estado_.CarpetaPrograma);
+  EXPECT_EQ(std::count(carpetas.begin(), carpetas.end(), "Ayuda"), 0);
+  EXPECT_EQ(std::count(carpetas.begin(), carpetas.end(), "curso2024"), 1);
 }
 
 }  // namespace

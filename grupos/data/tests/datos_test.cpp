@@ -373,10 +373,12 @@ class Exportacion : public EntornoGrupos {
     // Two types in group A, one in B, one of a course that is gone.
     AgregarFilas(AliasGrupos, "tipgrup",
                  {{{"N", 1}, {"TNC", "MESO1"}, {"TNCG", "MESO1B"}, {"GRUPO", "B"}, {"NALUM", 3}},
-                  {{"N", 2}, {"TNC", "MESO1"}, {"TNCG", "MESO1A"}, {"GRUPO", "A"}, {"NALUM", 4}},
+                  {{"N", 2}, {"TNC", "MESO1"}, {"TNCG", "MESO1A"}, {"GRUPO", "A"}, {"NALUM", 4}, {"ASIG1", "MAT"},
+                   {"DIV1", "1"}, {"CON1", " a"}},
                   {{"N", 3}, {"TNC", "MESO1"}, {"TNCG", "MESO1A"}, {"GRUPO", "A"}, {"NALUM", 2}},
                   {{"N", 4}, {"TNC", "XESO9"}, {"TNCG", "XESO9A"}, {"GRUPO", "A"}, {"NALUM", 2}}});
-    AgregarFilas(AliasGrupos, "conex", {{{"TNC", "MESO1"}, {"CON", "a"}, {"ASIGDIV", "MAT .1"}}});
+    // conex as the workbench of another course left it: the export takes it again from tipgrup.
+    AgregarFilas(AliasGrupos, "conex", {{{"TNC", "XESO9"}, {"CON", "z"}, {"ASIGDIV", "LAT .1"}}});
     AgregarFilas(AliasGrupos, "prof", {{{"N", 1}, {"ABREV", "P1"}, {"NOMBRE", "Nuevo nombre"}, {"DEPART", "Ciencias"}}});
     AgregarFilas(AliasGrupos, "alum",
                  {Alumno(1, "Ana", "MESO1", {"MAT:1", "ING:2"}, false, "A"), Alumno(2, "Luis", "MESO1", {"MAT:2"}, false, "B"),
@@ -425,9 +427,12 @@ class Exportacion : public EntornoGrupos {
     EXPECT_EQ(Columna(CarpetaIntercambio, "ALUMNOST", "DIV2"), (std::vector<std::string>{"2", "", ""}));
     EXPECT_EQ(Columna(CarpetaIntercambio, "ALUMNOST", "ASIG1"), (std::vector<std::string>{"MAT", "MAT", ""}));
 
-    // Tempox reads the organiser's tables as they are in the data folder.
+    // Tempox reads tipgrup as it is in the data folder, and conex rebuilt from it for every
+    // course, the connection names without blanks.
     EXPECT_EQ(Columna(CarpetaIntercambio, "TIPGRUP", "NALUM", "TNCG"), (std::vector<std::string>{"4", "2", "3", "2"}));
+    EXPECT_EQ(Columna(CarpetaIntercambio, "TIPGRUP", "CON1", "TNCG"), (std::vector<std::string>{"a", "", "", ""}));
     EXPECT_EQ(Columna(CarpetaIntercambio, "CONEX", "ASIGDIV"), std::vector<std::string>{"MAT .1"});
+    EXPECT_EQ(Columna(CarpetaIntercambio, "CONEX", "TNCCON"), std::vector<std::string>{"MESO1a"});
     EXPECT_EQ(plataforma::pruebas::LeerArchivo(TTemp("TIPGRUP.MDX")), plataforma::pruebas::LeerArchivo(Prog("D/tipgrup.mdx")));
   }
 };

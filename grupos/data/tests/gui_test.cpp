@@ -16,6 +16,8 @@
 #include "grupos/data/tests/entorno_grupos.h"
 #include "platform/dialogos.h"
 #include "platform/gui/tests/rejilla_prueba.h"
+#include "platform/informe/tests/lectores.h"
+#include "platform/informe/vista_previa.h"
 #include "platform/tests/dialogo_modal.h"
 #include "platform/texto.h"
 
@@ -172,6 +174,46 @@ TEST_F(VentanasGrupos, CursosEscribenEnSuTablaYEligenCurso) {
   CursosForm->close();
   EXPECT_EQ(barra_->TNCActual, "TESO1");
   EXPECT_EQ(barra_->CursoActual, "1");
+  delete CursosForm;
+  CursosForm = nullptr;
+}
+
+// The caption names the current course until the grid moves, then the row's course: also
+// after a mouse click on another row while another window was active, when the window
+// manager's activation comes after the press that moved the grid.
+TEST_F(VentanasGrupos, ElTituloDeCursosSigueLaFilaTrasElPrimerClic) {
+  CarpetaEnBarra("D");
+  std::vector<Fila> cursos;
+  for (int i = 1; i <= 3; ++i)
+    cursos.push_back({{"N", i}, {"ABREV", "E" + std::to_string(i)}, {"TURNO", "M"}, {"NIVEL", "ESO"},
+                      {"CURSO", std::to_string(i)}, {"TNC", "MESO" + std::to_string(i)}});
+  AgregarFilas(AliasGrupos, "cursos", cursos);
+  barra_->TNCActual = "MESO3";
+  const std::string delante = "Cursos [" + barra_->RutaDatos + "] ";
+  CursosForm = new TCursosForm(barra_);
+  CursosForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(CursosForm));
+  EXPECT_EQ(plataforma::ACp1252(CursosForm->windowTitle()), delante + "MESO3");
+  // Another window takes the activation, as the user's other work does.
+  QWidget otra;
+  otra.setGeometry(900, 560, 200, 120);
+  otra.show();
+  otra.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+  plataforma::RejillaDatos& g = *CursosForm->DBGridCursos;
+  for (int fila : {1, 0}) {
+    SCOPED_TRACE(fila);
+    const QModelIndex i = g.model()->index(fila, g.ColumnaDeCampo("ABREV"));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(i).center());
+    ASSERT_EQ(g.currentIndex().row(), fila);
+    CursosForm->activateWindow();  // what the desktop does after the press
+    ASSERT_TRUE(QTest::qWaitForWindowActive(CursosForm));
+    EXPECT_EQ(plataforma::ACp1252(CursosForm->windowTitle()), delante + "MESO" + std::to_string(fila + 1));
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+  }
+  CursosForm->close();
+  EXPECT_EQ(barra_->TNCActual, "MESO1");
   delete CursosForm;
   CursosForm = nullptr;
 }
@@ -421,4 +463,45 @@ TEST_F(Listados, FiltrosYSinAsignaturas) {
   SelecListadosForm->CBSepararGrupos->setChecked(true);
   TListadosbForm vacio(barra_);
   EXPECT_TRUE(vacio.QR.Maquetar().empty());  // no student of group Q: no page
+}
+
+// A listing exported from its preview keeps its title whole in the spreadsheets and tables,
+// as Debian's readers read them (libwps' wks2csv and LibreOffice): a title of 40
+// characters, the group's letter last.
+TEST_F(Listados, ElTituloLlegaEnteroALasHojasExportadas) {
+  using plataforma::informe::Formato;
+  barra_->TNCActual = "1BACH1";
+  AgregarFilas(AliasGrupos, "alum", {Alumno(5, "Eva", "1BACH1", {"MAT"}, false, "A")});
+  SelecListadosForm->EditGrup->setText(QStringLiteral("A"));
+  SelecListadosForm->CBSepararGrupos->setChecked(false);
+  TListadosForm listado(barra_);
+  const std::string titulo = "Listado de alumnos de 1BACH1 del grupo A";
+  ASSERT_EQ(listado.LabelTitulo->Texto, titulo);
+  ASSERT_EQ(titulo.size(), 40u);
+  plataforma::informe::VentanaVistaPrevia vista(listado.QR.Maquetar(), titulo);
+  DialogosGuion guion;
+  const fs::path carpeta = unidad_ / "exportes";
+  fs::create_directory(carpeta);
+  std::vector<fs::path> hojas;
+  for (Formato f : {Formato::QuattroPro, Formato::Lotus, Formato::Csv, Formato::Dif}) {
+    const std::string ext = plataforma::informe::DatosDe(f).extension;
+    const fs::path archivo = carpeta / ("lista_" + ext + "." + ext);
+    guion.ResponderArchivo(DialogosGuion::Tipo::GuardarArchivo, plataforma::RutaPrograma(archivo));
+    ASSERT_TRUE(vista.Exportar(f)) << ext;
+    if (f != Formato::Csv) hojas.push_back(archivo);
+  }
+  EXPECT_NE(plataforma::pruebas::LeerArchivo(carpeta / "lista_csv.csv").find(titulo), std::string::npos);
+  if (!plataforma::pruebas::HayWks2csv()) GTEST_SKIP() << "falta wks2csv (libwps-tools)";
+  for (const char* hoja : {"lista_wb1.wb1", "lista_WK1.WK1"})
+    EXPECT_NE(plataforma::pruebas::HojaConWks2csv(carpeta / hoja).find("\"" + titulo + "\""), std::string::npos)
+        << hoja;
+  if (!plataforma::pruebas::HayLibreOffice()) GTEST_SKIP() << "falta LibreOffice (libreoffice-calc-nogui)";
+  const fs::path leidas = carpeta / "leidas";
+  ASSERT_TRUE(plataforma::pruebas::ConvertirConLibreOffice(hojas, leidas, "csv:Text - txt - csv (StarCalc):44,34,76",
+                                                           unidad_ / "perfil"));
+  for (const char* leida : {"lista_wb1.csv", "lista_WK1.csv", "lista_DIF.csv"}) {
+    const std::string texto = plataforma::pruebas::LeerArchivo(leidas / leida);
+    EXPECT_NE(texto.find(titulo), std::string::npos) << leida << ": " << texto;
+  }
+  EXPECT_TRUE(guion.Inesperadas().empty());
 }

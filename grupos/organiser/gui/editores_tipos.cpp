@@ -2,8 +2,10 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,8 +25,9 @@ constexpr const char* kTodos = "Todos";
 }
 
 TEditorTrabajo::TEditorTrabajo(QWidget* dueno, const char* nombre, const char* tabla, const char* campo,
-                               const char* etiqueta, const std::string& inicial)
-    : QDialog(dueno), campo_(campo) {
+                               const char* etiqueta, const std::string& inicial, const char* cabecera,
+                               const char* campoCabecera)
+    : QDialog(dueno), campo_(campo), campoCabecera_(campoCabecera) {
   setObjectName(QString::fromLatin1(nombre));
   Tabla = std::make_unique<TTablaGrupos>(tabla, "N");
   auto* capa = new QVBoxLayout(this);
@@ -36,8 +39,14 @@ TEditorTrabajo::TEditorTrabajo(QWidget* dueno, const char* nombre, const char* t
   BCerrar = plataforma::Componente<QPushButton>(this, "BCerrar", "&Cerrar edición");
   barra->addWidget(BCerrar);
   capa->addLayout(barra);
+  LabCabecera = plataforma::Componente<QLabel>(this, "LabCabecera", cabecera);
+  capa->addWidget(LabCabecera);
   Rejilla = plataforma::Nombrado(new plataforma::RejillaDatos(this), "DBGrid1");
   capa->addWidget(Rejilla);
+  // The heading stays over the subject columns as they are widened or scrolled.
+  connect(Rejilla->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { SeguirCabecera(); });
+  connect(Rejilla->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { SeguirCabecera(); });
+  connect(Rejilla->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { SeguirCabecera(); });
 
   std::vector<std::string> bloques{kTodos};
   for (Tabla->First(); !Tabla->Eof(); Tabla->Next()) {
@@ -52,6 +61,14 @@ TEditorTrabajo::TEditorTrabajo(QWidget* dueno, const char* nombre, const char* t
 }
 
 TEditorTrabajo::~TEditorTrabajo() { Rejilla->EstablecerTabla(nullptr); }
+
+void TEditorTrabajo::SeguirCabecera() {
+  const int columna = Rejilla->ColumnaDeCampo(campoCabecera_);
+  if (columna < 0) return;
+  const int x = Rejilla->mapTo(this, QPoint(Rejilla->viewport()->x() + Rejilla->columnViewportPosition(columna), 0)).x() -
+                LabCabecera->x();
+  LabCabecera->setIndent(std::max(0, x));
+}
 
 void TEditorTrabajo::Colocar(bool arriba) {
   // Over the workbench (the owner), 20 pixels from its left and 50 narrower than the screen:
@@ -92,7 +109,8 @@ void TEditorTrabajo::done(int resultado) {
 }
 
 TEdiTiposForm2::TEdiTiposForm2(QWidget* dueno, const std::string& tnc, const std::string& asigs)
-    : TEditorTrabajo(dueno, "EdiTiposForm2", "tipos2", "ASIGS", "Mostrar Tipo:", asigs), tnc_(tnc) {
+    : TEditorTrabajo(dueno, "EdiTiposForm2", "tipos2", "ASIGS", "Mostrar Tipo:", asigs, "ASIGNATURAS", "ASIG1"),
+      tnc_(tnc) {
   plataforma::FijarContextoAyuda(this, 2007);
   setWindowTitle(DeCp1252("Edición de tipos en grupos"));
   {
@@ -108,7 +126,7 @@ TEdiTiposForm2::TEdiTiposForm2(QWidget* dueno, const std::string& tnc, const std
   Tabla->FieldByName("REPITE").DisplayLabel = "Rep";
   for (int k = 1; k <= 20; ++k) {
     campos.push_back(Campo("ASIG", k));
-    Tabla->FieldByName(Campo("ASIG", k)).DisplayLabel = "ASIGNATURAS~" + std::to_string(k);
+    Tabla->FieldByName(Campo("ASIG", k)).DisplayLabel = std::to_string(k);
   }
   // Each subject cell is chosen from the course's subjects.
   asigcur_ = std::make_unique<TTablaGrupos>("asigcur", "ASIG");
@@ -135,7 +153,8 @@ void TEdiTiposForm2::TTiposNewRecord() {
 }
 
 TEdiTipGrupForm2::TEdiTipGrupForm2(QWidget* dueno, const std::string& grupo)
-    : TEditorTrabajo(dueno, "EdiTipGrupForm2", "tipgrup2", "GRUPO", "Mostrar grupo:", grupo) {
+    : TEditorTrabajo(dueno, "EdiTipGrupForm2", "tipgrup2", "GRUPO", "Mostrar grupo:", grupo,
+                     "ASIGNATURA - DIVISIÓN - CONEXIÓN", "ASIG1") {
   plataforma::FijarContextoAyuda(this, 2008);
   setWindowTitle(DeCp1252("Edición de tipos en grupos"));
   std::vector<std::string> campos{"NALUM", "GRUPO", "OPCION", "REPITE"};
@@ -147,7 +166,7 @@ TEdiTipGrupForm2::TEdiTipGrupForm2(QWidget* dueno, const std::string& grupo)
     campos.push_back(Campo("ASIG", k));
     campos.push_back(Campo("DIV", k));
     campos.push_back(Campo("CON", k));
-    Tabla->FieldByName(Campo("ASIG", k)).DisplayLabel = "ASIGNATURA - DIVISIÓN - CONEXIÓN~As" + std::to_string(k);
+    Tabla->FieldByName(Campo("ASIG", k)).DisplayLabel = "As" + std::to_string(k);
     Tabla->FieldByName(Campo("DIV", k)).DisplayLabel = "d";
     Tabla->FieldByName(Campo("CON", k)).DisplayLabel = "c";
   }

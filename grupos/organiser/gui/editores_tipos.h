@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 
 #include <memory>
@@ -17,15 +18,17 @@ class TEditorTrabajo : public QDialog {
   Q_OBJECT
 
  public:
-  // tabla: the work table; campo: the field that names the blocks; inicial: the block shown first.
+  // tabla: the work table; campo: the field that names the blocks; inicial: the block shown
+  // first; cabecera: the heading over the subject columns, from the first of them (campoCabecera).
   TEditorTrabajo(QWidget* dueno, const char* nombre, const char* tabla, const char* campo, const char* etiqueta,
-                 const std::string& inicial);
+                 const std::string& inicial, const char* cabecera, const char* campoCabecera);
   ~TEditorTrabajo() override;
 
   std::unique_ptr<TTablaGrupos> Tabla;
   plataforma::RejillaDatos* Rejilla;
   QComboBox* CBMostrar;
   QPushButton* BCerrar;
+  QLabel* LabCabecera;
 
   void CBMostrarChange();
 
@@ -35,7 +38,9 @@ class TEditorTrabajo : public QDialog {
   void Colocar(bool arriba);
 
  private:
+  void SeguirCabecera();  // the heading kept over the first subject column
   std::string campo_;
+  std::string campoCabecera_;
 };
 
 class TEdiTiposForm2 : public TEditorTrabajo {

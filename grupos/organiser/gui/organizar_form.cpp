@@ -58,7 +58,7 @@ TFormOrganizar::TFormOrganizar(QWidget* dueno) : QDialog(dueno) {
   setObjectName(QStringLiteral("FormOrganizar"));
   plataforma::FijarContextoAyuda(this, 2009);
   setFixedSize(560, 430);
-  fcLabel2 = Componente<QLabel>(this, "fcLabel2", "TEMPORIX Q11");
+  fcLabel2 = Componente<QLabel>(this, "fcLabel2", "TEMPORIX Q-10");
   fcLabel2->setGeometry(10, 8, 200, 24);
   Componente<QLabel>(this, "Label1", "Memoria ocupada:")->setGeometry(230, 8, 120, 20);
   LabMemDisp = Componente<QLabel>(this, "LabMemDisp", "");

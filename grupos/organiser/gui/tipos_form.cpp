@@ -440,12 +440,25 @@ void TTiposForm::BArribaClick() {
   Refrescar(false);
 }
 
+namespace {
+// With no line chosen, the workbench's work table stands on its first row in N order (it is
+// opened again after every change, a run's reload included): the editor starts on that
+// row's block.
+std::string BloquePrimeraFila(const char* tabla, const char* campo) {
+  TTablaGrupos t(tabla, "N");
+  t.First();
+  return t.Eof() ? std::string() : t.Txt(campo);
+}
+}  // namespace
+
 void TTiposForm::ODBRVTiposDblClick() {
   std::string asigs;
   const TLineaVista l = LineaTipos();
   if (l.hay) {
     TTablaGrupos t("tipos2");
     if (t.Locate("N", {plataforma::Valor(l.n)})) asigs = t.Txt("ASIGS");
+  } else {
+    asigs = BloquePrimeraFila("tipos2", "ASIGS");
   }
   EdiTiposForm2 = new TEdiTiposForm2(this, Trabajo.TNC, asigs);
   EdiTiposForm2->exec();
@@ -464,6 +477,8 @@ void TTiposForm::ODBRVTipGrupDblClick() {
     TTablaGrupos t("tipgrup2");
     if (!t.Locate("N", {plataforma::Valor(l.n)})) return;
     grupo = t.Txt("GRUPO");
+  } else {
+    grupo = BloquePrimeraFila("tipgrup2", "GRUPO");
   }
   EdiTipGrupForm2 = new TEdiTipGrupForm2(this, grupo);
   EdiTipGrupForm2->exec();

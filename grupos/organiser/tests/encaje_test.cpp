@@ -36,6 +36,21 @@ void Encaja(QWidget* ventana, const char* nombre) {
   EXPECT_TRUE(faltas.isEmpty()) << nombre << ":\n" << faltas.join(u'\n').toStdString();
 }
 
+// A step window opens with its frame from the last line of the bar kept on top of it down
+// (under a window manager, once both are framed): its title bar is not under the bar.
+void BajoLaBarra(QWidget* ventana, QWidget* barra, const char* nombre) {
+  ASSERT_NE(ventana, nullptr) << nombre;
+  if (!ventana->isVisible()) ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana)) << nombre;
+  if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    for (QWidget* w : {ventana, barra})
+      QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 5000);
+  Encaja(ventana, nombre);
+  const QRect marco = ventana->frameGeometry(), deLaBarra = barra->frameGeometry();
+  EXPECT_GE(marco.top(), deLaBarra.bottom()) << nombre << ": el marco empieza en y " << marco.top()
+                                             << " y la barra acaba en y " << deLaBarra.bottom();
+}
+
 // The next modal dialog checked, then acted on (or cancelled).
 void EncajaAlAbrirse(const char* nombre, std::function<void(QDialog*)> despues = {}) {
   AlAbrirse([nombre, despues](QDialog* d) {
@@ -69,13 +84,13 @@ TEST_F(EntornoGrupos, CadaVentanaCabeEnLaPantallaConSusTextosEnteros) {
   barra->MIDatos->trigger();
   // The collapsed bar with the step windows it owns open over it: each is checked alone.
   Encaja(barra.get(), "ControlaForm (barra)");
-  Encaja(CursosForm, "CursosForm");
+  BajoLaBarra(CursosForm, barra.get(), "CursosForm");
 
   barra->TNCActual = cursos.back().tnc;
   barra->MIAlumnos->trigger();
-  Encaja(AlumForm, "AlumForm");
+  BajoLaBarra(AlumForm, barra.get(), "AlumForm");
   barra->MIAsiCur->trigger();
-  Encaja(AsigCurForm, "AsigCurForm");
+  BajoLaBarra(AsigCurForm, barra.get(), "AsigCurForm");
 
   TEsperaForm espera(barra.get());
   espera.Mostrar("Clasificando los tipos");
@@ -86,7 +101,7 @@ TEST_F(EntornoGrupos, CadaVentanaCabeEnLaPantallaConSusTextosEnteros) {
   auto* tipos = qobject_cast<TTiposForm*>(TiposForm);
   ASSERT_NE(tipos, nullptr);
   QTest::mouseClick(tipos->BCalcularTipos, Qt::LeftButton);
-  Encaja(tipos, "TiposForm");
+  BajoLaBarra(tipos, barra.get(), "TiposForm");
   EncajaAlAbrirse("FormOrganizar", [](QDialog* d) {
     auto* f = static_cast<TFormOrganizar*>(d);
     QTest::mouseClick(f->BOrganizarTodos, Qt::LeftButton);
@@ -112,7 +127,16 @@ TEST_F(EntornoGrupos, CadaVentanaCabeEnLaPantallaConSusTextosEnteros) {
   };
   for (const auto& [accion, ventana] : listas) {
     accion->trigger();
-    Encaja(ventana(), plataforma::ACp1252(accion->text()).c_str());
+    BajoLaBarra(ventana(), barra.get(), plataforma::ACp1252(accion->text()).c_str());
+  }
+  // A window that the window manager shows without activating it is placed by its show
+  // alone, before the manager has framed it.
+  {
+    TNomAsgForm sinActivar(barra.get());
+    sinActivar.setAttribute(Qt::WA_ShowWithoutActivating);
+    BajoLaBarra(&sinActivar, barra.get(), "NomAsgForm sin activar");
+    sinActivar.close();
+    sinActivar.Cerrar();
   }
   EncajaAlAbrirse("SelecListadosForm");
   barra->ListadosAlumnos->trigger();

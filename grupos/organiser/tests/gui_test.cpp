@@ -316,8 +316,8 @@ class VentanaOrganizador : public EntornoGrupos {
 
   // One block of twelve subjects in twelve bands, one group, three students taking them all,
   // placed one by one (divisions of one place); the last subject has one division that takes
-  // one student of the group: the second student tries the 12! orderings of the block (some
-  // minutes) before it fails.
+  // one student of the group: the second and third students fit nowhere, and the run searches
+  // for them in every attempt before it ends.
   void BloqueGrande(const std::string& carpeta) {
     NuevaCarpeta(carpeta);
     AgregarFilas(AliasGrupos, "cursos", {{{"N", 1}, {"ABREV", "E1"}, {"TNC", kTNC}, {"NGRUP", 1}, {"MAXALUM", 30}}});

@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 #include "grupos/data/tests/entorno_grupos.h"
@@ -571,6 +573,81 @@ TEST_F(Organizador, CuentasFueraDeCapacidadSeRechazanAlCargar) {
   }
 }
 
+// Each capacity of the organiser at its limit and one past it: at the limit the course is
+// loaded and the window opens; one past, the course is refused with the message naming the
+// count and the capacity, and the window stays shut.
+TEST_F(Organizador, CadaCapacidadAlLimiteYUnoMas) {
+  // The fixture's course has 2 subject names, 1 course row, 3 course subjects, 12 students
+  // (8 of FRA, 4 of ALE) and 2 groups; each case brings one count to n.
+  auto editar = [](const char* tabla, const char* campo, const char* valor, const char* cambiado, int n) {
+    TTablaGrupos t(tabla);
+    ASSERT_TRUE(t.Locate(campo, {plataforma::Valor(valor)}));
+    t.Edit();
+    t.Poner(cambiado, n);
+    t.Post();
+  };
+  auto filas = [](int desde, int hasta, const std::function<Fila(int)>& fila) {
+    std::vector<Fila> v;
+    for (int i = desde; i < hasta; ++i) v.push_back(fila(i));
+    return v;
+  };
+  auto codigo = [](int i) {
+    char c[5];
+    std::snprintf(c, sizeof c, "X%03d", i);
+    return std::string(c);
+  };
+  const struct {
+    const char* capacidad;
+    int limite;
+    std::function<void(int)> llevarA;
+    std::string mensaje;  // for limite + 1
+  } casos[] = {
+      {"nombres de asignaturas", kMaxNombresOrg,
+       [&](int n) {
+         AgregarFilas(AliasGrupos, "nomasg", filas(2, n, [&](int i) { return Fila{{"N", i + 1}, {"ABREV", codigo(i)}}; }));
+       },
+       "Hay 401 nombres de asignaturas y el organizador admite hasta 400. Imposible generar."},
+      {"cursos", kMaxCursosOrg,
+       [&](int n) { AgregarFilas(AliasGrupos, "cursos", filas(1, n, [](int) { return Curso(2, 6); })); },
+       "Hay 11 cursos de clave 1ESO2 y el organizador admite hasta 10. Imposible generar."},
+      {"asignaturas del curso", kMaxAsigCursoOrg,
+       [&](int n) {
+         AgregarFilas(AliasGrupos, "asigcur",
+                      filas(3, n, [&](int i) { return AsigCur(codigo(i), true, 1, 1, 6, 1, 2, 1); }));
+       },
+       "El curso tiene 101 asignaturas y el organizador admite hasta 100. Imposible generar."},
+      {"alumnos", kMaxAlumnosOrg, [&](int n) { editar("tipos2", "ASIG2", "FRA", "NALUM", n - 4); },
+       "El curso tiene 601 alumnos en los tipos y el organizador admite hasta 600. Imposible generar."},
+      {"grupos", kMaxGruposOrg, [&](int n) { editar("cursos", "ABREV", "E1", "NGRUP", n); },
+       "El curso tiene 63 grupos y el organizador admite hasta 62. Imposible generar."},
+      {"divisiones", kMaxDivisionesOrg, [&](int n) { editar("asigcur", "ASIG", "FRA", "NDIV", n); },
+       "La asignatura FRA tiene 63 divisiones y el organizador admite hasta 62. Imposible generar."},
+  };
+  int carpeta = 0;
+  for (const auto& c : casos)
+    for (int n : {c.limite, c.limite + 1}) {
+      SCOPED_TRACE(std::string(c.capacidad) + " " + std::to_string(n));
+      NuevaCarpeta("Limite" + std::to_string(++carpeta));
+      FrancesYAleman();
+      TTiposTrabajo w(kTNC);
+      Preparar(w);
+      c.llevarA(n);
+      bool abierta = false;
+      MostrarFormOrganizar = [&] { abierta = true; };
+      DialogosGuion guion;
+      EXPECT_EQ(OrganizarAutomatico(), 0);  // no run is started in either case
+      if (n == c.limite) {
+        EXPECT_TRUE(abierta);
+        EXPECT_TRUE(guion.Preguntas().empty()) << guion.Preguntas()[0].texto;
+      } else {
+        EXPECT_FALSE(abierta);
+        ASSERT_EQ(guion.Preguntas().size(), 1u);
+        EXPECT_EQ(guion.Preguntas()[0].texto, c.mensaje);
+        EXPECT_EQ(guion.Preguntas()[0].icono, plataforma::Icono::Aviso);
+      }
+    }
+}
+
 // A run whose keys cannot be allocated ("MEMORIA INSUFICIENTE EN ASIGNACLAV 4": a course of
 // 30,000 groups and subjects of 30,000 divisions, within a bounded address space) places
 // nobody and saves nothing: the earlier result stays.
@@ -627,4 +704,184 @@ TEST_F(ResultadoOrganizador, EscrituraFallidaDejaElResultadoAnterior) {
   for (const std::string& n : Columna(AliasGrupos, "tipgrup", "NALUM")) enGrupo += std::stoi(n);
   EXPECT_EQ(enGrupo, 12);
   EXPECT_EQ(Resultado().size(), antes_.size());
+}
+
+// ---------------------------------------------------------------------------------------
+// Students placed by hand, then "No colocados"
+
+namespace {
+
+// A course of 24 students in two groups of 12 with two option blocks of one band each:
+// languages (FRA, ALE) and arts (MUS, INF), two divisions of 6 each; six students of every
+// pair. Or, with dosBandas, one block of two subjects of four in two bands (the pairs FIS and
+// QUI, QUI and BIO, BIO and ECO, eight students each), three divisions of 6 each.
+class ColocadosAMano : public Organizador {
+ protected:
+  void Curso(const std::string& carpeta, bool dosBandas) {
+    NuevaCarpeta(carpeta);
+    AgregarFilas(AliasGrupos, "cursos", {::Curso(2, 12)});
+    std::vector<std::vector<const char*>> pares;
+    std::vector<Fila> asigs{AsigCur("MAT", false, 2)};
+    if (dosBandas) {
+      for (const char* a : {"FIS", "QUI", "BIO", "ECO"}) asigs.push_back(AsigCur(a, true, 1, 3, 6, 3, 1, 2));
+      pares = {{"FIS", "QUI"}, {"QUI", "BIO"}, {"BIO", "ECO"}};
+    } else {
+      for (const char* a : {"FRA", "ALE"}) asigs.push_back(AsigCur(a, true, 1, 2, 6, 2, 1, 1));
+      for (const char* a : {"MUS", "INF"}) asigs.push_back(AsigCur(a, true, 1, 2, 6, 2, 2, 1));
+      pares = {{"FRA", "MUS"}, {"FRA", "INF"}, {"ALE", "MUS"}, {"ALE", "INF"}};
+    }
+    AgregarFilas(AliasGrupos, "asigcur", asigs);
+    std::vector<Fila> alumnos;
+    int n = 1;
+    for (const auto& par : pares)
+      for (int i = 0; i < 24 / static_cast<int>(pares.size()); ++i, ++n)
+        alumnos.push_back(Alumno(n, "Al" + std::to_string(n), kTNC, {"MAT", par[0], par[1]}));
+    AgregarFilas(AliasGrupos, "alum", alumnos);
+  }
+
+  // One run of the organiser in a mode, as the workbench does it.
+  static void Organizar(TTiposTrabajo& w, const char* modo) {
+    MostrarFormOrganizar = [modo] {
+      ModoOrg = modo;
+      if (ModoOrg == "todos") OrganizarTodos();
+      else OrganizarNoColocados();
+    };
+    TNCOrg = kTNC;
+    if (w.Organizar({})) w.CargarTiposTrabajo();
+    MostrarFormOrganizar = nullptr;
+    w.ComponerTextosTipos();
+    w.AsignarGruposAlumnos(true);
+    w.RehacerConexiones();
+  }
+
+  // The N of the rows of a work table (of a group, for tipgrup2) holding both subjects.
+  static std::vector<int> FilasCon(const char* tabla, const std::string& grupo, const std::string& a,
+                                   const std::string& b) {
+    std::vector<int> filas;
+    TTablaGrupos t(tabla, "N");
+    for (t.First(); !t.Eof(); t.Next()) {
+      const std::vector<std::string> asigs = AsignaturasFila(t);
+      if ((grupo.empty() || t.Txt("GRUPO") == grupo) && std::count(asigs.begin(), asigs.end(), a) &&
+          std::count(asigs.begin(), asigs.end(), b))
+        filas.push_back(t.Ent("N"));
+    }
+    return filas;
+  }
+
+  // The classes (subject and division) of a block in a group over the rows of tipgrup2, and
+  // the connections they carry ("" for a class without one).
+  static void Bloque(const std::string& grupo, const std::set<std::string>& bloque, std::set<std::string>& clases,
+                     std::set<std::string>& conexiones) {
+    TTablaGrupos t("tipgrup2", "N");
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (t.Txt("GRUPO") != grupo || t.Ent("NALUM") == 0) continue;
+      for (int k = 1; k <= 20; ++k)
+        if (bloque.count(t.Txt(Campo("ASIG", k)))) {
+          clases.insert(t.Txt(Campo("ASIG", k)) + "." + t.Txt(Campo("DIV", k)));
+          conexiones.insert(t.Txt(Campo("CON", k)));
+        }
+    }
+  }
+};
+
+}  // namespace
+
+// Organised with "Todos"; group B moved back to the types; the students of its first type placed
+// by hand (no divisions, no connections) into B again, or into A beside the students the
+// organiser put there. "No colocados" places the others and leaves the hand-placed students
+// as they were, and each block of one band is taught in one band in each group.
+TEST_F(ColocadosAMano, NoColocadosLosDejaComoEstanConUnaConexionPorBloqueYGrupo) {
+  for (const bool dosBandas : {false, true})
+    for (const char* destino : {"B", "A"}) {
+      SCOPED_TRACE(std::string(dosBandas ? "dos bandas " : "una banda ") + destino);
+      DialogosGuion guion;
+      Curso(std::string("Datos") + destino + (dosBandas ? "2" : "1"), dosBandas);
+      TTiposTrabajo w(kTNC);
+      w.CargarTiposTrabajo();
+      Preparar(w);
+      Organizar(w, "todos");
+      auto sinColocar = [] {
+        int n = 0;
+        for (const std::string& v : Columna(AliasGrupos, "tipos2", "NALUM")) n += std::stoi(v);
+        return n;
+      };
+      ASSERT_EQ(sinColocar(), 0);
+      const std::vector<int> b = FilasCon("tipgrup2", "B", "MAT", "MAT");
+      ASSERT_FALSE(b.empty());
+      ASSERT_TRUE(w.TrasladarGrupo(b[0], w.AlumnosDeGrupo(b[0])));
+      // The first type of B's students that the group they go to does not hold.
+      int tipo = -1, aMano = 0;
+      std::string primera, segunda;
+      {
+        TTablaGrupos t("tipos2", "N");
+        for (t.First(); !t.Eof() && tipo < 0; t.Next())
+          if (t.Ent("NALUM") > 0 && FilasCon("tipgrup2", destino, t.Txt("ASIG1"), t.Txt("ASIG2")).empty()) {
+            tipo = t.Ent("N");
+            aMano = t.Ent("NALUM");
+            primera = t.Txt("ASIG1");
+            segunda = t.Txt("ASIG2");
+          }
+      }
+      ASSERT_GT(aMano, 0);
+      ASSERT_TRUE(w.TrasladarSubtipo(tipo, aMano, destino));
+      w.ComponerTextosTipos();
+      w.AsignarGruposAlumnos(true);
+      w.RehacerConexiones();
+      ASSERT_EQ(FilasCon("tipgrup2", destino, primera, segunda).size(), 1u);
+
+      Organizar(w, "nocol");
+      EXPECT_EQ(sinColocar(), 0);
+      // The students placed by hand: where they were put, without divisions.
+      const std::vector<int> mano = FilasCon("tipgrup2", destino, primera, segunda);
+      ASSERT_EQ(mano.size(), 1u);
+      {
+        TTablaGrupos t("tipgrup2", "N");
+        ASSERT_TRUE(t.Locate("N", {plataforma::Valor(mano[0])}));
+        EXPECT_EQ(t.Ent("NALUM"), aMano);
+        for (int k = 1; k <= 20; ++k) EXPECT_EQ(t.Txt(Campo("DIV", k)), "") << t.Txt(Campo("ASIG", k));
+      }
+      // A block of one band taught to two classes or more of a group is one connection there.
+      if (!dosBandas)
+        for (const char* g : {"A", "B"})
+          for (const std::set<std::string>& bloque :
+               {std::set<std::string>{"FRA", "ALE"}, std::set<std::string>{"MUS", "INF"}}) {
+            std::set<std::string> clases, conexiones;
+            Bloque(g, bloque, clases, conexiones);
+            EXPECT_EQ(conexiones.size(), 1u) << g << " " << *bloque.begin();
+            if (clases.size() > 1) EXPECT_FALSE(conexiones.count("")) << g << " " << *bloque.begin();
+          }
+      EXPECT_TRUE(guion.Inesperadas().empty());
+    }
+}
+
+// A block of n subjects in n bands, one group, three students taking them all; the divisions
+// take one student each and the last subject one student of the group: the first student is
+// placed, the other two fit nowhere, and the run ends by itself (no Parar) with them unplaced,
+// however large the block.
+TEST_F(Organizador, BloqueQueNoCabeTerminaSinParar) {
+  for (int n : {8, 12, 20}) {
+    SCOPED_TRACE(n);
+    NuevaCarpeta("Bloque" + std::to_string(n));
+    AgregarFilas(AliasGrupos, "cursos", {Curso(1, 30)});
+    std::vector<std::string> asigs;
+    std::vector<Fila> filas;
+    for (int i = 1; i <= n; ++i) {
+      asigs.push_back("C" + std::to_string(i));
+      Fila f = i < n ? AsigCur(asigs.back(), true, 1, 3, 1, 3, 1, n) : AsigCur(asigs.back(), true, 1, 1, 30, 1, 1, n);
+      if (i == n) f.push_back({"NMAXAL1", 1});
+      filas.push_back(f);
+    }
+    AgregarFilas(AliasGrupos, "asigcur", filas);
+    AgregarFilas(AliasGrupos, "alum", {Alumno(1, "A", kTNC, asigs), Alumno(2, "B", kTNC, asigs), Alumno(3, "C", kTNC, asigs)});
+    TTiposTrabajo w(kTNC);
+    Preparar(w);
+    ASSERT_EQ(AsigsCuentaOrg.size(), static_cast<std::size_t>(n));
+    MostrarFormOrganizar = [] {
+      ModoOrg = "todos";
+      OrganizarTodos();
+    };
+    EXPECT_EQ(OrganizarAutomatico(), 1);
+    EXPECT_EQ(Columna(AliasGrupos, "tipgrup", "NALUM"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Columna(AliasGrupos, "tipos", "NALUM"), (std::vector<std::string>{"0", "2"}));
+  }
 }

@@ -14,6 +14,7 @@
 #include "grupos/organiser/gui/organizar_form.h"
 #include "grupos/organiser/gui/tipos_form.h"
 #include "platform/dialogos.h"
+#include "platform/gui/tests/pintura_prueba.h"
 #include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/tests/dialogo_modal.h"
 #include "platform/texto.h"
@@ -185,6 +186,10 @@ TEST_F(VentanasOrganizador, ElEditorDeTiposGuardaLoEditadoEnLaRejilla) {
     EXPECT_EQ(plataforma::ACp1252(e->windowTitle()), "Edición de tipos en grupos");
     plataforma::RejillaDatos& g = *e->Rejilla;
     ASSERT_EQ(g.model()->rowCount(), 1);
+    // One heading over the subject columns, each titled by its number.
+    EXPECT_EQ(plataforma::ACp1252(e->LabCabecera->text()), "ASIGNATURAS");
+    EXPECT_EQ(g.model()->headerData(g.ColumnaDeCampo("ASIG1"), Qt::Horizontal).toString(), QStringLiteral("1"));
+    EXPECT_EQ(g.model()->headerData(g.ColumnaDeCampo("ASIG20"), Qt::Horizontal).toString(), QStringLiteral("20"));
     plataforma::pruebas::TeclearCelda(g, 0, "NALUM", "5");
     // A click on the box ticks it.
     plataforma::pruebas::PulsarCelda(g, 0, "REPITE");
@@ -251,5 +256,79 @@ TEST_F(VentanasOrganizador, ElEditorDeTiposEnGruposLlevaDivisionYConexionALosAlu
   EXPECT_NE(std::find(divisiones.begin(), divisiones.end(), "FRA .z"), divisiones.end());
   const std::vector<std::string> conexiones = Columna(AliasGrupos, "conex", "CON");
   EXPECT_NE(std::find(conexiones.begin(), conexiones.end(), "k"), conexiones.end());
+  EXPECT_TRUE(guion_.Inesperadas().empty());
+}
+
+// The editor of the types in groups as drawn: the subject cells silver with their codes
+// readable, the division cells in the grid's own colours.
+TEST_F(VentanasOrganizador, ElEditorDeTiposEnGruposPintaDePlataLasAsignaturas) {
+  Curso("AAAAAAAA");
+  Pulsar(tipos_->BCalcularTipos);
+  Organizador([](TFormOrganizar* f) { Pulsar(f->BOrganizarTodos); });
+  AlAbrirse([](QDialog* d) {
+    auto* e = qobject_cast<TEdiTipGrupForm2*>(d);
+    ASSERT_NE(e, nullptr);
+    plataforma::RejillaDatos& g = *e->Rejilla;
+    ASSERT_EQ(g.model()->rowCount(), 1);
+    namespace pp = plataforma::pruebas;
+    const pp::ColoresDeCelda asignatura = pp::LeerColores(g, 0, "ASIG1");
+    EXPECT_EQ(asignatura.fondo, QColor(192, 192, 192));  // 12632256
+    EXPECT_GT(pp::Distancia(asignatura.tinta, asignatura.fondo), 300);
+    EXPECT_GT(asignatura.pixelesTinta, 8);
+    const QPalette::ColorGroup grupo = g.isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    EXPECT_EQ(pp::LeerColores(g, 0, "DIV1").fondo, g.palette().color(grupo, QPalette::Base));
+    Pulsar(e->BCerrar);
+  });
+  Pulsar(tipos_->BEditarTipGrup);
+  EXPECT_TRUE(guion_.Inesperadas().empty());
+}
+
+// After a run the workbench's views are filled again with no line chosen: the editor of the
+// types in groups opens on the group of the first row, not on "Todos", and its heading
+// stands once over the subject columns, each titled by its number and the letters d and c.
+// The organiser's window carries its product label.
+TEST_F(VentanasOrganizador, TrasUnaRunElEditorDeGruposMuestraUnGrupoBajoUnaCabecera) {
+  Curso("AAAAAAAAAAAAAAAA");
+  Pulsar(tipos_->BCalcularTipos);
+  Organizador([](TFormOrganizar* f) {
+    EXPECT_EQ(plataforma::ACp1252(f->fcLabel2->text()), "TEMPORIX Q-10");
+    Pulsar(f->BOrganizarTodos);
+  });
+  ASSERT_EQ(PorGrupo("tipgrup2").size(), 2u);  // groups A and B
+  ASSERT_EQ(tipos_->ODBRVTipGrup->currentItem(), nullptr);
+  const int filas = static_cast<int>(Columna(AliasGrupos, "tipgrup2", "GRUPO").size());
+  const std::string primero = Columna(AliasGrupos, "tipgrup2", "GRUPO", "N").front();
+  int filasPrimero = 0;
+  for (const std::string& g : Columna(AliasGrupos, "tipgrup2", "GRUPO")) filasPrimero += g == primero;
+  bool abierto = false;
+  AlAbrirse([&, filas](QDialog* d) {
+    auto* e = qobject_cast<TEdiTipGrupForm2*>(d);
+    ASSERT_NE(e, nullptr);
+    abierto = true;
+    plataforma::RejillaDatos& g = *e->Rejilla;
+    EXPECT_EQ(plataforma::ACp1252(e->CBMostrar->currentText()), primero);
+    EXPECT_EQ(g.model()->rowCount(), filasPrimero);
+    QAbstractItemModel* m = g.model();
+    auto titulo = [&](const char* campo) {
+      return plataforma::ACp1252(m->headerData(g.ColumnaDeCampo(campo), Qt::Horizontal).toString());
+    };
+    EXPECT_EQ(titulo("ASIG1"), "As1");
+    EXPECT_EQ(titulo("DIV1"), "d");
+    EXPECT_EQ(titulo("CON20"), "c");
+    EXPECT_EQ(titulo("ASIG20"), "As20");
+    EXPECT_EQ(plataforma::ACp1252(e->LabCabecera->text()), "ASIGNATURA - DIVISIÓN - CONEXIÓN");
+    EXPECT_TRUE(e->LabCabecera->isVisible());
+    // The heading starts over the first subject column.
+    const int x = g.viewport()->mapTo(e, QPoint(g.columnViewportPosition(g.ColumnaDeCampo("ASIG1")), 0)).x();
+    EXPECT_EQ(e->LabCabecera->x() + e->LabCabecera->indent(), x);
+    // "Todos" shows every row; the first group again only its own.
+    e->CBMostrar->setCurrentIndex(0);
+    EXPECT_EQ(g.model()->rowCount(), filas);
+    e->CBMostrar->setCurrentText(plataforma::DeCp1252(primero));
+    EXPECT_EQ(g.model()->rowCount(), filasPrimero);
+    Pulsar(e->BCerrar);
+  });
+  Pulsar(tipos_->BEditarTipGrup);
+  EXPECT_TRUE(abierto);
   EXPECT_TRUE(guion_.Inesperadas().empty());
 }

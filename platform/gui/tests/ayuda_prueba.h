@@ -3,6 +3,10 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QRect>
+#include <QTest>
+#include <QWidget>
 #include <QString>
 
 #include <filesystem>
@@ -25,6 +29,19 @@ inline void EnlazarAyuda(const std::filesystem::path& carpeta) {
 inline QString PaginaAyudaMostrada() {
   TFormAyuda* v = VentanaAyuda();
   return v && v->isVisible() ? v->PaginaActual() : QString();
+}
+
+// Waits, under a window manager, until it has framed a shown window (offscreen there is
+// no frame to wait for).
+inline void EsperarMarco(QWidget* ventana) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  QTest::qWaitFor([ventana] { return ventana->frameGeometry() != ventana->geometry(); }, 5000);
+}
+
+// A rectangle as a fault names it.
+inline std::string Rect(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
 }
 
 // Closes the help window between cases, so that each one sees its own page opened.

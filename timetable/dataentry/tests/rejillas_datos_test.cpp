@@ -26,6 +26,7 @@
 #include "platform/dbase/dbase.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
+#include "platform/gui/tests/pintura_prueba.h"
 #include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/marco_datos.h"
@@ -416,6 +417,41 @@ TEST_F(RejillasDatos, CadaTituloYValorCabeEnSuColumna) {
       EXPECT_EQ(pruebas::CeldasCortadas(*g), Vs{});
     }
   }
+}
+
+// The lines grid as drawn: a row selected with Ctrl+click in blue with white text (its
+// current cell readable too), a subject's cell in the subject's colours and a connection's
+// number in the connection's.
+TEST_F(RejillasDatos, LasFilasSeleccionadasYLosColoresSeVen) {
+  Mostrar();
+  M()->CambiarPestana(M()->TabAsig);
+  plataforma::RejillaDatos* g = M()->DBGridAsig;
+  pruebas::TeclearCelda(*g, Fila(g, "ASIG", "MAT"), "NCON", "1");
+  NombresAsig[0].COLORFONDO = 0x00FFFF;  // MAT: yellow, red text (low byte red)
+  NombresAsig[0].COLORFUENT = 0x0000FF;
+  Conexiones[1].Color = 0x00C000;  // green, black text
+  Conexiones[1].ColorTexto = 0;
+  const int len = Fila(g, "ASIG", "LEN"), mat = Fila(g, "ASIG", "MAT");
+  const QModelIndex celda = g->model()->index(len, g->ColumnaDeCampo("GRUP"));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(celda).center());
+  ASSERT_TRUE(g->FilaSeleccionada(len));
+  struct Caso {
+    int fila;
+    const char* campo;
+    QColor fondo, texto;
+  };
+  for (const Caso& c : {Caso{len, "PROF", QColor(0, 0, 255), Qt::white}, Caso{len, "SESI", QColor(0, 0, 255), Qt::white},
+                        Caso{mat, "ASIG", QColor(255, 255, 0), QColor(255, 0, 0)},
+                        Caso{mat, "NCON", QColor(0, 192, 0), Qt::black}}) {
+    SCOPED_TRACE(std::to_string(c.fila) + " " + c.campo);
+    const pruebas::ColoresDeCelda leidos = pruebas::LeerColores(*g, c.fila, c.campo);
+    EXPECT_EQ(leidos.fondo, c.fondo);
+    EXPECT_LT(pruebas::Distancia(leidos.tinta, c.texto), 120) << leidos.tinta.name().toStdString();
+    EXPECT_GT(leidos.pixelesTinta, 8);
+  }
+  const pruebas::ColoresDeCelda actual = pruebas::LeerColores(*g, len, "GRUP");
+  EXPECT_GT(pruebas::Distancia(actual.tinta, actual.fondo), 300);
+  EXPECT_GT(actual.pixelesTinta, 8);
 }
 
 }  // namespace

@@ -188,8 +188,7 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget* owner) : QDialog(owner) {
   cuerpo->addLayout(creados);
   capa->addLayout(cuerpo, 1);
 
-  TFiltroMedias::Instalar(this);
-  TFiltroMedias::Instalar(DBGridAsigGrup);
+  DBGridAsigGrup->KeyPress = [](const std::string&, char& tecla) { TeclaMediaHora(tecla); };
   for (QPushButton* b : {BCrearGrupo, BSalir}) b->setAutoDefault(false);
   // The subject and the teacher are picked from the data set's lists (code and name shown);
   // a code the list lacks may still be typed.

@@ -1,13 +1,8 @@
 #include "timetable/departments/gui/pestana_depart.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QTimer>
@@ -126,33 +121,35 @@ TPanelDepart::TPanelDepart(TMarcoDatos* marco, QWidget* padre) : QWidget(padre),
     if (aviso == plataforma::Aviso::Fila) DataSourceDepartDataChange();
   });
 
-  // The planning grid: its editors, the half-hour key, and its enter and exit.
+  // The planning grid: its pick lists, the half-hour key, and its enter and exit.
   if (RejillaDatos* plan = marco_->DBGridAsigDepart) {
-    plan->CrearEditor = [this](const std::string& campo, QWidget* padre) { return EditorColumna(campo, padre); };
-    TFiltroMedias::Instalar(plan, [plan] {
-      const std::string campo = plan->CampoDeColumna(plan->currentIndex().column());
-      return campo == "NHORAS" || campo == "SESI";
-    });
+    FijarListas(plan);
+    plan->KeyPress = [](const std::string& campo, char& tecla) {
+      if (campo == "NHORAS" || campo == "SESI") TeclaMediaHora(tecla);
+    };
   }
   connect(qApp, &QApplication::focusChanged, this, &TPanelDepart::FocoCambiado);
 }
 
-QWidget* TPanelDepart::EditorColumna(const std::string& campo, QWidget* padre) {
-  if (!DataMod) return nullptr;
-  if (campo == "MARCA" || campo == "PROFINDET") return new QCheckBox(padre);
-  if (campo == "TIPO") return Nombrado(ListaFija(padre, {" ", "G", "B"}), "wwDBComboBoxTipoHora3");
-  if (campo == "ASIG") {
-    plataforma::Tabla* nombres = marco_->wwDBLookupComboDlgNomAsg2Enter();
-    return nombres ? Nombrado(ListaConsulta(padre, *nombres, "ABREV", "NOMBRE"), "wwDBLookupComboDlgNomAsg2") : nullptr;
+// The subject by the row's level and course, the teachers of the department shown in each
+// teacher column, the hour type among its three letters. The check boxes are the grid's own.
+void TPanelDepart::FijarListas(RejillaDatos* plan) {
+  plan->FijarLista("TIPO", {.fijos = {" ", "G", "B"}, .libre = false, .componente = "wwDBComboBoxTipoHora3"});
+  plan->FijarLista("ASIG", {.origen = [this]() -> plataforma::Tabla* {
+                              return DataMod ? marco_->wwDBLookupComboDlgNomAsg2Enter() : nullptr;
+                            },
+                            .componente = "wwDBLookupComboDlgNomAsg2"});
+  for (int k = 1; k <= 10; ++k) {
+    const std::string pr = "PR" + std::to_string(k);
+    plan->FijarLista(pr, {.origen = [plan, pr]() -> plataforma::Tabla* {
+                            if (!DataMod) return nullptr;
+                            if (wwDBLookupComboDlgProfes3Enter(plan->ColumnaDeCampo(pr) + 1, std::string()) != pr)
+                              return nullptr;
+                            transferencia::Abrir(D().TablaProfList);
+                            return &D().TablaProfList;
+                          },
+                          .componente = "wwDBLookupComboDlgProfes3"});
   }
-  const RejillaDatos* plan = marco_->DBGridAsigDepart;
-  const std::string pr = wwDBLookupComboDlgProfes3Enter(plan ? plan->ColumnaDeCampo(campo) + 1 : -1, std::string());
-  if (!pr.empty() && pr == campo) {
-    // The teachers of the department shown (the tab restricts the list).
-    transferencia::Abrir(D().TablaProfList);
-    return Nombrado(ListaConsulta(padre, D().TablaProfList, "ABREV", "NOMBRE"), "wwDBLookupComboDlgProfes3");
-  }
-  return nullptr;
 }
 
 std::string TPanelDepart::wwDBLookupComboDlgProfes3Enter(int columna, const std::string& actual) {
@@ -336,41 +333,14 @@ void TPanelDepart::MEnviaraDepartClick() {
 // ---------------------------------------------------------------------------------------
 // "Buscar departamento"
 
-TFormBuscarDepart::TFormBuscarDepart(QWidget* owner) : QDialog(owner) {
+TFormBuscarDepart::TFormBuscarDepart(QWidget* owner) : DialogoBuscar(owner, "Buscar departamento") {
   setObjectName(QStringLiteral("wwSearchDialogDepart"));
-  setWindowTitle(DeCp1252("Buscar departamento"));
-  auto* capa = new QVBoxLayout(this);
-  EBuscar = Nombrado(new QLineEdit(this), "EBuscar");
-  capa->addWidget(EBuscar);
-  LBDepart = Nombrado(new QListWidget(this), "LBDepart");
-  capa->addWidget(LBDepart, 1);
-  auto* botones = new QHBoxLayout;
-  BOK = Componente<QPushButton>(this, "BOK", "Aceptar");
-  BCancelar = Componente<QPushButton>(this, "BCancelar", "Cancelar");
-  botones->addStretch(1);
-  botones->addWidget(BOK);
-  botones->addWidget(BCancelar);
-  capa->addLayout(botones);
-  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(LBDepart, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-  // Typing moves to the first department that starts with the text.
-  connect(EBuscar, &QLineEdit::textChanged, this, [this](const QString& texto) {
-    const auto halladas = LBDepart->findItems(texto, Qt::MatchStartsWith);
-    if (!halladas.isEmpty()) LBDepart->setCurrentItem(halladas.first());
-  });
-
   if (!DataMod) return;
   plataforma::Tabla t(D().TablaDepart.DatabaseName, D().TablaDepart.TableName);
   t.Open();
   t.SetIndexName("DEP");
-  for (t.First(); !t.Eof(); t.Next()) LBDepart->addItem(DeCp1252(t.FieldByName("DEP").AsString()));
-  if (LBDepart->count() > 0) LBDepart->setCurrentRow(0);
-}
-
-std::string TFormBuscarDepart::Elegido() const {
-  const QListWidgetItem* item = LBDepart->currentItem();
-  return item ? ACp1252(item->text()) : std::string();
+  t.First();
+  Llenar(t, "DEP", {{"DEP", "Departamento"}});
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,14 +5,13 @@
 // The tab's behaviour reaches the frame through ServiciosMarcoDatos (InstalarDepartamentos).
 #pragma once
 
-#include <QDialog>
 #include <QWidget>
 
 #include <string>
 
+#include "platform/gui/buscar.h"
+
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
 class TMarcoDatos;
 namespace plataforma {
@@ -45,9 +44,6 @@ class TPanelDepart : public QWidget {
   // The teacher lookup's field for a grid column counted with the row indicator as 0
   // (13 PR1, 16 PR2 ... 40 PR10); another column keeps actual.
   static std::string wwDBLookupComboDlgProfes3Enter(int columna, const std::string& actual);
-  // The editor of a planning column: check boxes, the subject and teacher lookups, the list
-  // of TIPO; null for a plain cell.
-  QWidget* EditorColumna(const std::string& campo, QWidget* padre);
 
   QLabel *LDepartDepart2 = nullptr, *LNumProfDepart2 = nullptr, *LTotalHorasDepart2 = nullptr;
   plataforma::NavegadorDatos* wwDBNavigator4 = nullptr;
@@ -62,23 +58,19 @@ class TPanelDepart : public QWidget {
   void MostrarDepartamento();
   void EscucharCampos();
   void FocoCambiado(QWidget* antes, QWidget* ahora);
+  void FijarListas(plataforma::RejillaDatos* plan);
 
   TMarcoDatos* marco_;
   bool filaEditada_ = false;
   int suscripcion_ = 0;
 };
 
-// "Buscar departamento": the departments of Depart.dbf, one chosen with OK.
-class TFormBuscarDepart : public QDialog {
+// "Buscar departamento": the departments of Depart.dbf, one chosen with OK (Elegido, its DEP).
+class TFormBuscarDepart : public plataforma::DialogoBuscar {
   Q_OBJECT
 
  public:
   explicit TFormBuscarDepart(QWidget* owner = nullptr);
-  std::string Elegido() const;  // DEP of the chosen row, empty when none
-
-  QLineEdit* EBuscar = nullptr;
-  QListWidget* LBDepart = nullptr;
-  QPushButton *BOK = nullptr, *BCancelar = nullptr;
 };
 
 // The department hooks of the data frame (with the buttons that add teachers, rooms and

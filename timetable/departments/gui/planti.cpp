@@ -21,6 +21,7 @@
 #include "platform/dialogos.h"
 #include "platform/estado.h"
 #include "platform/gui/ayuda.h"
+#include "platform/gui/buscar.h"
 #include "platform/gui/componentes.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
@@ -236,7 +237,7 @@ TMarcoPlanti::TMarcoPlanti(QWidget* owner) : QDialog(owner) {
     g->BajarAnade = true;
   }
   for (QAction* a : {MInsertar, MSuprimirLinea}) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  TFiltroMedias::Instalar(DBGridAsigCurPl);
+  DBGridAsigCurPl->KeyPress = [](const std::string&, char& tecla) { TeclaMediaHora(tecla); };
   DBGridNomAsgPl->CrearEditor = [](const std::string& campo, QWidget* padre) -> QWidget* {
     if (campo != "POND") return nullptr;
     auto* spin = new QSpinBox(padre);
@@ -586,8 +587,8 @@ void TMarcoPlanti::Buscar() {
   if (d.TablaNivCurPlList.Active()) d.TablaNivCurPlList.Refresh();
   const std::string actual = c.IsEmpty() ? std::string() : c.FieldByName("NIVCUR").AsString();
   std::string elegido;
-  if (!ElegirFila(this, Idioma("SCurso", "Curso"), d.TablaNivCurPlList, "NIVCUR",
-                  {{"NIVCUR", "Nivel/Curso"}, {"NIVEL", "Nivel"}, {"CURSO", "Curso"}}, actual, elegido))
+  if (!plataforma::ElegirFila(this, Idioma("SCurso", "Curso"), d.TablaNivCurPlList, "NIVCUR",
+                              {{"NIVCUR", "Nivel/Curso"}, {"NIVEL", "Nivel"}, {"CURSO", "Curso"}}, actual, elegido))
     return;
   c.Locate("NIVCUR", {plataforma::Valor(elegido)});
 }

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "platform/dbase/dbase.h"
+#include "platform/gui/buscar.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
 #include "platform/gui/tests/rejilla_prueba.h"
@@ -330,7 +330,7 @@ TEST_F(ConPlantillas, LasRejillasSeEscribenComoUnUsuario) {
     ASSERT_EQ(cursos.FieldByName("NIVCUR").AsString(), "BAC2");
     int filas = 0;
     AlAbrirse([&](QDialog* b) {
-      auto* buscar = qobject_cast<TDialogoBuscar*>(b);
+      auto* buscar = qobject_cast<plataforma::DialogoBuscar*>(b);
       ASSERT_NE(buscar, nullptr);
       filas = buscar->LFilas->topLevelItemCount();
       EXPECT_EQ(buscar->LFilas->columnCount(), 3);
@@ -715,19 +715,48 @@ TEST_F(ConPlantillas, LaRejillaDeDepartamentosEditaConListasYCasillas) {
   auto* panel = marco->TabDepart->findChild<TPanelDepart*>();
   ASSERT_NE(panel, nullptr);
   plataforma::RejillaDatos* plan = marco->DBGridAsigDepart;
-  ASSERT_TRUE(plan->CrearEditor);
-  QWidget padre;
-  auto* asig = qobject_cast<QComboBox*>(plan->CrearEditor("ASIG", &padre));
-  ASSERT_NE(asig, nullptr);
-  EXPECT_NE(asig->findData(QStringLiteral("MAT")), -1);
-  auto* prof = qobject_cast<QComboBox*>(plan->CrearEditor("PR3", &padre));
-  ASSERT_NE(prof, nullptr);
-  EXPECT_NE(prof->findData(QStringLiteral("P1")), -1);
-  auto* tipo = qobject_cast<QComboBox*>(plan->CrearEditor("TIPO", &padre));
-  ASSERT_NE(tipo, nullptr);
-  EXPECT_EQ(tipo->count(), 3);
-  EXPECT_NE(qobject_cast<QCheckBox*>(plan->CrearEditor("MARCA", &padre)), nullptr);
-  EXPECT_EQ(plan->CrearEditor("NHORAS", &padre), nullptr);
+  // The editor each cell of the first row opens: the subject and teacher lookups with their
+  // codes, the three hour types, a plain edit for the hours; the active mark is a check box.
+  auto abrir = [plan](const char* campo) -> QWidget* {
+    const QModelIndex celda = plan->model()->index(0, plan->ColumnaDeCampo(campo));
+    plan->setCurrentIndex(celda);
+    plan->edit(celda);
+    return plataforma::pruebas::EditorAbierto(*plan);
+  };
+  auto cerrar = [plan] {
+    if (QWidget* abierto = plataforma::pruebas::EditorAbierto(*plan))
+      QTest::keyClick(plataforma::pruebas::DestinoTeclas(abierto), Qt::Key_Escape);
+    QApplication::processEvents();
+  };
+  ventana->show();
+  const struct {
+    const char* campo;
+    const char* componente;  // the combo's name; null: a plain edit
+    const char* codigo;      // a code its list holds
+    int items;               // how many, when fixed
+    bool libre;
+  } celdas[] = {{"ASIG", "wwDBLookupComboDlgNomAsg2", "MAT", -1, true},
+                {"PR3", "wwDBLookupComboDlgProfes3", "P1", -1, true},
+                {"TIPO", "wwDBComboBoxTipoHora3", "G", 3, false},
+                {"NHORAS", nullptr, nullptr, -1, true}};
+  for (const auto& c : celdas) {
+    SCOPED_TRACE(c.campo);
+    QWidget* abierto = abrir(c.campo);
+    ASSERT_NE(abierto, nullptr);
+    if (!c.componente) {
+      EXPECT_NE(qobject_cast<QLineEdit*>(abierto), nullptr);
+    } else {
+      auto* lista = qobject_cast<QComboBox*>(abierto);
+      ASSERT_NE(lista, nullptr);
+      EXPECT_EQ(lista->objectName().toStdString(), c.componente);
+      EXPECT_NE(lista->findData(QString::fromLatin1(c.codigo)), -1);
+      if (c.items >= 0) EXPECT_EQ(lista->count(), c.items);
+      EXPECT_EQ(lista->isEditable(), c.libre);
+    }
+    cerrar();
+  }
+  const QModelIndex marca = plan->model()->index(0, plan->ColumnaDeCampo("MARCA"));
+  EXPECT_TRUE(plan->model()->flags(marca) & Qt::ItemIsUserCheckable);
   const struct {
     int columna;
     const char* campo;
@@ -747,16 +776,31 @@ TEST_F(ConPlantillas, LaRejillaDeDepartamentosEditaConListasYCasillas) {
   EXPECT_EQ(t.FieldByName("ASIG").AsString(), "MAT");
 }
 
-// A typed double quote is the half-hour mark, where the hours and sessions are typed.
-TEST(FiltroMedias, UnaComillaEsMediaHoraDondeSeEscribenHoras) {
-  for (const bool horas : {true, false}) {
-    QLineEdit edicion;
-    TFiltroMedias::Instalar(&edicion, [horas] { return horas; });
-    for (const char* tecla : {"3", "\""}) {
-      QKeyEvent evento(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(tecla));
-      QApplication::sendEvent(&edicion, &evento);
-    }
-    EXPECT_EQ(ACp1252(edicion.text()), horas ? "3\xBD" : "3\"");
+// A typed double quote is the half-hour mark where the hours and sessions are typed in the
+// department plan; elsewhere in it, it stays a quote.
+TEST_F(ConPlantillas, UnaComillaEsMediaHoraDondeSeEscribenHoras) {
+  TwwTable& d = DataMod->TablaDepart;
+  d.Open();
+  d.Append();
+  d.FieldByName("DEP").SetAsString("CIENCIAS");
+  d.Post();
+  d.Close();
+  TMarcoDatos* marco = Marco();
+  ventana->show();
+  marco->CambiarPestana(marco->TabDepart);
+  plataforma::RejillaDatos* plan = marco->DBGridAsigDepart;
+  QApplication::setActiveWindow(plan->window());
+  TwwTable& t = DataMod->TablaAsigDepart;
+  ASSERT_EQ(t.RecordCount(), 1);  // the department's first row
+  const struct {
+    const char* campo;
+    const char* tecleado;
+    const char* guardado;
+  } casos[] = {{"NHORAS", "3\"", "3\xBD"}, {"SESI", "1\"1", "1\xBD" "1"}, {"GRUPOS", "A\"", "A\""}};
+  for (const auto& c : casos) {
+    plataforma::pruebas::TeclearCelda(*plan, 0, c.campo, c.tecleado);
+    t.First();
+    EXPECT_EQ(t.FieldByName(c.campo).AsString(), c.guardado) << c.campo;
   }
 }
 

@@ -186,6 +186,14 @@ void TFormAsistenteGenerar::MostrarPasoGenerar() {
     }
     opcionSesion(RBMoverEditada, captions_[5], SesionEditada, Colocada(SesionEditada));
     opcionSesion(RBMoverActual, captions_[6], SesionActual, Colocada(SesionActual));
+    // A greyed option stays unchosen: the page opens on placing the unplaced sessions, or
+    // without any on moving those that break the criteria (both keep the timetable).
+    QRadioButton* elegida = nullptr;
+    for (QRadioButton* r : {RBPonerTodas, RBPonerNoColocadas, RBPonerEditada, RBPonerActual, RBMoverNoCondic,
+                            RBMoverMarcadas, RBMoverEditada, RBMoverActual})
+      if (r->isChecked()) elegida = r;
+    if (!elegida || !elegida->isEnabled())
+      (RBPonerNoColocadas->isEnabled() ? RBPonerNoColocadas : RBMoverNoCondic)->setChecked(true);
   } else if (Paso == 2) {
     Draw3D2->show();
     RBPrueba->setEnabled(RBPonerTodas->isChecked());

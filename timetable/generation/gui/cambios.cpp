@@ -231,14 +231,14 @@ TFormVerCambios::TFormVerCambios(QWidget* owner) : QDialog(owner) {
   TabGrupos = pagina("TabGrupos", "Grupos", "ScrollBoxGrupos", ScrollBoxGrupos);
   TabAulas = pagina("TabAulas", "Aulas", "ScrollBoxAulas", ScrollBoxAulas);
 
+  // Seven columns of figures, each under its heading: the teachers' gaps (total, mean), the
+  // other conditions broken ('x', 'p', alternation, ponderación) and the value.
   auto* valoracion = new QGridLayout;
-  valoracion->addWidget(LValoracion, 0, 0);
   valoracion->addWidget(LHuecos, 0, 1, 1, 2);
   valoracion->addWidget(LOtras, 0, 3, 1, 4);
+  valoracion->addWidget(LValoracion, 0, 7, 2, 1, Qt::AlignBottom);
   int c = 1;
-  for (QLabel* l : {LTotal, LMedia, label4, label5, LAlternas, LPonderacion, LValoracion}) {
-    if (l != LValoracion) valoracion->addWidget(l, 1, c++);
-  }
+  for (QLabel* l : {LTotal, LMedia, label4, label5, LAlternas, LPonderacion}) valoracion->addWidget(l, 1, c++);
   valoracion->addWidget(LEstadoActual, 2, 0);
   valoracion->addWidget(LPropuesta, 3, 0);
   c = 1;

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <utility>
 
 #include "platform/dbase/dbase.h"
 #include "platform/dialogos.h"
@@ -111,6 +113,62 @@ void AvisoComprobaciones() {
           plataforma::Icono::Error);
 }
 
+// While installed, every question of the dialog service stops the window's clocks until it
+// is answered: they count the run, not the time the user takes to answer.
+class DialogosSinReloj : public plataforma::ServicioDialogos {
+ public:
+  explicit DialogosSinReloj(std::function<void(bool pregunta)> pregunta)
+      : pregunta_(std::move(pregunta)), anterior_(&plataforma::Dialogos()) {
+    plataforma::EstablecerDialogos(this);
+  }
+  ~DialogosSinReloj() override {
+    if (&plataforma::Dialogos() == this) plataforma::EstablecerDialogos(anterior_);
+  }
+  DialogosSinReloj(const DialogosSinReloj&) = delete;
+  DialogosSinReloj& operator=(const DialogosSinReloj&) = delete;
+
+  template <typename F>
+  auto Preguntar(F&& f) {
+    pregunta_(true);
+    auto r = f();
+    pregunta_(false);
+    return r;
+  }
+
+  int Mensaje(const std::string& texto, const std::string& titulo, plataforma::Icono icono,
+              plataforma::Botones botones) override {
+    return Preguntar([&] { return anterior_->Mensaje(texto, titulo, icono, botones); });
+  }
+  bool AbrirArchivo(const plataforma::PeticionArchivo& peticion, std::string& ruta) override {
+    return Preguntar([&] { return anterior_->AbrirArchivo(peticion, ruta); });
+  }
+  bool GuardarArchivo(const plataforma::PeticionArchivo& peticion, std::string& ruta) override {
+    return Preguntar([&] { return anterior_->GuardarArchivo(peticion, ruta); });
+  }
+  bool ElegirCarpeta(const std::string& titulo, std::string& carpeta) override {
+    return Preguntar([&] { return anterior_->ElegirCarpeta(titulo, carpeta); });
+  }
+  bool PedirTexto(const std::string& titulo, const std::string& etiqueta, std::string& valor) override {
+    return Preguntar([&] { return anterior_->PedirTexto(titulo, etiqueta, valor); });
+  }
+  bool ElegirFuente(plataforma::Fuente& fuente) override {
+    return Preguntar([&] { return anterior_->ElegirFuente(fuente); });
+  }
+  bool ElegirColor(std::uint32_t& color) override {
+    return Preguntar([&] { return anterior_->ElegirColor(color); });
+  }
+  bool Imprimir(plataforma::PeticionImpresion& peticion) override {
+    return Preguntar([&] { return anterior_->Imprimir(peticion); });
+  }
+  bool ConfigurarImpresora() override {
+    return Preguntar([&] { return anterior_->ConfigurarImpresora(); });
+  }
+
+ private:
+  std::function<void(bool)> pregunta_;
+  plataforma::ServicioDialogos* anterior_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -132,7 +190,7 @@ void TCuadritos::paintEvent(QPaintEvent*) {
   auto color = [](std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
   const QColor libre = color(kColorCuadroLibre);
   for (int r = 0; r < filas; ++r) {
-    const int g = r < NumOrdenEntidades ? OrdenEntidades[r] : -1;
+    const int g = r < static_cast<int>(Grupos.size()) ? Grupos[r] : -1;
     const bool grupo = g >= 0 && g < NumGrupos && CeldasGrupos;
     for (int c = 0; c < columnas; ++c) {
       const int casilla = UsarMediasHoras ? c : c * 2;
@@ -206,7 +264,7 @@ void TFormGenerar::CrearComponentes() {
 
   LPotencia = Componente<QLabel>(this, "LPotencia", "Potencia");
   TrackBarPotencia = Nombrado(new QSlider(Qt::Horizontal, this), "TrackBarPotencia");
-  TrackBarPotencia->setRange(1, 6);
+  TrackBarPotencia->setRange(1, kPotenciaMaxima);
   TrackBarPotencia->setTickPosition(QSlider::TicksBelow);
   LTiempoMaxSesion = Componente<QLabel>(this, "LTiempoMaxSesion", "Tiempo máximo por sesión (min.)");
   LTiempoParada = Componente<QLabel>(this, "LTiempoParada", "Tiempo de parada (seg.)");
@@ -306,7 +364,11 @@ void TFormGenerar::InstalarInformes() {
   i.MostrarCambios = [this](int modo) {
     MostrarPendiente();  // the window stands behind the viewer with the run's figures
     FormVerCambios = new TFormVerCambios(this);
-    return ::MostrarCambios(modo);
+    // The user's choice is a question too: the clocks wait for it.
+    RelojesEnPregunta(true);
+    const int r = ::MostrarCambios(modo);
+    RelojesEnPregunta(false);
+    return r;
   };
   // The window closes when the action in hand returns.
   i.Salir = [this] { salirPendiente_ = true; };
@@ -353,24 +415,22 @@ void TFormGenerar::FormCreate() {
   motor_->Iniciar();
   Timer1->start();  // the clocks run only while a run is in hand
 
-  // The squares follow the order of the groups table.
-  for (int& e : OrdenEntidades) e = -1;
-  NumOrdenEntidades = 0;
+  // The squares follow the order of the groups table; the views' own order is left alone.
+  DGCuadritos->Grupos.clear();
   if (DataMod) {
     TwwTable& grupos = DataMod->TablaGrup;
     const bool abierta = grupos.Active();
     try {
       if (!abierta) grupos.Open();
-      ConstruirOrdenEntidades(grupos, 1);
-      NumOrdenEntidades = static_cast<int>(std::remove_if(OrdenEntidades, OrdenEntidades + NumOrdenEntidades,
-                                                          [](int g) { return g >= CapGrupos; }) -
-                                           OrdenEntidades);
+      std::vector<int> orden = OrdenDeTabla(grupos, 1);
+      orden.erase(std::remove_if(orden.begin(), orden.end(), [](int g) { return g >= CapGrupos; }), orden.end());
+      DGCuadritos->Grupos = std::move(orden);
       if (!abierta) grupos.Close();
     } catch (const std::exception&) {
     }
   }
   const int columnas = NumDias * NumHoras * (UsarMediasHoras ? 2 : 1);
-  DGCuadritos->Dimensionar(columnas, NumOrdenEntidades);
+  DGCuadritos->Dimensionar(columnas, static_cast<int>(DGCuadritos->Grupos.size()));
 }
 
 void TFormGenerar::AplicarAsistente(const TEleccionAsistente& eleccion) {
@@ -489,7 +549,10 @@ void TFormGenerar::BGenerarClick() {
   if (enMarcha_ || cerrado_ || !motor_) return;
   enMarcha_ = true;
   OvcClockTotal->Continuar();
-  motor_->Generar();
+  {
+    DialogosSinReloj preguntas([this](bool abierta) { RelojesEnPregunta(abierta); });
+    motor_->Generar();
+  }
   MostrarPendiente();
   OvcClockTotal->Parar();
   OvcClockSesion->Parar();
@@ -510,6 +573,25 @@ void TFormGenerar::BSigSesClick() {
 void TFormGenerar::BSalirClick() {
   SesionEditadaGen = SesionActualGen = -1;
   done(2);
+}
+
+// A question opens: the running clocks stop and show their reading; when it is answered
+// they run on from it.
+void TFormGenerar::RelojesEnPregunta(bool abierta) {
+  if (abierta) {
+    if (preguntasAbiertas_++ > 0) return;
+    relojesParados_.clear();
+    for (TRelojGeneracion* r : {OvcClockTotal, OvcClockSesion})
+      if (r->EnMarcha()) {
+        r->Parar();
+        r->Mostrar();
+        relojesParados_.push_back(r);
+      }
+    return;
+  }
+  if (preguntasAbiertas_ == 0 || --preguntasAbiertas_ > 0) return;
+  for (TRelojGeneracion* r : relojesParados_) r->Continuar();
+  relojesParados_.clear();
 }
 
 // The clocks; the limit per chain and the restart after a failure are the driver's.
@@ -667,8 +749,8 @@ void EjecutarGeneracion(const std::string& modo) {
   const TServiciosGeneracion& s = ServiciosGeneracion;
   Llamar(s.GuardarDatosEnMemoria);
   VaciarCachesGeneracion();
+  // The data frame stays on the tab the user left it.
   if (DataMod) Llamar(DataMod->Marco.EscribirTablaAsig);
-  Llamar(s.MostrarTabNomAsg);
   SembrarAleatorio(static_cast<unsigned>(std::time(nullptr)));
   ModoGeneracion = modo;
   UltimaCadenaIntentada = -1;

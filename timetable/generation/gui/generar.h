@@ -42,7 +42,6 @@ extern QWidget* FormGenerar;
 struct TServiciosGeneracion {
   QPointer<QWidget> principal;              // owner of the generation windows
   std::function<void()> GuardarDatosEnMemoria;  // every tab of the data frame into the model
-  std::function<void()> MostrarTabNomAsg;   // the data frame shows its subject-names tab
   std::function<bool()> AsistenteGenerarActivo;
   std::function<bool()> HayMarcoSoluc;      // a solution frame in one of the ten slots
   std::function<void()> MostrarMarcoSoluciones;
@@ -61,11 +60,13 @@ void EjecutarGeneracion(const std::string& modo);
 // A clock of the window.
 using TRelojGeneracion = plataforma::Reloj;
 
-// The squares of groups × slots: 3 × 3 pixels a cell, the colour of the subject placed.
+// The squares of groups × slots: 3 × 3 pixels a cell, the colour of the subject placed, one
+// row per group in the order of the groups table.
 class TCuadritos : public QWidget {
  public:
   explicit TCuadritos(QWidget* padre = nullptr);
   int ColCount = 0, RowCount = 0;
+  std::vector<int> Grupos;  // the group of each row
   void Dimensionar(int columnas, int filas);
 
  protected:
@@ -146,6 +147,8 @@ class TFormGenerar : public QDialog {
   void FijarEtiquetaVentana(const char* nombre, const std::string& texto);
   // Writes what the run asked to show since the last turn of the event queue.
   void MostrarPendiente();
+  // The clocks stop while a question waits for the user's answer (nested questions count once).
+  void RelojesEnPregunta(bool abierta);
 
   std::unique_ptr<TMotorGeneracion> motor_;
   QElapsedTimer ultimoPaso_;  // the last turn of the event queue in MostrarMemoria
@@ -172,4 +175,6 @@ class TFormGenerar : public QDialog {
   bool enPausa_ = false;          // waiting after a failure
   bool reanudar_ = false;         // Generar pressed during the pause
   QEventLoop* esperaPausa_ = nullptr;
+  int preguntasAbiertas_ = 0;
+  std::vector<TRelojGeneracion*> relojesParados_;  // the clocks a question stopped
 };

@@ -54,7 +54,7 @@ TEST_F(Motor, GenerarTodoColocaLaEscuelaYLoDiceAlFinal) {
   EXPECT_EQ(c.SegundosPausa, 0);
   EXPECT_GT(c.SegundosReloj, 0);
   ASSERT_FALSE(textos_.empty());
-  EXPECT_EQ(textos_.back(), TMotorGeneracion::TextoFin(0));
+  EXPECT_EQ(textos_.back(), " \n* * *   F I N   * * * ");
   EXPECT_TRUE(AlgunTexto("G E N E R A N D O"));
   EXPECT_EQ(sonidos_, (std::vector<std::string>{"eureka.wav", "eureka.wav"}));
   EXPECT_TRUE(std::filesystem::exists(raiz_ / "inicio" / "RESPALDO.DAT"));
@@ -105,6 +105,58 @@ TEST_F(Motor, TrasUnFalloEsperaLaPausaYSigue) {
   EXPECT_NE(fin.find("Poner no colocadas"), std::string::npos) << fin;
   EXPECT_EQ(sonidos_, (std::vector<std::string>{"nopuedo.wav", "eureka.wav", "eureka.wav"}));
 }
+
+// The end report says what can still place the sessions left: a greater power, below the
+// greatest, for the walks that tried every unplaced chain; "Poner no colocadas" unless it
+// is the action that has just placed none of them.
+struct CasoFin {
+  const char* modo;   // run after a "PonerTodas" that left one session unplaced
+  int potencia;
+  bool otraQuitada;   // another chain, one that fits, taken off before the action
+  const char* ayuda;  // what follows the count
+};
+
+class FinSegunLoQueQueda : public Motor, public ::testing::WithParamInterface<CasoFin> {};
+
+TEST_P(FinSegunLoQueQueda, ElTextoFinalDiceLoQueAunPuedeColocarlas) {
+  const CasoFin& caso = GetParam();
+  EscuelaConFallo(true);
+  TiempoParada = 0;
+  Potencia = static_cast<signed char>(caso.potencia);
+  ModoGeneracion = "PonerTodas";
+  if (std::string(caso.modo) != "PonerTodas") {
+    TMotorGeneracion todas;
+    todas.Iniciar();
+    todas.Generar();
+    ASSERT_EQ(Colocadas(), Reales() - 1);
+    if (caso.otraQuitada)
+      for (int s = 0; s <= UltimaSesion; ++s)
+        if (EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla >= 0 && Sesiones[s].Grupo == 1) {
+          QuitarCadena(s);
+          break;
+        }
+    ModoGeneracion = caso.modo;
+  }
+  TMotorGeneracion motor(ganchos_);
+  motor.Iniciar();
+  motor.Generar();
+  ASSERT_TRUE(motor.Terminado()) << caso.modo;
+  EXPECT_EQ(Colocadas(), Reales() - 1) << caso.modo;
+  EXPECT_EQ(textos_.back(), std::string(" \n* * *   F I N   * * * \n1 ") + caso.ayuda) << caso.modo;
+}
+
+constexpr const char* kAmbas = "sesiones sin colocar:\nuna potencia mayor o\n\"Poner no colocadas\"\npueden colocarlas.";
+constexpr const char* kPotencia = "sesiones sin colocar:\nuna potencia mayor\npuede colocarlas.";
+constexpr const char* kNoColocadas = "sesiones sin colocar:\n\"Poner no colocadas\"\npuede colocarlas.";
+constexpr const char* kNada = "sesiones sin colocar.";
+
+INSTANTIATE_TEST_SUITE_P(Casos, FinSegunLoQueQueda,
+                         ::testing::Values(CasoFin{"PonerTodas", 2, false, kAmbas},
+                                           CasoFin{"PonerTodas", 6, false, kNoColocadas},
+                                           CasoFin{"PonerNoColocadas", 3, false, kPotencia},
+                                           CasoFin{"PonerNoColocadas", 6, false, kNada},
+                                           CasoFin{"PonerNoColocadas", 6, true, kNoColocadas},
+                                           CasoFin{"MoverNoCondic", 2, false, kNoColocadas}));
 
 // The user stopped during the pause: the run stays idle after the failure; Generar resumes
 // past the chain that failed and ends.

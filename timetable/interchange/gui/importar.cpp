@@ -34,14 +34,14 @@ bool ImportaSinConversor(int tag) { return tag == 0 || tag == 3 || tag == 6 || t
 void TextoEstado(const char* texto) { plataforma::Estado().Texto(0, texto); }
 
 // The steps every import starts with: an empty model, the general parameters of the new
-// data set, the flags of a loaded set, and "Importando" in the status line. false when the
-// user cancelled the general parameters: nothing is imported.
-bool ComenzarImportacion(TMainForm* principal) {
+// data set (Cancelar there keeps them as they were and the import goes on), the flags of a
+// loaded set, and "Importando" in the status line.
+void ComenzarImportacion(TMainForm* principal) {
   HayErrores = 0;
   VaciarModelo();
   VaciarSolucion(1);
   UsarMediasHoras = 0;
-  if (MostrarParametrosGenerales(principal) == plataforma::RespuestaCancelar) return false;
+  MostrarParametrosGenerales(principal);
   HayDatos = 1;
   HaySolucion = SolucionModificada = SesionesActualizadas = SesionesAlDia = DatosModificados = 0;
   ClavesPendientes = 1;
@@ -49,13 +49,12 @@ bool ComenzarImportacion(TMainForm* principal) {
   char texto[kLongitudMensaje];
   TextoIdioma("SImportando", "Importando", texto);
   TextoEstado(texto);
-  return true;
 }
 
 // Runs the copies of an import under the busy cursor. An error of the table layer is shown;
-// the tables are closed and the rows copied so far stay. 1 done, 0 refused or cancelled.
+// the tables are closed and the rows copied so far stay. 1 done, 0 refused.
 int Importar(TMainForm* principal, const std::function<void()>& copias) {
-  if (!ComenzarImportacion(principal)) return 0;
+  ComenzarImportacion(principal);
   int resultado = 1;
   {
     plataforma::Ocupado ocupado;
@@ -92,8 +91,8 @@ int ImportarDatosGrupos(TMainForm* principal, QObject*) {
 void MImportardatosClick(TMainForm* principal, QObject* Sender) {
   if (principal->HayCambiosSinGuardar()) principal->PreguntarSalvar(false);
   principal->ReconstruirTablas();
-  // A cancelled wizard or general parameters, a converter that did not finish or a failed
-  // import give back the data that were open.
+  // A cancelled wizard, a converter that did not finish or a failed import give back the
+  // data that were open.
   const TCopiaDatos anteriores = CopiarDatos();
   std::snprintf(FirmaDatos, sizeof FirmaDatos, "%s", kFirmaDatos);
   VersionDatos = FirmaDatos[8];

@@ -13,8 +13,8 @@ void MImportardatosClick(TMainForm* principal, QObject* Sender);
 // The import routines: the general parameters, then the working tables filled from the
 // interchange tables (ImportardatosGestion), the older interchange folder
 // (ImportarDatosGestionQ10) or the group organiser's tables (ImportarDatosGrupos).
-// 1 done; 0 when the user cancelled the general parameters (nothing imported) or the table
-// layer refused (its message was shown, the rows copied so far stay).
+// Cancelar in the general parameters keeps them as they were and goes on. 1 done; 0 when
+// the table layer refused (its message was shown, the rows copied so far stay).
 int ImportardatosGestion(TMainForm* principal, QObject* Sender);
 int ImportarDatosGestionQ10(TMainForm* principal, QObject* Sender);
 int ImportarDatosGrupos(TMainForm* principal, QObject* Sender);

@@ -4,6 +4,7 @@
 
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "shared/tablas_intercambio.h"
+#include "timetable/dataentry/paragen.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/interchange/gui/asistentes.h"
 #include "timetable/interchange/gui/importar.h"
@@ -239,6 +241,39 @@ TEST_F(Importar, LasTablasDeIntercambioLleganAlModeloYAlMarcoDeDatos) {
   EXPECT_STREQ(Asignaturas[0].GRUP, "1B");
   EXPECT_EQ(ImpedirNombresNuevos, 1);
   EXPECT_EQ(DatosModificados, 1);
+  EXPECT_TRUE(plataforma::IgualesSinCaso(plataforma::DividirRuta(ArchivoDatos).nombre, "anonimo"));
+}
+
+TEST_F(Importar, CancelarLosParametrosGeneralesSigueConLosQueHabia) {
+  // Cancelar, with an hour more typed in, keeps the week as it was and imports the tables.
+  TablasDeIntercambio();
+  const int dias = NumDias, horas = NumHoras;
+  bool cancelado = false;
+  AlAbrirse([&](QDialog* d) {
+    auto* asistente = qobject_cast<TFormAsistenteImportarDatos*>(d);
+    ASSERT_NE(asistente, nullptr);
+    asistente->SetItemIndex(0);
+    AlAbrirse([&](QDialog* p) {
+      auto* parametros = qobject_cast<TFormParaGen*>(p);
+      ASSERT_NE(parametros, nullptr);
+      parametros->EdHoras->setValue(horas + 1);
+      parametros->BCancelar->click();
+      cancelado = parametros->result() == plataforma::RespuestaCancelar;
+    });
+    asistente->BSiguiente->click();
+  });
+  MImportardatosClick(ventana, nullptr);
+  EXPECT_TRUE(cancelado);
+  EXPECT_EQ(NumDias, dias);
+  EXPECT_EQ(NumHoras, horas);
+  EXPECT_NE(MarcoDatos, nullptr);
+  EXPECT_NE(MarcoSoluc, nullptr);
+  ASSERT_EQ(NumGrupos, 2);
+  EXPECT_STREQ(FichasGrupos[1].ABREV, "1B");
+  ASSERT_EQ(NumAsignaturas, 1);
+  EXPECT_STREQ(Asignaturas[0].GRUP, "1B");
+  EXPECT_EQ(ImpedirNombresNuevos, 1);
+  EXPECT_TRUE(ventana->MenuInicio->isHidden());
   EXPECT_TRUE(plataforma::IgualesSinCaso(plataforma::DividirRuta(ArchivoDatos).nombre, "anonimo"));
 }
 

@@ -9,7 +9,7 @@
 #include "timetable/interchange/gui/asistentes.h"
 
 // Accepts the next modal dialog that is not a wizard, as soon as it shows: the import goes
-// on with the general parameters as they are (Cancelar there imports nothing).
+// on with the general parameters as they are.
 inline void AceptarParametros() {
   auto* reloj = new QTimer;
   QObject::connect(reloj, &QTimer::timeout, reloj, [reloj] {

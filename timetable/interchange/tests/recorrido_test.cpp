@@ -39,6 +39,7 @@
 #include "timetable/generation/pruebas_cadena.h"
 #include "timetable/interchange/gui/asistentes.h"
 #include "timetable/interchange/gui/importar.h"
+#include "timetable/interchange/tests/generar_prueba.h"
 #include "timetable/interchange/tests/parametros_prueba.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/errores.h"
@@ -66,6 +67,14 @@ struct Escuela {
   // Hour h -> the slot: its key, start and end (YEDRA, SÉNECA) or its start and end.
   std::vector<std::string> tramos;
   const char* actividad = "";  // of every line
+  // Hour h of Tempox as the import labels it: its label and start (when the system names them).
+  std::vector<std::string> etiquetas;
+  // Non-teaching activities the user adds in the lines tab when the export lists them: the
+  // activity's code (the line's subject and activity), its group, teacher and room.
+  struct Actividad {
+    const char *codigo, *grupo, *profesor, *aula;
+  };
+  std::vector<Actividad> actividades;
 };
 
 Escuela Yedra() {
@@ -88,25 +97,32 @@ Escuela Yedra() {
   return e;
 }
 
+// A SÉNECA export in the system's own order of data groups and values: the break listed
+// among the time slots, which come out of time order; the unit 2ºB under two course offers,
+// whose common subjects it takes once; two room keys ending alike; a teacher without a
+// second surname; a subject of an offer the school's courses do not list.
 Escuela Seneca() {
   Escuela e;
   e.sistema = "SENECA";
-  e.profesorDeMateria = {{"Mate", "AGL"}, {"LCL", "AGL1"}, {"PLEI", "EMS"}, {"GH", "CRP"},
-                         {"BG", "LNG"},   {"EF", "JOD"},   {"FQ", "AGL2"},  {"Tecn", "PRL"},
-                         {"SLEF", "SHM"}, {"CC", "LIP"},   {"Músi", "MCV"}, {"EPVA", "PRL"}};
-  e.aulaDeMateria = {{"BG", "0110"},   {"FQ", "0110"},   {"EF", "0120"}, {"Músi", "0130"},
+  e.profesorDeMateria = {{"Mate", "GLA"}, {"LCL", "GLA1"}, {"PLEI", "MSE"}, {"GH", "RPC"},
+                         {"BG", "NGL"},   {"EF", "ODJ"},   {"FQ", "GLA2"},  {"Tecn", "DR"},
+                         {"SLEF", "HMS"}, {"CC", "IPL"},   {"Músi", "CVM"}, {"EPVA", "RLP"}};
+  // FQ in the annex's laboratory, whose key ends like the other one's: 0110 is taken.
+  e.aulaDeMateria = {{"BG", "0110"},   {"FQ", "0111"},   {"EF", "0120"}, {"Músi", "0130"},
                      {"Tecn", "0140"}, {"SLEF", "0150"}, {"CC", "0101"}, {"EPVA", "0160"}};
   e.aulaDeGrupo = {{"ES1A", "0101"}, {"ES1B", "0102"}, {"ES2A", "0103"}, {"ES2B", "0104"}};
   e.optativas = {"SLEF", "CC", "Músi", "EPVA"};
-  e.claveProfesor = {{"AGL", "1170301"}, {"AGL1", "1170302"}, {"EMS", "1170303"}, {"CRP", "1170304"},
-                     {"LNG", "1170305"}, {"JOD", "1170306"},  {"MCV", "1170307"}, {"PRL", "1170308"},
-                     {"SHM", "1170309"}, {"LIP", "1170310"},  {"AGL2", "1170311"}};
+  e.claveProfesor = {{"GLA", "1170301"}, {"GLA1", "1170302"}, {"MSE", "1170303"}, {"RPC", "1170304"},
+                     {"NGL", "1170305"}, {"ODJ", "1170306"},  {"CVM", "1170307"}, {"RLP", "1170308"},
+                     {"HMS", "1170309"}, {"IPL", "1170310"},  {"GLA2", "1170311"}, {"DR", "1170312"}};
   e.claveGrupo = {{"ES1A", "88001"}, {"ES1B", "88002"}, {"ES2A", "88003"}, {"ES2B", "88004"}};
   for (const char* a : {"0101", "0102", "0103", "0104", "0110", "0120", "0130", "0140", "0150", "0160"})
     e.claveAula[a] = std::string("2970") + a;
-  e.tramos = {"301 0480-0540", "302 0540-0600", "303 0600-0660",
-              "304 0690-0750", "305 0750-0810", "306 0810-0870"};
+  e.claveAula["0111"] = "31000110";
+  // The hours are the teaching slots by their start; the break (30R, 660-690) is none.
+  e.tramos = {"301 480-540", "302 540-600", "303 600-660", "304 690-750", "305 750-810", "306 810-870"};
   e.actividad = "1";
+  e.etiquetas = {"1ª 08:00", "2ª 09:00", "3ª 10:00", "4ª 11:30", "5ª 12:30", "6ª 13:30"};
   return e;
 }
 
@@ -126,6 +142,8 @@ Escuela Ekade() {
                  {"GIM", "GIM"}, {"MUS", "MUS"}, {"TA1", "TALLER"}, {"IDIO", "IDIO"}, {"BIBL", "BIBL"}};
   e.tramos = {"08:00-08:55", "08:55-09:50", "09:50-10:45", "11:15-12:10", "12:10-13:05", "13:05-14:00"};
   e.actividad = "CCM";
+  // The tutor's hour with the parents of a group whose code Tempox shortened.
+  e.actividades = {{"TUT", "1EOA", "P01", "A1A"}};
   return e;
 }
 
@@ -146,6 +164,13 @@ std::ostream& operator<<(std::ostream& os, const Clase& c) {
 template <std::size_t N>
 std::string Texto(const char (&t)[N]) {
   return std::string(t, strnlen(t, N));
+}
+
+// Whether the imported subject names hold that code.
+bool ConNombre(const char* codigo) {
+  for (int i = 0; i < NumNombresAsig; ++i)
+    if (Texto(NombresAsig[i].ABREV) == codigo) return true;
+  return false;
 }
 
 // The first entity index below 29998 of the candidates, or -1.
@@ -198,6 +223,8 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
     } else if (sistema == "SENECA") {
       TListasExportacion listas;
       TExportacionSeneca x(doc, programa_.string(), listas);
+      std::vector<std::string> avisos;
+      x.Avisar = [&avisos](const std::string& t) { avisos.push_back(plataforma::Utf8DeCp1252(t)); };
       // The course check: the user gives each course offer its level and course.
       x.ControlarCursos = [] {
         plataforma::Tabla cursos(CarpetaIntercambio, "CURSOST");
@@ -211,6 +238,10 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
         return false;
       };
       x.Ejecutar();
+      // The subject of an offer without units is told, not dropped in silence.
+      ASSERT_EQ(avisos.size(), 1u);
+      EXPECT_NE(avisos[0].find(plataforma::Utf8DeCp1252("Religión Católica (oferta 6199)")), std::string::npos)
+          << avisos[0];
     } else {
       TListasEkade listas;
       TExportacionEkade x(doc, listas);
@@ -229,16 +260,6 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       asistente->BSiguiente->click();
     });
     MImportardatosClick(ventana, nullptr);
-  }
-
-  // The rows of the problem list that point to a line of the data (errors and warnings).
-  static std::vector<std::string> Problemas() {
-    std::vector<std::string> v;
-    plataforma::Tabla t("Tempox", "errores");
-    t.Open();
-    for (t.First(); !t.Eof(); t.Next())
-      if (t.FieldByName("LINEA").AsInteger() >= 0) v.push_back(plataforma::Utf8DeCp1252(t.FieldByName("TEXTO").AsString()));
-    return v;
   }
 
   // The lines tab as the user fills it: a teacher and a room for every line, and the
@@ -265,39 +286,22 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       asig.Post();
     }
     ASSERT_FALSE(conexionDeCurso.empty());
-    qobject_cast<TMarcoDatos*>(MarcoDatos)->GuardarDatosEnMemoria();
-  }
-
-  // "Generar todo" at power 6 as the generation window runs it, without the window.
-  TCifrasMotor Generar() {
-    AjustesGeneracionIniciales();
-    TControlesCondiciones controles;
-    CargarArbolCondiciones(controles);
-    controles.TrackBarPotencia = 6;
-    VaciarCachesGeneracion();
-    ModoGeneracion = "PonerTodas";
-    UltimaCadenaIntentada = -1;
-    PreguntarComprobaciones = 1;
-    SembrarAleatorio(11);
-    VaciarIncidencias();
-    guion.ResponderMensaje(plataforma::RespuestaSi);  // " ¿ HACER COMPROBACIONES ? "
-    InformesGeneracion = {};
-    signed char potencia = 0;  // of the search proper; the re-passes after it use 1
-    InformesGeneracion.LeerCondiciones = [&] {
-      LeerCondiciones(controles);
-      potencia = std::max(potencia, Potencia);
-    };
-    TCifrasMotor cifras;
-    {
-      TMotorGeneracion motor;
-      motor.Iniciar();
-      motor.Generar();
-      EXPECT_TRUE(motor.Terminado());
-      cifras = motor.Cifras();
+    for (const Escuela::Actividad& a : e.actividades) {
+      if (!ConNombre(a.codigo)) continue;  // an export that lists no activities
+      // A new line: the table numbers it and stores it at once, as the lines grid shows it.
+      asig.Append();
+      if (asig.State() != plataforma::EstadoTabla::Insercion) asig.Edit();
+      asig.FieldByName("ASIG").SetAsString(a.codigo);
+      asig.FieldByName("ACTIV").SetAsString(a.codigo);
+      asig.FieldByName("GRUP").SetAsString(a.grupo);
+      asig.FieldByName("PROF").SetAsString(a.profesor);
+      asig.FieldByName("AULA0").SetAsString(a.aula);
+      asig.FieldByName("NALUM").SetAsInteger(0);
+      asig.FieldByName("NHORAS").SetAsString("1");
+      asig.FieldByName("SESI").SetAsString("1");
+      asig.Post();
     }
-    InformesGeneracion = {};
-    EXPECT_EQ(potencia, 6);
-    return cifras;
+    qobject_cast<TMarcoDatos*>(MarcoDatos)->GuardarDatosEnMemoria();
   }
 
   // "Exportar" with "Archivos de intercambio Temporix": the interchange tables and SOLUC
@@ -334,6 +338,9 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       c.grupo = e.claveGrupo.at(Texto(FichasGrupos[g].ABREV));
       c.aula = e.claveAula.at(Texto(FichasAulas[a].ABREV));
       c.actividad = e.actividad;
+      const std::string materia = Texto(Asignaturas[m.Asignatura].ASIG);
+      for (const Escuela::Actividad& act : e.actividades)
+        if (materia == act.codigo) c.actividad = act.codigo;
       clases.insert(c);
     }
     return clases;
@@ -377,7 +384,8 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
         c.grupo = a.attribute("codigoGrupo").value();
         c.aula = a.attribute("codigoAula").value();
         c.actividad = a.attribute("tipo").value();
-        EXPECT_STRNE(a.attribute("codigoMateria").value(), "") << c;
+        // A class names its subject; a non-teaching activity none.
+        EXPECT_EQ(std::string(a.attribute("codigoMateria").value()).empty(), c.actividad != e.actividad) << c;
         clases.insert(c);
       }
       return clases;
@@ -424,13 +432,18 @@ TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
   ASSERT_NE(MarcoDatos, nullptr);
   EXPECT_EQ(NumGrupos, 4);
   EXPECT_GE(NumProfesores, 10);
-  EXPECT_EQ(Problemas(), std::vector<std::string>{});
+  EXPECT_EQ(ProblemasDeLineas(), std::vector<std::string>{});
   EXPECT_NE(MarcoSoluc, nullptr) << "las sesiones no se construyeron tras la importación";
+  for (std::size_t h = 0; h < e.etiquetas.size(); ++h) {
+    const TEtiquetaHora& et = EtiquetasHoras[2 * h];
+    const std::string inicio(et.Inicio, std::min<std::size_t>(et.LongInicio, sizeof et.Inicio));
+    EXPECT_EQ(Texto(et.Etiqueta) + " " + inicio, e.etiquetas[h]) << "hora " << h + 1;
+  }
 
   AsignarLineas(e);
   if (HasFatalFailure()) return;
-  const TCifrasMotor cifras = Generar();
-  EXPECT_EQ(Problemas(), std::vector<std::string>{});
+  const TCifrasMotor cifras = GenerarConPotencia6(guion);
+  EXPECT_EQ(ProblemasDeLineas(), std::vector<std::string>{});
   EXPECT_GT(cifras.PorColocar, 90);
   EXPECT_EQ(cifras.Colocadas, cifras.PorColocar);
   EXPECT_EQ(cifras.CadenasSinColocar, 0);
@@ -441,6 +454,15 @@ TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
   const std::multiset<Clase> esperadas = Esperadas(e);
   const std::multiset<Clase> escritas = Resultado(e, xml);
   EXPECT_EQ(escritas.size(), esperadas.size());
+  // The activities added went out once each, under the system's own group code.
+  for (const Escuela::Actividad& a : e.actividades) {
+    if (!ConNombre(a.codigo)) continue;
+    const std::string grupo = e.claveGrupo.at(a.grupo);
+    EXPECT_EQ(std::count_if(escritas.begin(), escritas.end(),
+                            [&](const Clase& c) { return c.actividad == a.codigo && c.grupo == grupo; }),
+              1)
+        << a.codigo << " " << grupo;
+  }
   std::vector<Clase> faltan, sobran;
   std::set_difference(esperadas.begin(), esperadas.end(), escritas.begin(), escritas.end(), std::back_inserter(faltan));
   std::set_difference(escritas.begin(), escritas.end(), esperadas.begin(), esperadas.end(), std::back_inserter(sobran));

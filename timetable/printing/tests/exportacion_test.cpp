@@ -121,6 +121,12 @@ TEST_F(ExportacionImpresion, ElHorarioDeUnGrupoSeLeeEnLaFilaDeSuHoraYLaColumnaDe
     const std::vector<std::size_t> dias = FilasDeDias(hoja);
     ASSERT_EQ(dias.size(), 2u);  // 1A, then 1B
     auto celda = [&, &hoja = hoja](int horario, int hora, int dia) { return Celda(hoja, dias[horario] + hora, dia + 1); };
+    // The day names as the cells' texts, without the blank that keeps them off the frame
+    // on paper.
+    for (int horario : {0, 1}) {
+      EXPECT_EQ(Celda(hoja, dias[horario], 1), "Lunes");
+      EXPECT_EQ(Celda(hoja, dias[horario], 5), "Viernes");
+    }
     for (int horario : {0, 1})
       for (int hora = 1; hora <= 6; ++hora)
         EXPECT_EQ(Celda(hoja, dias[horario] + hora, 0).find(std::to_string(hora)) != std::string::npos, true) << hora;
@@ -151,15 +157,15 @@ TEST_F(ExportacionImpresion, ElColectivoDaUnaFilaPorProfesorYUnaColumnaPorHora) 
   SCOPED_TRACE(Volcado(hoja));
   std::size_t dias = hoja.size(), anaRuiz = hoja.size(), luisGil = hoja.size();
   for (std::size_t f = 0; f < hoja.size(); ++f) {
-    if (Celda(hoja, f, 1) == " Lunes") dias = f;
-    if (Celda(hoja, f, 0) == " Ana Ruiz") anaRuiz = f;
-    if (Celda(hoja, f, 0) == " Luis Gil") luisGil = f;
+    if (Celda(hoja, f, 1) == "Lunes") dias = f;
+    if (Celda(hoja, f, 0) == "Ana Ruiz") anaRuiz = f;
+    if (Celda(hoja, f, 0) == "Luis Gil") luisGil = f;
   }
   ASSERT_LT(anaRuiz, hoja.size());
   ASSERT_LT(luisGil, anaRuiz);
   ASSERT_EQ(dias + 1, luisGil - 1);  // the days, then the hours, then a row per teacher
-  EXPECT_EQ(Celda(hoja, dias + 1, 1), " 1");
-  EXPECT_EQ(Celda(hoja, dias + 1, 2), " 2");
+  EXPECT_EQ(Celda(hoja, dias + 1, 1), "1");
+  EXPECT_EQ(Celda(hoja, dias + 1, 2), "2");
   // Ana's Monday mathematics in the first two hours' columns; Luis has none.
   EXPECT_NE(Celda(hoja, anaRuiz, 1).find("MAT"), std::string::npos);
   EXPECT_NE(Celda(hoja, anaRuiz, 2).find("MAT"), std::string::npos);

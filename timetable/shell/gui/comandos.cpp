@@ -121,7 +121,7 @@ void TMainForm::FileNew() {
   TextoIdioma("SHabilDatos",
               "Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es 'ANONIMO.DAT'",
               texto);
-  plataforma::MostrarMensaje(texto, TituloInformacion, plataforma::Icono::Aviso);
+  plataforma::MostrarMensaje(texto, TituloInformacion, plataforma::Icono::Informacion);
   MostrarMarcoDatos(0);
   MostrarMarcoSoluciones();
   ActualizarTitulo();

@@ -30,6 +30,7 @@
 
 #include "platform/dialogos.h"
 #include "platform/gui/ayuda.h"
+#include "platform/informe/vista_previa.h"
 #include "platform/gui/estado_qt.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"
@@ -82,6 +83,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   RegeneracionEstructura = Regenerar;
   setObjectName(Nombre("MainForm"));
   setWindowTitle(T("Temporix"));
+  plataforma::FijarContextoAyuda(this, 1000);
   CrearComponentes();
   if (const QScreen* pantalla = QGuiApplication::primaryScreen())
     resize(pantalla->availableGeometry().size());
@@ -120,6 +122,9 @@ void TMainForm::FormCreate() {
   // The hint handler is event(): status tips go to panel 0.
   CarpetaInicio = plataforma::CarpetaActual();
   plataforma::FijarArchivoAyuda(ArchivoAyuda());
+  // A report is exported beside the data file it comes from.
+  plataforma::informe::FijarCarpetaExportacion(
+      [] { return ArchivoDatos.empty() ? std::string() : CarpetaDe(ArchivoDatos); });
   FuenteGeneral = plataforma::Fuente{};
   for (TFuentesConfCelda& f : FuentesConfCeldas) f = TFuentesConfCelda{};
 
@@ -489,10 +494,6 @@ void TMainForm::InstalarGeneracion() {
   g.ActualizarTitulo = [this] { ActualizarTitulo(); };
   g.GuardarDatosEnMemoria = [] {
     if (auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos)) marco->GuardarDatosEnMemoria();
-  };
-  g.MostrarTabNomAsg = [] {
-    auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos);
-    if (marco && marco->PageControl && marco->TabNomAsg) marco->PageControl->setCurrentWidget(marco->TabNomAsg);
   };
   ImpresionPrincipal = [] {
     if (MainForm) MainForm->FilePrint();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/rutas.h"
 #include "timetable/model/idioma.h"
 #include "timetable/shell/tests/escuela_datos.h"
 
@@ -93,6 +94,37 @@ TEST_F(Configuracion, ValoresLeidosSeAcotan) {
   char nombre[256] = "..";
   LimpiarNombreRespaldo(nombre, sizeof nombre);
   EXPECT_STREQ(nombre, "RESPALDO");
+}
+
+// A backup name read from a file with the right signature becomes the autosave's file name:
+// only a name the code page prints is taken, else "RESPALDO".
+TEST_F(Configuracion, ElNombreDeRespaldoLeidoSoloLlevaCaracteresImprimibles) {
+  LeerConfiguracion(1, Inicio());
+  SalvarConfiguracion(1, Inicio());
+  std::string bytes = LeerBytes(Global());
+  const struct {
+    std::string guardado;
+    const char* leido;
+  } casos[] = {
+      {"COPIA", "COPIA"},
+      {"Copia del año €1", "Copia del año €1"},
+      {"CO\x7f" "PIA", "RESPALDO"},
+      {"\x01\x02\x1b", "RESPALDO"},
+      {"COPIA\t", "RESPALDO"},
+      {"NOM\x81", "RESPALDO"},
+      {"\x9d", "RESPALDO"},
+      {"..\\..\\etc\\COPIA", "COPIA"},
+      {"", "RESPALDO"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.guardado);
+    std::memset(bytes.data() + offsetof(TConfiguracion, NombreRespaldo), 0, sizeof(TConfiguracion::NombreRespaldo));
+    std::memcpy(bytes.data() + offsetof(TConfiguracion, NombreRespaldo), c.guardado.data(), c.guardado.size());
+    EscribirBytes(Global(), bytes);
+    LeerConfiguracion(1, Inicio());
+    EXPECT_STREQ(NombreRespaldo, c.leido);
+    EXPECT_EQ(plataforma::DividirRuta(ArchivoRespaldo()).nombre, c.leido);
+  }
 }
 
 // Each layout field stored out of the designers' ranges is read within them; nothing else of

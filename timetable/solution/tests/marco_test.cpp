@@ -17,6 +17,7 @@
 
 #include <cstring>
 
+#include "platform/gui/buscar.h"
 #include "timetable/model/colocacion.h"
 #include "timetable/model/medidas.h"
 #include "timetable/model/preparacion/errores.h"
@@ -27,7 +28,6 @@
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/dibujo.h"
 #include "timetable/solution/marco_soluc.h"
-#include "timetable/solution/navegadores_soluc.h"
 #include "timetable/solution/rejilla_dibujo.h"
 #include "platform/gui/controles_datos.h"
 
@@ -286,7 +286,7 @@ TEST_F(MarcoSolucPrueba, ElNavegadorSaltaDeDiezEnDiezGuardaUnaMarcaYBusca) {
   std::string titulo;
   AlAbrirse([&titulo](QDialog* d) {
     titulo = d->windowTitle().toStdString();
-    auto* buscar = qobject_cast<TFormBuscarEntidad*>(d);
+    auto* buscar = qobject_cast<plataforma::DialogoBuscar*>(d);
     ASSERT_NE(buscar, nullptr);
     buscar->EBuscar->setText(QStringLiteral("t12"));
     d->accept();
@@ -301,6 +301,38 @@ TEST_F(MarcoSolucPrueba, ElNavegadorSaltaDeDiezEnDiezGuardaUnaMarcaYBusca) {
   EXPECT_EQ(t.FieldByName("ABREV").AsString(), "T12");
   for (const char* otro : {"wwSearchDialogGrup", "wwSearchDialogAula"})
     EXPECT_NE(marco->findChild<QToolButton*>(QString::fromLatin1(otro)), nullptr) << otro;
+}
+
+// The summary after a generation or a move paints every frame's view again, not only the
+// current frame's: a frame left behind would show the timetable as it was.
+TEST_F(MarcoSolucPrueba, ElResumenPintaDeNuevoLasVistasDeTodosLosMarcos) {
+  TMarcoSoluc* primero = Crear();
+  ASSERT_NE(primero, nullptr);
+  ventana->MostrarMarcoSoluciones();
+  auto* segundo = qobject_cast<TMarcoSoluc*>(ListaMarcoSoluc[1]);
+  ASSERT_NE(segundo, nullptr);
+  ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana));
+  // The floating frame is the active one: the summary is about it.
+  segundo->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(segundo));
+  QApplication::processEvents();
+  struct Contador : QObject {
+    int pintadas = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      pintadas += e->type() == QEvent::Paint;
+      return false;
+    }
+  } contador;
+  primero->RejillaVista->viewport()->installEventFilter(&contador);
+  QTest::qWait(100);  // the paints of showing the frames are done
+  contador.pintadas = 0;
+  QTest::qWait(50);
+  ASSERT_EQ(contador.pintadas, 0);
+  ResumenHorario(segundo);
+  QApplication::processEvents();
+  EXPECT_GT(contador.pintadas, 0);
+  primero->RejillaVista->viewport()->removeEventFilter(&contador);
 }
 
 TEST_F(MarcoSolucPrueba, EditarEnUnaListaAbreElEditorDeLaSesionDeSuFila) {

@@ -29,6 +29,7 @@
 #include "timetable/generation/valoracion.h"
 #include "timetable/generation/tests/colegio_generacion.h"
 #include "timetable/shell/configuracion.h"
+#include "timetable/solution/vista.h"
 #include "timetable/tables/esquemas.h"
 
 namespace {
@@ -130,6 +131,19 @@ TEST_F(Generar, PonerTodasColocaLaEscuelaYGuardaLaCopia) {
   EXPECT_TRUE(std::filesystem::exists(raiz_ / "inicio" / "RESPALDO.DAT"));
   EXPECT_EQ(SolucionModificada, 1);  // the copy is not the user's file
   for (const auto& q : dialogos_.Inesperadas()) ADD_FAILURE() << plataforma::Utf8DeCp1252(q.texto);
+}
+
+// The squares keep their own order of the groups: the row order an all-timetables view
+// left (teachers here) is the same after the run, so that view still shows its rows.
+TEST_F(Generar, LaGeneracionDejaElOrdenDeLasVistasDeTodos) {
+  EscuelaFacil();
+  const int vista[] = {1, 0};  // the two teachers, as the view of all teachers lists them
+  std::copy(std::begin(vista), std::end(vista), OrdenEntidades);
+  NumOrdenEntidades = 2;
+  Ejecutar("PonerTodas", [](TFormGenerar* f) { f->BGenerarClick(); });
+  EXPECT_EQ(Colocadas(), 5);
+  EXPECT_EQ(NumOrdenEntidades, 2);
+  EXPECT_EQ(std::vector<int>(OrdenEntidades, OrdenEntidades + 2), std::vector<int>(std::begin(vista), std::end(vista)));
 }
 
 // The figures the search writes at every test and step reach the window when its event
@@ -242,6 +256,65 @@ TEST_F(Generar, GenerarDuranteLaPausaReanudaSinEsperar) {
   EXPECT_TRUE(generarVisible);
   EXPECT_NE(fin.find("F I N"), std::string::npos) << fin;
   EXPECT_LT(ms, 20000);
+}
+
+// The clocks count the run, not the questions: while "¿Salvar?" and " ¿ HACER
+// COMPROBACIONES ? " wait for their answer both clocks stand still.
+TEST_F(Generar, LosRelojesNoCorrenMientrasUnaPreguntaEsperaRespuesta) {
+  EscuelaFacil();
+  SolucionModificada = 1;
+  struct Lectura {
+    std::string pregunta;
+    bool totalEnMarcha, sesionEnMarcha;
+    double antes, despues;
+  };
+  std::vector<Lectura> lecturas;
+  TFormGenerar* ventana = nullptr;
+  class GuionConRelojes : public plataforma::DialogosGuion {
+   public:
+    std::function<void(const std::string&)> alPreguntar;
+    int Mensaje(const std::string& texto, const std::string& titulo, plataforma::Icono icono,
+                plataforma::Botones botones) override {
+      if (alPreguntar) alPreguntar(texto);
+      return DialogosGuion::Mensaje(texto, titulo, icono, botones);
+    }
+  } guion;
+  guion.alPreguntar = [&](const std::string& texto) {
+    if (!ventana) return;
+    const double antes = ventana->OvcClockTotal->Lectura();
+    QThread::msleep(60);  // the user takes a while to answer
+    lecturas.push_back({texto, ventana->OvcClockTotal->EnMarcha(), ventana->OvcClockSesion->EnMarcha(), antes,
+                        ventana->OvcClockTotal->Lectura()});
+  };
+  guion.ResponderMensaje(plataforma::RespuestaNo);  // "¿Salvar?"
+  guion.ResponderMensaje(plataforma::RespuestaNo);  // no checks
+  double alFinal = 0;
+  bool totalTrasPreguntas = false;
+  AlAbrirse([&](QDialog* d) {
+    ventana = qobject_cast<TFormGenerar*>(d);
+    ASSERT_NE(ventana, nullptr);
+    auto progreso = InformesGeneracion.MostrarProgresoGen;
+    InformesGeneracion.MostrarProgresoGen = [&, progreso](int s) {
+      progreso(s);
+      totalTrasPreguntas = totalTrasPreguntas || ventana->OvcClockTotal->EnMarcha();
+    };
+    ventana->BGenerarClick();
+    alFinal = ventana->OvcClockTotal->Lectura();
+    ventana->BSalirClick();
+  });
+  EjecutarGeneracion("PonerTodas");
+  EXPECT_EQ(Colocadas(), 5);
+  ASSERT_EQ(lecturas.size(), 2u);
+  EXPECT_EQ(lecturas[0].pregunta, "Solución actual han sido modificada. ¿Salvar?");
+  EXPECT_EQ(lecturas[1].pregunta, " ¿ HACER COMPROBACIONES ? ");
+  for (const Lectura& l : lecturas) {
+    EXPECT_FALSE(l.totalEnMarcha) << l.pregunta;
+    EXPECT_FALSE(l.sesionEnMarcha) << l.pregunta;
+    EXPECT_EQ(l.despues, l.antes) << l.pregunta;
+  }
+  EXPECT_TRUE(totalTrasPreguntas) << "the total clock runs again once answered";
+  EXPECT_GE(alFinal, lecturas.back().despues);
+  EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
 TEST_F(Generar, PararEnMitadDeLaBusquedaYSaltarCambianElEstado) {
@@ -401,6 +474,32 @@ TEST_F(Asistente, SinSesionesColocadasAbreEnLaSegundaPaginaConPonerTodas) {
   EXPECT_TRUE(w.RBPrueba->isEnabled());
 }
 
+// The first page never opens on a greyed option: without unplaced sessions "Poner no
+// colocadas" (chosen at design) and "Poner sesión actual" give way to moving the sessions
+// that break the criteria; "Mover sesión actual" for an unplaced one to placing the unplaced.
+TEST_F(Asistente, LaPrimeraPaginaAbreEnUnaOpcionDisponible) {
+  struct Caso {
+    int tag;
+    bool todasColocadas;
+    QRadioButton* TFormAsistenteGenerar::*elegida;
+  };
+  const Caso casos[] = {{1, true, &TFormAsistenteGenerar::RBMoverNoCondic},
+                        {2, true, &TFormAsistenteGenerar::RBMoverNoCondic},
+                        {3, false, &TFormAsistenteGenerar::RBPonerNoColocadas},
+                        {1, false, &TFormAsistenteGenerar::RBPonerNoColocadas}};
+  for (const Caso& c : casos) {
+    Sesiones[1].Casilla = c.todasColocadas ? 2 : -1;
+    SesionActual = 1;  // placed or not, as the case makes it
+    TFormAsistenteGenerar w;
+    w.Tag = c.tag;
+    w.FormActivate();
+    ASSERT_EQ(w.Paso, 1);
+    EXPECT_TRUE((w.*c.elegida)->isChecked()) << c.tag << " " << c.todasColocadas;
+    for (QRadioButton* r : w.Draw3D1->findChildren<QRadioButton*>())
+      if (r->isChecked()) EXPECT_TRUE(r->isEnabled()) << r->objectName().toStdString();
+  }
+}
+
 TEST_F(Asistente, CadaOpcionEjecutaSuModoConLosAjustesDelAsistente) {
   struct Caso {
     QRadioButton* TFormAsistenteGenerar::*opcion;
@@ -490,6 +589,33 @@ TEST_F(Generar, ElVisorDevuelveLaCombinacionElegidaOAltoONoPoner) {
     });
     EXPECT_EQ(MostrarCambios(2), c.resultado);
     EXPECT_EQ(FormVerCambios, nullptr);
+  }
+}
+
+// Each of the seven figures of the valuation stands under its own heading.
+TEST_F(Generar, CadaCifraDelVisorEstaBajoSuTitulo) {
+  TFormVerCambios v;
+  v.Tag = 2;
+  v.setWindowState(Qt::WindowNoState);
+  v.show();
+  QApplication::processEvents();
+  const std::pair<QLabel*, QLabel*> columnas[] = {
+      {v.LTotal, v.labHuecosp0},  {v.LMedia, v.labHuecospm0},      {v.label4, v.labxp0},
+      {v.label5, v.labpp0},       {v.LAlternas, v.labAlter0},      {v.LPonderacion, v.labPonder0},
+      {v.LValoracion, v.labValor0}};
+  std::set<QLabel*> titulos;
+  for (const auto& [titulo, cifra] : columnas) titulos.insert(titulo);
+  for (const auto& [titulo, cifra] : columnas) {
+    const QRect c = cifra->geometry(), t = titulo->geometry();
+    EXPECT_LT(t.bottom(), c.top()) << titulo->objectName().toStdString();
+    EXPECT_TRUE(t.left() <= c.center().x() && c.center().x() <= t.right()) << titulo->objectName().toStdString();
+    // No other heading of a single column stands over the figure.
+    for (QLabel* otro : titulos)
+      if (otro != titulo) {
+        const QRect o = otro->geometry();
+        EXPECT_FALSE(o.left() <= c.center().x() && c.center().x() <= o.right())
+            << cifra->objectName().toStdString() << " under " << otro->objectName().toStdString();
+      }
   }
 }
 

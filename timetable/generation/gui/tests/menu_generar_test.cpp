@@ -182,6 +182,37 @@ TEST_P(ComprobacionesAntesDeGenerar, ParanConUnAvisoYLaListaALaVistaOGeneran) {
   EXPECT_GT(marco->SplitErrores->sizes().value(1), 0);
 }
 
+// A generation leaves the data frame on the tab the user left it, its lines in view in the
+// tab's order.
+TEST_F(ComprobacionesGenerar, LaGeneracionDejaElMarcoDeDatosEnSuPestana) {
+  Escuela(false);
+  auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  marco->CambiarPestana(marco->TabAsig);
+  ASSERT_EQ(marco->PageControl->currentWidget(), marco->TabAsig);
+  const std::string orden = DataMod->TablaAsig.IndexName();
+  ASSERT_FALSE(orden.empty());
+  guion.ResponderMensaje(plataforma::RespuestaNo);  // no checks
+  QWidget* pestanaDuranteLaGeneracion = nullptr;
+  std::string ordenDuranteLaGeneracion;
+  AlAbrirse([&](QDialog* d) {
+    auto* f = qobject_cast<TFormGenerar*>(d);
+    ASSERT_NE(f, nullptr);
+    pestanaDuranteLaGeneracion = marco->PageControl->currentWidget();
+    // The lines rewritten before the run are shown again in the tab's order.
+    ordenDuranteLaGeneracion = DataMod->TablaAsig.IndexName();
+    f->EdTiempoParada->setValue(0);
+    f->BGenerar->click();
+    f->BSalir->click();
+  });
+  ventana->Item("MPonerTodas")->trigger();
+  for (const auto& q : guion.Inesperadas()) ADD_FAILURE() << plataforma::Utf8DeCp1252(q.texto);
+  EXPECT_EQ(pestanaDuranteLaGeneracion, marco->TabAsig);
+  EXPECT_EQ(ordenDuranteLaGeneracion, orden);
+  EXPECT_EQ(marco->PageControl->currentWidget(), marco->TabAsig);
+  EXPECT_EQ(marco->DBGridAsig->model()->rowCount(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, ComprobacionesAntesDeGenerar,
     ::testing::Values(

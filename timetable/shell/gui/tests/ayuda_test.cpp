@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -80,7 +81,8 @@ TEST_F(AyudaTempox, ElMenuAyudaAbreElContenidoYComoUsarLaAyuda) {
 TEST_F(AyudaTempox, F1EnLaVentanaPrincipalYEnCadaPestanaDeDatosAbreSuPagina) {
   ventana->show();
   F1(ventana);
-  EXPECT_EQ(PaginaAyudaMostrada(), QStringLiteral("temporixq11/indice.html"));  // no window context
+  EXPECT_EQ(PaginaAyudaMostrada(), QStringLiteral("temporixq11/ventana_principal.html"));
+  EXPECT_EQ(plataforma::VentanaAyuda()->TituloPagina(), QStringLiteral("La ventana principal"));
 
   NuevosDatos();
   ASSERT_NE(M(), nullptr);
@@ -160,6 +162,44 @@ TEST_F(AyudaTempox, LaAyudaAbiertaDesdeUnAsistenteModalSePuedeUsarMientrasEspera
   });
   ventana->Item("MImportarDatos0")->trigger();
   EXPECT_TRUE(visto);
+}
+
+// The help of each wizard, shown modally as its command shows it: the window framed on the
+// screen (its title bar and borders inside it, on a real display with a window manager as
+// offscreen), and Escape closes it.
+TEST_F(AyudaTempox, LaAyudaDeCadaAsistenteModalSeAbreEnteraYEscapeLaCierra) {
+  ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana));
+  const struct {
+    const char* nombre;
+    std::function<void()> abrir;
+  } casos[] = {
+      {"generar", [this] { ventana->MAsistenteGenerarClick(nullptr); }},
+      {"importar", [this] { TFormAsistenteImportarDatos(ventana).exec(); }},
+      {"exportar", [this] { TFormAsistenteExportar(ventana).exec(); }},
+      {"fusionar", [this] { TFormAsistenteFundirHorarios(ventana).exec(); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    CerrarAyuda();
+    bool visto = false;
+    AlAbrirse([&](QDialog* d) {
+      visto = true;
+      auto* ayuda = d->findChild<QPushButton*>(QStringLiteral("BAyuda"));
+      ASSERT_NE(ayuda, nullptr);
+      QTest::mouseClick(ayuda, Qt::LeftButton);
+      plataforma::TFormAyuda* v = plataforma::VentanaAyuda();
+      ASSERT_TRUE(v && v->isVisible());
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+      plataforma::pruebas::EsperarMarco(v);
+      const QRect pantalla = v->screen()->availableGeometry(), marco = v->frameGeometry();
+      EXPECT_TRUE(pantalla.contains(marco)) << plataforma::pruebas::Rect(marco);
+      QTest::keyClick(v->Visor(), Qt::Key_Escape);
+      EXPECT_FALSE(v->isVisible());
+    });
+    c.abrir();
+    EXPECT_TRUE(visto);
+  }
 }
 
 }  // namespace

@@ -163,7 +163,6 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
       G(TServiciosEditorSesion, ServiciosEditorSesion, PonerTextos),
       G(TServiciosEditorSesion, ServiciosEditorSesion, BuscarSesion),
       G(TServiciosGeneracion, ServiciosGeneracion, GuardarDatosEnMemoria),
-      G(TServiciosGeneracion, ServiciosGeneracion, MostrarTabNomAsg),
       G(TServiciosGeneracion, ServiciosGeneracion, AsistenteGenerarActivo),
       G(TServiciosGeneracion, ServiciosGeneracion, HayMarcoSoluc),
       G(TServiciosGeneracion, ServiciosGeneracion, MostrarMarcoSoluciones),

@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "platform/dialogos.h"
+#include "platform/informe/vista_previa.h"
 #include "platform/rutas.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/texto.h"
@@ -268,6 +269,38 @@ TEST_F(VentanaPrincipal, ElHistorialVuelveAAbrirElArchivoYSeGuardanEstados) {
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
+// The export of a report opens in the data file's folder, also when the file came from the
+// recent files, which leave the current folder where it was.
+TEST_F(VentanaPrincipal, LaExportacionDeUnInformeSeAbreEnLaCarpetaDelArchivoDeDatos) {
+  struct GuionConCarpeta : DialogosGuion {
+    std::string carpeta = "(sin preguntar)";
+    bool GuardarArchivo(const plataforma::PeticionArchivo& peticion, std::string& ruta) override {
+      carpeta = peticion.carpetaInicial;
+      return DialogosGuion::GuardarArchivo(peticion, ruta);
+    }
+  };
+  Crear();
+  const fs::path datos = raiz_.Ruta() / "curso";
+  fs::create_directories(datos);
+  const std::string escuela = (datos / "ESCUELA.DAT").string();
+  EscribirEscuela(escuela);
+  Abrir(escuela);
+  fs::current_path(inicio_);
+  ventana->MHistClick(ventana->Item("MHist1"));
+  ASSERT_EQ(NumProfesores, 1);
+  ASSERT_EQ(fs::current_path(), inicio_);
+
+  namespace inf = plataforma::informe;
+  inf::Informe informe;
+  informe.ImprimirSiVacio = true;
+  informe.CrearBanda(inf::TipoBanda::Titulo, 20)->CrearEtiqueta("Horario", 0, 0, 100, 20);
+  inf::VentanaVistaPrevia vista(informe.Maquetar(), "Horario");
+  GuionConCarpeta exportar;
+  exportar.Cancelar(DialogosGuion::Tipo::GuardarArchivo);
+  EXPECT_FALSE(vista.Exportar());
+  EXPECT_EQ(plataforma::RutaLocal(exportar.carpeta), datos);
+}
+
 TEST_F(VentanaPrincipal, CerrarSinDatosNoPreguntaYAlDestruirseGuardaLaConfiguracion) {
   Crear();
   EXPECT_TRUE(ventana->close());
@@ -392,6 +425,10 @@ TEST_F(VentanaPrincipal, NuevosDatosConCambiosPreguntaYCancelarNoCambiaNada) {
   EXPECT_EQ(ventana->Menu(), ventana->MenuDatos);
   EXPECT_TRUE(ventana->Item("MMarcoSoluciones")->isEnabled());
   EXPECT_EQ(ArchivoDatos, plataforma::UnirRuta(inicio_.string(), "anonimo.dat"));
+  // The notice of the new data set: caption and icon of information.
+  ASSERT_EQ(guion.Preguntas().size(), 1u);
+  EXPECT_EQ(guion.Preguntas()[0].titulo, "Información");
+  EXPECT_EQ(guion.Preguntas()[0].icono, plataforma::Icono::Informacion);
   NumDias = 3;
   DatosModificados = 1;
   guion.ResponderMensaje(plataforma::RespuestaCancelar);
