@@ -18,6 +18,8 @@
 #include "platform/gui/rejilla.h"
 #include "platform/gui/tests/rejilla_prueba.h"
 #include "timetable/dataentry/tests/marco_prueba.h"
+#include "timetable/shell/datos.h"
+#include "timetable/shell/estados.h"
 #include "timetable/shell/gui/asistente_entrar_datos.h"
 #include "timetable/shell/gui/tests/teclado_prueba.h"
 
@@ -27,7 +29,7 @@ using Tipo = plataforma::DialogosGuion::Tipo;
 
 // How the row typed is left before the save, and the command that saves.
 enum class Salida { EditorAbierto, Confirmada, OtraPestana, PasoDelAsistente };
-enum class Orden { Menu, Boton, Pregunta };
+enum class Orden { Menu, Boton, Pregunta, Estado };
 struct TCasoEntrada {
   Salida salida;
   Orden orden;
@@ -96,8 +98,9 @@ class NuevaEscuela : public MarcoDePrueba {
 class EntradaNueva : public NuevaEscuela, public ::testing::WithParamInterface<TCasoEntrada> {};
 
 // The first line of a new school typed into the row the lines tab offers by itself reaches
-// the file whichever command saves and however the row was left: its last cell still in
-// its editor, confirmed with Return, the tab left for another, or the guide's next step.
+// the file whichever command saves (the menu, the tool button, the question before another
+// file is opened, a saved state) and however the row was left: its last cell still in its
+// editor, confirmed with Return, the tab left for another, or the guide's next step.
 TEST_P(EntradaNueva, LaPrimeraLineaTecleadaEnLaFilaQueOfreceLaPestanaSeGuarda) {
   const TCasoEntrada c = GetParam();
   const bool asistente = c.salida == Salida::PasoDelAsistente;
@@ -128,6 +131,13 @@ TEST_P(EntradaNueva, LaPrimeraLineaTecleadaEnLaFilaQueOfreceLaPestanaSeGuarda) {
   // Saved as NUEVA.DAT through save-as; at the question before another file is opened
   // ("¿Salvar?" answered Yes, and Yes again to keeping the name ANONIMO) as anonimo.dat.
   const std::string ruta = Inicio(c.orden == Orden::Pregunta ? "anonimo.dat" : "NUEVA.DAT");
+  if (c.orden == Orden::Estado) {
+    // "Salvar estado actual": the state file holds what the grid shows.
+    ventana->Item("MSalvarestadoactual")->trigger();
+    ASSERT_EQ(LeerDatos(RutaEstado(1).c_str()), 1);
+    EXPECT_EQ(Lineas(), std::vector<std::string>{"MAT 3"});
+    return;
+  }
   if (c.orden == Orden::Pregunta) {
     guion.ResponderMensaje(plataforma::RespuestaSi);
     guion.ResponderMensaje(plataforma::RespuestaSi);
@@ -150,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TCasoEntrada{Salida::Confirmada, Orden::Boton}, TCasoEntrada{Salida::Confirmada, Orden::Menu},
                       TCasoEntrada{Salida::OtraPestana, Orden::Boton}, TCasoEntrada{Salida::Confirmada, Orden::Pregunta},
                       TCasoEntrada{Salida::PasoDelAsistente, Orden::Menu},
-                      TCasoEntrada{Salida::PasoDelAsistente, Orden::Boton}));
+                      TCasoEntrada{Salida::PasoDelAsistente, Orden::Boton},
+                      TCasoEntrada{Salida::EditorAbierto, Orden::Estado}));
 
 // A new teacher, group or room comes with its number as its code ("10"): a click into the
 // code and the keys typed replace it, as a user expects, and the record keeps what was typed;
