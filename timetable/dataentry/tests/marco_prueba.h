@@ -36,6 +36,8 @@ class MarcoDePrueba : public VentanaDePrueba {
   TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
   TDataMod& D() const { return *DataMod; }
 
+ public:
+  // The builders (the main window's tests build their school with them too).
   // A teacher, group or room after those before it (N its position + 1), free all week; a
   // group keeps its name empty.
   static TEntidad& Ficha(TEntidad* fichas, int& cuenta, const char* abrev, const char* nombre = "") {
