@@ -445,11 +445,12 @@ void RejillaDatos::Anchos() {
   SeguirCursor();
 }
 
-void RejillaDatos::FijarPrimeraColumna() {
-  if (fija_) return;
-  // A second view over the same rows and current cell, showing only the first column,
-  // laid over the grid's own first column. It takes no focus and no edits: the keys stay
-  // with the grid, and a click on it makes that row current in the grid.
+void RejillaDatos::FijarColumnas(int n) {
+  fijas_ = std::max(n, 1);
+  if (fija_) return ColocarFija();
+  // A second view over the same rows and current cell, showing only the first columns,
+  // laid over the grid's own. It takes no focus and no edits: the keys stay with the grid,
+  // and a click on it makes that row current in the grid.
   fija_ = new QTableView(this);
   fija_->setObjectName(QStringLiteral("ColumnaFija"));
   fija_->setModel(modelo_);
@@ -470,7 +471,7 @@ void RejillaDatos::FijarPrimeraColumna() {
   connect(verticalScrollBar(), &QScrollBar::valueChanged, fija_->verticalScrollBar(), &QScrollBar::setValue);
   connect(fija_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int columna) {
-    if (columna == 0) ColocarFija();
+    if (columna < fijas_) ColocarFija();
   });
   connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { ColocarFija(); });
   ColocarFija();
@@ -480,16 +481,22 @@ void RejillaDatos::FijarPrimeraColumna() {
 void RejillaDatos::ColocarFija() {
   if (!fija_) return;
   const int columnas = modelo_->columnCount();
-  // Hidden while the grid's own first column is being edited: it would cover the editor.
-  fija_->setVisible(columnas > 0 && !(Editando() && currentIndex().column() == 0));
-  for (int c = 0; c < columnas; ++c) fija_->setColumnHidden(c, c != 0);
+  // Hidden while one of the grid's own fixed columns is being edited: it would cover the editor.
+  fija_->setVisible(columnas > 0 && !(Editando() && currentIndex().column() < fijas_));
+  int ancho = 0;
+  for (int c = 0; c < columnas; ++c) {
+    const bool fija = c < fijas_ && !isColumnHidden(c);
+    fija_->setColumnHidden(c, !fija);
+    if (!fija) continue;
+    fija_->setColumnWidth(c, columnWidth(c));
+    ancho += columnWidth(c);
+  }
   if (columnas == 0) return;
-  fija_->setColumnWidth(0, columnWidth(0));
   fija_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
   fija_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
   fija_->horizontalHeader()->setFont(horizontalHeader()->font());
   fija_->setFont(font());
-  fija_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+  fija_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), ancho,
                      viewport()->height() + horizontalHeader()->height());
   fija_->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
@@ -777,15 +784,23 @@ void RejillaDatos::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
   const bool pasar = enterEnEditor_ && pista == QAbstractItemDelegate::SubmitModelCache;
   enterEnEditor_ = false;
   QTableView::closeEditor(editor, pasar ? QAbstractItemDelegate::NoHint : pista);
-  ColocarFija();  // shown again after an edit of the first column
+  ColocarFija();  // shown again after an edit of a fixed column
   if (pasar) SiguienteCelda();
 }
 
 bool RejillaDatos::edit(const QModelIndex& i, EditTrigger disparo, QEvent* evento) {
   const bool editando = QTableView::edit(i, disparo, evento);
-  // The fixed copy would cover the editor of the grid's own first column.
-  if (editando && fija_ && i.column() == 0) fija_->hide();
+  // The fixed copy would cover the editor of one of the grid's own fixed columns.
+  if (editando && fija_ && i.column() < fijas_) fija_->hide();
   return editando;
+}
+
+void RejillaDatos::GuardarEditor() {
+  if (!Editando()) return;
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void RejillaDatos::SiguienteCelda() {

@@ -85,6 +85,9 @@ class RejillaDatos : public QTableView {
   void IrACampo(std::string_view campo);
 
   bool Editando() const { return state() == QAbstractItemView::EditingState; }  // a cell editor is open
+  // The open cell editor's text stored into its cell and the editor closed, as leaving the
+  // cell does: a command run from a tool button or a menu, which take no focus, finds it.
+  void GuardarEditor();
 
   void FijarSoloLectura(bool soloLectura);
   void FijarColumnaSoloLectura(std::string_view campo, bool soloLectura);
@@ -140,8 +143,10 @@ class RejillaDatos : public QTableView {
   // Logical fields shown and edited as check boxes (a click or Space toggles them) instead
   // of the texts "True" and "False". Set before EstablecerTabla.
   void FijarCasillas(bool casillas);
-  // The first column stays in place, at the left, when the grid scrolls sideways.
-  void FijarPrimeraColumna();
+  // The first column (or the first n) stays in place, at the left, when the grid scrolls
+  // sideways.
+  void FijarPrimeraColumna() { FijarColumnas(1); }
+  void FijarColumnas(int n);
   using QTableView::edit;  // the public edit(index), beside the protected one below
 
  protected:
@@ -175,7 +180,8 @@ class RejillaDatos : public QTableView {
   bool enterEnEditor_ = false;  // Enter was pressed in the open editor
   std::vector<std::pair<std::string, ListaColumna>> listas_;
   bool reenviando_ = false;  // a retyped key is on its way to the editor
-  QTableView* fija_ = nullptr;  // the first column, fixed (FijarPrimeraColumna)
+  QTableView* fija_ = nullptr;  // the first columns, fixed (FijarColumnas)
+  int fijas_ = 0;               // how many
 };
 
 }  // namespace plataforma

@@ -200,7 +200,12 @@ void DataSourceEntidadDataChange(TMarcoDatos& m, TwwTable& t, bool modificada) {
   if (a != "*" || &t == &d.TablaGrup) Llamar(ServiciosMarcoDatos.SincronizarMarcos);
   AsignaClav();
   if (modificada && id >= 0) LlevarRenombre(m, t, id);
-  if (t.RecNo() == *c.ultimoReg) return;
+  if (t.RecNo() == *c.ultimoReg) {
+    // The same record edited: the preference window, which names the record and finds it
+    // by its code, follows a corrected code.
+    if (modificada) RefrescarPreferencias(m);
+    return;
+  }
   *c.ultimoReg = t.RecNo();
   DetalleEntidad(m, t, a == "*");
   m.DBGridAsigEstructExit();

@@ -323,12 +323,31 @@ void TMarcoDatos::BorrarSeleccion() {
 void TMarcoDatos::InsertarLineaDatos() {
   if (!TablaActual || !TablaActual->Active()) return;
   TwwTable& t = *TablaActual;
+  transferencia::EscribirPendientes(t);  // a row being typed is stored with its reader live
   const int n = t.IsEmpty() ? 0 : t.FieldByName("N").AsInteger();
   t.Insert();
   if (EsTablaLineas(&t) && RejillaActual) RejillaActual->IrACampo("EDIFICIO");
   if (t.State() != plataforma::EstadoTabla::Insercion) return;  // no model record was free
   t.FieldByName("N").SetAsInteger(n);
-  t.SetIndexName("N");
+  t.SetIndexName("N");  // which stores the new row
+  // The new row has the number of the row it went before; those from there on move up by
+  // one, so that each row shows a number of its own while the tab is in use, as the
+  // renumbering when the tab is left would give them.
+  if (t.State() != plataforma::EstadoTabla::Navegacion || t.IsEmpty()) return;
+  const Marca nueva = t.GetBookmark();
+  t.DisableControls();
+  std::vector<Marca> siguientes;
+  for (t.First(); !t.Eof(); t.Next())
+    if (t.GetBookmark().registro != nueva.registro && t.FieldByName("N").AsInteger() >= n)
+      siguientes.push_back(t.GetBookmark());
+  for (const Marca& m : siguientes) {
+    if (!t.GotoBookmark(m)) continue;
+    t.Edit();
+    t.FieldByName("N").SetAsInteger(t.FieldByName("N").AsInteger() + 1);
+    t.Post();
+  }
+  t.GotoBookmark(nueva);
+  t.EnableControls();
 }
 
 void TMarcoDatos::MSuprimirLineaClick() {

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,9 +81,10 @@ std::string TextoComentario(const QPlainTextEdit* memo) {
   return resultado;
 }
 
-// The row being edited in the subject names, teachers, groups or rooms posted, so that the
-// change handlers read it into the model before the checks walk the table (their walk
-// would post it with the handlers silent, and the model would never see the edit).
+// Every row being edited or inserted in the frame's tables stored (a new row nothing was
+// typed into dropped), the lists refreshed. Each post runs the table's change handler, which
+// reads the row into the model, before anything walks or renumbers the table with its
+// handlers silent (the model would never see the edit) or writes the model to a file.
 void EscribirFichasPendientes() {
   TDataMod& d = D();
   for (auto [tabla, lista] : {std::pair{&d.TablaNomAsg, &d.TablaNomAsgList}, {&d.TablaProf, &d.TablaProfList},
@@ -90,6 +92,8 @@ void EscribirFichasPendientes() {
     if (tabla->Active()) transferencia::EscribirPendientes(*tabla);
     if (lista->Active()) lista->Refresh();
   }
+  for (TwwTable* t : {&d.TablaAsig, &d.TablaAsigEstruct, &d.TablaAsigProf, &d.TablaAsigDepart})
+    if (t->Active()) transferencia::EscribirPendientes(*t);
 }
 
 }  // namespace
@@ -208,10 +212,15 @@ class AtajosDeMenu : public QObject {
  public:
   AtajosDeMenu(QMenu* menu, QObject* duenio) : QObject(duenio), menu_(menu) {}
 
-  bool eventFilter(QObject*, QEvent* evento) override {
+  bool eventFilter(QObject* rejilla, QEvent* evento) override {
     if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress) return false;
     QAction* accion = Accion(*static_cast<QKeyEvent*>(evento));
     if (!accion) return false;
+    // A grid without insert and delete keys leaves those keys alone.
+    if (rejilla->property(kSinInsertarNiBorrar).toBool() &&
+        (accion->objectName() == QLatin1String("MInsertar") || accion->objectName() == QLatin1String("MBorrar") ||
+         accion->objectName() == QLatin1String("MSuprimirLinea")))
+      return false;
     if (evento->type() == QEvent::ShortcutOverride) evento->accept();  // the key comes as a key press
     else accion->trigger();
     return true;
@@ -226,6 +235,30 @@ class AtajosDeMenu : public QObject {
   }
 
   QMenu* menu_;
+};
+
+// A code or number field entered with a click selects what it holds (entered with Tab, the
+// edit does so itself), so that what is typed replaces it: a new record's proposed code
+// ("10") is typed over, not added to. A drag that selects part of the text keeps it.
+class SeleccionAlEntrar : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    auto* edit = qobject_cast<QLineEdit*>(objeto);
+    if (!edit) return false;
+    if (evento->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason)
+      entrando_ = edit;
+    else if (evento->type() == QEvent::MouseButtonRelease && entrando_ == edit) {
+      entrando_ = nullptr;
+      // The press put the caret where it fell; the release selects all.
+      if (edit->hasFocus() && !edit->hasSelectedText()) edit->selectAll();
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* entrando_ = nullptr;
 };
 
 }  // namespace
@@ -401,6 +434,7 @@ void TMarcoDatos::CrearComponentes() {
   gridErrores->EstablecerTabla(&D().TablaErrores, {"TEXTO"});
   gridErrores->horizontalHeader()->setStretchLastSection(true);
   SplitErrores->setSizes({kPosicionSplitErrores, 0});
+  connect(SplitErrores, &QSplitter::splitterMoved, this, [this] { SplitErroresResize(); });
 
   TabNomAsg = Pagina(PageControl, "TabNomAsg", "Nombres de asig");
   TabProfes = Pagina(PageControl, "TabProfes", "Profes.");
@@ -504,6 +538,12 @@ void TMarcoDatos::CrearComponentes() {
   MemoComent->setTabChangesFocus(false);
   coment->addWidget(MemoComent, 1);
 
+  auto* seleccion = new SeleccionAlEntrar(this);
+  for (QLineEdit* e : std::initializer_list<QLineEdit*>{
+           wwDBEditAbrevProf, wwDBEditNumProf, wwDBEditMaxHProf, wwDBEditMinHProf, wwDBEditAbrevGrup, wwDBEditNumGrup,
+           wwDBEditAlumGrup, wwDBEditAbrevAula, wwDBEditNumAula, wwDBEditMaxAAula})
+    e->installEventFilter(seleccion);
+
   connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioDePestana);
   ConectarPrincipal();
 }
@@ -600,6 +640,14 @@ void TMarcoDatos::ColocarSplitErrores() {
   else if (posicion > alto - 50) SplitErrores->setSizes({std::max(alto - 150, 0), 150});
   // Shown again with errors: it can be entered again (its enter rule decides then).
   if (HayErrores) gridErrores->setEnabled(true);
+}
+
+// With errors, the splitter dragged to within 50 pixels of the bottom goes back to 150
+// pixels above it: the errors grid cannot be dragged out of sight.
+void TMarcoDatos::SplitErroresResize() {
+  if (!HayErrores) return;
+  const int alto = std::max(height(), SplitErrores->height());
+  if (SplitErrores->sizes().value(0) > alto - 50) SplitErrores->setSizes({std::max(alto - 150, 0), 150});
 }
 
 void TMarcoDatos::resizeEvent(QResizeEvent* evento) {
@@ -1030,6 +1078,7 @@ int TMarcoDatos::ValidarDatos() {
 }
 
 void TMarcoDatos::EscribirEdicionAbierta() {
+  for (RejillaDatos* g : findChildren<RejillaDatos*>()) g->GuardarEditor();
   for (plataforma::EditorCampo* e : findChildren<plataforma::EditorCampo*>()) e->Guardar();
   EscribirFichasPendientes();
 }

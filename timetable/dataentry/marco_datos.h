@@ -89,6 +89,10 @@ extern TServiciosMarcoDatos ServiciosMarcoDatos;
 extern std::string OrdenNomAsg, OrdenAsigProf, OrdenProfes, OrdenGrupos, OrdenAulas, OrdenConex,
     OrdenDepart;
 
+// The property of a grid of the frame that has lost its insert and delete keys: Insert,
+// Ctrl+Delete and Ctrl+S do not reach the frame's commands from it.
+inline constexpr char kSinInsertarNiBorrar[] = "SinInsertarNiBorrar";
+
 class TMarcoDatos : public QWidget {
   Q_OBJECT
 
@@ -160,10 +164,13 @@ class TMarcoDatos : public QWidget {
   void SalirPestana();
   int ValidarDatos();
   void GuardarDatosEnMemoria();
-  // What is typed into a detail panel and not yet left goes into its table and the model,
-  // as leaving the edit would: a save from a tool button, which takes no focus, finds it.
+  // What is typed into a grid's cell or a detail panel and not yet left, and every row not
+  // yet stored, go into their tables and the model, as leaving them would: a save from a
+  // tool button or a menu, which take no focus, finds them.
   void EscribirEdicionAbierta();
   void OcultarVentanaBuscar();
+  // The errors grid's splitter dragged: kept off the bottom while there are errors.
+  void SplitErroresResize();
   // The find window's caption: "Buscar" and the title of the current grid column.
   void ActualizarTituloBuscar();
   void AplicarFuenteGeneral();

@@ -2,6 +2,7 @@
 // column), the colours of cells, the selection of rows with the mouse and keys, and the
 // editors of their cells (the lookups, the lists and the key filter of the line grids).
 #include <QColor>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <map>
@@ -331,14 +332,30 @@ void TMarcoDatos::EditoresRejillas() {
                                          "NOMBRE", "wwDBLookupComboDlgProfes2"));
   }
 
-  // The check box columns their tables name ("CheckBox;<true>;<false>").
+  // The check box and spin editor columns their tables name ("CheckBox;<true>;<false>",
+  // "SpinEdit", with the editor's component name).
   for (RejillaDatos* g : {DBGridNomAsg, DBGridAsigDepart}) {
     auto* t = static_cast<TwwTable*>(g->DataSource());
-    for (const auto& [campo, control] : t ? t->Controles : std::map<std::string, std::string>{}) {
+    if (!t) continue;
+    std::map<std::string, std::string> giratorios;
+    for (const auto& [campo, control] : t->Controles) {
       const auto a = control.find(';'), b = control.find(';', a + 1);
       if (control.rfind("CheckBox;", 0) == 0 && b != std::string::npos)
         g->FijarCasilla(campo, control.substr(a + 1, b - a - 1), control.substr(b + 1));
+      else if (control == "SpinEdit")
+        giratorios[campo] = t->Editores.count(campo) ? t->Editores.at(campo) : std::string();
     }
+    if (giratorios.empty()) continue;
+    // A small number edited with the arrows or typed; a weight is a byte of its record.
+    g->CrearEditor = [giratorios](const std::string& campo, QWidget* padre) -> QWidget* {
+      const auto i = giratorios.find(campo);
+      if (i == giratorios.end()) return nullptr;
+      auto* editor = new QSpinBox(padre);
+      editor->setObjectName(QString::fromLatin1(i->second.c_str()));
+      editor->setRange(0, 255);
+      editor->setFrame(false);
+      return editor;
+    };
   }
 
   // The detail panels: the teacher's department, the group's tutor.

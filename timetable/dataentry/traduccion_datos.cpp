@@ -110,6 +110,12 @@ void TraducirMarcoDatos(TMarcoDatos& m) {
   if (!UsarAulaIndet)
     for (int k = 1; k < 5; ++k) Visible({asig, estruct}, ("AULA" + std::to_string(k)).c_str(), false);
   if (ImpedirNombresNuevos) {
+    // The subject names keep their rows and codes: no insert and delete keys, and the number
+    // and the code stand as two fixed columns, which take no edits.
+    plataforma::RejillaDatos* nombres = m.DBGridNomAsg;
+    nombres->setProperty(kSinInsertarNiBorrar, true);
+    nombres->FijarColumnas(2);
+    for (int c = 0; c < 2; ++c) nombres->FijarColumnaSoloLectura(nombres->CampoDeColumna(c), true);
     m.DesactivarMenusEdicion();
     for (QWidget* w : std::initializer_list<QWidget*>{m.wwDBEditAbrevProf, m.wwDBEditAbrevGrup, m.wwDBEditAbrevAula,
                                                       m.BAnadirProfes, m.BAnadirGrupo, m.BAnadirAulas})

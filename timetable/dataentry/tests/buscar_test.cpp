@@ -24,32 +24,15 @@
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/dataentry/tests/marco_prueba.h"
 
 namespace {
 
 using plataforma::DeCp1252;
 
-class BuscarPrueba : public VentanaDePrueba {
+class BuscarPrueba : public MarcoDePrueba {
  protected:
-  void SetUp() override {
-    VentanaDePrueba::SetUp();
-    InstalarTransferencia();
-    UsarProfIndet = UsarAulaIndet = UsarConexFlex = UsarPrGrAs = ImpedirNombresNuevos = 0;
-    HayErrores = ErroresEnAsignaturas = 0;
-    OrdenAsig = "ASIG";
-    OrdenNomAsg = "ABREV";
-  }
-
-  static void Linea(const char* asig, const char* grup) {
-    TAsignatura& a = Asignaturas[NumAsignaturas];
-    std::memset(&a, 0, sizeof a);
-    a.Indice = NumAsignaturas++;
-    transferencia::Copiar(a.ASIG, asig);
-    transferencia::Copiar(a.GRUP, grup);
-    transferencia::Copiar(a.PROF, "P1");
-    a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
-  }
+  static void Linea(const char* asig, const char* grup) { MarcoDePrueba::Linea(asig, grup, "P1"); }
 
   // The lines tab, sorted by subject (FIS, LEN, MAT, MATB), the find window open on a column
   // and the cursor on the first row.
@@ -68,7 +51,6 @@ class BuscarPrueba : public VentanaDePrueba {
     ASSERT_NE(B(), nullptr);
   }
 
-  TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
   TFormBuscar* B() const { return qobject_cast<TFormBuscar*>(FormBuscar); }
   std::string Actual(const char* campo) const { return M()->TablaActual->FieldByName(campo).AsString(); }
   void Buscar(const char* texto, const char* reemplazo = "") {

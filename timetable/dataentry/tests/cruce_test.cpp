@@ -25,59 +25,32 @@
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/dataentry/tests/marco_prueba.h"
 
 namespace {
 
-class CuadroPrueba : public VentanaDePrueba {
+class CuadroPrueba : public MarcoDePrueba {
  protected:
   void SetUp() override {
-    VentanaDePrueba::SetUp();
-    InstalarTransferencia();
-    UsarProfIndet = UsarAulaIndet = UsarConexFlex = ImpedirNombresNuevos = 0;
+    MarcoDePrueba::SetUp();
     UsarPrGrAs = 1;
-    HayErrores = ErroresEnAsignaturas = 0;
-    OrdenAsig = "ASIG";
-    OrdenNomAsg = "ABREV";
     FilaPGA = ColumnaPGA = 1;
   }
   // The shown window is hidden while the frame and its tables are all there.
   void TearDown() override {
     if (ventana) ventana->hide();
-    VentanaDePrueba::TearDown();
+    MarcoDePrueba::TearDown();
   }
 
-  static void Entidad(TEntidad* fichas, int& cuenta, const char* abrev) {
-    TEntidad& e = fichas[cuenta];
-    e.Indice = cuenta;
-    e.N = cuenta + 1;
-    transferencia::Copiar(e.ABREV, abrev);
-    std::memset(e.CuadroHorario, '.', kCasillas);
-    ++cuenta;
-  }
-  static void Nombre(const char* abrev) {
-    TNombreAsig& n = NombresAsig[NumNombresAsig];
-    n.Indice = NumNombresAsig++;
-    std::strcpy(n.ABREV, abrev);
-    std::strcpy(n.NOMBRE, abrev);
-    n.POND = 1;
-  }
   static void Linea(const char* asig, const char* grup, const char* prof) {
-    TAsignatura& a = Asignaturas[NumAsignaturas];
-    std::memset(&a, 0, sizeof a);
-    a.Indice = NumAsignaturas++;
-    transferencia::Copiar(a.ASIG, asig);
-    transferencia::Copiar(a.GRUP, grup);
-    transferencia::Copiar(a.PROF, prof);
-    std::strcpy(a.NHORAS, "2");
-    a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
+    MarcoDePrueba::Linea(asig, grup, prof, {}, "2");
   }
   // Teachers P1, P2; groups G1, G2; names LEN, MAT; lines 0 MAT G1 P1, 1 LEN G2 P2.
   void Mostrar() {
-    Entidad(FichasProfesores, NumProfesores, "P1");
-    Entidad(FichasProfesores, NumProfesores, "P2");
-    Entidad(FichasGrupos, NumGrupos, "G1");
-    Entidad(FichasGrupos, NumGrupos, "G2");
+    Ficha(FichasProfesores, NumProfesores, "P1");
+    Ficha(FichasProfesores, NumProfesores, "P2");
+    Ficha(FichasGrupos, NumGrupos, "G1");
+    Ficha(FichasGrupos, NumGrupos, "G2");
     Nombre("LEN");
     Nombre("MAT");
     Linea("MAT", "G1", "P1");
@@ -96,7 +69,6 @@ class CuadroPrueba : public VentanaDePrueba {
     C()->OvcTablePGAMouseUp({});
   }
 
-  TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
   TCuadroPGA* C() const { return M()->findChild<TCuadroPGA*>(); }
 
   // A press and a release near the top-left corner of two cells.

@@ -29,77 +29,29 @@
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/dataentry/tests/marco_prueba.h"
 
 namespace {
 
 using Vs = std::vector<std::string>;
 
-class Detalles : public VentanaDePrueba {
+class Detalles : public MarcoDePrueba {
  protected:
   void SetUp() override {
-    VentanaDePrueba::SetUp();
-    InstalarTransferencia();
-    UsarProfIndet = UsarAulaIndet = UsarConexFlex = UsarPrGrAs = ImpedirNombresNuevos = 0;
-    HayErrores = ErroresEnAsignaturas = 0;
-    OrdenAsig = "ASIG";
-    OrdenProfes = OrdenGrupos = OrdenAulas = OrdenConex = OrdenAsigProf = "ASIG";
+    MarcoDePrueba::SetUp();
     // Teachers P1 "Zoe" and P2 "Ana", group G1, room A1, and three lines.
     Ficha(FichasProfesores, NumProfesores, "P1", "Zoe");
     Ficha(FichasProfesores, NumProfesores, "P2", "Ana");
-    Ficha(FichasGrupos, NumGrupos, "G1", "");
-    Ficha(FichasAulas, NumAulas, "A1", "");
-    for (const char* n : {"MAT", "LEN"}) {
-      TNombreAsig& a = NombresAsig[NumNombresAsig];
-      a.Indice = NumNombresAsig++;
-      std::strcpy(a.ABREV, n);
-      std::strcpy(a.NOMBRE, n);
-      a.POND = 1;
-    }
-    Linea("MAT", "P1");
-    Linea("LEN", "P1");
-    Linea("MAT", "P2");
+    Ficha(FichasGrupos, NumGrupos, "G1");
+    Ficha(FichasAulas, NumAulas, "A1");
+    Nombre("MAT");
+    Nombre("LEN");
+    for (auto [asig, prof] : {std::pair{"MAT", "P1"}, {"LEN", "P1"}, {"MAT", "P2"}})
+      Linea(asig, "G1", prof, {"A1"}, "2", "11");
     ventana->MostrarMarcoDatos(0);
     ASSERT_NE(M(), nullptr);
   }
 
-  static void Ficha(TEntidad* fichas, int& cuenta, const char* abrev, const char* nombre) {
-    TEntidad& e = fichas[cuenta];
-    e.Indice = cuenta;
-    e.N = cuenta + 1;
-    transferencia::Copiar(e.ABREV, abrev);
-    if (fichas != FichasGrupos) transferencia::Copiar(e.NOMBRE, nombre);
-    std::memset(e.CuadroHorario, '.', kCasillas);
-    ++cuenta;
-  }
-  static void Linea(const char* asig, const char* prof) {
-    TAsignatura& a = Asignaturas[NumAsignaturas];
-    std::memset(&a, 0, sizeof a);
-    a.Indice = NumAsignaturas++;
-    transferencia::Copiar(a.ASIG, asig);
-    transferencia::Copiar(a.GRUP, "G1");
-    transferencia::Copiar(a.PROF, prof);
-    transferencia::Copiar(a.AULA[0], "A1");
-    std::strcpy(a.NHORAS, "2");
-    std::strcpy(a.SESI, "11");
-    a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
-  }
-
-  TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
-  TDataMod& D() const { return *DataMod; }
-
-  static Vs Columna(const char* tabla, const char* campo) {
-    plataforma::Tabla t("Tempox", tabla);
-    t.Open();
-    Vs valores;
-    for (t.First(); !t.Eof(); t.Next()) valores.push_back(t.FieldByName(campo).AsString());
-    return valores;
-  }
-  static Vs Columna(plataforma::Tabla& t, const char* campo) {
-    Vs valores;
-    for (t.First(); !t.Eof(); t.Next()) valores.push_back(t.FieldByName(campo).AsString());
-    return valores;
-  }
   static void IrA(TwwTable& t, const std::string& abrev) {
     for (t.First(); !t.Eof() && t.FieldByName("ABREV").AsString() != abrev;) t.Next();
     ASSERT_FALSE(t.Eof()) << abrev;

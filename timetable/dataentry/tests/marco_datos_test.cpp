@@ -27,96 +27,34 @@
 #include "timetable/shell/datos.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/dataentry/tests/marco_prueba.h"
 
 namespace {
 
-void Codigo(char (&destino)[5], const char* codigo) {
-  std::memset(destino, 0, sizeof destino);
-  std::strncpy(destino, codigo, 4);
-}
-
-class MarcoDatosPrueba : public VentanaDePrueba {
+class MarcoDatosPrueba : public MarcoDePrueba {
  protected:
-  void SetUp() override {
-    VentanaDePrueba::SetUp();
-    InstalarTransferencia();
-    UsarProfIndet = UsarAulaIndet = UsarConexFlex = UsarPrGrAs = ImpedirNombresNuevos = 0;
-    HayErrores = ErroresEnAsignaturas = 0;
-    OrdenAsig = "ASIG";
-    OrdenNomAsg = "ABREV";
-    OrdenProfes = OrdenGrupos = OrdenAulas = OrdenConex = OrdenAsigProf = "ASIG";
-    std::memset(ComentarioGeneral, 0, sizeof ComentarioGeneral);
-  }
-
-  TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
-  TDataMod& D() const { return *DataMod; }
-
-  static void Entidad(TEntidad* fichas, int& cuenta, const char* abrev) {
-    TEntidad& e = fichas[cuenta];
-    e.Indice = cuenta;
-    e.N = cuenta + 1;
-    Codigo(reinterpret_cast<char(&)[5]>(e.ABREV), abrev);
-    std::memset(e.CuadroHorario, '.', kCasillas);
-    ++cuenta;
-  }
-  static void Nombre(const char* abrev) {
-    TNombreAsig& n = NombresAsig[NumNombresAsig];
-    n.Indice = NumNombresAsig++;
-    std::strcpy(n.ABREV, abrev);
-    std::strcpy(n.NOMBRE, abrev);
-    n.POND = 1;
-  }
-  static void Linea(const char* asig, const char* grup, const char* prof, const char* aula0 = "",
-                    const char* aula1 = "") {
-    TAsignatura& a = Asignaturas[NumAsignaturas];
-    std::memset(&a, 0, sizeof a);
-    a.Indice = NumAsignaturas++;
-    Codigo(a.ASIG, asig);
-    Codigo(a.GRUP, grup);
-    Codigo(a.PROF, prof);
-    Codigo(a.AULA[0], aula0);
-    Codigo(a.AULA[1], aula1);
-    std::strcpy(a.NHORAS, "2");
-    std::strcpy(a.SESI, "11");
-    a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
-  }
   // Two teachers, a group, two rooms, two subject names and four lines.
   void Escuela() {
-    Entidad(FichasProfesores, NumProfesores, "P1");
-    Entidad(FichasProfesores, NumProfesores, "P2");
-    Entidad(FichasGrupos, NumGrupos, "G1");
-    std::strcpy(FichasGrupos[0].G.NIVEL, "ESO");
-    std::strcpy(FichasGrupos[0].G.CURSO, "1");
-    std::strcpy(FichasGrupos[0].G.GRUPO, "A");
-    Entidad(FichasAulas, NumAulas, "A1");
-    Entidad(FichasAulas, NumAulas, "A2");
+    Ficha(FichasProfesores, NumProfesores, "P1");
+    Ficha(FichasProfesores, NumProfesores, "P2");
+    TEntidad& g = Ficha(FichasGrupos, NumGrupos, "G1");
+    std::strcpy(g.G.NIVEL, "ESO");
+    std::strcpy(g.G.CURSO, "1");
+    std::strcpy(g.G.GRUPO, "A");
+    Ficha(FichasAulas, NumAulas, "A1");
+    Ficha(FichasAulas, NumAulas, "A2");
     Nombre("MAT");
     Nombre("LEN");
-    Linea("MAT", "G1", "P2", "A1");
-    Linea("LEN", "G1", "P1", "A1", "A2");
-    Linea("MAT", "G1", "P1", "A2");
-    Linea("LEN", "G1", "P2", "A1");
+    Linea("MAT", "G1", "P2", {"A1"}, "2", "11");
+    Linea("LEN", "G1", "P1", {"A1", "A2"}, "2", "11");
+    Linea("MAT", "G1", "P1", {"A2"}, "2", "11");
+    Linea("LEN", "G1", "P2", {"A1"}, "2", "11");
   }
   void Mostrar(int direccion = 0) {
     ventana->MostrarMarcoDatos(direccion);
     ASSERT_NE(M(), nullptr);
   }
 
-  // Rows of a working table read through a component of its own.
-  static std::vector<std::string> Columna(const char* tabla, const char* campo) {
-    plataforma::Tabla t("Tempox", tabla);
-    t.Open();
-    std::vector<std::string> valores;
-    for (t.First(); !t.Eof(); t.Next()) valores.push_back(t.FieldByName(campo).AsString());
-    t.Close();
-    return valores;
-  }
-  static std::vector<std::string> Columna(plataforma::Tabla& t, const char* campo) {
-    std::vector<std::string> valores;
-    for (t.First(); !t.Eof(); t.Next()) valores.push_back(t.FieldByName(campo).AsString());
-    return valores;
-  }
   void AnotarConexion(const char* abrev) {
     TwwTable& c = D().TablaConex;
     if (!c.Active()) c.Open();
@@ -431,7 +369,7 @@ TEST_F(MarcoDatosPrueba, SuprimirUnNombreUsadoPreguntaYNoLoBorraSinSi) {
 
 TEST_F(MarcoDatosPrueba, ReplicarEnTodosLosProfesoresCopiaLaLineaALosDemas) {
   Escuela();
-  Entidad(FichasProfesores, NumProfesores, "P3");
+  Ficha(FichasProfesores, NumProfesores, "P3");
   Mostrar();
   TMarcoDatos& m = *M();
   m.ActivarPestana(m.TabAsig);

@@ -11,11 +11,14 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QSpinBox>
+#include <QSplitter>
 #include <QTest>
 
 #include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <variant>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,68 +36,21 @@
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/dataentry/tests/marco_prueba.h"
+#include "timetable/shell/gui/tests/teclado_prueba.h"
 
 namespace {
 
 namespace pruebas = plataforma::pruebas;
 using Vs = std::vector<std::string>;
 
-void Codigo(char* destino, std::size_t tamano, const char* codigo) {
-  std::memset(destino, 0, tamano);
-  std::strncpy(destino, codigo, tamano - 1);
-}
-
-class RejillasDatos : public VentanaDePrueba {
+class RejillasDatos : public MarcoDePrueba {
  protected:
-  void SetUp() override {
-    VentanaDePrueba::SetUp();
-    InstalarTransferencia();
-    UsarProfIndet = UsarAulaIndet = UsarConexFlex = UsarPrGrAs = ImpedirNombresNuevos = 0;
-    HayErrores = ErroresEnAsignaturas = 0;
-    OrdenAsig = "ASIG";
-    OrdenNomAsg = "ABREV";
-    OrdenProfes = OrdenGrupos = OrdenAulas = OrdenConex = OrdenAsigProf = OrdenDepart = "ASIG";
-  }
-
-  TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
-  TDataMod& D() const { return *DataMod; }
-
   static void Entidad(TEntidad* fichas, int& cuenta, const char* abrev, const char* nombre) {
-    TEntidad& e = fichas[cuenta];
-    e.Indice = cuenta;
-    e.N = cuenta + 1;
-    Codigo(e.ABREV, sizeof e.ABREV, abrev);
-    if (fichas != FichasGrupos) Codigo(e.NOMBRE, sizeof e.NOMBRE, nombre);
-    std::memset(e.CuadroHorario, '.', kCasillas);
-    e.MAXHDIA = 6;
-    ++cuenta;
-  }
-  static void Grupo(const char* abrev, const char* nivel, const char* curso) {
-    Entidad(FichasGrupos, NumGrupos, abrev, "");
-    TEntidad& g = FichasGrupos[NumGrupos - 1];
-    std::strcpy(g.G.NIVEL, nivel);
-    std::strcpy(g.G.CURSO, curso);
-    std::strcpy(g.G.GRUPO, "A");
-  }
-  static void Nombre(const char* abrev, const char* nombre) {
-    TNombreAsig& n = NombresAsig[NumNombresAsig];
-    n.Indice = NumNombresAsig++;
-    std::strcpy(n.ABREV, abrev);
-    std::strcpy(n.NOMBRE, nombre);
-    n.POND = 1;
+    Ficha(fichas, cuenta, abrev, nombre).MAXHDIA = 6;
   }
   static void Linea(const char* asig, const char* grup, const char* prof) {
-    TAsignatura& a = Asignaturas[NumAsignaturas];
-    std::memset(&a, 0, sizeof a);
-    a.Indice = NumAsignaturas++;
-    Codigo(a.ASIG, sizeof a.ASIG, asig);
-    Codigo(a.GRUP, sizeof a.GRUP, grup);
-    Codigo(a.PROF, sizeof a.PROF, prof);
-    Codigo(a.AULA[0], sizeof a.AULA[0], "A1");
-    std::strcpy(a.NHORAS, "2");
-    std::strcpy(a.SESI, "11");
-    a.NCON = a.NCONFLEX = a.NIVELCON = kNinguno;
+    MarcoDePrueba::Linea(asig, grup, prof, {"A1"}, "2", "11");
   }
 
   // Two teachers with departments, two groups of two levels, a room, four subject names,
@@ -105,8 +61,8 @@ class RejillasDatos : public VentanaDePrueba {
     Entidad(FichasProfesores, NumProfesores, "P2", "Pablo Ruiz");
     std::strcpy(FichasProfesores[0].DEPART, "Ciencias");
     std::strcpy(FichasProfesores[1].DEPART, "Letras");
-    Grupo("G1", "ESO", "1");
-    Grupo("G2", "BAC", "2");
+    Grupo("G1", "ESO", "1").MAXHDIA = 6;
+    Grupo("G2", "BAC", "2").MAXHDIA = 6;
     Entidad(FichasAulas, NumAulas, "A1", "Aula uno");
     Nombre("MAT", "Matemáticas");
     Nombre("LEN", "Lengua castellana y literatura");
@@ -344,7 +300,7 @@ TEST_F(RejillasDatos, LaRejillaDeErroresSoloSeEntraConErrores) {
   M()->gridErrores->setFocus();
   QCoreApplication::processEvents();
   EXPECT_FALSE(M()->gridErrores->isEnabled());
-  Codigo(Asignaturas[1].GRUP, sizeof Asignaturas[1].GRUP, "NOPE");  // a line with an unknown group
+  transferencia::Copiar(Asignaturas[1].GRUP, "NOPE");  // a line with an unknown group
   Asignaturas[1].Grupo = kNinguno;
   EXPECT_EQ(M()->ValidarDatos(), 1);
   ASSERT_GE(D().TablaErrores.RecordCount(), 2);
@@ -352,6 +308,85 @@ TEST_F(RejillasDatos, LaRejillaDeErroresSoloSeEntraConErrores) {
   M()->gridErrores->setFocus();
   QCoreApplication::processEvents();
   EXPECT_TRUE(M()->gridErrores->isEnabled());
+}
+
+// A subject's weight is edited in a spin editor: typed over, or moved with the arrow keys.
+TEST_F(RejillasDatos, LaPonderacionSeEditaConSuEditorGiratorio) {
+  Mostrar();
+  plataforma::RejillaDatos* g = M()->DBGridNomAsg;
+  const struct {
+    const char* abrev;
+    std::vector<std::variant<const char*, Qt::Key>> teclas;
+    const char* esperado;
+  } casos[] = {{"MAT", {"3"}, "3"}, {"LEN", {Qt::Key_Up, Qt::Key_Up}, "3"}, {"FIS", {Qt::Key_Down}, "0"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.abrev);
+    auto* giratorio = qobject_cast<QSpinBox*>(pruebas::AbrirCelda(*g, Fila(g, "ABREV", c.abrev), "POND"));
+    ASSERT_NE(giratorio, nullptr);
+    EXPECT_EQ(giratorio->objectName(), QStringLiteral("wwDBSpinEditPond"));
+    EXPECT_EQ(giratorio->value(), 1);
+    QWidget* teclado = pruebas::DestinoTeclas(giratorio);
+    for (const auto& t : c.teclas) {
+      if (std::holds_alternative<Qt::Key>(t)) QTest::keyClick(giratorio, std::get<Qt::Key>(t));
+      else QTest::keyClicks(teclado, QString::fromLatin1(std::get<const char*>(t)));
+    }
+    QTest::keyClick(giratorio, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Leido("Nomasg.dbf", "ABREV", c.abrev, "POND"), c.esperado);
+  }
+}
+
+// With the option that keeps the names as they are, the subject names grid neither adds nor
+// deletes rows with its keys, and the number and the code stand fixed at its left, not
+// editable, while the other columns are.
+TEST_F(RejillasDatos, SinNombresNuevosLaRejillaDeNombresFijaNumeroYCodigo) {
+  ImpedirNombresNuevos = 1;
+  Mostrar();
+  plataforma::RejillaDatos* g = M()->DBGridNomAsg;
+  const int filas = D().TablaNomAsg.RecordCount();
+  // The insert and delete commands of the frame switched on, as another tab may leave them.
+  for (const char* c : {"MInsertar", "MBorrar", "MSuprimirLinea"}) M()->HabilitarComando(c, true);
+  ASSERT_TRUE(pruebas::PulsarCelda(*g, Fila(g, "ABREV", "MAT"), "NOMBRE"));
+  for (QKeyCombination k : {QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_Delete, Qt::CTRL | Qt::Key_S}) {
+    QTest::keyClick(g, k.key(), k.keyboardModifiers());
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(D().TablaNomAsg.RecordCount(), filas);
+
+  teclado::Teclear(g, Fila(g, "ABREV", "MAT"), "NOMBRE", "Mates");
+  EXPECT_EQ(Leido("Nomasg.dbf", "ABREV", "MAT", "NOMBRE"), "Mates");
+  EXPECT_EQ(pruebas::AbrirCelda(*g, Fila(g, "ABREV", "MAT"), "ABREV"), nullptr);
+  auto* fija = g->findChild<QTableView*>(QStringLiteral("ColumnaFija"));
+  ASSERT_NE(fija, nullptr);
+  EXPECT_TRUE(fija->isVisible());
+  std::vector<int> columnas;
+  for (int c = 0; c < fija->model()->columnCount(); ++c)
+    if (!fija->isColumnHidden(c)) columnas.push_back(c);
+  EXPECT_EQ(columnas, (std::vector<int>{g->ColumnaDeCampo("N"), g->ColumnaDeCampo("ABREV")}));
+  EXPECT_EQ(fija->width(), g->columnWidth(0) + g->columnWidth(1));
+}
+
+// With errors, the errors grid's splitter dragged to the bottom goes back to 150 pixels above
+// it; without errors the grid stays collapsed.
+TEST_F(RejillasDatos, ConErroresElDivisorArrastradoAbajoVuelve) {
+  Mostrar();
+  QSplitter* s = M()->SplitErrores;
+  ventana->resize(1280, 700);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s->sizes().value(1), 0);
+  transferencia::Copiar(Asignaturas[1].GRUP, "NOPE");  // a line with an unknown group
+  Asignaturas[1].Grupo = kNinguno;
+  ASSERT_EQ(M()->ValidarDatos(), 1);
+  const int alto = s->height();
+  ASSERT_GT(s->sizes().value(1), 0);
+  QSplitterHandle* asa = s->handle(1);
+  const QPoint desde = asa->rect().center();
+  const QPoint hasta = asa->mapFromGlobal(s->mapToGlobal(QPoint(desde.x(), alto - 20)));
+  QTest::mousePress(asa, Qt::LeftButton, {}, desde);
+  QTest::mouseMove(asa, hasta);
+  QTest::mouseRelease(asa, Qt::LeftButton, {}, hasta);
+  // Where the splitter stands as the button is released.
+  EXPECT_NEAR(s->sizes().value(1), 150, s->handleWidth()) << s->sizes().value(0) << " of " << alto;
 }
 
 // Every grid of the frame, on every tab, at 1280 × 800 with the default font: no title

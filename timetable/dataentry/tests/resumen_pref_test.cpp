@@ -19,15 +19,14 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/tests/ventana_prueba.h"
+#include "timetable/dataentry/tests/marco_prueba.h"
 
 namespace {
 
-class ResumenPref : public VentanaDePrueba {
+class ResumenPref : public MarcoDePrueba {
  protected:
   void SetUp() override {
-    VentanaDePrueba::SetUp();
-    InstalarTransferencia();
+    MarcoDePrueba::SetUp();
     NumDias = 2;
     NumHoras = 3;
     UsarMediasHoras = 0;
@@ -45,15 +44,9 @@ class ResumenPref : public VentanaDePrueba {
   }
   static void Ficha(TEntidad* fichas, int& cuenta, const char* abrev,
                     std::initializer_list<std::pair<int, char>> marcas) {
-    TEntidad& e = fichas[cuenta];
-    e.Indice = cuenta;
-    e.N = cuenta + 1;
-    transferencia::Copiar(e.ABREV, abrev);
-    std::memset(e.CuadroHorario, '.', kCasillas);
+    TEntidad& e = MarcoDePrueba::Ficha(fichas, cuenta, abrev);
     for (auto [casilla, marca] : marcas) e.CuadroHorario[casilla] = marca;
-    ++cuenta;
   }
-  TMarcoDatos* M() const { return qobject_cast<TMarcoDatos*>(MarcoDatos); }
   std::string Celda(int fila, int columna) const {
     const QTableWidgetItem* item = r->SGResPref->item(fila, columna);
     return item ? plataforma::ACp1252(item->text()) : std::string();

@@ -209,7 +209,10 @@ void TMainForm::MSalvarDatosComoClick() {
   ActualizarTitulo();
 }
 
-void TMainForm::MSalvarestadoactualClick() { SalvarEstadoActual(); }
+void TMainForm::MSalvarestadoactualClick() {
+  EscribirEdicionAbierta();
+  SalvarEstadoActual();
+}
 
 // ---------------------------------------------------------------------------------------
 // Solutions

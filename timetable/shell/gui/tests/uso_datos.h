@@ -31,6 +31,7 @@
 #include "platform/texto.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/tests/marco_prueba.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/generation/gui/cambios.h"
@@ -109,14 +110,7 @@ class UsoDatos : public VentanaDePrueba {
     NumHoras = horas;
     Corte1 = corte;
     auto ficha = [](TEntidad* fichas, int& cuenta, const char* abrev, const char* nombre) {
-      TEntidad& e = fichas[cuenta];
-      e.Indice = cuenta;
-      e.N = cuenta + 1;
-      transferencia::Copiar(e.ABREV, abrev);
-      if (fichas != FichasGrupos) transferencia::Copiar(e.NOMBRE, nombre);
-      std::memset(e.CuadroHorario, '.', kCasillas);
-      e.MAXHDIA = 6;
-      ++cuenta;
+      MarcoDePrueba::Ficha(fichas, cuenta, abrev, nombre).MAXHDIA = 6;
     };
     ficha(FichasProfesores, NumProfesores, "P1", "Zoe");
     ficha(FichasProfesores, NumProfesores, "P2", "Ana");
