@@ -325,29 +325,43 @@ void TMarcoDatos::InsertarLineaDatos() {
   TwwTable& t = *TablaActual;
   transferencia::EscribirPendientes(t);  // a row being typed is stored with its reader live
   const int n = t.IsEmpty() ? 0 : t.FieldByName("N").AsInteger();
-  t.Insert();
-  if (EsTablaLineas(&t) && RejillaActual) RejillaActual->IrACampo("EDIFICIO");
-  if (t.State() != plataforma::EstadoTabla::Insercion) return;  // no model record was free
-  t.FieldByName("N").SetAsInteger(n);
-  t.SetIndexName("N");  // which stores the new row
-  // The new row has the number of the row it went before; those from there on move up by
-  // one, so that each row shows a number of its own while the tab is in use, as the
-  // renumbering when the tab is left would give them.
-  if (t.State() != plataforma::EstadoTabla::Navegacion || t.IsEmpty()) return;
-  const Marca nueva = t.GetBookmark();
-  t.DisableControls();
-  std::vector<Marca> siguientes;
-  for (t.First(); !t.Eof(); t.Next())
-    if (t.GetBookmark().registro != nueva.registro && t.FieldByName("N").AsInteger() >= n)
-      siguientes.push_back(t.GetBookmark());
-  for (const Marca& m : siguientes) {
-    if (!t.GotoBookmark(m)) continue;
-    t.Edit();
-    t.FieldByName("N").SetAsInteger(t.FieldByName("N").AsInteger() + 1);
-    t.Post();
+  // The table goes into the order of N before the new row exists: switching the order
+  // stores a row being inserted, and the new row stays unstored until something is typed
+  // into it (Escape, or leaving it untyped, drops it).
+  if (t.IndexName() != "N") t.SetIndexName("N");
+  // The rows from the current one on move up by one, so that the new row, which takes the
+  // number of the row it goes before, is stored where the grid shows it and each row shows
+  // a number of its own while the tab is in use, as the renumbering when the tab is left
+  // would give them.
+  if (!t.IsEmpty()) {
+    const Marca actual = t.GetBookmark();
+    t.DisableControls();
+    std::vector<Marca> siguientes;
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByName("N").AsInteger() >= n) siguientes.push_back(t.GetBookmark());
+    for (const Marca& m : siguientes) {
+      if (!t.GotoBookmark(m)) continue;
+      t.Edit();
+      t.FieldByName("N").SetAsInteger(t.FieldByName("N").AsInteger() + 1);
+      t.Post();
+    }
+    t.GotoBookmark(actual);
+    t.EnableControls();
   }
-  t.GotoBookmark(nueva);
-  t.EnableControls();
+  // The number is one of the new row's defaults (set with the table's own), not a user's edit.
+  auto propio = t.OnNewRecord;
+  t.OnNewRecord = [&propio, n](plataforma::Tabla& fila) {
+    if (propio) propio(fila);
+    if (fila.State() == plataforma::EstadoTabla::Insercion) fila.FieldByName("N").SetAsInteger(n);
+  };
+  try {
+    t.Insert();
+  } catch (...) {
+    t.OnNewRecord = propio;
+    throw;
+  }
+  t.OnNewRecord = propio;
+  if (EsTablaLineas(&t) && RejillaActual) RejillaActual->IrACampo("EDIFICIO");
 }
 
 void TMarcoDatos::MSuprimirLineaClick() {

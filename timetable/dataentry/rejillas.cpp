@@ -250,7 +250,12 @@ void TMarcoDatos::DBGridKeyUp() {
 
 void TMarcoDatos::DBGridAsigEstructEnter() {
   DesactivarMenusEdicion();
-  if (TablaActual && TablaActual->Active() && TablaActual->IsEmpty()) TablaActual->Append();
+  if (TablaActual && TablaActual->Active() && TablaActual->IsEmpty()) {
+    // The new row's event puts the table in the order of N, which stores a row being
+    // inserted: put in it first, the row offered is kept only when typed into.
+    if (TablaActual->IndexName() != "N") TablaActual->SetIndexName("N");
+    TablaActual->Append();
+  }
   if (RejillaActual) RejillaActual->IrACampo("EDIFICIO");
   HabilitarComando("MSuprimirLinea", true);
   HabilitarComando("MInsertar", true);

@@ -259,7 +259,8 @@ void TDataMod::TablaAsigNewRecord(Tabla& t) {
     if (n >= 1 && n < 1000)
       t.FieldByName(Conexiones[n].Tipo != 0 ? "NCONFLEX" : "NCON").SetAsString(Marco.CBConexFiltro);
   }
-  if (UltimoN > 1) t.SetIndexName("N");
+  // Switching the order stores the row being inserted: only when the table is in another.
+  if (UltimoN > 1 && t.IndexName() != "N") t.SetIndexName("N");
   Marcar();
 }
 
@@ -293,7 +294,7 @@ void TDataMod::TablaAsigEstructNewRecord(Tabla& t) {
     case TEnlaceMarcoDatos::Pestana::Otra:
       break;
   }
-  t.SetIndexName("N");
+  if (t.IndexName() != "N") t.SetIndexName("N");  // as for the lines tab
   t.EnableControls();
   Marcar();
 }

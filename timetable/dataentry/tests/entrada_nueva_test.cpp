@@ -208,15 +208,14 @@ TEST_F(NuevaEscuela, ElCodigoPropuestoDeUnaFichaNuevaSeSustituyeAlTeclear) {
 TEST_F(NuevaEscuela, CadaFilaInsertadaMuestraSuPropioNumero) {
   ASSERT_NO_FATAL_FAILURE(Nuevos(false));
   TMarcoDatos* m = M();
-  // A new name goes before the current one; a new line, stored by its new-row event, after
-  // the last.
+  // A new name or line goes before the current one.
   using Vs = std::vector<std::string>;
   const struct {
     plataforma::RejillaDatos* g;
     const char* campo;
     Vs esperadas;
   } casos[] = {{m->DBGridNomAsg, "ABREV", {"1 FIS", "2 LEN", "3 MAT"}},
-               {m->DBGridAsig, "ASIG", {"1 MAT", "2 LEN", "3 FIS"}}};
+               {m->DBGridAsig, "ASIG", {"1 FIS", "2 LEN", "3 MAT"}}};
   for (const auto& [g, campo, esperadas] : casos) {
     SCOPED_TRACE(campo);
     if (g == m->DBGridAsig) teclado::PulsarPestana(m->PageControl, m->TabAsig);
@@ -235,5 +234,89 @@ TEST_F(NuevaEscuela, CadaFilaInsertadaMuestraSuPropioNumero) {
   }
   for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
 }
+
+// A row added with the Insert key to the names, the lines or a teacher's lines of a new school
+// is kept only when something is typed into it: Escape drops it, and nothing of it reaches
+// the model, the read-back before a run or the file saved; a row typed into is saved as typed.
+enum class Rejilla { Nombres, Lineas, LineasDelProfesor };
+struct TCasoInsercion {
+  Rejilla rejilla;
+  bool teclea;
+};
+class FilaInsertada : public NuevaEscuela, public ::testing::WithParamInterface<TCasoInsercion> {};
+
+TEST_P(FilaInsertada, SeGuardaSoloLoTecleado) {
+  using B = plataforma::BotonNavegador;
+  const TCasoInsercion c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Nuevos(false));
+  TMarcoDatos* m = M();
+  teclado::Teclear(m->DBGridNomAsg, 0, "ABREV", "MAT");
+  plataforma::RejillaDatos* g = m->DBGridNomAsg;
+  const char* campo = "ABREV";
+  if (c.rejilla == Rejilla::Lineas) {
+    teclado::PulsarPestana(m->PageControl, m->TabAsig);
+    g = m->DBGridAsig;
+    campo = "ASIG";
+    teclado::Teclear(g, 0, "ASIG", "MAT");
+    teclado::Teclear(g, 0, "NHORAS", "3");
+  } else if (c.rejilla == Rejilla::LineasDelProfesor) {
+    teclado::PulsarPestana(m->PageControl, m->TabProfes);
+    teclado::Pulsar(m->wwDBNavigator1, B::Insertar);  // teacher "10"
+    teclado::Pulsar(m->wwDBNavigator1, B::Grabar);
+    g = m->DBGridAsigProf;
+    campo = "ASIG";
+  }
+  const int filas = g->model()->rowCount();
+  if (filas > 0) ASSERT_TRUE(plataforma::pruebas::PulsarCelda(*g, 0, campo));
+  else g->setFocus();
+  QTest::keyClick(g, Qt::Key_Insert);
+  QApplication::processEvents();
+  ASSERT_EQ(g->model()->rowCount(), filas + 1);
+  if (c.teclea) {
+    teclado::TeclearActual(g, campo, "LEN");
+    if (c.rejilla != Rejilla::Nombres) teclado::TeclearActual(g, "NHORAS", "2");
+  } else {
+    QTest::keyClick(g, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(g->model()->rowCount(), filas);
+  }
+  m->GuardarDatosEnMemoria();  // what a run reads back first
+  const std::string ruta = Inicio("NUEVA.DAT");
+  guion.ResponderArchivo(Tipo::GuardarArchivo, ruta);
+  SalvarPorMenu();
+  guion.ResponderArchivo(Tipo::AbrirArchivo, ruta);
+  ventana->FileOpen();
+  std::vector<std::string> nombres;
+  for (int i = 0; i < NumNombresAsig; ++i)
+    if (NombresAsig[i].Indice != kNinguno) nombres.push_back(NombresAsig[i].ABREV);
+  using Vs = std::vector<std::string>;
+  switch (c.rejilla) {
+    case Rejilla::Nombres:
+      EXPECT_EQ(nombres, c.teclea ? (Vs{"MAT", "LEN"}) : Vs{"MAT"});
+      break;
+    case Rejilla::Lineas:
+      EXPECT_EQ(nombres, Vs{"MAT"});
+      EXPECT_EQ(Lineas(), c.teclea ? (Vs{"MAT 3", "LEN 2"}) : Vs{"MAT 3"});
+      break;
+    case Rejilla::LineasDelProfesor:
+      EXPECT_EQ(Lineas(), c.teclea ? Vs{"LEN 2"} : Vs{});
+      if (c.teclea) EXPECT_STREQ(Asignaturas[0].PROF, "10");
+      break;
+  }
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+std::string NombreCaso(const ::testing::TestParamInfo<TCasoInsercion>& i) {
+  const char* rejillas[] = {"Nombres", "Lineas", "LineasDelProfesor"};
+  return std::string(rejillas[static_cast<int>(i.param.rejilla)]) + (i.param.teclea ? "Tecleada" : "Escape");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FilaInsertada,
+    ::testing::Values(TCasoInsercion{Rejilla::Nombres, false}, TCasoInsercion{Rejilla::Nombres, true},
+                      TCasoInsercion{Rejilla::Lineas, false}, TCasoInsercion{Rejilla::Lineas, true},
+                      TCasoInsercion{Rejilla::LineasDelProfesor, false},
+                      TCasoInsercion{Rejilla::LineasDelProfesor, true}),
+    NombreCaso);
 
 }  // namespace

@@ -233,13 +233,14 @@ class EntradaGuiada : public AsistenteEntrarDatos {
     }
     return v;
   }
-  // Insert pressed in a grid, as on the keyboard: a row more.
+  // Insert pressed in a grid, as on the keyboard: a new row shown besides the stored ones,
+  // stored once typed into.
   static void Insertar(plataforma::RejillaDatos* g) {
-    const int filas = g->DataSource()->RecordCount();
     g->setFocus();
     QTest::keyClick(g, Qt::Key_Insert);
     QApplication::processEvents();
-    ASSERT_EQ(g->DataSource()->RecordCount(), filas + 1) << g->objectName().toStdString();
+    ASSERT_EQ(g->DataSource()->State(), plataforma::EstadoTabla::Insercion) << g->objectName().toStdString();
+    ASSERT_EQ(g->model()->rowCount(), g->DataSource()->RecordCount() + 1) << g->objectName().toStdString();
   }
   static std::map<std::string, std::string> Nombres() {
     std::map<std::string, std::string> v;
@@ -312,8 +313,9 @@ TEST_F(EntradaGuiada, LosPasosDeRejillaAnadenFilasConLaTeclaInsertar) {
     ASSERT_NO_FATAL_FAILURE(Insertar(nombres));
     TeclearActual(nombres, "ABREV", abrev);
   }
-  ASSERT_EQ(DataMod->TablaNomAsg.RecordCount(), 2);
   TeclearActual(nombres, "NOMBRE", "Lengua");
+  QTest::keyClick(nombres, Qt::Key_Down);  // the new row left for the one below: stored
+  ASSERT_EQ(DataMod->TablaNomAsg.RecordCount(), 2);
   EXPECT_EQ(Nombres(), (std::map<std::string, std::string>{{"LEN", "Lengua"}, {"MAT", ""}}));
 
   IrAlPaso(6);
@@ -324,8 +326,8 @@ TEST_F(EntradaGuiada, LosPasosDeRejillaAnadenFilasConLaTeclaInsertar) {
     TeclearActual(lineas, "ASIG", asig);
     TeclearActual(lineas, "NHORAS", "2");
   }
+  IrAlPaso(7);  // the lines tab left: its rows stored and read back
   EXPECT_EQ(DataMod->TablaAsig.RecordCount(), 2);
-  IrAlPaso(7);  // the lines tab left: its rows read back
   EXPECT_EQ(Lineas(), (std::set<std::string>{"LEN    2", "MAT    2"}));
   EXPECT_TRUE(guion.Inesperadas().empty());
   for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;

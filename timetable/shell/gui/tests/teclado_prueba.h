@@ -51,9 +51,12 @@ inline void Teclear(plataforma::RejillaDatos* g, int fila, const char* campo, co
   QCoreApplication::processEvents();  // the grid stores the cell once Return is handled
 }
 
-// The same in the row the grid's table stands on (a new row, a row that moved).
+// The same in the row the grid's table stands on (a row that moved), or in the new row the
+// grid shows while it is being inserted (the current row of the grid).
 inline void TeclearActual(plataforma::RejillaDatos* g, const char* campo, const std::string& texto) {
-  Teclear(g, g->DataSource()->CurrentRow(), campo, texto);
+  const plataforma::Tabla* t = g->DataSource();
+  const bool nueva = t->State() == plataforma::EstadoTabla::Insercion;
+  Teclear(g, nueva ? g->currentIndex().row() : t->CurrentRow(), campo, texto);
 }
 
 // The same in a bound edit of a detail panel: typed and left in it (not confirmed).
