@@ -324,6 +324,10 @@ void TMarcoDatos::InsertarLineaDatos() {
   if (!TablaActual || !TablaActual->Active()) return;
   TwwTable& t = *TablaActual;
   transferencia::EscribirPendientes(t);  // a row being typed is stored with its reader live
+  if (&t == &D().TablaAsigDepart) {
+    t.Insert();  // a department row is stored by its new-row event, with a number of its own
+    return;
+  }
   const int n = t.IsEmpty() ? 0 : t.FieldByName("N").AsInteger();
   // The table goes into the order of N before the new row exists: switching the order
   // stores a row being inserted, and the new row stays unstored until something is typed
