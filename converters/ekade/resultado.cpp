@@ -60,8 +60,8 @@ void TResultadoEkade::Ejecutar() {
       // A teacher goes back under PINCEL-Ekade's whole code; one added in Tempox under its own.
       std::string codigoProfesor = prof.Buscar("ABREV", {soluc.Leer("PROF")}, "ABREV");
       if (!codigoProfesor.empty()) {
-        const std::string sistema = prof.FindField(CampoDbf("ABREV_GESTION")) ? prof.Leer("ABREV_GESTION") : std::string();
-        if (!sistema.empty()) codigoProfesor = sistema;
+        const std::string entero = prof.FindField(CampoDbf("ABREV_GESTION")) ? prof.Leer("ABREV_GESTION") : std::string();
+        if (!entero.empty()) codigoProfesor = entero;
       }
       std::string codigoAula = aulas.Buscar("ABREV", {soluc.Leer("AULA")}, "ABREV_GESTION");
       // A session that starts at a half hour lies in the slot of its whole hour.

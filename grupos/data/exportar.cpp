@@ -90,7 +90,7 @@ void ReconstruirConexiones(const char* tiposEnGrupos) {
       conex.Poner("TNC", tipgrup.Txt("TNC"));
       conex.Poner("TNCCON", tipgrup.Txt("TNC") + con);
       conex.Poner("GRUPO", tipgrup.Txt("GRUPO"));
-      conex.Poner("ASIGDIV", (asig + std::string(asig.size() < 4 ? 4 - asig.size() : 0, ' ')) + "." + div);
+      conex.Poner("ASIGDIV", Rellenar(asig, 4) + "." + div);
       conex.Poner("CON", con);
       conex.Poner("NALUM1", tipgrup.Ent("NALUM"));
       conex.Poner("NALUM2", tipgrup.Ent("NALUM"));

@@ -105,6 +105,11 @@ std::string SinBlancos(const std::string& texto) {
   return r;
 }
 
+std::string Rellenar(std::string texto, std::size_t ancho) {
+  if (texto.size() < ancho) texto.append(ancho - texto.size(), ' ');
+  return texto;
+}
+
 const std::vector<TLayoutTabla>& TablasCarpeta() {
   static const std::vector<TLayoutTabla> tablas = Construir();
   return tablas;

@@ -60,3 +60,5 @@ std::string Campo(const char* base, int k);
 
 // A text without any blank.
 std::string SinBlancos(const std::string& texto);
+// A text filled with blanks up to ancho characters.
+std::string Rellenar(std::string texto, std::size_t ancho);

@@ -34,11 +34,6 @@ int PosicionSinCaso(const std::vector<std::string>& lista, const std::string& va
   return -1;
 }
 
-std::string Rellenar(std::string texto, std::size_t ancho) {
-  if (texto.size() < ancho) texto.append(ancho - texto.size(), ' ');
-  return texto;
-}
-
 std::string SinBlancosFinales(std::string texto) {
   while (!texto.empty() && texto.back() == ' ') texto.pop_back();
   return texto;

@@ -288,6 +288,9 @@ class Tabla {
   void Cancel();
   void Delete();
   bool Modified() const { return modificado_; }
+  // A row being edited or inserted is posted when something was typed into it, else
+  // cancelled (a new row nothing was typed into is dropped).
+  void CheckBrowseMode();
 
   // Search on the current index: values for its fields in order (texts padded to the
   // field width). FindKey leaves the position alone when nothing matches; FindNearest goes
@@ -367,7 +370,6 @@ class Tabla {
   void Exigir() const;  // ErrorDbase when closed
   void ExigirEdicion() const;
   void CrearCampos();
-  void CheckBrowseMode();
   void Invalidar();  // the view must be rebuilt before use
   void PrepararVista() const;
   void Reubicar() const;

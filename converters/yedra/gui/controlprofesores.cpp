@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "converters/common/dialecto.h"
+#include "platform/dialogos.h"
 #include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
@@ -115,8 +116,10 @@ void TControlProfesores::GrabarFila() {
   if (!wwTableProft.Active() || wwTableProft.State() == plataforma::EstadoTabla::Navegacion) return;
   try {
     wwTableProft.Post();
-  } catch (const std::exception&) {
-    wwTableProft.Cancel();  // a row the table refuses is not kept
+  } catch (const std::exception& e) {
+    // A row the table refuses is not kept, and the user is told why.
+    wwTableProft.Cancel();
+    plataforma::MostrarMensaje(e.what(), "TransTempoxYedra", plataforma::Icono::Error);
   }
 }
 

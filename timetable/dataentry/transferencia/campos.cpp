@@ -52,9 +52,7 @@ CargandoTablas::~CargandoTablas() {
 
 void EscribirPendientes(plataforma::Tabla& t) {
   if (!t.Active()) return;
-  const auto estado = t.State();
-  if (estado == plataforma::EstadoTabla::Edicion || estado == plataforma::EstadoTabla::Insercion)
-    t.Modified() ? t.Post() : t.Cancel();
+  t.CheckBrowseMode();
   t.FlushBuffers();
 }
 

@@ -393,9 +393,7 @@ void RenumerarTabla(plataforma::Tabla& tabla) {
   plataforma::Ocupado ocupado;
   // A row still being typed is stored (or dropped when nothing was typed) before the
   // controls are suspended, as leaving it would: its observers read it into the model.
-  const auto estado = tabla.State();
-  if (estado == plataforma::EstadoTabla::Edicion || estado == plataforma::EstadoTabla::Insercion)
-    tabla.Modified() ? tabla.Post() : tabla.Cancel();
+  tabla.CheckBrowseMode();
   // Suspended controls: the posts of the renumbering are no edits for the observers.
   struct Suspension {
     plataforma::Tabla& t;
