@@ -170,9 +170,11 @@ bool TDocumentoXML::Cargar(const std::string& ruta) {
   // A file declared single-byte whose accents are UTF-8 (an export re-saved by an editor that
   // kept the declaration): read as UTF-8 when it is UTF-8 throughout, refused when the two are
   // mixed, since neither reading keeps every accent.
-  const std::size_t latinoUtf8 = EsUnByte(declarada) ? PrimerLatinoEnUtf8(datos) : std::string::npos;
-  const std::size_t noUtf8 = latinoUtf8 != std::string::npos ? PrimerByteNoUtf8(datos) : std::string::npos;
-  if (latinoUtf8 != std::string::npos && noUtf8 != std::string::npos) {
+  const bool altos = std::any_of(datos.begin(), datos.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const bool todoUtf8 = EsUnByte(declarada) && altos && PrimerByteNoUtf8(datos) == std::string::npos;
+  const std::size_t latinoUtf8 = EsUnByte(declarada) && !todoUtf8 ? PrimerLatinoEnUtf8(datos) : std::string::npos;
+  if (latinoUtf8 != std::string::npos) {
+    const std::size_t noUtf8 = PrimerByteNoUtf8(datos);
     char detalle[160];
     std::snprintf(detalle, sizeof detalle,
                   " (los bytes 0x%02X 0x%02X de la posición %lu) y texto en %s (el byte 0x%02X de la posición %lu)",
@@ -185,7 +187,7 @@ bool TDocumentoXML::Cargar(const std::string& ruta) {
              "declara.";
     return false;
   }
-  if (latinoUtf8 != std::string::npos) {
+  if (todoUtf8) {
     // UTF-8 throughout: read as such; the result goes back in the encoding the file declares.
     codificacion_ = Codificacion::UnByte;
     r = documento_.load_buffer(datos.data(), datos.size(), opciones, pugi::encoding_utf8);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -16,14 +17,23 @@ std::string LetraDia(int dia) { return dia >= 1 && dia <= 7 ? std::string(1, Let
 
 std::string Campo40(const std::string& texto) { return RecortarBlancos(texto.substr(0, 40)); }
 
-// The system's code of the entity that the export gave Tempox's code `codigo` and the name
-// `nombre` (as its table keeps it); empty when the file holds none such.
-std::string CodigoDelSistema(const std::vector<TEntidadEkade>& entidades, const std::string& codigo,
-                             const std::string& nombre) {
-  for (const TEntidadEkade& e : entidades)
-    if (e.codigo == codigo && Campo40(e.nombre) == Campo40(nombre)) return e.sistema;
-  return {};
-}
+// The entities of the export by the code the export gives each in Tempox (one code each).
+class TCodigosDelSistema {
+ public:
+  explicit TCodigosDelSistema(std::vector<TEntidadEkade> entidades) : entidades_(std::move(entidades)) {
+    for (const TEntidadEkade& e : entidades_) porCodigo_.emplace(e.codigo, &e);
+  }
+  // The system's code of the entity that has Tempox's code `codigo` and the name `nombre` (as
+  // its table keeps it); empty when the file holds none such.
+  std::string De(const std::string& codigo, const std::string& nombre) const {
+    auto e = porCodigo_.find(codigo);
+    return e != porCodigo_.end() && Campo40(e->second->nombre) == Campo40(nombre) ? e->second->sistema : std::string();
+  }
+
+ private:
+  std::vector<TEntidadEkade> entidades_;
+  std::map<std::string, const TEntidadEkade*> porCodigo_;
+};
 
 }  // namespace
 
@@ -39,7 +49,7 @@ void TResultadoEkade::Ejecutar() {
   if (ExisteTablaIntercambio("ASIGT")) asig = std::make_unique<TTablaAbierta>("ASIGT");
 
   // Teachers and groups go back under the system's whole codes, derived from the file again.
-  const std::vector<TEntidadEkade> profesores = ProfesoresEkade(documento_), gruposSistema = GruposEkade(documento_);
+  const TCodigosDelSistema profesores(ProfesoresEkade(documento_)), gruposSistema(GruposEkade(documento_));
   // A PROFT written before it kept the system's codes (ABREV_GESTION) has only Tempox's.
   const bool conCodigosProfesores = prof.FindField(CampoDbf("ABREV_GESTION")) != nullptr;
   std::vector<std::string> sinCodigo;  // teachers of such a PROFT the file does not hold
@@ -73,7 +83,7 @@ void TResultadoEkade::Ejecutar() {
       // lines keep; an activity's session as well.
       if (grupoConocido) {
         codigoGrupo = grupos.Leer("ABREV");
-        std::string sistema = CodigoDelSistema(gruposSistema, codigoGrupo, grupos.Leer("DESCRIP"));
+        std::string sistema = gruposSistema.De(codigoGrupo, grupos.Leer("DESCRIP"));
         if (sistema.empty() && asig) sistema = asig->Buscar("CGRUP", {codigoGrupo}, "ASIG_GESTION");
         if (!sistema.empty()) codigoGrupo = sistema;
       }
@@ -82,7 +92,7 @@ void TResultadoEkade::Ejecutar() {
       // A teacher goes back under PINCEL-Ekade's whole code; one added in Tempox under its own.
       std::string codigoProfesor = prof.Buscar("ABREV", {soluc.Leer("PROF")}, "ABREV");
       if (!codigoProfesor.empty()) {
-        std::string entero = CodigoDelSistema(profesores, codigoProfesor, prof.Leer("NOMBRE"));
+        std::string entero = profesores.De(codigoProfesor, prof.Leer("NOMBRE"));
         if (entero.empty() && conCodigosProfesores) entero = prof.Leer("ABREV_GESTION");
         // Without the field, a teacher the file does not hold cannot be told from one added
         // in Tempox: its code would be Tempox's without a word.
