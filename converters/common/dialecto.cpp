@@ -1,5 +1,6 @@
 #include "converters/common/dialecto.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -80,13 +81,73 @@ std::size_t PrimerByteNoUtf8(const std::string& datos) {
   return std::string::npos;
 }
 
+// Where the bytes hold a two-byte UTF-8 form of a Latin-1 letter or sign (Ã± for ñ, Â¿ for
+// ¿): the mark of UTF-8 text in a single-byte file. npos when there is none.
+std::size_t PrimerLatinoEnUtf8(const std::string& datos) {
+  for (std::size_t i = 0; i + 1 < datos.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(datos[i]), s = static_cast<unsigned char>(datos[i + 1]);
+    if ((c == 0xC2 || c == 0xC3) && (s & 0xC0) == 0x80) return i;
+  }
+  return std::string::npos;
+}
+
 bool EsControlOBlanco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The first value of the document that holds a byte XML does not admit, told with its element
+// (and attribute); empty when there is none. A walk without recursion.
+std::string PrimerValorNoAdmitido(const pugi::xml_document& documento) {
+  pugi::xml_node n = documento.first_child();
+  while (n) {
+    if (n.type() == pugi::node_element) {
+      for (pugi::xml_attribute a : n.attributes())
+        if (TieneControlNoXml(a.value()))
+          return std::string("el atributo ") + a.name() + " de <" + n.name() + "> (\"" +
+                 Cp1252DeUtf8(ControlesVisibles(a.value())) + "\")";
+    } else if (TieneControlNoXml(n.value())) {
+      return std::string("el texto de <") + n.parent().name() + "> (\"" + Cp1252DeUtf8(ControlesVisibles(n.value())) +
+             "\")";
+    }
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && !n.next_sibling()) n = n.parent();
+    if (n) n = n.next_sibling();
+  }
+  return {};
+}
 
 bool EsTexto(pugi::xml_node nodo) {
   return nodo.type() == pugi::node_pcdata || nodo.type() == pugi::node_cdata;
 }
 
 }  // namespace
+
+namespace {
+
+// A byte that XML 1.0 does not admit in a document, not even as a character reference: the
+// control characters other than tab, line feed and carriage return.
+bool NoAdmitidoEnXml(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+}  // namespace
+
+bool TieneControlNoXml(std::string_view texto) {
+  return std::any_of(texto.begin(), texto.end(), [](char c) { return NoAdmitidoEnXml(static_cast<unsigned char>(c)); });
+}
+
+std::string ControlesVisibles(std::string_view texto) {
+  std::string visible;
+  char hex[8];
+  for (char c : texto) {
+    if (NoAdmitidoEnXml(static_cast<unsigned char>(c))) {
+      std::snprintf(hex, sizeof hex, "<0x%02X>", static_cast<unsigned char>(c));
+      visible += hex;
+    } else {
+      visible += c;
+    }
+  }
+  return visible;
+}
 
 bool TDocumentoXML::Cargar(const std::string& ruta) {
   documento_.reset();
@@ -106,7 +167,31 @@ bool TDocumentoXML::Cargar(const std::string& ruta) {
   // SÉNECA written without its declaration) is read in the single-byte encoding instead.
   const bool sinDeclarar = declarada.empty() && datos.compare(0, 2, "\xFF\xFE") != 0 &&
                            datos.compare(0, 2, "\xFE\xFF") != 0 && PrimerByteNoUtf8(datos) != std::string::npos;
-  if (EsUnByte(declarada) || sinDeclarar) {
+  // A file declared single-byte whose accents are UTF-8 (an export re-saved by an editor that
+  // kept the declaration): read as UTF-8 when it is UTF-8 throughout, refused when the two are
+  // mixed, since neither reading keeps every accent.
+  const bool altos = std::any_of(datos.begin(), datos.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const bool todoUtf8 = EsUnByte(declarada) && altos && PrimerByteNoUtf8(datos) == std::string::npos;
+  const std::size_t latinoUtf8 = EsUnByte(declarada) && !todoUtf8 ? PrimerLatinoEnUtf8(datos) : std::string::npos;
+  if (latinoUtf8 != std::string::npos) {
+    const std::size_t noUtf8 = PrimerByteNoUtf8(datos);
+    char detalle[160];
+    std::snprintf(detalle, sizeof detalle,
+                  " (los bytes 0x%02X 0x%02X de la posición %lu) y texto en %s (el byte 0x%02X de la posición %lu)",
+                  static_cast<unsigned char>(datos[latinoUtf8]), static_cast<unsigned char>(datos[latinoUtf8 + 1]),
+                  static_cast<unsigned long>(latinoUtf8), declarada.c_str(), static_cast<unsigned char>(datos[noUtf8]),
+                  static_cast<unsigned long>(noUtf8));
+    error_ = "El archivo " + plataforma::RutaMostrada(ruta) + " declara la codificación " + declarada +
+             ", pero mezcla texto en UTF-8" + detalle +
+             ". Sus acentos se perderían: no se ha leído. Guárdelo de nuevo en una sola codificación, la que "
+             "declara.";
+    return false;
+  }
+  if (todoUtf8) {
+    // UTF-8 throughout: read as such; the result goes back in the encoding the file declares.
+    codificacion_ = Codificacion::UnByte;
+    r = documento_.load_buffer(datos.data(), datos.size(), opciones, pugi::encoding_utf8);
+  } else if (EsUnByte(declarada) || sinDeclarar) {
     // CP1252 covers ISO-8859-1's printable characters; the document is kept as UTF-8.
     codificacion_ = Codificacion::UnByte;
     std::string utf8 = Utf8DeCp1252(datos);
@@ -150,6 +235,14 @@ bool TDocumentoXML::Cargar(const std::string& ruta) {
 }
 
 bool TDocumentoXML::Guardar(const std::string& ruta) const {
+  error_.clear();
+  // What an XML reader would refuse is not written: such a file could not be read back.
+  const std::string noAdmitido = PrimerValorNoAdmitido(documento_);
+  if (!noAdmitido.empty()) {
+    error_ = "No se ha escrito el archivo " + plataforma::RutaMostrada(ruta) + ": " + noAdmitido +
+             " contiene un carácter de control, que un archivo XML no admite. Corrija ese dato en su origen.";
+    return false;
+  }
   std::ostringstream salida;
   const unsigned int formato = pugi::format_raw | pugi::format_no_declaration;
   if (codificacion_ == Codificacion::UnByte) {
@@ -160,9 +253,10 @@ bool TDocumentoXML::Guardar(const std::string& ruta) const {
   std::string datos = salida.str();
   if (codificacion_ == Codificacion::UnByte) datos = Cp1252DeUtf8(datos);
   std::FILE* f = plataforma::AbrirArchivo(ruta, "wb");
-  if (!f) return false;
-  bool bien = std::fwrite(datos.data(), 1, datos.size(), f) == datos.size();
-  return std::fclose(f) == 0 && bien;
+  bool bien = f && std::fwrite(datos.data(), 1, datos.size(), f) == datos.size();
+  bien = f && std::fclose(f) == 0 && bien;
+  if (!bien) error_ = "No se puede escribir el archivo " + plataforma::RutaMostrada(ruta);
+  return bien;
 }
 
 // A walk in document order without recursion: elements nested any depth cannot exhaust

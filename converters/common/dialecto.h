@@ -3,7 +3,9 @@
 // TDocumentoXML holds one document (pugixml). Files are read in the encoding their
 // declaration names (UTF-8, ISO-8859-1 or windows-1252) and saved back in it; a file declared
 // UTF-8 whose bytes are not is refused, one without a declaration whose bytes are not UTF-8 is
-// read as windows-1252. No entity or network access is done, and a document with a DTD
+// read as windows-1252; one declared single-byte whose accents are UTF-8 is read as UTF-8 when
+// all of it is, refused when it mixes both. A document is never saved holding a control
+// character that XML does not admit. No entity or network access is done, and a document with a DTD
 // (DOCTYPE) is refused. Elements may nest to any depth: nothing here walks a document by
 // recursion. Texts come and go as CP1252.
 //
@@ -30,7 +32,8 @@ class TDocumentoXML {
   pugi::xml_node Raiz() const { return documento_.document_element(); }
 
   // Writes the document to the file in the encoding of its declaration (UTF-8 without
-  // one), without indentation. False when the file cannot be written.
+  // one), without indentation. False, with the reason in Error(), when the file cannot be
+  // written or a value holds a control character that XML does not admit (nothing written).
   bool Guardar(const std::string& ruta) const;
 
  private:
@@ -38,8 +41,13 @@ class TDocumentoXML {
   pugi::xml_document documento_;
   Codificacion codificacion_ = Codificacion::Utf8;
   pugi::xml_encoding guardarComo_ = pugi::encoding_utf8;  // multi-byte files: as read
-  std::string error_;
+  mutable std::string error_;
 };
+
+// Whether a text holds a control character that XML does not admit (any below 0x20 but tab,
+// line feed and carriage return), and the text with each such character shown as <0xNN>.
+bool TieneControlNoXml(std::string_view texto);
+std::string ControlesVisibles(std::string_view texto);
 
 // The text of a node: its text descendants joined, as CP1252.
 std::string TextoNodo(pugi::xml_node nodo);

@@ -57,37 +57,96 @@ std::size_t NumeroRegistro(pugi::xml_node registro) {
 
 }  // namespace
 
+namespace {
+
+// The nombre_dato of each `dato` child of a record, upper-cased: the formats' readers take
+// the names without regard to case.
+std::vector<std::string> NombresDatos(pugi::xml_node registro) {
+  std::vector<std::string> nombres;
+  for (pugi::xml_node dato : registro.children("dato"))
+    nombres.push_back(plataforma::MayusculasCp1252(RecortarBlancos(Cp1252DeUtf8(dato.attribute("nombre_dato").value()))));
+  return nombres;
+}
+
+bool NombraAlguno(const std::vector<std::string>& nombres) {
+  return std::any_of(nombres.begin(), nombres.end(), [](const std::string& n) { return !n.empty(); });
+}
+
+}  // namespace
+
 TValores::TValores(pugi::xml_node registro, TRecorte recorte, const TSeccion* seccion)
     : valores_(ValoresRegistro(registro)), cuenta_(valores_.size()), recorte_(recorte) {
   if (!seccion) return;
-  std::vector<std::string> nombres;
-  for (pugi::xml_node dato : registro.children("dato")) nombres.push_back(Cp1252DeUtf8(dato.attribute("nombre_dato").value()));
-  auto indice = [&nombres](const char* nombre) {
-    for (std::size_t i = 0; i < nombres.size(); ++i)
-      if (nombre && nombres[i] == nombre) return i;
-    return nombres.size();
-  };
-  bool conNombres = false;
-  std::size_t posiciones = 0;
-  for (const TCampo& c : seccion->campos) {
-    conNombres = conNombres || indice(c.nombre) < nombres.size();
-    posiciones = std::max(posiciones, c.posicion + 1);
+  const bool esGrupo = std::string(registro.attribute("seq").value()) == seccion->seq;
+  const std::string donde = esGrupo ? std::string("la sección ") + seccion->seq
+                                    : "el registro " + std::to_string(NumeroRegistro(registro)) + " de la sección " +
+                                          seccion->seq;
+  const std::string fin = ". No se ha modificado ninguna tabla.";
+  const std::vector<std::string> nombres = NombresDatos(registro);
+  // A file names its values or none: a record among records that name theirs is read by name too.
+  bool porNombre = NombraAlguno(nombres);
+  if (!porNombre && !esGrupo) {
+    pugi::xml_node primero = registro.parent().child("grupo_datos");
+    porNombre = primero != registro && NombraAlguno(NombresDatos(primero));
   }
-  if (!conNombres) return;
-  std::vector<std::string> porNombre(posiciones);
+  if (!porNombre) {
+    // By position a record of fewer than two values holds nothing a step can take.
+    if (!esGrupo && cuenta_ < 2)
+      throw TFaltaEnArchivo("En " + donde + " del archivo XML hay un registro de " +
+                            (cuenta_ == 0 ? std::string("ningún dato") : std::string("un solo dato")) +
+                            ", y cada registro necesita al menos dos" + fin);
+    return;
+  }
+  std::size_t posiciones = 0;
+  for (const TCampo& c : seccion->campos) posiciones = std::max(posiciones, c.posicion + 1);
+  std::vector<std::string> porNombreLeidos(posiciones);
   for (const TCampo& c : seccion->campos) {
-    const std::size_t i = indice(c.nombre);
-    if (i < nombres.size()) {
-      porNombre[c.posicion] = valores_[i];
-    } else if (c.necesario && cuenta_ >= 2) {
-      const bool esGrupo = std::string(registro.attribute("seq").value()) == seccion->seq;
-      throw TFaltaEnArchivo(
-          (esGrupo ? std::string("A la sección ") + seccion->seq
-                   : "Al registro " + std::to_string(NumeroRegistro(registro)) + " de la sección " + seccion->seq) +
-          " del archivo XML le falta el dato " + c.nombre + ". No se ha modificado ninguna tabla.");
+    const std::string buscado = plataforma::MayusculasCp1252(c.nombre);
+    std::size_t hallado = nombres.size(), veces = 0;
+    for (std::size_t i = 0; i < nombres.size(); ++i) {
+      if (nombres[i] != buscado) continue;
+      if (veces++ == 0) hallado = i;
+    }
+    // Two values of one name: which one the system meant cannot be told.
+    if (veces > 1)
+      throw TFaltaEnArchivo("En " + donde + " del archivo XML el dato " + c.nombre + " aparece " +
+                            std::to_string(veces) + " veces, y no se sabe cuál vale" + fin);
+    if (veces == 1) {
+      porNombreLeidos[c.posicion] = valores_[hallado];
+    } else if (c.necesario) {
+      throw TFaltaEnArchivo((esGrupo ? "A " + donde : "Al" + donde.substr(2)) + " del archivo XML le falta el dato " +
+                            c.nombre + fin);
+    } else {
+      faltan_.push_back(c.nombre);
     }
   }
-  valores_ = std::move(porNombre);
+  valores_ = std::move(porNombreLeidos);
+}
+
+std::string ComprobarRegistros(const TDocumentoXML& documento, const std::vector<const TSeccion*>& secciones,
+                               TRecorte recorte) {
+  std::string aviso;
+  for (const TSeccion* s : secciones) {
+    // Per value the step can do without: the records that lack it.
+    std::map<std::string, std::vector<std::size_t>> faltan;
+    std::size_t n = 0;
+    for (pugi::xml_node registro : SeleccionarRegistros(documento, s->seq)) {
+      ++n;
+      const TValores valores(registro, recorte, s);
+      for (const std::string& nombre : valores.Faltan()) faltan[nombre].push_back(n);
+    }
+    for (const TCampo& c : s->campos) {
+      auto f = faltan.find(c.nombre);
+      if (f == faltan.end()) continue;
+      std::string lista;
+      for (std::size_t i = 0; i < f->second.size() && i < 10; ++i) lista += (i ? ", " : "") + std::to_string(f->second[i]);
+      if (f->second.size() > 10) lista += "…";
+      aviso += std::string(aviso.empty() ? "" : "\r\n") + "Sección " + s->seq + ": " +
+               (f->second.size() == 1 ? "al registro " + lista + " le falta" : "a los registros " + lista + " les falta") +
+               " el dato " + c.nombre + ", que se ha tomado vacío.";
+    }
+  }
+  return aviso;
 }
 
 void TListasExportacion::Vaciar() {
@@ -321,7 +380,6 @@ bool TResultadoServicio::Ejecutar() {
     }
   }
   std::string destino = RutaResultado(archivoXML_);
-  if (!documento_.Guardar(destino))
-    throw std::runtime_error("No se puede escribir el archivo " + plataforma::RutaMostrada(destino));
+  if (!documento_.Guardar(destino)) throw std::runtime_error(documento_.Error());
   return true;
 }

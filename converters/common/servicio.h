@@ -46,12 +46,17 @@ void ComprobarSecciones(const TDocumentoXML& documento, const std::vector<const 
 pugi::xml_node Grupo(const TDocumentoXML& documento, std::string_view seq);
 
 // A record's values, trimmed, with empty texts for missing positions. Read through a
-// section, values stand at their section's positions whatever their order in the record;
-// a record of two or more values that lacks a necessary named value is TFaltaEnArchivo.
+// section, a record whose values carry names (or whose data group's first record does) is
+// read by name, compared without regard to case, and its values stand at their section's
+// positions whatever their order; it is TFaltaEnArchivo, naming the record and the value,
+// when it lacks a necessary value or holds one name twice. A record that names nothing is
+// read by position, and is TFaltaEnArchivo when it holds fewer than two values.
 class TValores {
  public:
   TValores(pugi::xml_node registro, TRecorte recorte, const TSeccion* seccion = nullptr);
   std::size_t Cuenta() const { return cuenta_; }
+  // The values the record names none of that the step can do without (read as empty).
+  const std::vector<std::string>& Faltan() const { return faltan_; }
   std::string operator[](std::size_t k) const { return Recortar(ValorEn(valores_, k), recorte_); }
   std::string SinRecortar(std::size_t k) const { return ValorEn(valores_, k); }
 
@@ -59,7 +64,14 @@ class TValores {
   std::vector<std::string> valores_;
   std::size_t cuenta_;
   TRecorte recorte_;
+  std::vector<std::string> faltan_;
 };
+
+// Reads every record of the sections as TValores does (TFaltaEnArchivo for the first that
+// cannot be read) and returns the notice of the values that records lack and were taken as
+// empty, section by section; empty when none is missing.
+std::string ComprobarRegistros(const TDocumentoXML& documento, const std::vector<const TSeccion*>& secciones,
+                               TRecorte recorte);
 
 // The code lists of one export run.
 struct TListasExportacion {

@@ -78,7 +78,73 @@ double HorasDeMateria(const std::string& texto, const int duraciones[3]) {
 TExportacionEkade::TExportacionEkade(const TDocumentoXML& documento, TListasEkade& listas)
     : documento_(documento), listas_(listas) {}
 
+std::vector<TEntidadEkade> ProfesoresEkade(const TDocumentoXML& documento) {
+  std::vector<TEntidadEkade> profesores;
+  TListaCodigos usados(true);
+  for (pugi::xml_node p : SeleccionarElementos(documento, "/Centro/Profesores/Profesor")) {
+    std::string sistema = Atributo(p, "Codigo");
+    std::string nombre = Atributo(p, "Nombre") + ", " + Atributo(p, "Apellido1") + " " + Atributo(p, "Apellido2");
+    std::string codigo = DarCodigo(sistema, 3, usados, TAjuste::Cortar);
+    profesores.push_back({p, std::move(sistema), std::move(codigo), std::move(nombre)});
+  }
+  return profesores;
+}
+
+std::vector<TEntidadEkade> GruposEkade(const TDocumentoXML& documento) {
+  std::vector<TEntidadEkade> grupos;
+  std::vector<pugi::xml_node> ensenanzas = SeleccionarElementos(documento, "/Centro/Ensenanzas/Ensenanza");
+  TListaCodigos usados(true);
+  for (pugi::xml_node g : SeleccionarElementos(documento, "/Centro/Grupos/Grupo")) {
+    std::string sistema = Atributo(g, "Codigo"), descripcion = Atributo(g, "Denominacion");
+    std::string nivel = Atributo(g, "CodigoEnsenanza");
+    if (!nivel.empty()) {
+      for (pugi::xml_node e : ensenanzas) {
+        if (Atributo(e, "Codigo") != nivel) continue;
+        descripcion += " (" + Atributo(e, "Denominacion") + ")";
+        break;
+      }
+    }
+    std::string codigo = DarCodigo(sistema, 3, usados, TAjuste::Acortar);
+    grupos.push_back({g, std::move(sistema), std::move(codigo), std::move(descripcion)});
+  }
+  return grupos;
+}
+
+void TExportacionEkade::Comprobar() const {
+  // The system's codes go back from the field that keeps them (ABREV_GESTION of ASIGNOMT,
+  // PROFT and AULAT; ASIG_GESTION of ASIGT for the groups).
+  const struct {
+    const char* xpath;
+    const char* que;
+    const char* tabla;
+    std::size_t ancho;
+  } listas[] = {{"/Centro/Materias/Materia", "de la materia", "ASIGNOMT", 10},
+                {"/Centro/TiposActividad/TipoActividad", "del tipo de actividad", "ASIGNOMT", 10},
+                {"/Centro/Profesores/Profesor", "del profesor", "PROFT", 20},
+                {"/Centro/Aulas/Aula", "del aula", "AULAT", 20},
+                {"/Centro/Grupos/Grupo", "del grupo", "ASIGT", 10}};
+  for (const auto& l : listas) {
+    std::size_t n = 0;
+    for (pugi::xml_node e : SeleccionarElementos(documento_, l.xpath)) {
+      ++n;
+      const std::string codigo = Atributo(e, "Codigo");
+      std::string nombre = Atributo(e, "Denominacion");
+      if (std::string(e.name()) == "Profesor") nombre = Atributo(e, "Nombre") + " " + Atributo(e, "Apellido1");
+      const std::string cual = std::string(l.que) + " " + nombre + " (elemento " + std::to_string(n) + " de " + l.xpath + ")";
+      if (TieneControlNoXml(codigo))
+        throw TFaltaEnArchivo("El código \"" + ControlesVisibles(codigo) + "\" " + ControlesVisibles(cual) +
+                              " contiene un carácter de control, que un archivo XML no admite: el resultado no se "
+                              "podría leer. Corríjalo en PINCEL-Ekade. No se ha modificado ninguna tabla.");
+      if (codigo.size() > l.ancho)
+        throw TFaltaEnArchivo("El código \"" + codigo + "\" " + cual + " tiene " + std::to_string(codigo.size()) +
+                              " caracteres, y la tabla " + l.tabla + " guarda " + std::to_string(l.ancho) +
+                              ": volvería a PINCEL-Ekade con otro código. No se ha modificado ninguna tabla.");
+    }
+  }
+}
+
 void TExportacionEkade::Ejecutar() {
+  Comprobar();
   TraspasarMaterias();
   TraspasarActividades();
   TraspasarProfesores();
@@ -128,12 +194,9 @@ void TExportacionEkade::TraspasarProfesores() {
   CrearTablaIntercambio(TablasIntercambio::ProfT(TConvertidor::PEkade));
   TTablaAbierta prof("PROFT");
   std::vector<pugi::xml_node> departamentos = SeleccionarElementos(documento_, "/Centro/Departamentos/Departamento");
-  TListaCodigos usados(true);
   profesores_.clear();
-  for (pugi::xml_node p : SeleccionarElementos(documento_, "/Centro/Profesores/Profesor")) {
-    std::string sistema = Atributo(p, "Codigo");
-    std::string nombre = Atributo(p, "Nombre") + ", " + Atributo(p, "Apellido1") + " " + Atributo(p, "Apellido2");
-    std::string departamento = Atributo(p, "CodigoDep");
+  for (const TEntidadEkade& p : ProfesoresEkade(documento_)) {
+    std::string departamento = Atributo(p.elemento, "CodigoDep");
     if (!departamento.empty()) {
       for (pugi::xml_node d : departamentos) {
         if (Atributo(d, "Codigo") != departamento) continue;
@@ -141,13 +204,12 @@ void TExportacionEkade::TraspasarProfesores() {
         break;
       }
     }
-    std::string codigo = DarCodigo(sistema, 3, usados, TAjuste::Cortar);
-    profesores_.emplace(sistema, codigo);
+    profesores_.emplace(p.sistema, p.codigo);
     prof.Append();
-    prof.Poner("ABREV", codigo);
-    prof.Poner("NOMBRE", nombre);
+    prof.Poner("ABREV", p.codigo);
+    prof.Poner("NOMBRE", p.nombre);
     prof.Poner("DEPART", departamento);
-    prof.Poner("ABREV_GESTION", sistema);
+    prof.Poner("ABREV_GESTION", p.sistema);
     prof.Post();
   }
 }
@@ -175,30 +237,18 @@ void TExportacionEkade::TraspasarGrupos() {
   BorrarTablaIntercambio("CURSOST");
   CrearTablaIntercambio(TablasIntercambio::GruposT(TConvertidor::PEkade));
   TTablaAbierta grupos("GRUPOST");
-  std::vector<pugi::xml_node> ensenanzas = SeleccionarElementos(documento_, "/Centro/Ensenanzas/Ensenanza");
-  TListaCodigos usados(true);
   grupos_.clear();
-  for (pugi::xml_node g : SeleccionarElementos(documento_, "/Centro/Grupos/Grupo")) {
-    std::string sistema = Atributo(g, "Codigo"), descripcion = Atributo(g, "Denominacion");
-    std::string nivel = Atributo(g, "CodigoEnsenanza");
+  for (const TEntidadEkade& g : GruposEkade(documento_)) {
     // The tutor is kept when it is one of the teachers written, under the code written for it.
-    auto tutor = profesores_.find(Atributo(g, "CodigoTutor"));
-    if (!nivel.empty()) {
-      for (pugi::xml_node e : ensenanzas) {
-        if (Atributo(e, "Codigo") != nivel) continue;
-        descripcion += " (" + Atributo(e, "Denominacion") + ")";
-        break;
-      }
-    }
-    std::string codigo = DarCodigo(sistema, 3, usados, TAjuste::Acortar);
-    grupos_.emplace(sistema, codigo);
+    auto tutor = profesores_.find(Atributo(g.elemento, "CodigoTutor"));
+    grupos_.emplace(g.sistema, g.codigo);
     grupos.Append();
-    grupos.Poner("ABREV", codigo);
-    grupos.Poner("TURNO", Atributo(g, "Turno"));
-    grupos.Poner("NIVEL", nivel);
-    grupos.Poner("CURSO", Atributo(g, "Curso"));
-    grupos.Poner("GRUPO", Atributo(g, "Letra"));
-    grupos.Poner("DESCRIP", descripcion);
+    grupos.Poner("ABREV", g.codigo);
+    grupos.Poner("TURNO", Atributo(g.elemento, "Turno"));
+    grupos.Poner("NIVEL", Atributo(g.elemento, "CodigoEnsenanza"));
+    grupos.Poner("CURSO", Atributo(g.elemento, "Curso"));
+    grupos.Poner("GRUPO", Atributo(g.elemento, "Letra"));
+    grupos.Poner("DESCRIP", g.nombre);
     grupos.Poner("TUTOR", tutor == profesores_.end() ? std::string() : tutor->second);
     grupos.Post();
   }

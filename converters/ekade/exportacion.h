@@ -27,12 +27,27 @@ struct TListasEkade {
 // exactly, else the minutes divided by 60 rounded up. "00,00" counts as one hour.
 double HorasDeMateria(const std::string& texto, const int duraciones[3]);
 
+// A teacher or group of the export with the code the export direction gives it in Tempox
+// and the name it writes (NOMBRE of PROFT, DESCRIP of GRUPOST). The result direction derives
+// them again from the same file, so that every teacher and group goes back under the
+// system's own whole code, whatever the tables kept of it.
+struct TEntidadEkade {
+  pugi::xml_node elemento;
+  std::string sistema, codigo, nombre;
+};
+std::vector<TEntidadEkade> ProfesoresEkade(const TDocumentoXML& documento);
+std::vector<TEntidadEkade> GruposEkade(const TDocumentoXML& documento);
+
 class TExportacionEkade {
  public:
   TExportacionEkade(const TDocumentoXML& documento, TListasEkade& listas);
 
-  // The seven steps in order.
+  // The seven steps in order, after Comprobar.
   void Ejecutar();
+  // TFaltaEnArchivo naming the first code of a subject, activity type, teacher, room or group
+  // that could not go back to PINCEL-Ekade as it is: longer than the interchange field that
+  // keeps it, or holding a control character that XML does not admit.
+  void Comprobar() const;
 
   void TraspasarMaterias();
   void TraspasarActividades();

@@ -91,10 +91,10 @@ void TExportacionSeneca::Comprobar() const {
   ComprobarSecciones(documento_, kNecesarias);
   std::vector<const TSeccion*> leidas = kNecesarias;
   leidas.push_back(&kActividades);
-  for (const TSeccion* s : leidas)
-    for (pugi::xml_node registro : SeleccionarRegistros(documento_, s->seq)) TValores(registro, TRecorte::Blancos, s);
+  const std::string faltan = ComprobarRegistros(documento_, leidas, TRecorte::Blancos);
   FilasPeriodos();
   LeerTramos();
+  if (!faltan.empty() && Avisar) Avisar(faltan);
 }
 
 std::vector<TExportacionSeneca::TPeriodo> TExportacionSeneca::FilasPeriodos() const {

@@ -123,6 +123,14 @@ TEST_F(Dialecto, BytesQueNoCasanConSuCodificacionNoSeLeenMal) {
       {"UTF-8 declarado", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + cuerpo + "Matem\xC3\xA1ticas" + fin, ""},
       {"ISO-8859-1 declarado", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + cuerpo + "Matem\xE1ticas" + fin, ""},
       {"UTF-8 cortado", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + cuerpo + "Matem\xC3" + fin, "no lo es"},
+      // An export re-saved by an editor that kept the single-byte declaration.
+      {"UTF-8 declarado ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + cuerpo + "Matem\xC3\xA1ticas" + fin,
+       ""},
+      {"UTF-8 declarado windows-1252", "<?xml version='1.0' encoding='windows-1252'?>" + cuerpo + "Matem\xC3\xA1ticas" + fin,
+       ""},
+      {"UTF-8 e ISO-8859-1 mezclados", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + cuerpo + "Matem\xC3\xA1ticas" +
+       "</dato><dato>Ingl\xE9s" + fin,
+       "declara la codificación iso-8859-1, pero mezcla texto en UTF-8 (los bytes 0xC3 0xA1"},
   };
   for (const auto& c : casos) {
     EscribirArchivo(carpeta_ / "c.xml", c.bytes);
@@ -137,6 +145,49 @@ TEST_F(Dialecto, BytesQueNoCasanConSuCodificacionNoSeLeenMal) {
     ASSERT_TRUE(leido) << c.caso << ": " << doc.Error();
     EXPECT_EQ(ValoresRegistro(SeleccionarRegistros(doc, "MATERIAS").at(0)).at(1), "Matemáticas") << c.caso;
   }
+}
+
+TEST_F(Dialecto, UnArchivoDeclaradoDeUnByteConAcentosUtf8VuelveEnSuCodificacion) {
+  // Á is 0xC3 0x81 in UTF-8, and 0x81 no letter of windows-1252: read as one byte each, the
+  // name would keep a control byte.
+  EscribirArchivo(carpeta_ / "reguardado.xml",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"EMPLEADOS\">"
+                  "<grupo_datos><dato>1</dato><dato>Mu\xC3\xB1oz \xC3\x81lvarez</dato></grupo_datos></grupo_datos>"
+                  "</BLOQUE_DATOS></SERVICIO>");
+  TDocumentoXML doc;
+  ASSERT_TRUE(doc.Cargar(Ruta("reguardado.xml"))) << doc.Error();
+  const std::string nombre = ValoresRegistro(SeleccionarRegistros(doc, "EMPLEADOS").at(0)).at(1);
+  EXPECT_EQ(nombre, "Muñoz Álvarez");
+  AnadirDato(AnadirGrupo(IniciarResultado(doc, "TEMPORIX", "01/02/2024 10:00:00", "2023"), "P"), "NOMBRE", nombre);
+  const std::string destino = RutaResultado(Ruta("reguardado.xml"));
+  ASSERT_TRUE(doc.Guardar(destino)) << doc.Error();
+  // The result is what its declaration says, for any reader.
+  const std::string bytes = LeerArchivo(destino);
+  EXPECT_NE(bytes.find("<dato nombre_dato=\"NOMBRE\">Mu\xF1oz \xC1lvarez</dato>"), std::string::npos) << bytes;
+  EXPECT_EQ(pruebas_conversor::QuejaDeOtroLector(destino), "");
+}
+
+TEST_F(Dialecto, UnValorConCaracteresDeControlNoSeEscribe) {
+  // XML admits no control character but tab, line feed and carriage return, not even as a
+  // character reference: a reader would refuse the file.
+  EscribirArchivo(carpeta_ / "h.xml", "<SERVICIO><BLOQUE_DATOS/></SERVICIO>");
+  for (const char* valor : {"P\x01" "01", "\x1F", "A\x0B" "B"}) {
+    TDocumentoXML doc;
+    ASSERT_TRUE(doc.Cargar(Ruta("h.xml")));
+    AnadirDato(AnadirGrupo(IniciarResultado(doc, "TEMPORIX", "01/02/2024 10:00:00", "2023"), "P"), "X_EMPLEADO", valor);
+    const std::string destino = RutaResultado(Ruta("h.xml"));
+    EXPECT_FALSE(doc.Guardar(destino));
+    EXPECT_NE(doc.Error().find("de <dato> (\"" + ControlesVisibles(valor) + "\") contiene un carácter de control"),
+              std::string::npos)
+        << doc.Error();
+    EXPECT_FALSE(std::filesystem::exists(destino));
+  }
+  // Tab, line feed and carriage return are written, and read back.
+  TDocumentoXML doc;
+  ASSERT_TRUE(doc.Cargar(Ruta("h.xml")));
+  PonerAtributo(doc.Raiz(), "a", "1\t2\n3\r4");
+  ASSERT_TRUE(doc.Guardar(Ruta("bien.xml"))) << doc.Error();
+  EXPECT_EQ(pruebas_conversor::QuejaDeOtroLector(Ruta("bien.xml")), "");
 }
 
 TEST_F(Dialecto, ArchivoIlegibleOMalFormado) {

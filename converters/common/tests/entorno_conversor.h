@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +90,22 @@ inline std::map<std::string, std::string> Contenido(const std::filesystem::path&
         e.is_directory() ? "<carpeta>" : std::string(std::istreambuf_iterator<char>(f), {});
   }
   return contenido;
+}
+
+// What another XML reader (python's xml.etree) says of a file: empty when it reads it
+// whole, else its complaint.
+inline std::string QuejaDeOtroLector(const std::string& archivo) {
+  std::string orden = "/usr/bin/python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' '";
+  for (char c : archivo) orden += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  orden += "' 2>&1";
+  std::string salida;
+  FILE* tubo = ::popen(orden.c_str(), "r");
+  if (!tubo) return "no se puede ejecutar python3";
+  char trozo[4096];
+  std::size_t n;
+  while ((n = std::fread(trozo, 1, sizeof trozo, tubo)) > 0) salida.append(trozo, n);
+  const int estado = ::pclose(tubo);
+  return estado == 0 ? std::string() : (salida.empty() ? std::string("python3 falló") : salida);
 }
 
 class EntornoConversor : public ::testing::Test {

@@ -114,3 +114,44 @@ TEST_F(ExportacionEkade, ListasDeUnElementoYSegundaPasada) {
   EXPECT_EQ(duraciones, (std::vector<int>{60, 0, 0}));
   for (const char* t : {"ASIGNOMT", "PROFT", "GRUPOST", "ASIGT"}) EXPECT_TRUE(Filas(t).empty()) << t;
 }
+
+TEST_F(ExportacionEkade, CodigosQueNoVolveriaEnterosSeRechazanSinEscribir) {
+  // Each code could not go back to PINCEL-Ekade as it is: longer than the field that keeps it
+  // (two teachers alike in their first 20 characters would go back as one), or holding a
+  // control character that no XML reader admits.
+  const std::string dos = "<Profesor Codigo=\"P2\" Nombre=\"Luis\"/>";
+  const struct {
+    const char* caso;
+    std::string elementos;
+    const char* mensaje;
+  } casos[] = {
+      {"profesores iguales en sus 20 primeros",
+       "<Profesores><Profesor Codigo=\"DEPARTAMENTO-MATES-001\" Nombre=\"Ana\" Apellido1=\"Gil\"/>"
+       "<Profesor Codigo=\"DEPARTAMENTO-MATES-002\" Nombre=\"Luis\"/></Profesores>",
+       "El código \"DEPARTAMENTO-MATES-001\" del profesor Ana Gil (elemento 1 de /Centro/Profesores/Profesor) tiene 22 "
+       "caracteres, y la tabla PROFT guarda 20"},
+      {"materia de 11", "<Materias><Materia Codigo=\"MATEMATICAS\" Denominacion=\"Mates\"/><Materia Codigo=\"L\"/></Materias>",
+       "El código \"MATEMATICAS\" de la materia Mates (elemento 1 de /Centro/Materias/Materia) tiene 11 caracteres, y la "
+       "tabla ASIGNOMT guarda 10"},
+      {"grupo de 11", "<Grupos><Grupo Codigo=\"G1\"/><Grupo Codigo=\"1BACHCIENCI\" Denominacion=\"1º Bach\"/></Grupos>",
+       "El código \"1BACHCIENCI\" del grupo 1º Bach (elemento 2 de /Centro/Grupos/Grupo) tiene 11 caracteres, y la tabla "
+       "ASIGT guarda 10"},
+      {"profesor con un control", "<Profesores><Profesor Codigo=\"P&#1;01\" Nombre=\"Ana\" Apellido1=\"Gil\"/>" + dos +
+       "</Profesores>",
+       "El código \"P<0x01>01\" del profesor Ana Gil (elemento 1 de /Centro/Profesores/Profesor) contiene un carácter de "
+       "control"},
+      {"aula con un control", "<Aulas><Aula Codigo=\"A1\"/><Aula Codigo=\"A\x1F" "2\" Denominacion=\"Taller\"/></Aulas>",
+       "El código \"A<0x1F>2\" del aula Taller (elemento 2 de /Centro/Aulas/Aula) contiene un carácter de control"},
+  };
+  for (const auto& c : casos) {
+    plataforma::pruebas::EscribirArchivo(Archivo("malo.xml"), "<Centro>" + c.elementos + "</Centro>");
+    ASSERT_TRUE(doc.Cargar(Archivo("malo.xml"))) << c.caso << ": " << doc.Error();
+    try {
+      TExportacionEkade(doc, listas).Ejecutar();
+      ADD_FAILURE() << c.caso << ": no error";
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string(error.what()).find(c.mensaje), std::string::npos) << c.caso << ": " << error.what();
+    }
+    for (const char* t : {"ASIGNOMT", "PROFT", "AULAT", "GRUPOST"}) EXPECT_FALSE(ExisteTablaIntercambio(t)) << c.caso << t;
+  }
+}

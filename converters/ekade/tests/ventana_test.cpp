@@ -89,8 +89,13 @@ TEST_F(VentanaEkade, ArchivosRechazadosNoTocanLasTablas) {
   CrearTablaIntercambio(TablasIntercambio::ProfT(TConvertidor::PEkade));
   plataforma::pruebas::EscribirArchivo(Archivo("roto.xml"), "<Centro><Materias>");
   plataforma::pruebas::EscribirArchivo(Archivo("otro.xml"), "<SERVICIO/>");
+  // Two teacher codes alike in their first 20 characters would go back as one.
+  plataforma::pruebas::EscribirArchivo(
+      Archivo("largo.xml"), "<Centro><Profesores><Profesor Codigo=\"DEPARTAMENTO-MATES-001\" Nombre=\"Ana\"/>"
+                            "<Profesor Codigo=\"DEPARTAMENTO-MATES-002\" Nombre=\"Luis\"/></Profesores></Centro>");
+  const auto antes = pruebas_conversor::Contenido(Ttemp());
   TMForm ventana({Ejecutable_()});
-  for (const char* archivo : {"roto.xml", "otro.xml"}) {
+  for (const char* archivo : {"roto.xml", "otro.xml", "largo.xml"}) {
     Responder(Archivo(archivo), 1);
     ventana.BExportarClick();
   }
@@ -98,17 +103,17 @@ TEST_F(VentanaEkade, ArchivosRechazadosNoTocanLasTablas) {
   Responder(Archivo("no_existe.xml"), 1);
   ventana.BExportarClick();
   std::vector<std::string> m = Mensajes(guion);
-  ASSERT_EQ(m.size(), 3u);
+  ASSERT_EQ(m.size(), 4u);
   EXPECT_NE(m[0].find("no es un documento XML válido"), std::string::npos);
   EXPECT_NE(m[1].find("no es una exportación de Pincel-eKade"), std::string::npos);
-  EXPECT_EQ(m[2], "No existe archivo");
+  EXPECT_NE(m[2].find("El código \"DEPARTAMENTO-MATES-001\" del profesor Ana"), std::string::npos) << m[2];
+  EXPECT_EQ(m[3], "No existe archivo");
   // A refused file is an error; a missing one a plain notice.
   for (const auto& p : guion.Preguntas())
     if (p.tipo == DialogosGuion::Tipo::Mensaje)
-      EXPECT_EQ(p.icono, p.texto == m[2] ? plataforma::Icono::Informacion : plataforma::Icono::Error) << p.texto;
+      EXPECT_EQ(p.icono, p.texto == m[3] ? plataforma::Icono::Informacion : plataforma::Icono::Error) << p.texto;
   EXPECT_EQ(ventana.ResultadoTransformacion, 0);
-  EXPECT_TRUE(ExisteTablaIntercambio("PROFT"));
-  EXPECT_FALSE(ExisteTablaIntercambio("ASIGNOMT"));
+  EXPECT_EQ(pruebas_conversor::Contenido(Ttemp()), antes);
   ventana.close();
   EXPECT_FALSE(std::filesystem::exists(Programa() + "Temporix.ini"));
 }

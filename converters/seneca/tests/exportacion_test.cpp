@@ -273,6 +273,40 @@ TEST_F(ExportacionSeneca, LeeCadaDatoPorSuNombre) {
   EXPECT_EQ(tramos[1].at("MINUTOS"), "60");
 }
 
+// An EMPLEADOS record in the system's order of values, with `clave` in place of its key.
+std::string Empleado(const std::string& clave) {
+  return "<grupo_datos>" + clave +
+         "<dato nombre_dato=\"F_TOMAPOS\">01/09/2010</dato><dato nombre_dato=\"D_PUESTO\">Matemáticas (P.E.S.)</dato>"
+         "<dato nombre_dato=\"APELLIDO1\">García</dato><dato nombre_dato=\"APELLIDO2\">López</dato>"
+         "<dato nombre_dato=\"NOMBRE\">Ana</dato></grupo_datos>";
+}
+
+TEST_F(ExportacionSeneca, LosNombresSeTomanSinMirarMayusculasYLoQueFaltaSeDice) {
+  // The first teacher's names in another case, with a value inserted before F_TOMAPOS; the
+  // second without D_PUESTO and APELLIDO2, which are taken empty and told.
+  plataforma::pruebas::EscribirArchivo(
+      Archivo("caso.xml"),
+      Escuela({{"EMPLEADOS",
+                "<grupo_datos><dato nombre_dato=\"x_empleado\">1170301</dato><dato nombre_dato=\"N_ORDEN\">E117</dato>"
+                "<dato nombre_dato=\"f_TomaPos\">01/09/2010</dato><dato nombre_dato=\"D_Puesto\">Matemáticas</dato>"
+                "<dato nombre_dato=\"Apellido1\">García</dato><dato nombre_dato=\"Apellido2\">López</dato>"
+                "<dato nombre_dato=\"Nombre\">Ana</dato></grupo_datos>"
+                "<grupo_datos><dato nombre_dato=\"X_EMPLEADO\">1170302</dato><dato nombre_dato=\"F_TOMAPOS\">"
+                "01/09/2011</dato><dato nombre_dato=\"APELLIDO1\">Gómez</dato><dato nombre_dato=\"NOMBRE\">Luis</dato>"
+                "</grupo_datos>"}}));
+  Exportar(Archivo("caso.xml"));
+  const std::vector<Fila> prof = Filas("PROFT");
+  ASSERT_EQ(prof.size(), 2u);
+  EXPECT_EQ(Columna(prof, "X_EMPLEADO"), (V{"1170301", "1170302"}));
+  EXPECT_EQ(Columna(prof, "F_TOMAPOS"), (V{"01/09/2010", "01/09/2011"}));
+  EXPECT_EQ(Columna(prof, "NOMBRE"), (V{"García López Ana", "Gómez Luis"}));
+  EXPECT_EQ(Columna(prof, "DEPART"), (V{"Matemáticas", ""}));
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_EQ(avisos[0],
+            "Sección EMPLEADOS: al registro 2 le falta el dato D_PUESTO, que se ha tomado vacío.\r\n"
+            "Sección EMPLEADOS: al registro 2 le falta el dato APELLIDO2, que se ha tomado vacío.");
+}
+
 TEST_F(ExportacionSeneca, LoQueFaltaOSobraSeDiceAntesDeEscribir) {
   // Each file is refused before any table is written, with a message naming what is wrong.
   const struct {
@@ -301,6 +335,29 @@ TEST_F(ExportacionSeneca, LoQueFaltaOSobraSeDiceAntesDeEscribir) {
        Escuela({{"TRAMOS_HORARIOS", "<grupo_datos><dato>T</dato><dato>1</dato><dato>8:00</dato><dato>9:00</dato>"
                                     "</grupo_datos>"}}),
        "'8:00' no es un valor entero válido"},
+      // Values read by name: a name twice, a record of one value, one that names nothing
+      // among records that do, and one whose names are none of the format's.
+      {"nombre repetido",
+       Escuela({{"EMPLEADOS", Empleado("<dato nombre_dato=\"X_EMPLEADO\">9999999</dato><dato nombre_dato=\"X_EMPLEADO\">"
+                                       "1170301</dato>")}}),
+       "En el registro 1 de la sección EMPLEADOS del archivo XML el dato X_EMPLEADO aparece 2 veces"},
+      {"registro de un dato",
+       Escuela({{"EMPLEADOS", Empleado("<dato nombre_dato=\"X_EMPLEADO\">1170301</dato>") +
+                                  "<grupo_datos><dato nombre_dato=\"X_EMPLEADO\">1170302</dato></grupo_datos>"}}),
+       "Al registro 2 de la sección EMPLEADOS del archivo XML le falta el dato F_TOMAPOS"},
+      {"registro sin nombres entre registros con ellos",
+       Escuela({{"EMPLEADOS", Empleado("<dato nombre_dato=\"X_EMPLEADO\">1170301</dato>") +
+                                  "<grupo_datos><dato>1170302</dato><dato>01/09/2011</dato><dato>Lengua</dato>"
+                                  "<dato>Gil</dato><dato>Paz</dato><dato>Eva</dato></grupo_datos>"}}),
+       "Al registro 2 de la sección EMPLEADOS del archivo XML le falta el dato X_EMPLEADO"},
+      {"nombres desconocidos",
+       Escuela({{"DEPENDENCIAS", "<grupo_datos><dato nombre_dato=\"D0\">29700101</dato><dato nombre_dato=\"D1\">Aula"
+                                 "</dato></grupo_datos>"}}),
+       "Al registro 1 de la sección DEPENDENCIAS del archivo XML le falta el dato X_DEPENDENCIA"},
+      {"registro de un dato sin nombres",
+       Escuela({{"DEPENDENCIAS", "<grupo_datos><dato>29700101</dato><dato>Aula</dato></grupo_datos>"
+                                 "<grupo_datos><dato>29700102</dato></grupo_datos>"}}),
+       "En el registro 2 de la sección DEPENDENCIAS del archivo XML hay un registro de un solo dato"},
   };
   for (const auto& c : casos) {
     plataforma::pruebas::EscribirArchivo(Archivo("malo.xml"), c.xml);

@@ -24,6 +24,7 @@
 
 #include "converters/common/dialecto.h"
 #include "converters/common/servicio.h"
+#include "converters/common/tests/entorno_conversor.h"
 #include "converters/ekade/exportacion.h"
 #include "converters/seneca/exportacion.h"
 #include "converters/yedra/exportacion.h"
@@ -75,6 +76,7 @@ struct Escuela {
     const char *codigo, *grupo, *profesor, *aula;
   };
   std::vector<Actividad> actividades;
+  int grupos = 4;  // as Tempox imports them
 };
 
 Escuela Yedra() {
@@ -137,13 +139,17 @@ Escuela Ekade() {
   e.aulaDeGrupo = {{"1EOA", "A1A"}, {"1EOB", "A1B"}, {"2EOA", "A2A"}, {"2EOB", "A2B"}};
   e.optativas = {"SGLF", "CCL"};
   for (const char* p : {"P01", "P02", "P03", "P04", "P05", "P06", "P07", "P08", "P09", "P10"}) e.claveProfesor[p] = p;
-  e.claveGrupo = {{"1EOA", "1ESOA"}, {"1EOB", "1ESOB"}, {"2EOA", "2ESOA"}, {"2EOB", "2ESOB"}};
+  // The head of studies, whose code Tempox cuts, tutors 2º PMAR, which takes no subject line.
+  e.claveProfesor["JEFA"] = "JEFATURA0001";
+  e.claveGrupo = {{"1EOA", "1ESOA"}, {"1EOB", "1ESOB"}, {"2EOA", "2ESOA"}, {"2EOB", "2ESOB"}, {"PMSO", "PMAR2ESO"}};
+  e.grupos = 5;
   e.claveAula = {{"A1A", "A1A"}, {"A1B", "A1B"}, {"A2A", "A2A"}, {"A2B", "A2B"}, {"LAB", "LAB"},
                  {"GIM", "GIM"}, {"MUS", "MUS"}, {"TA1", "TALLER"}, {"IDIO", "IDIO"}, {"BIBL", "BIBL"}};
   e.tramos = {"08:00-08:55", "08:55-09:50", "09:50-10:45", "11:15-12:10", "12:10-13:05", "13:05-14:00"};
   e.actividad = "CCM";
-  // The tutor's hour with the parents of a group whose code Tempox shortened.
-  e.actividades = {{"TUT", "1EOA", "P01", "A1A"}};
+  // The tutor's hour with the parents of groups whose codes Tempox shortened, one of them
+  // without subject lines.
+  e.actividades = {{"TUT", "1EOA", "P01", "A1A"}, {"TUT", "PMSO", "JEFA", "BIBL"}};
   return e;
 }
 
@@ -190,10 +196,21 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
   }
 
   // The export file in a folder of the test, where the result goes beside it.
+  // A fixture named …_reguardado.xml is the export of its base name as an editor re-saves
+  // it: in UTF-8, with its ISO-8859-1 declaration kept.
   std::string Copiar(const char* fixture) {
     const fs::path destino = raiz_.Ruta() / "exportacion" / fixture;
     fs::create_directories(destino.parent_path());
-    fs::copy_file(fs::path(CARPETA_FIXTURES) / fixture, destino);
+    std::string base = fixture;
+    const std::size_t reguardado = base.find("_reguardado");
+    if (reguardado == std::string::npos) {
+      fs::copy_file(fs::path(CARPETA_FIXTURES) / fixture, destino);
+    } else {
+      base.erase(reguardado, std::strlen("_reguardado"));
+      const std::string original = plataforma::pruebas::LeerArchivo(fs::path(CARPETA_FIXTURES) / base);
+      EXPECT_NE(original.find("encoding=\"ISO-8859-1\""), std::string::npos);
+      plataforma::pruebas::EscribirArchivo(destino, plataforma::Utf8DeCp1252(original));
+    }
     return destino.string();
   }
 
@@ -300,6 +317,9 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       asig.FieldByName("NHORAS").SetAsString("1");
       asig.FieldByName("SESI").SetAsString("1");
       asig.Post();
+      // Read into the model, as the lines grid does with each row stored: the next new line
+      // takes the next free one.
+      qobject_cast<TMarcoDatos*>(MarcoDatos)->GuardarDatosEnMemoria();
     }
     qobject_cast<TMarcoDatos*>(MarcoDatos)->GuardarDatosEnMemoria();
   }
@@ -372,6 +392,7 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
     const std::string archivo = RutaResultado(xml);
     const pugi::xml_parse_result leido = resultado.load_file(archivo.c_str());
     EXPECT_TRUE(leido) << archivo << ": " << leido.description();
+    EXPECT_EQ(pruebas_conversor::QuejaDeOtroLector(archivo), "") << archivo;
     if (sistema == "PINCEL-Ekade") {
       const char* const dias = "LMXJV";
       for (const pugi::xpath_node& n : resultado.select_nodes("/Centro/horario/actividad")) {
@@ -430,7 +451,7 @@ TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
 
   ImportarEnTempox();
   ASSERT_NE(MarcoDatos, nullptr);
-  EXPECT_EQ(NumGrupos, 4);
+  EXPECT_EQ(NumGrupos, e.grupos);
   EXPECT_GE(NumProfesores, 10);
   EXPECT_EQ(ProblemasDeLineas(), std::vector<std::string>{});
   EXPECT_NE(MarcoSoluc, nullptr) << "las sesiones no se construyeron tras la importación";
@@ -474,6 +495,7 @@ TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
 INSTANTIATE_TEST_SUITE_P(Sistemas, Recorrido,
                          ::testing::Values("escuela_yedra.xml", "escuela_yedra_sin_actividades.xml",
                                            "escuela_seneca.xml", "escuela_seneca_sin_actividades.xml",
+                                           "escuela_seneca_reguardado.xml",
                                            "escuela_ekade.xml", "escuela_ekade_sin_actividades.xml"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                            std::string n = i.param;
