@@ -627,13 +627,19 @@ TablaExportada TablaDeColumnas(const std::vector<PaginaInforme>& paginas) {
   std::vector<Impresion> impresiones;
   bool hayColumnas = false;
   for (const PaginaInforme& pagina : paginas) {
-    for (const Pieza& p : pagina.piezas) {
-      if (!Visible(p)) continue;
+    // The page's texts and those of the table alone, in print order.
+    std::vector<const Pieza*> textos;
+    for (const std::vector<Pieza>* lista : {&pagina.piezas, &pagina.soloTabla})
+      for (const Pieza& p : *lista)
+        if (Visible(p)) textos.push_back(&p);
+    std::stable_sort(textos.begin(), textos.end(),
+                     [](const Pieza* a, const Pieza* b) { return a->impresion < b->impresion; });
+    for (const Pieza* p : textos) {
       // The pieces of one band print follow each other.
-      if (impresiones.empty() || impresiones.back().pagina != pagina.numero || impresiones.back().numero != p.impresion)
-        impresiones.push_back({pagina.numero, p.impresion, {}, {}});
-      (p.columnaTabla >= 0 ? impresiones.back().conColumna : impresiones.back().sueltos).push_back(&p);
-      hayColumnas = hayColumnas || p.columnaTabla >= 0;
+      if (impresiones.empty() || impresiones.back().pagina != pagina.numero || impresiones.back().numero != p->impresion)
+        impresiones.push_back({pagina.numero, p->impresion, {}, {}});
+      (p->columnaTabla >= 0 ? impresiones.back().conColumna : impresiones.back().sueltos).push_back(p);
+      hayColumnas = hayColumnas || p->columnaTabla >= 0;
     }
   }
   if (!hayColumnas) return TablaDePaginas(paginas);

@@ -50,7 +50,9 @@ TablaExportada TablaDePaginas(const std::vector<PaginaInforme>& paginas);
 // per FilaTabla (each column's texts a cell, their lines joined by line feeds), the rows
 // in the order of their tops among a row per top of
 // its other texts (in the columns from the first, left to right), in print order. The
-// columns are numbered 0, 1, ... Without a text that names its column, TablaDePaginas.
+// texts of the table alone (PaginaInforme::soloTabla) join their band's row as the page's
+// do. The columns are numbered 0, 1, ... Without a text that names its column,
+// TablaDePaginas, which holds only what the page shows.
 TablaExportada TablaDeColumnas(const std::vector<PaginaInforme>& paginas);
 
 // The files an export writes (program paths): the images and metafiles one file per

@@ -357,7 +357,7 @@ class Informe::Maquetador {
         pieza.pluma = figura->Pluma;
         pieza.pincel = figura->Pincel;
       }
-      piezas.push_back(std::move(pieza));
+      (elemento->SoloEnTabla ? paginas_.back().soloTabla : piezas).push_back(std::move(pieza));
     }
   }
 

@@ -125,6 +125,10 @@ class Elemento {
   // each in its column (see exportar.h); FilaTabla parts a band's texts into several rows.
   int ColumnaTabla = -1;
   int FilaTabla = 0;
+  // A text of the report's table that the page does not show: the spreadsheets hold it
+  // in its column, the page, the preview, the images and the documents leave it out (an
+  // hour a session goes on filling, printed once in its first hour's box).
+  bool SoloEnTabla = false;
 
   Banda& BandaPadre() const { return *banda_; }
   // Drawing order in the band: creation order, changed by these two.
@@ -284,6 +288,7 @@ struct PaginaInforme {
   int numero = 0;  // from 1
   double ancho = 0, alto = 0;  // the sheet, report pixels
   std::vector<Pieza> piezas;   // in drawing order
+  std::vector<Pieza> soloTabla;  // the texts of elements SoloEnTabla, in print order
 };
 
 // ---------------------------------------------------------------------------------------

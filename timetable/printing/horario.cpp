@@ -360,6 +360,13 @@ void ConstruirHorario(TFormHorario& F, int conf) {
       fondo->AlFondo();
       F.FondosCelda[d][j] = fondo;
     }
+    // Under the cell, from a pixel before it to a pixel beyond it, so that the lines of
+    // the days join across the row.
+    Figura* corte = F.SubDetailBand->CrearRectangulo(x[d] - 1, 0, F.AnchoDia, kGrosorLineaCorte);
+    corte->Pluma.estilo = inf::EstiloPluma::Nula;
+    corte->Pincel = {inf::kNegro, inf::PincelSolido};
+    corte->Habilitado = false;
+    F.LineasCorte[d] = corte;
   }
 
   // Subject-list row.

@@ -78,6 +78,7 @@ class TFormHorario {
   Etiqueta* EtiquetasCelda[kDiasHorario][kLineasHorario][11] = {};
   Etiqueta* MarcosDia[kDiasHorario] = {};
   Figura* FondosCelda[kDiasHorario][kLineasHorario] = {};
+  Figura* LineasCorte[kDiasHorario] = {};  // the line under an hour a break follows
   Etiqueta* EtiquetasLista[4] = {};
   std::vector<std::string> ListasAsig[4];
   double AltoLineaListado = 0, AnchoLetraListado = 0, AltoLineaColumna0 = 0, AltoLineaFila0 = 0;
@@ -93,6 +94,9 @@ class TFormHorario {
   int FilasListaAsig = 0;
   int LineasFila = 1;
   int SesionesDia[kCapasAula][40] = {};
+  // The day cell being filled goes on with the session of the row above: its texts go to
+  // the report's table (the spreadsheets) and not on the page.
+  bool CeldaSoloEnTabla = false;
 
   // The report's handlers.
   void QRBeforePrint(bool& imprimir);
@@ -106,6 +110,12 @@ class TFormHorario {
   int CasillaDe(int dia, int fila) const { return dia * 2 * NumHoras + fila; }
   bool EntidadValida() const;
 };
+
+// The thickness of the break lines, report pixels: twice the cells' frames.
+constexpr double kGrosorLineaCorte = 2;
+// Whether a break follows the row of the half-hour fila that spans paso half-hours (2 an
+// hour, 1 a half hour): its end is twice one of Corte1..Corte6 that are set.
+bool FilaAntesDeCorte(int fila, int paso);
 
 // Builds the layout of a timetable page from the view's record conf (its index in
 // ConfCeldas): header elements, day headings, hour label, day cells with their line

@@ -54,6 +54,7 @@ void TFormHorario::SubDetailBandBeforePrint(bool& imprimir) {
       EtiquetasCelda[d][j][10]->Habilitado = false;
       FondosCelda[d][j]->Habilitado = false;
     }
+    if (LineasCorte[d]) LineasCorte[d]->Habilitado = false;
   }
   MemoComent->Habilitado = false;
   for (Etiqueta* e : EtiquetasLista) e->Habilitado = false;
@@ -123,6 +124,7 @@ void TFormHorario::FilaDeHoras(int r) {
   const int paso = UsarMediasHoras ? 1 : 2;
   for (int d = 0; d < kDiasHorario; ++d) {
     Etiqueta* marco = MarcosDia[d];
+    CeldaSoloEnTabla = false;
     if (!marco) continue;
     TSesionesCelda celda;
     LlenarSesionesCelda(FichasHorario, EntidadValida() ? IndiceEntidad : -1, d, celda);
@@ -150,11 +152,12 @@ void TFormHorario::FilaDeHoras(int r) {
         marco->Alto = static_cast<int>(AltoFranja);
       }
       if (r != primeraFila && iguales(r - paso)) {
-        // The session continues from the row above, where its texts were printed.
+        // The session continues from the row above, where its texts were printed; the
+        // report's table carries them in this hour too.
         marco->Marco.arriba = false;
         marco->Sup = -5;
         marco->Alto = static_cast<int>(AltoFranja + 5);
-        continue;
+        CeldaSoloEnTabla = true;
       }
     }
 
@@ -183,7 +186,23 @@ void TFormHorario::FilaDeHoras(int r) {
       });
     }
     if (m == 0) TextoCeldaImpresion(*this, -1, d, 0, r);
+    CeldaSoloEnTabla = false;
   }
+
+  // The line under the hour a break follows, as the timetables on screen draw it.
+  if (Opcion(C, kCBLineas) && FilaAntesDeCorte(r, paso))
+    for (inf::Figura* linea : LineasCorte)
+      if (linea) {
+        linea->Sup = SubDetailBand->Alto - linea->Alto;
+        linea->Habilitado = true;
+        linea->AlFrente();
+      }
+}
+
+bool FilaAntesDeCorte(int fila, int paso) {
+  for (int corte : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
+    if (corte > 0 && fila + paso == 2 * corte) return true;
+  return false;
 }
 
 int ListaAsignaturasHorario(TFormHorario& F) {
@@ -222,6 +241,7 @@ int TextoCeldaImpresion(TFormHorario& F, int s, int d, int j, int r) {
   Etiqueta* const* etiquetas = F.EtiquetasCelda[d][j];
 
   auto mostrarFondo = [&](std::uint32_t color, int estilo) {
+    if (F.CeldaSoloEnTabla) return;  // the box of the row above goes on
     fondo->Pincel = {color, estilo};
     fondo->Habilitado = true;
     fondo->AlFrente();
@@ -231,6 +251,7 @@ int TextoCeldaImpresion(TFormHorario& F, int s, int d, int j, int r) {
     e->Texto = std::move(texto);
     e->FuentePropia().color = tinta;
     e->Habilitado = true;
+    e->SoloEnTabla = F.CeldaSoloEnTabla;
     e->AlFrente();
   };
 

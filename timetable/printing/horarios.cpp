@@ -188,6 +188,11 @@ bool TFormHorarios::ConstruirInforme() {
       col.Marcos[m] = CrearMarco(x, 0, AnchoColumna - 2, 0, inf::kBlanco, inf::PincelTransparente);
       col.Marcos[m]->AlFondo();
     }
+    // In the gap after the column, over the band's height, so that it runs down the page.
+    col.Corte = DetailBand->CrearRectangulo(x + AnchoColumna - 2, 0, kGrosorLineaCorte, DetailBand->Alto);
+    col.Corte->Pluma.estilo = inf::EstiloPluma::Nula;
+    col.Corte->Pincel = {inf::kNegro, inf::PincelSolido};
+    col.Corte->Habilitado = false;
     col.Lineas.resize(lineas);
     col.Textos.resize(lineas);
     for (int r = 0; r < lineas; ++r) {
@@ -309,9 +314,14 @@ void TFormHorarios::DetailBandBeforePrint(bool& imprimir) {
 
     const int k = Seccion * ColumnasPagina + c;
     const int dia = k / HorasRango;
+    col.Corte->Habilitado = false;
     if (dia >= NumDias) continue;
     const int hs = 2 * (k % HorasRango + C.PrimeraHora - 1);
     if (hs + 1 >= 40) continue;
+    if (Opcion(C, kCBLineas) && FilaAntesDeCorte(hs, 2)) {
+      col.Corte->Habilitado = true;
+      col.Corte->AlFrente();
+    }
     const int t1 = TextoLibreEn(dia, hs, FichasHorarios, entidad);
     const int t2 = TextoLibreEn(dia, hs + 1, FichasHorarios, entidad);
     col.Marcos[0]->Habilitado = true;

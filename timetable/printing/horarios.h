@@ -52,6 +52,7 @@ class TFormHorarios {
     Etiqueta* Dia = nullptr;
     Etiqueta* Hora = nullptr;
     std::array<Figura*, 2> Marcos{};
+    Figura* Corte = nullptr;                        // the line after an hour a break follows
     std::vector<Figura*> Lineas;                    // per line
     std::vector<std::array<Etiqueta*, 11>> Textos;  // per line: elements 0..9, 10 the whole line
   };

@@ -221,15 +221,22 @@ struct TColumnaLineas {
   bool crece = false;
 };
 
-// Headings on the master's band at alto mm, values on the sub-detail.
+// Headings on the master's band at alto mm, values on the sub-detail (cut to their
+// columns). The headings print in the report's font, whole: one that would reach the next
+// heading ("NALUM", "TIPO") goes a line higher, at its column's left edge.
 void CrearColumnas(const std::vector<TColumnaLineas>& columnas, inf::Banda& maestra, double altoMm,
                    inf::Banda& subdetalle, plataforma::Tabla& lineas, std::vector<inf::Etiqueta*>& titulos) {
   for (std::size_t k = 0; k < columnas.size(); ++k) {
     const TColumnaLineas& c = columnas[k];
     const double siguiente = k + 1 < columnas.size() ? columnas[k + 1].izq : 190.0;
     const double ancho = c.ancho > 0 ? c.ancho : std::max(2.0, siguiente - c.izq - 0.5);
+    const std::string texto = UnirTitulo(c.titulo);
     inf::Etiqueta* titulo = maestra.CrearEtiqueta("", Mm(c.izq), Mm(altoMm), Mm(ancho), Mm(4));
-    AjustarTituloColumna(*titulo, UnirTitulo(c.titulo), Mm(ancho));
+    // Whole, a heading may reach into the gap before the next column's heading.
+    const double natural = std::ceil(inf::AnchoTexto(titulo->FuenteEfectiva(), texto));
+    const bool cabe = natural < Mm(siguiente - c.izq);
+    AjustarTituloColumna(*titulo, texto, std::max(Mm(ancho), natural));
+    if (!cabe) titulo->Sup = Mm(altoMm) - titulo->Alto;
     titulos.push_back(titulo);
     inf::TextoDatos* valor = c.campo ? subdetalle.CrearTextoDatos(&lineas, c.campo, Mm(c.izq), Mm(1), Mm(ancho), Mm(4))
                                      : subdetalle.CrearExpresion(c.expresion, Mm(c.izq), Mm(1), Mm(ancho), Mm(4));

@@ -266,7 +266,8 @@ TEST_F(Exportaciones, UnaEscrituraFallidaDejaLaExportacionAnterior) {
 }
 
 // The report's own table: a row per band printed, each text in the column it names, the
-// texts of a column in lines; texts without a column in rows of their own.
+// texts of a column in lines; texts without a column in rows of their own; the texts for
+// the table alone in it and nowhere on the page.
 TEST(TablaDeColumnas, UnaFilaPorBandaYEnCadaCeldaSusLineas) {
   pruebas::CarpetaTemporal carpeta;
   Informe informe;
@@ -285,7 +286,13 @@ TEST(TablaDeColumnas, UnaFilaPorBandaYEnCadaCeldaSusLineas) {
   detalle->CrearEtiqueta("1A", 150, 3, 40, 16)->ColumnaTabla = 1;
   detalle->CrearEtiqueta("MAT", 110, 2, 40, 16)->ColumnaTabla = 1;
   detalle->CrearExpresion([&] { return fila == 2 ? "LEN" : ""; }, 210, 2, 40, 16)->ColumnaTabla = 2;
+  // In the first row a text for the table alone (on paper the box of another row).
+  TextoDatos* sigue = detalle->CrearExpresion([&] { return fila == 1 ? "SIGUE" : ""; }, 210, 2, 40, 16);
+  sigue->ColumnaTabla = 2;
+  sigue->SoloEnTabla = true;
   const std::vector<PaginaInforme> paginas = informe.Maquetar();
+  ASSERT_EQ(paginas.size(), 1u);
+  for (const Pieza& p : paginas[0].piezas) EXPECT_NE(p.texto, "SIGUE");
 
   const TablaExportada tabla = TablaDeColumnas(paginas);
   std::vector<std::string> filas;
@@ -294,14 +301,17 @@ TEST(TablaDeColumnas, UnaFilaPorBandaYEnCadaCeldaSusLineas) {
     for (const CeldaExportada& c : f.celdas) texto += std::to_string(c.columna) + "=" + c.texto + "|";
     filas.push_back(texto);
   }
-  EXPECT_EQ(filas, (std::vector<std::string>{"0=Horario|1=IES|", "0=Hora|1=Lunes|2=Martes|", "0=1|1=MAT 1A\nANA|",
-                                             "0=2|1=MAT 1A\nANA|2=LEN|"}));
+  EXPECT_EQ(filas, (std::vector<std::string>{"0=Horario|1=IES|", "0=Hora|1=Lunes|2=Martes|",
+                                             "0=1|1=MAT 1A\nANA|2=SIGUE|", "0=2|1=MAT 1A\nANA|2=LEN|"}));
   EXPECT_EQ(tabla.columnas.size(), 3u);
   ASSERT_TRUE(Exportar(paginas, RutaPrograma(carpeta / "tabla.csv"), Formato::Csv));
   EXPECT_EQ(pruebas::LeerArchivo(carpeta / "tabla.csv"),
-            "Horario,IES\r\nHora,Lunes,Martes\r\n1,\"MAT 1A\nANA\"\r\n2,\"MAT 1A\nANA\",LEN\r\n");
-  // The documents keep the positions of the page.
-  EXPECT_EQ(TablaDePaginas(paginas).filas.size(), 6u);
+            "Horario,IES\r\nHora,Lunes,Martes\r\n1,\"MAT 1A\nANA\",SIGUE\r\n2,\"MAT 1A\nANA\",LEN\r\n");
+  // The documents keep the positions of the page, and only what it shows.
+  const TablaExportada documento = TablaDePaginas(paginas);
+  EXPECT_EQ(documento.filas.size(), 6u);
+  for (const FilaExportada& f : documento.filas)
+    for (const CeldaExportada& c : f.celdas) EXPECT_EQ(c.texto.find("SIGUE"), std::string::npos);
 }
 
 }  // namespace

@@ -41,15 +41,18 @@ inline std::string Salida(const std::string& orden) {
 }
 
 // Converts every file in one LibreOffice call into destino, with the filter (such as
-// "pdf" or "csv:Text - txt - csv (StarCalc):44,34,76"). The profile folder is the test's
-// own, so that tests running at once do not share one.
+// "pdf" or "csv:Text - txt - csv (StarCalc):44,34,76"), opening them with the import
+// filter entrada when given (such as "Text - txt - csv (StarCalc):44,34,1", a CSV file in
+// Windows-1252). The profile folder is the test's own, so that tests running at once do
+// not share one.
 inline bool ConvertirConLibreOffice(const std::vector<std::filesystem::path>& archivos,
                                     const std::filesystem::path& destino, const std::string& filtro,
-                                    const std::filesystem::path& perfil) {
+                                    const std::filesystem::path& perfil, const std::string& entrada = "") {
   // The headless drawing plugin, and no start-up work the conversion does not need.
   std::string orden = "SAL_USE_VCLPLUGIN=svp /usr/bin/soffice -env:UserInstallation=file://" + perfil.string() +
                       " --headless --norestore --nologo --nodefault --nolockcheck --convert-to " +
                       Entrecomillado(filtro) + " --outdir " + Entrecomillado(destino.string());
+  if (!entrada.empty()) orden += " --infilter=" + Entrecomillado(entrada);
   for (const auto& a : archivos) orden += " " + Entrecomillado(a.string());
   return std::system((orden + " >/dev/null 2>&1").c_str()) == 0;
 }

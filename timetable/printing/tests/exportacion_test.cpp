@@ -1,6 +1,7 @@
 // The small school's printouts exported to the spreadsheet formats and read back by
 // readers that are not ours (LibreOffice headless, wks2csv, Python's csv module): a group
-// timetable keeps its grid of hours and days, the collective one a row per teacher, the
+// timetable keeps its grid of hours and days with a session in every hour it takes, the
+// collective one a row per teacher, the
 // session and connection lists a row per session with its headings, and the list
 // headings neither overlap nor show their "~".
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "timetable/printing/horarios.h"
 #include "timetable/printing/informes_datos.h"
 #include "timetable/printing/listas.h"
+#include "timetable/model/medidas.h"
 #include "timetable/printing/tests/impresion_prueba.h"
 #include "timetable/solution/informes_sesiones.h"
 
@@ -90,7 +92,10 @@ std::vector<std::size_t> FilasDeDias(const Hoja& hoja) {
 }
 
 TEST_F(ExportacionImpresion, ElHorarioDeUnGrupoSeLeeEnLaFilaDeSuHoraYLaColumnaDeSuDia) {
-  // 1B takes language on Tuesday, first hour, as well.
+  // 1B takes language on Tuesday, first hour, as well; a break follows the second hour,
+  // where 1A's two-hour mathematics ends.
+  Corte1 = 2;
+  ReconstruirBandas();
   TEleccionHorario e;
   e.AbrevHorarios = ListaAbreviaturas("1A,1B");
   const std::vector<PaginaInforme> paginas = Maquetar(2, e);
@@ -130,11 +135,14 @@ TEST_F(ExportacionImpresion, ElHorarioDeUnGrupoSeLeeEnLaFilaDeSuHoraYLaColumnaDe
     for (int horario : {0, 1})
       for (int hora = 1; hora <= 6; ++hora)
         EXPECT_EQ(Celda(hoja, dias[horario] + hora, 0).find(std::to_string(hora)) != std::string::npos, true) << hora;
-    // 1A: mathematics with Ana on Monday, first hour (its second hour is the same box),
-    // and on Wednesday, fourth hour.
-    EXPECT_NE(celda(0, 1, 0).find("MAT"), std::string::npos);
-    EXPECT_NE(celda(0, 1, 0).find("ANA"), std::string::npos);
-    EXPECT_EQ(celda(0, 2, 0), "");
+    // 1A: mathematics with Ana on Monday in both hours of its session (one box on paper,
+    // a cell an hour in the sheet), and on Wednesday, fourth hour; Monday's third hour
+    // is free.
+    for (int hora : {1, 2}) {
+      EXPECT_NE(celda(0, hora, 0).find("MAT"), std::string::npos) << hora;
+      EXPECT_NE(celda(0, hora, 0).find("ANA"), std::string::npos) << hora;
+    }
+    EXPECT_EQ(celda(0, 3, 0), "");
     EXPECT_NE(celda(0, 4, 2).find("MAT"), std::string::npos);
     EXPECT_EQ(celda(0, 1, 1), "");
     EXPECT_EQ(celda(0, 4, 1), "");
@@ -173,8 +181,9 @@ TEST_F(ExportacionImpresion, ElColectivoDaUnaFilaPorProfesorYUnaColumnaPorHora) 
   EXPECT_EQ(Celda(hoja, luisGil, 1), "");
 }
 
-// Each heading's lines fit its width, and it ends before the next one begins.
-void TitulosSinSolaparse(const PaginaInforme& pagina, const std::vector<inf::Etiqueta*>& titulos) {
+// Each heading's lines fit its width (so nothing of it is cut), it lies inside its band,
+// clear of every other heading, and, when tamano is given, in that font size.
+void TitulosSinSolaparse(const PaginaInforme& pagina, const std::vector<inf::Etiqueta*>& titulos, int tamano = 0) {
   std::vector<const Pieza*> piezas;
   for (const inf::Etiqueta* t : titulos)
     for (const Pieza& p : pagina.piezas)
@@ -196,7 +205,14 @@ void TitulosSinSolaparse(const PaginaInforme& pagina, const std::vector<inf::Eti
     }
     EXPECT_LE(lineas * inf::AltoTexto(p.fuente, "O"), p.rect.alto + 0.01);
     EXPECT_LE(p.rect.Inf(), p.recorte.Inf());  // inside its band
-    if (k + 1 < piezas.size()) EXPECT_LT(p.rect.Der(), piezas[k + 1]->rect.izq);
+    EXPECT_GE(p.rect.sup, p.recorte.sup);
+    if (tamano) EXPECT_EQ(p.fuente.tamano, tamano);
+    for (std::size_t l = k + 1; l < piezas.size(); ++l) {
+      const Pieza& q = *piezas[l];
+      const bool horizontal = p.rect.izq <= q.rect.Der() && q.rect.izq <= p.rect.Der();
+      const bool vertical = p.rect.sup < q.rect.Inf() && q.rect.sup < p.rect.Inf();
+      EXPECT_FALSE(horizontal && vertical) << "overlaps " << q.texto << " at " << q.rect.izq << "," << q.rect.sup << " (" << p.rect.izq << "," << p.rect.sup << " " << p.rect.ancho << "x" << p.rect.alto << ")";
+    }
   }
 }
 
@@ -205,13 +221,23 @@ TEST_F(ExportacionImpresion, LasListasDeSesionesYDeConexionesDanUnaFilaPorSesion
   const int sesiones = RellenarListaSesiones(DataMod->TablaColocadas, "colocadas");
   ASSERT_EQ(sesiones, 3);
   DataMod->TablaColocadas.Close();
-  Hoja lista;
+  Hoja lista, libreOffice;
   {
     TFormListasd informe("colocadas", a4, 1);
     const std::vector<PaginaInforme> paginas = informe.QR.Maquetar();
     ASSERT_EQ(paginas.size(), 1u);
     TitulosSinSolaparse(paginas[0], informe.Titulos);
-    lista = LeerCsv(Exportar(paginas, Formato::Csv, "colocadas"), "csv-cp1252");
+    const fs::path csv = Exportar(paginas, Formato::Csv, "colocadas");
+    lista = LeerCsv(csv, "csv-cp1252");
+    // LibreOffice told the file's code page (Windows-1252, 1), as the README says to
+    // open it.
+    if (pruebas::HayLibreOffice()) {
+      const fs::path salida = carpeta_.Ruta() / "libreoffice";
+      ASSERT_TRUE(pruebas::ConvertirConLibreOffice({csv}, salida, "csv:Text - txt - csv (StarCalc):44,34,76",
+                                                   fs::path(CARPETA_PERFILES) / "colocadas",
+                                                   "Text - txt - csv (StarCalc):44,34,1"));
+      libreOffice = LeerCsv(salida / "colocadas.csv");
+    }
   }
   {
     SCOPED_TRACE(Volcado(lista));
@@ -231,6 +257,18 @@ TEST_F(ExportacionImpresion, LasListasDeSesionesYDeConexionesDanUnaFilaPorSesion
     }
     std::sort(asignaturas.begin(), asignaturas.end());
     EXPECT_EQ(asignaturas, (std::vector<std::string>{"LEN", "MAT", "MAT"}));
+    // LibreOffice reads the accented texts as Python does (the headings, the days).
+    if (!libreOffice.empty()) {
+      ASSERT_EQ(libreOffice.size(), lista.size());
+      for (std::size_t c = 0; c < lista[titulos].size(); ++c)
+        EXPECT_EQ(Celda(libreOffice, titulos, c), Celda(lista, titulos, c)) << c;
+      int miercoles = 0;
+      for (int s = 1; s <= sesiones; ++s) {
+        EXPECT_EQ(Celda(libreOffice, titulos + s, 13), Celda(lista, titulos + s, 13));
+        miercoles += Celda(libreOffice, titulos + s, 13) == plataforma::Utf8DeCp1252("Miércoles (4.0)");
+      }
+      EXPECT_EQ(miercoles, 1);
+    }
   }
 
   // The connection list: MAT and LEN in connection 1.
@@ -267,6 +305,31 @@ TEST_F(ExportacionImpresion, LasListasDeSesionesYDeConexionesDanUnaFilaPorSesion
   EXPECT_EQ(Celda(hoja, titulos + 1, 1) + Celda(hoja, titulos + 2, 1), "MATLEN");
   EXPECT_EQ(Celda(hoja, titulos + 1, 2), "1A");
   EXPECT_EQ(Celda(hoja, titulos + 1, 3), "ANA");
+
+  // The teacher list of the structure report: its fixed headings "NALUM" and "TIPO",
+  // wider than their columns, print whole at 8 points from their columns' left edges.
+  EscribirTablaNomAsg();
+  DataMod->TablaNomAsg.Close();
+  TFormEstructPr estructura(1, a4, 1);
+  const std::vector<PaginaInforme> profesores = estructura.QR.Maquetar();
+  ASSERT_EQ(profesores.size(), 2u);
+  TitulosSinSolaparse(profesores[0], estructura.Titulos, 8);
+  const double margen = inf::MmAPixeles(10);
+  for (const auto& [texto, izq] : {std::pair<const char*, double>{"NALUM", 102.9}, {"TIPO", 135.7}}) {
+    const std::vector<const Pieza*> piezas = Textos(profesores[0], texto);
+    ASSERT_EQ(piezas.size(), 1u) << texto;
+    EXPECT_NEAR(piezas[0]->rect.izq, margen + inf::MmAPixeles(izq), 0.01) << texto;
+  }
+  const Hoja estructuraLeida = LeerCsv(Exportar(profesores, Formato::Csv, "estructura"), "csv-cp1252");
+  SCOPED_TRACE(Volcado(estructuraLeida));
+  std::size_t fila = estructuraLeida.size();
+  for (std::size_t f = 0; f < estructuraLeida.size(); ++f)
+    if (Celda(estructuraLeida, f, 1) == "Asig.") fila = f;
+  ASSERT_LT(fila, estructuraLeida.size());
+  EXPECT_EQ(estructuraLeida[fila],
+            (std::vector<std::string>{plataforma::Utf8DeCp1252("Nº"), "Asig.", "Grupo", "Prof.", "Aula", "NALUM",
+                                      plataforma::Utf8DeCp1252("NºH"), "Sesiones", "TIPO", "NCon", "NConFlex",
+                                      "Nivel", "SesionesCon"}));
 }
 
 }  // namespace

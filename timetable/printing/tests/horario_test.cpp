@@ -1,14 +1,17 @@
 // The individual timetable report laid out into pages: the header of a teacher's
 // timetable, the cell texts in their places, a two-hour session in one box, the selection
 // of the records, one timetable per sheet, page columns, the subject list and comments, a
-// group's header, and pages without room for a column.
+// group's header, pages without room for a column, and the line of a break.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include <QImage>
+
 #include "timetable/model/comentarios.h"
 #include "timetable/model/medidas.h"
 #include "timetable/printing/conf_impresion.h"
+#include "timetable/printing/horarios.h"
 #include "timetable/printing/tests/impresion_prueba.h"
 
 using plataforma::informe::MmAPixeles;
@@ -210,6 +213,66 @@ TEST_F(Horario, ElUltimoTramoSeImprimeConYSinRecreoYConMediasHoras) {
   Corte1 = 0;
   UsarMediasHoras = 0;
   ReconstruirBandas();
+}
+
+// Whether some pixel row between y0 and y1 is dark from x0 to x1 (or, across, some
+// pixel column between x0 and x1 from y0 to y1).
+bool LineaOscura(const QImage& imagen, double x0, double x1, double y0, double y1, bool horizontal) {
+  auto oscuro = [&](int x, int y) { return qGray(imagen.pixel(x, y)) < 128; };
+  const int desde = static_cast<int>(std::floor(horizontal ? y0 : x0)), hasta = static_cast<int>(std::ceil(horizontal ? y1 : x1));
+  const int a = static_cast<int>(std::ceil(horizontal ? x0 : y0)), b = static_cast<int>(std::floor(horizontal ? x1 : y1));
+  for (int k = desde; k < hasta; ++k) {
+    bool todo = true;
+    for (int t = a; t < b && todo; ++t) todo = horizontal ? oscuro(t, k) : oscuro(k, t);
+    if (todo) return true;
+  }
+  return false;
+}
+
+TEST_F(Horario, ElRecreoSeDibujaComoEnPantallaBajoSuHoraOTrasSuColumna) {
+  // A break after the third hour; Ana's timetable and the teachers side by side.
+  Corte1 = 3;
+  ReconstruirBandas();
+  OrdenEntidades[0] = ana;
+  OrdenEntidades[1] = luis;
+  NumOrdenEntidades = 2;
+  TEleccionHorario e;
+  e.AbrevHorarios = ListaAbreviaturas("ANA");
+  for (const int lineas : {1, 0}) {
+    SCOPED_TRACE(lineas);
+    ConfCeldas[2].Opciones[kCBLineas] = ConfCeldas[3].Opciones[kCBLineas] = static_cast<std::uint8_t>(lineas);
+
+    // One line under the third hour's cells, joining the days; the other hours' cells
+    // are boxed apart.
+    const std::vector<PaginaInforme> paginas = Maquetar(1, e);
+    ASSERT_EQ(paginas.size(), 1u);
+    const QImage imagen = plataforma::informe::ImagenPagina(paginas[0]);
+    const std::vector<const Pieza*> lunes = De(paginas[0], F().MarcosDia[0]), viernes = De(paginas[0], F().MarcosDia[4]);
+    ASSERT_EQ(lunes.size(), 6u);
+    ASSERT_EQ(viernes.size(), 6u);
+    for (int hora = 1; hora < 6; ++hora) {
+      const double abajo = lunes[hora]->rect.Inf();
+      EXPECT_EQ(LineaOscura(imagen, lunes[hora]->rect.izq, viernes[hora]->rect.Der(), abajo - 3, abajo + 1, true),
+                lineas && hora == 2)
+          << hora + 1;
+    }
+
+    // Teachers side by side: a line down the gap after Monday's third hour.
+    TFormHorarios colectivo(1, TEleccionHorario{});
+    ASSERT_TRUE(colectivo.ConstruirInforme());
+    ASSERT_GE(colectivo.ColumnasPagina, 5);
+    const std::vector<PaginaInforme> todos = colectivo.QR.Maquetar();
+    ASSERT_FALSE(todos.empty());
+    const QImage hoja = plataforma::informe::ImagenPagina(todos[0]);
+    for (int c = 0; c < 5; ++c) {
+      const std::vector<const Pieza*> celdas = De(todos[0], colectivo.Columnas[c].Marcos[0]);
+      ASSERT_EQ(celdas.size(), 2u);  // Ana and Luis
+      const double x = celdas[0]->rect.Der();
+      EXPECT_EQ(LineaOscura(hoja, x - 1, x + 3, celdas[0]->rect.sup - 2, celdas[1]->rect.Inf() + 1, false),
+                lineas && c == 2)
+          << c + 1;
+    }
+  }
 }
 
 }  // namespace
