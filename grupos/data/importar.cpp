@@ -7,6 +7,7 @@
 #include "platform/dialogos.h"
 #include "platform/estado.h"
 #include "platform/rutas.h"
+#include "shared/provisional_intercambio.h"
 #include "shared/tablas_intercambio.h"
 
 using plataforma::Tabla;
@@ -177,7 +178,11 @@ bool ImportarDatos(TEstadoGrupos& estado) {
   }
   AbrirAliasGrupos(estado.CarpetaActual);
   CrearTablasCarpeta(estado.CarpetaActual);
-  CopiarTablasIntercambio();
+  {
+    // No converter's or export's switch of the interchange folder falls between two tables.
+    TLecturaIntercambio lectura;
+    CopiarTablasIntercambio();
+  }
   RecalcularCapacidades();
   estado.RutaDatos = RutaDatosDe(estado.CarpetaActual);
   return true;
