@@ -161,6 +161,9 @@ bool ImportarDatos(TEstadoGrupos& estado) {
   }
   const std::string carpeta = estado.CarpetaPrograma + nombre;
   if (plataforma::ExisteCarpeta(carpeta) && !PreguntaAtencion("Esta carpeta ya existe ¿Continuar?")) return false;
+  // No converter's or export's switch of the interchange folder falls between two tables it
+  // reads, and one that a program ended halfway is completed before the folder is looked at.
+  TLecturaIntercambio lectura;
   if (const std::string falta = FaltaParaImportar(); !falta.empty()) {
     AvisoAtencion(falta);
     return false;
@@ -178,11 +181,7 @@ bool ImportarDatos(TEstadoGrupos& estado) {
   }
   AbrirAliasGrupos(estado.CarpetaActual);
   CrearTablasCarpeta(estado.CarpetaActual);
-  {
-    // No converter's or export's switch of the interchange folder falls between two tables.
-    TLecturaIntercambio lectura;
-    CopiarTablasIntercambio();
-  }
+  CopiarTablasIntercambio();
   RecalcularCapacidades();
   estado.RutaDatos = RutaDatosDe(estado.CarpetaActual);
   return true;
