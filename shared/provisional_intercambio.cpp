@@ -256,7 +256,9 @@ void TIntercambioProvisional::Confirmar() {
     if (::rename(carpeta_.c_str(), vieja.c_str()) != 0) throw std::runtime_error(mensaje + Razon(errno));
     if (::rename(nueva.c_str(), carpeta_.c_str()) != 0) {
       const int e = errno;
-      ::rename(vieja.c_str(), carpeta_.c_str());
+      // Without the old folder back, the complete new one stays for the next reader to put
+      // in place.
+      if (::rename(vieja.c_str(), carpeta_.c_str()) != 0) provisional_.clear();
       throw std::runtime_error(mensaje + Razon(e));
     }
     provisional_ = vieja;
