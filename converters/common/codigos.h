@@ -2,9 +2,11 @@
 // derivation of a free code when the wanted one is taken.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // A list of codes: membership only, duplicates ignored. The lists of one export run compare
 // case-sensitively; the local lists of a step without regard to case.
@@ -13,13 +15,23 @@ class TListaCodigos {
   explicit TListaCodigos(bool sinCaso = false) : sinCaso_(sinCaso) {}
   bool Contiene(std::string_view codigo) const;
   void Anadir(std::string_view codigo);
-  void Vaciar() { codigos_.clear(); }
+  void Vaciar() {
+    codigos_.clear();
+    libres_.clear();
+  }
   std::size_t Cuenta() const { return codigos_.size(); }
+
+  // Where a search for a free code with this prefix and fitting may start: every number
+  // below it was found taken. A list only grows, so a taken code stays taken and the next
+  // search of the same kind goes on from there instead of walking them all again.
+  long PrimerLibre(const std::string& prefijo, int ajuste) const;
+  void RecordarLibre(const std::string& prefijo, int ajuste, long desde) const;
 
  private:
   std::string Clave(std::string_view codigo) const;
   bool sinCaso_;
   std::set<std::string> codigos_;
+  mutable std::map<std::pair<std::string, int>, long> libres_;
 };
 
 // A code of more than 4 characters: its first 2 followed by its last 2 (MAT10 gives MA10).

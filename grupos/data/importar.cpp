@@ -7,6 +7,7 @@
 #include "platform/dialogos.h"
 #include "platform/estado.h"
 #include "platform/rutas.h"
+#include "shared/provisional_intercambio.h"
 #include "shared/tablas_intercambio.h"
 
 using plataforma::Tabla;
@@ -160,6 +161,9 @@ bool ImportarDatos(TEstadoGrupos& estado) {
   }
   const std::string carpeta = estado.CarpetaPrograma + nombre;
   if (plataforma::ExisteCarpeta(carpeta) && !PreguntaAtencion("Esta carpeta ya existe ¿Continuar?")) return false;
+  // No converter's or export's switch of the interchange folder falls between two tables it
+  // reads, and one that a program ended halfway is completed before the folder is looked at.
+  TLecturaIntercambio lectura;
   if (const std::string falta = FaltaParaImportar(); !falta.empty()) {
     AvisoAtencion(falta);
     return false;

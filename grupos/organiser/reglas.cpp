@@ -113,10 +113,11 @@ bool CadaRanuraTieneSitio(const TNodoArbol& nodo, const std::vector<int>& l, int
   return true;
 }
 
-// The orderings a block walks in one group: all of them up to six slots; a larger block
-// tries the first 6! = 720 only, so that a block that fits nowhere ends its walk in a moment
-// instead of after n! orderings (8! is 40320, 12! some 479 million).
-long long OrdenesBloque(int n) { return n <= 6 ? FactorialOrg(n) : FactorialOrg(6); }
+// The orderings a block walks in one group: all of them up to twelve slots (a block that
+// fits nowhere because one of its slots has no place is refused before the walk, by
+// CadaRanuraTieneSitio). A block of more slots, whose n! no longer fits in 32 bits, tries the
+// first 6! = 720 only, so that its walk ends in a moment.
+long long OrdenesBloque(int n) { return n <= 12 ? FactorialOrg(n) : FactorialOrg(6); }
 
 void ReiniciarBloque(const TNodoArbol& nodo, const std::vector<int>& l, std::vector<int>& divisiones,
                      std::vector<int>& conexiones) {

@@ -10,6 +10,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "shared/archivos.h"
+#include "shared/provisional_intercambio.h"
 #include "timetable/interchange/importacion.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
@@ -203,6 +204,10 @@ int Exportar() {
 
 int Exportar2() {
   plataforma::Ocupado ocupado;
+  // The interchange folder goes from its old tables to the updated ones in one step: a
+  // converter, or any other reader, never finds half of them updated, and an error or an
+  // ended program leaves it as it was.
+  TIntercambioProvisional provisional;
   AnadirQueFalten("AsigNomt", "NOMASG", "COD", "ABREV",
                   {{"NOMBRE", "NOMBRE"}, {"COD", "ABREV"}, {"CODLARGO", "ABREV8"}}, false);
   AnadirQueFalten("GRUPOST", "GRUP", "ABREV", "ABREV",
@@ -225,5 +230,6 @@ int Exportar2() {
     LlenarSoluc(soluc, true);
   }
   ActualizarDiasHoras();
+  provisional.Confirmar();
   return 1;
 }

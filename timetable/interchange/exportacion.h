@@ -10,7 +10,7 @@
 // 1 (errors of the table layer reach the caller).
 int Exportar();
 // Appends to ASIGNOMT, GRUPOST, PROFT and AULAT what they lack, rewrites SOLUC and brings
-// DIASHORAST up to date. 1.
+// DIASHORAST up to date, all at once in \TTEMP (an error leaves it as it was). 1.
 int Exportar2();
 
 // One row per session unit of the model (fillers of empty connection cells left out) into

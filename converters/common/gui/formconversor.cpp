@@ -16,7 +16,7 @@
 
 #include <xcb/xcb.h>
 
-#include "converters/common/provisional.h"
+#include "shared/provisional_intercambio.h"
 
 #include "platform/dialogos.h"
 #include "platform/gui/ayuda.h"

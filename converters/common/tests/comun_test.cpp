@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <set>
+#include <stdexcept>
 
 #include "converters/common/codigos.h"
 #include "converters/common/dialecto.h"
@@ -58,6 +61,69 @@ TEST(Codigos, CodigosCortadosNoSeAgotanNiSeRepiten) {
   TListaCodigos grupos(true);
   for (int i = 0; i < 30; ++i) grupos.Anadir(AjustarCodigo(CodigoLibre("ES1", 3, grupos, TAjuste::Cortar), TAjuste::Cortar));
   EXPECT_EQ(grupos.Cuenta(), 30u);
+}
+
+namespace {
+
+// The search as it was before it remembered where it stopped: every candidate from 1.
+std::string CodigoLibreDesdeUno(std::string_view base, int k, const TListaCodigos& lista, TAjuste ajuste) {
+  auto ocupado = [&](const std::string& c) { return lista.Contiene(c) || lista.Contiene(AjustarCodigo(c, ajuste)); };
+  const std::string prefijo(base.substr(0, static_cast<std::size_t>(k)));
+  for (long n = 1; n <= static_cast<long>(lista.Cuenta()) + 1; ++n)
+    if (!ocupado(prefijo + std::to_string(n))) return prefijo + std::to_string(n);
+  for (std::size_t p = std::min<std::size_t>(prefijo.size(), 3);; --p) {
+    long limite = 1;
+    for (std::size_t d = p; d < 4; ++d) limite *= 10;
+    for (long n = 1; n < limite; ++n)
+      if (!ocupado(prefijo.substr(0, p) + std::to_string(n))) return prefijo.substr(0, p) + std::to_string(n);
+    if (p == 0) break;
+  }
+  return "(ninguno)";
+}
+
+}  // namespace
+
+TEST(Codigos, LaBusquedaQueRecuerdaDaLosMismosCodigos) {
+  // Random runs of wanted codes alike in their first letters, with every fitting, lists with
+  // and without case, codes searched and not taken, codes added by hand and lists emptied:
+  // each search gives what the walk from 1 gives over the same list.
+  const char* bases[] = {"AGL", "agl", "AGLU", "MATE", "MA10", "1ºES", "ES1", "A", "AG", "ES1A"};
+  std::mt19937 azar(7);
+  for (int ronda = 0; ronda < 40; ++ronda) {
+    TListaCodigos lista(ronda % 2 == 1), copia(ronda % 2 == 1);
+    for (int i = 0; i < 400; ++i) {
+      const std::string base = bases[azar() % std::size(bases)];
+      const int k = 2 + static_cast<int>(azar() % 2);
+      const auto ajuste = static_cast<TAjuste>(azar() % 3);
+      const unsigned que = azar() % 10;
+      SCOPED_TRACE(base + " " + std::to_string(k) + " " + std::to_string(static_cast<int>(ajuste)));
+      if (que == 0) {
+        lista.Vaciar();
+        copia.Vaciar();
+      } else if (que <= 2) {
+        const std::string esperado = CodigoLibreDesdeUno(base, k, copia, ajuste);
+        std::string dado;
+        try {
+          dado = CodigoLibre(base, k, lista, ajuste);
+        } catch (const std::runtime_error&) {
+          dado = "(ninguno)";
+        }
+        ASSERT_EQ(dado, esperado);  // searched and left free
+      } else if (que == 3) {
+        const std::string codigo = base + std::to_string(azar() % 12);
+        lista.Anadir(codigo);
+        copia.Anadir(codigo);
+      } else {
+        std::string esperado = base;
+        if (copia.Contiene(esperado) || copia.Contiene(AjustarCodigo(esperado, ajuste)))
+          esperado = CodigoLibreDesdeUno(base, k, copia, ajuste);
+        if (esperado == "(ninguno)") continue;
+        copia.Anadir(esperado);
+        copia.Anadir(AjustarCodigo(esperado, ajuste));
+        ASSERT_EQ(DarCodigo(base, k, lista, ajuste), AjustarCodigo(esperado, ajuste));
+      }
+    }
+  }
 }
 
 class Dialecto : public ::testing::Test {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "grupos/data/carpetas.h"
 #include "grupos/data/convertir.h"
@@ -212,6 +214,21 @@ TEST_F(Importacion, LlenaLaCarpetaNueva) {
   asigcur.Next();
   EXPECT_EQ(asigcur.Ent("NDIV"), 1);
   EXPECT_EQ(asigcur.Ent("NPROF"), 1);
+}
+
+TEST_F(Importacion, UnCambioDeLaCarpetaDeIntercambioDejadoAMitadSeCompletaAntes) {
+  // A converter ended between moving TTEMP aside and putting its new folder in its place,
+  // on a file system that cannot exchange two folders in one step.
+  const pid_t terminado = ::fork();
+  if (terminado == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(terminado, nullptr, 0), terminado);
+  fs::rename(TTemp(), unidad_ / (".TTEMP.nueva-" + std::to_string(terminado)));
+  DialogosGuion guion;
+  guion.ResponderTexto("C");
+  ASSERT_TRUE(ImportarDatos(estado_));
+  EXPECT_TRUE(guion.Inesperadas().empty());
+  EXPECT_EQ(Columna(AliasGrupos, "nomasg", "ABREV8"), (std::vector<std::string>{"MATEMAT", "FRANCES"}));
+  EXPECT_TRUE(fs::is_directory(TTemp()));
 }
 
 TEST_F(Importacion, CapacidadesCon29Alumnos) {

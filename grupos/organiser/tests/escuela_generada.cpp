@@ -158,6 +158,20 @@ std::vector<TCursoGenerado> GenerarIntercambio(int alumnos, unsigned semilla) {
     for (const auto& g : enGrupo)
       for (const auto& [asig, cuantos] : g) cursos[i].divisiones[asig] += (cuantos + kPlazas - 1) / kPlazas;
   }
+
+  // The school's units, as a converter writes them: Grupos' export replaces them with the
+  // organiser's groups, and Tempox's import of the organiser's work reads them there.
+  CrearTablaIntercambio(TablasIntercambio::GruposT(TConvertidor::Yedra));
+  plataforma::Tabla grupost(CarpetaIntercambio, "GRUPOST");
+  grupost.Open();
+  for (std::size_t i = 0; i < cursos.size(); ++i) {
+    const TNivelGenerado& n = Niveles()[i];
+    for (int g = 0; g < cursos[i].alumnos / kPlazas + 1; ++g) {
+      const std::string letra(1, static_cast<char>('A' + g));
+      Agregar(grupost, {{"ABREV", std::string(n.abrev) + letra}, {"TURNO", "M"}, {"NIVEL", n.nivel}, {"CURSO", n.curso},
+                        {"GRUPO", letra}, {"DESCRIP", std::string(n.nivel) + " " + n.curso + letra}});
+    }
+  }
   return cursos;
 }
 

@@ -22,8 +22,8 @@ struct TCursoGenerado {
   std::map<std::string, int> divisiones;
 };
 
-// Writes ASIGNOMT, CURSOST, ASIGCURT, PROFT, AULAT and ALUMNOST into C:\TTEMP (which must
-// exist) for a school of `alumnos` students; the same seed gives the same school. Every
+// Writes ASIGNOMT, CURSOST, GRUPOST, ASIGCURT, PROFT, AULAT and ALUMNOST into C:\TTEMP
+// (which must exist) for a school of `alumnos` students; the same seed gives the same school. Every
 // school can be organised: in the organisation above every group, division and band keeps
 // its capacity (the option blocks' choices let each group teach a block in its bands).
 std::vector<TCursoGenerado> GenerarIntercambio(int alumnos, unsigned semilla);

@@ -10,6 +10,7 @@
 #include "platform/dialogos.h"
 #include "platform/estado.h"
 #include "platform/rutas.h"
+#include "shared/provisional_intercambio.h"
 #include "timetable/interchange/exportacion.h"
 #include "timetable/interchange/gui/asistentes.h"
 #include "timetable/interchange/importacion.h"
@@ -59,6 +60,8 @@ int Importar(TMainForm* principal, const std::function<void()>& copias) {
   {
     plataforma::Ocupado ocupado;
     try {
+      // No converter's or export's switch of the interchange folder falls between two tables.
+      TLecturaIntercambio lectura;
       copias();
     } catch (const std::exception& e) {
       plataforma::MostrarMensaje(e.what(), TituloAtencion, plataforma::Icono::Error);

@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -242,6 +244,22 @@ TEST_F(Importar, LasTablasDeIntercambioLleganAlModeloYAlMarcoDeDatos) {
   EXPECT_EQ(ImpedirNombresNuevos, 1);
   EXPECT_EQ(DatosModificados, 1);
   EXPECT_TRUE(plataforma::IgualesSinCaso(plataforma::DividirRuta(ArchivoDatos).nombre, "anonimo"));
+}
+
+TEST_F(Importar, UnCambioDeTtempDejadoAMitadSeCompletaAntesDeLeer) {
+  // A converter ended between moving \TTEMP aside and putting its new folder in its place, on
+  // a file system that cannot exchange two folders in one step: the import finds the new set.
+  TablasDeIntercambio();
+  const std::filesystem::path ttemp = plataforma::RutaLocal("\\TTEMP");
+  const pid_t terminado = ::fork();
+  if (terminado == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(terminado, nullptr, 0), terminado);
+  std::filesystem::rename(ttemp, ttemp.parent_path() / (".TTEMP.nueva-" + std::to_string(terminado)));
+  Importa(0);
+  ASSERT_EQ(NumGrupos, 2);
+  EXPECT_STREQ(FichasGrupos[1].ABREV, "1B");
+  ASSERT_EQ(NumAsignaturas, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(ttemp));
 }
 
 TEST_F(Importar, CancelarLosParametrosGeneralesSigueConLosQueHabia) {

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -160,6 +164,42 @@ TEST_F(Exportacion, UnComienzoQueNoEsUnaHoraVuelveSinCeroDelante) {
   ASSERT_EQ(Exportar2(), 1);
   EXPECT_EQ(Columna("\\TTEMP", "DiasHorast", "HORADESDE"), (V{"0480"}));
   EXPECT_EQ(Columna("\\TTEMP", "DiasHorast", "HORAHASTA"), (V{"0535"}));
+}
+
+// The files of \TTEMP, name to bytes.
+std::map<std::string, std::string> ContenidoTtemp() {
+  std::map<std::string, std::string> contenido;
+  for (const auto& e : std::filesystem::directory_iterator(plataforma::RutaLocal("\\TTEMP"))) {
+    std::ifstream f(e.path(), std::ios::binary);
+    contenido[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  return contenido;
+}
+
+TEST_F(Exportacion, UnaExportacionQueSeDetieneDejaTtempComoEstaba) {
+  // The teachers, rooms and solution are written before the hour labels stop the export with
+  // a duration that is not a number: none of it reaches \TTEMP.
+  Crear(TablasIntercambio::ProfT(TConvertidor::Yedra));
+  Fila("\\TTEMP", "PROFT", {{"ABREV", "PR1"}, {"NOMBRE", "Ana"}});
+  Crear(TablasIntercambio::AulaT(TConvertidor::Yedra));
+  Crear(TablasIntercambio::DiasHorasT(TConvertidor::Yedra));
+  Fila("\\TTEMP", "DiasHorast", {{"DIA", "1"}, {"HORA", "1"}, {"TEXTODIA", "viejo"}});
+  std::memset(EtiquetasHoras, 0, sizeof EtiquetasHoras);
+  std::memcpy(EtiquetasHoras[0].Inicio, "8:30", 4);
+  EtiquetasHoras[0].LongInicio = 4;
+  std::memcpy(EtiquetasHoras[0].Duracion, "xx", 2);
+  EtiquetasHoras[0].LongDuracion = 2;
+  const auto antes = ContenidoTtemp();
+  EXPECT_THROW(Exportar2(), plataforma::ErrorConversion);
+  EXPECT_EQ(ContenidoTtemp(), antes);
+  EXPECT_EQ(Columna("\\TTEMP", "PROFT", "ABREV"), (V{"PR1"}));
+
+  // Mended, the export writes it all at once.
+  std::memcpy(EtiquetasHoras[0].Duracion, "50", 2);
+  ASSERT_EQ(Exportar2(), 1);
+  EXPECT_EQ(Columna("\\TTEMP", "PROFT", "ABREV"), (V{"PR1", "PR9"}));
+  EXPECT_EQ(Columna("\\TTEMP", "SOLUC", "PROF").size(), 3u);
+  EXPECT_EQ(Columna("\\TTEMP", "DiasHorast", "HORAHASTA")[0], "09:20");
 }
 
 TEST(HoraFinal, ComienzoMasDuracionSinSegundos) {

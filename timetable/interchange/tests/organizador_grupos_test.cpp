@@ -79,7 +79,6 @@ TEST_F(DeGruposATempox, CadaLineaOrganizadaLlegaConSuConexionYElHorarioSeGenera)
   // Grupos: a school of 240 students (two groups a course), two courses organised, of one
   // and of two bands a block; the second is the course last open.
   const std::vector<pruebas_grupos::TCursoGenerado> cursos = pruebas_grupos::GenerarIntercambio(240, 5);
-  CrearTablaIntercambio(TablasIntercambio::GruposT(TConvertidor::Yedra));
   guion.ResponderTexto("Centro");
   ASSERT_TRUE(ImportarDatos(estado_));
   pruebas_grupos::PrepararAsignaturas(cursos);
