@@ -117,6 +117,10 @@ TMarcoDatos::TMarcoDatos(QWidget* owner) : QWidget(owner) {
 // The frame, its tab control, the lines grids and the panels entered and left.
 void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
   if (cambioAdelantado_) return;
+  // A bulk copy between the model and the tables has closed tables on its way (a grid
+  // whose table closes hides its editor, which moves the focus): no handler of the frame
+  // runs on them until the copy is done.
+  if (DataMod && DataMod->CargandoTablas) return;
   // The tab control moves the focus off the page it hides, and onto the page it shows,
   // before it tells that the tab changed: the change runs first (the old tab left, the new
   // one shown), and the focus then goes from where it was to where it is after the change.
@@ -1044,7 +1048,7 @@ void TMarcoDatos::SalirPestana() {
 // Whole-data validation and read-back
 
 int TMarcoDatos::ValidarDatos() {
-  EscribirFichasPendientes();
+  EscribirEdicionAbierta();
   {
     plataforma::Ocupado ocupado;
     Llamar(ServiciosMarcoDatos.VaciarErrores);
@@ -1084,6 +1088,8 @@ void TMarcoDatos::EscribirEdicionAbierta() {
 }
 
 void TMarcoDatos::GuardarDatosEnMemoria() {
+  // What is still in a cell's editor or a detail edit is read back with the rest.
+  EscribirEdicionAbierta();
   plataforma::Ocupado ocupado;
   LeerTablaNomAsg();
   LeerTablaProf();

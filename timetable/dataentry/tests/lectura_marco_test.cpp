@@ -1,0 +1,159 @@
+// What a user types into the data frame and has not yet left is kept by whichever command
+// reads the frame back next, through the real main window: the value is in the model and in
+// the reopened file.
+#include "platform/gui/tests/rejilla_prueba.h"
+#include "timetable/printing/gui/confimp.h"
+#include "timetable/shell/gui/tests/uso_datos.h"
+
+namespace {
+
+using plataforma::RejillaDatos;
+
+// The keys typed into the cell of the field in that row as a user does, the editor left
+// open: a click on the cell, the first key opens its editor with that key.
+void TeclearSinSalir(RejillaDatos* g, int fila, const char* campo, const std::string& texto) {
+  const int columna = g->ColumnaDeCampo(campo);
+  ASSERT_GE(columna, 0) << campo;
+  const QModelIndex i = g->model()->index(fila, columna);
+  g->scrollTo(i);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+  ASSERT_EQ(g->currentIndex(), i) << campo;
+  QTest::keyClicks(g, QString::fromLatin1(texto.substr(0, 1).c_str()));
+  QCoreApplication::processEvents();
+  QWidget* editor = plataforma::pruebas::EditorAbierto(*g);
+  ASSERT_NE(editor, nullptr) << campo;
+  QTest::keyClicks(plataforma::pruebas::DestinoTeclas(editor), QString::fromLatin1(texto.substr(1).c_str()));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(g->Editando()) << campo;
+}
+
+// The row of the lines grid that holds that subject.
+int FilaDe(RejillaDatos* g, const char* asig) {
+  for (int r = 0; r < g->model()->rowCount(); ++r)
+    if (g->TextoDeFila(r, "ASIG") == asig) return r;
+  return -1;
+}
+
+const TAsignatura* LineaDe(const char* asig) {
+  for (int i = 0; i < NumAsignaturas; ++i)
+    if (Asignaturas[i].Indice != kNinguno && std::strcmp(Asignaturas[i].ASIG, asig) == 0) return &Asignaturas[i];
+  return nullptr;
+}
+
+class LecturaMarco : public UsoDatos {
+ public:
+  using UsoDatos::ventana;
+};
+
+// Generar › Poner › Todas las sesiones with the number of students of a line still in its
+// cell's editor: the run reads it, the lines grid is whole afterwards, and the value is saved.
+TEST_F(LecturaMarco, LaGeneracionGuardaLaCeldaAbierta) {
+  const std::string escuela = Escuela();
+  Abrir(escuela);
+  TMarcoDatos& m = *M();
+  PulsarPestana(m.PageControl, m.TabAsig);
+  RejillaDatos* g = m.DBGridAsig;
+  const int fila = FilaDe(g, "MAT");
+  ASSERT_GE(fila, 0);
+  TeclearSinSalir(g, fila, "NALUM", "27");
+  guion.ResponderMensaje(plataforma::RespuestaNo);  // no optional checks
+  Generar("MPonerTodas");
+  ASSERT_NE(LineaDe("MAT"), nullptr);
+  EXPECT_EQ(LineaDe("MAT")->NALUM, 27);
+  EXPECT_EQ(Colocadas().size(), 5u);
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+
+  // The frame goes on working: its lines grid shows the lines, and the data are saved.
+  PulsarPestana(m.PageControl, m.TabAsig);
+  EXPECT_EQ(g->model()->rowCount(), 2);
+  EXPECT_GT(g->model()->columnCount(), 0);
+  ventana->Item("MSalvarDatos")->trigger();
+  Abrir(escuela);
+  ASSERT_NE(LineaDe("MAT"), nullptr);
+  EXPECT_EQ(LineaDe("MAT")->NALUM, 27);
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+// Every other command that reads the frame back, each started as a user starts it, with the
+// number of students of a line still in its cell's editor: the value is in the model after
+// the command and in the file, whether the command saves it (its question answered Yes) or
+// the user saves afterwards.
+TEST_F(LecturaMarco, CadaOrdenQueLeeElMarcoGuardaLaCeldaAbierta) {
+  auto cerrarDialogo = [](QDialog* d) { d->reject(); };
+  struct Caso {
+    const char* caso;
+    bool pregunta;  // the command asks "... ha sido modificado. ¿Salvar?", answered Yes
+    std::function<void(LecturaMarco&, int alumnos)> orden;
+  };
+  const Caso casos[] = {
+      {"validar", false,
+       [](LecturaMarco& p, int) {
+         // The focus goes into the solution panel, as a click there takes it.
+         QWidget* destino = nullptr;
+         for (QWidget* w : p.ventana->PanelSol->findChildren<QWidget*>())
+           if (!destino && w->isVisible() && (w->focusPolicy() & Qt::ClickFocus)) destino = w;
+         ASSERT_NE(destino, nullptr);
+         QTest::mouseClick(destino, Qt::LeftButton);
+       }},
+      {"imprimir", false,
+       [&](LecturaMarco& p, int alumnos) {
+         // OK in the print options; the list of lines in the preview shows the number typed.
+         bool visto = false;
+         AlAbrirse([&](QDialog* d) {
+           auto* opciones = qobject_cast<TFormConfImp*>(d);
+           ASSERT_NE(opciones, nullptr) << d->metaObject()->className();
+           AlAbrirse([&](QDialog* previa) {
+             if (auto* v = qobject_cast<plataforma::informe::VentanaVistaPrevia*>(previa))
+               for (const auto& pagina : v->Paginas())
+                 for (const auto& pieza : pagina.piezas) visto = visto || pieza.texto == std::to_string(alumnos);
+             previa->accept();
+           });
+           opciones->BOK->click();
+         });
+         p.ventana->Item("MImprimir")->trigger();
+         EXPECT_TRUE(visto);
+       }},
+      {"exportar", false,
+       [&](LecturaMarco& p, int) {
+         AlAbrirse(cerrarDialogo);
+         p.ventana->Item("MExportar")->trigger();
+       }},
+      {"combinar", true,
+       [](LecturaMarco& p, int) {
+         AlAbrirse([](QDialog* d) { qobject_cast<TFormAsistenteFundirHorarios*>(d)->BCerrar->click(); });
+         p.ventana->Item("MAsistenteCombinarHorarios2")->trigger();
+       }},
+      {"importar", true,
+       [](LecturaMarco& p, int) {
+         AlAbrirse([](QDialog* d) { qobject_cast<TFormAsistenteImportarDatos*>(d)->BCerrar->click(); });
+         p.ventana->Item("MImportarDatos")->trigger();
+       }},
+      {"salir", true, [](LecturaMarco& p, int) { p.ventana->Item("MSalir1")->trigger(); }},
+  };
+  std::vector<std::string> escuelas;
+  for (const Caso& c : casos) escuelas.push_back(Escuela(6, 0, (std::string(c.caso) + ".DAT").c_str()));
+  int alumnos = 20;
+  for (std::size_t k = 0; k < std::size(casos); ++k) {
+    const Caso& c = casos[k];
+    SCOPED_TRACE(c.caso);
+    ++alumnos;
+    Abrir(escuelas[k]);
+    ventana->activateWindow();  // as the desktop gives it back after the last dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    TMarcoDatos& m = *M();
+    PulsarPestana(m.PageControl, m.TabAsig);
+    TeclearSinSalir(m.DBGridAsig, FilaDe(m.DBGridAsig, "MAT"), "NALUM", std::to_string(alumnos));
+    if (c.pregunta) guion.ResponderMensaje(plataforma::RespuestaSi);
+    c.orden(*this, alumnos);
+    ASSERT_NE(LineaDe("MAT"), nullptr);
+    EXPECT_EQ(LineaDe("MAT")->NALUM, alumnos);
+    if (!c.pregunta) ventana->Item("MSalvarDatos")->trigger();
+    ASSERT_EQ(LeerDatos(escuelas[k].c_str()), 1);
+    ASSERT_NE(LineaDe("MAT"), nullptr);
+    EXPECT_EQ(LineaDe("MAT")->NALUM, alumnos);
+    for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+    if (!ventana->isVisible()) break;
+  }
+}
+
+}  // namespace
