@@ -161,6 +161,46 @@ void TMarcoDatos::LeerFilaNueva() {
 // ---------------------------------------------------------------------------------------
 // Cut, copy, paste, delete
 
+// The selected rows of t deleted, each first copied to the store when alDeposito, with the
+// table's controls suspended and the cursor back where it was afterwards. A row the table
+// refuses with its silent abort (names kept as they are) ends the deletion there, silently
+// as the abort is, and stays selected; its copy leaves the store. The rows deleted, or -1
+// when the first was refused (nothing changed).
+int TMarcoDatos::BorrarSeleccionadas(TwwTable& t, bool alDeposito) {
+  const Marca actual = t.GetBookmark();
+  t.DisableControls();
+  std::vector<Marca> seleccion = RejillaActual->Seleccionadas();
+  int borradas = 0;
+  bool rechazada = false;
+  try {
+    for (Marca& m : seleccion) {
+      if (!t.GotoBookmark(m)) continue;
+      if (alDeposito) {
+        TablaDeposito->Append();
+        CopiarCampos(t, *TablaDeposito);
+        TablaDeposito->Post();
+      }
+      try {
+        t.Delete();
+      } catch (const plataforma::AbortoSilencioso&) {
+        if (alDeposito) TablaDeposito->Delete();
+        throw;
+      }
+      t.FreeBookmark(m);
+      ++borradas;
+    }
+  } catch (const plataforma::AbortoSilencioso&) {
+    rechazada = true;
+  } catch (...) {
+    if (!t.GotoBookmark(actual)) t.First();
+    t.EnableControls();
+    throw;
+  }
+  if (!t.GotoBookmark(actual)) t.First();
+  t.EnableControls();
+  return rechazada && borradas == 0 ? -1 : borradas;
+}
+
 void TMarcoDatos::CortarSeleccion() {
   if (PestanaActiva() == TabPGA) {
     int fila = 0, columna = 0;
@@ -186,19 +226,8 @@ void TMarcoDatos::CortarSeleccion() {
     return;
   }
   PrepararDeposito();
-  const Marca actual = t.GetBookmark();
-  t.DisableControls();
-  const std::vector<Marca> seleccion = RejillaActual->Seleccionadas();
-  for (const Marca& m : seleccion) {
-    if (!t.GotoBookmark(m)) continue;
-    TablaDeposito->Append();
-    CopiarCampos(t, *TablaDeposito);
-    TablaDeposito->Post();
-    t.Delete();
-  }
+  if (BorrarSeleccionadas(t, true) < 0) return;  // refused: all as it was
   RejillaActual->LiberarSeleccion();
-  if (!t.GotoBookmark(actual)) t.First();
-  t.EnableControls();
   HabilitarComando("MPegar", true);
   for (const char* c : {"MCortar", "MCopiar", "MRecuperarLinea", "MEnviaraDepart"}) HabilitarComando(c, false);
   DatosModificados = 1;
@@ -299,17 +328,8 @@ void TMarcoDatos::BorrarSeleccion() {
   if (!RejillaActual || !TablaActual || !TablaActual->Active()) return;
   TwwTable& t = *TablaActual;
   if (!t.IsEmpty()) {
-    const Marca actual = t.GetBookmark();
-    t.DisableControls();
-    std::vector<Marca> seleccion = RejillaActual->Seleccionadas();
-    for (Marca& m : seleccion) {
-      if (!t.GotoBookmark(m)) continue;
-      t.FreeBookmark(m);
-      t.Delete();
-    }
+    if (BorrarSeleccionadas(t, false) < 0) return;  // refused: all as it was
     RejillaActual->LiberarSeleccion();
-    if (!t.GotoBookmark(actual)) t.First();
-    t.EnableControls();
   }
   for (const char* c : {"MCortar", "MCopiar", "MPegar", "MRecuperarLinea", "MEnviaraDepart"})
     HabilitarComando(c, false);

@@ -218,19 +218,29 @@ class AtajosDeMenu : public QObject {
 
   bool eventFilter(QObject* rejilla, QEvent* evento) override {
     if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress) return false;
-    QAction* accion = Accion(*static_cast<QKeyEvent*>(evento));
+    const auto& tecla = *static_cast<QKeyEvent*>(evento);
+    // A grid without insert and delete keys takes those keys and does nothing with them:
+    // neither its own commands nor the main window's items of the same keys run.
+    if (rejilla->property(kSinInsertarNiBorrar).toBool() && TeclaDeInsertarOBorrar(tecla)) {
+      evento->accept();
+      return true;
+    }
+    QAction* accion = Accion(tecla);
     if (!accion) return false;
-    // A grid without insert and delete keys leaves those keys alone.
-    if (rejilla->property(kSinInsertarNiBorrar).toBool() &&
-        (accion->objectName() == QLatin1String("MInsertar") || accion->objectName() == QLatin1String("MBorrar") ||
-         accion->objectName() == QLatin1String("MSuprimirLinea")))
-      return false;
     if (evento->type() == QEvent::ShortcutOverride) evento->accept();  // the key comes as a key press
     else accion->trigger();
     return true;
   }
 
  private:
+  bool TeclaDeInsertarOBorrar(const QKeyEvent& tecla) const {
+    const QKeySequence teclas(tecla.keyCombination());
+    for (QAction* a : menu_->actions())
+      if (a->objectName() == QLatin1String("MInsertar") || a->objectName() == QLatin1String("MBorrar") ||
+          a->objectName() == QLatin1String("MSuprimirLinea"))
+        if (!a->shortcut().isEmpty() && a->shortcut() == teclas) return true;
+    return false;
+  }
   QAction* Accion(const QKeyEvent& tecla) const {
     const QKeySequence teclas(tecla.keyCombination());
     for (QAction* a : menu_->actions())

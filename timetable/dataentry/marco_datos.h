@@ -221,6 +221,7 @@ class TMarcoDatos : public QWidget {
   void RecuperarLineaDatos();
   void ReplicarLinea(int modo);
   void PrepararDeposito();
+  int BorrarSeleccionadas(TwwTable& t, bool alDeposito);
   bool EstructuraDistinta();
   void DesactivarMenusEdicion();
   void MSuprimirLineaClick();

@@ -2,6 +2,8 @@
 // reads the frame back next, through the real main window: the value is in the model and in
 // the reopened file.
 #include "platform/gui/tests/rejilla_prueba.h"
+#include <QSignalSpy>
+
 #include "timetable/printing/gui/confimp.h"
 #include "timetable/shell/gui/tests/uso_datos.h"
 
@@ -154,6 +156,58 @@ TEST_F(LecturaMarco, CadaOrdenQueLeeElMarcoGuardaLaCeldaAbierta) {
     for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
     if (!ventana->isVisible()) break;
   }
+}
+
+// With the option that keeps the names as they are, a subject name selected and deleted with
+// Ctrl+Delete or Editar › Borrar stays, silently, as the table's refusal is; the keys reach no
+// item of the main window; and a name typed afterwards reaches the model and the file.
+TEST_F(LecturaMarco, UnNombreQueNoSePuedeBorrarSigueYLoTecleadoDespuesSeGuarda) {
+  ImpedirNombresNuevos = 1;
+  const std::string escuela = Escuela();
+  Abrir(escuela);
+  ASSERT_EQ(ImpedirNombresNuevos, 1);
+  TMarcoDatos& m = *M();
+  RejillaDatos* g = m.DBGridNomAsg;
+  TwwTable& nombres = DataMod->TablaNomAsg;
+  auto fila = [&] {
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+      if (g->TextoDeFila(r, "ABREV") == "MAT") return r;
+    return -1;
+  };
+  const int filas = nombres.RecordCount();
+  std::vector<std::unique_ptr<QSignalSpy>> items;
+  for (const char* n : {"MBorrar", "MInsertar", "MSuprimirLinea"})
+    items.push_back(std::make_unique<QSignalSpy>(ventana->Item(n), &QAction::triggered));
+
+  // Ctrl+click selects the row.
+  const QModelIndex i = g->model()->index(fila(), g->ColumnaDeCampo("NOMBRE"));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+  ASSERT_EQ(g->Seleccionadas().size(), 1u);
+  for (QKeyCombination k : {Qt::CTRL | Qt::Key_Delete, QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_S}) {
+    QTest::keyClick(g, k.key(), k.keyboardModifiers());
+    QCoreApplication::processEvents();
+  }
+  for (const auto& item : items) EXPECT_EQ(item->count(), 0);
+  QAction* borrar = ventana->Item("MBorrar");
+  ASSERT_TRUE(borrar->isEnabled());  // the selection switched it on
+  borrar->trigger();
+  EXPECT_EQ(nombres.RecordCount(), filas);
+  EXPECT_FALSE(nombres.ControlsDisabled());
+  EXPECT_EQ(g->Seleccionadas().size(), 1u);
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+
+  Teclear(g, fila(), "NOMBRE", "Mates nuevas");
+  EXPECT_EQ(MarcoDePrueba::Columna("Nomasg", "NOMBRE", "ABREV"), (std::vector<std::string>{"LEN", "Mates nuevas"}));
+  auto nombreMat = [] {
+    for (int k = 0; k < NumNombresAsig; ++k)
+      if (NombresAsig[k].Indice != kNinguno && std::strcmp(NombresAsig[k].ABREV, "MAT") == 0) return std::string(NombresAsig[k].NOMBRE);
+    return std::string("(ninguno)");
+  };
+  EXPECT_EQ(nombreMat(), "Mates nuevas");
+  ventana->Item("MSalvarDatos")->trigger();
+  Abrir(escuela);
+  EXPECT_EQ(nombreMat(), "Mates nuevas");
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
 }
 
 }  // namespace
