@@ -538,6 +538,8 @@ void TMarcoDatos::CrearComponentes() {
   asig->addWidget(Draw3D8);
   DBGridAsig = CrearRejilla(TabAsig, "DBGridAsig", &D().TablaAsig);
   asig->addWidget(DBGridAsig, 1);
+  connect(DBGridAsig->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { DBGridAsigCellChanged(); });
 
   DBGridAsigDeProf = CrearRejilla(TabAsigProf, "DBGridAsigDeProf", &D().TablaAsigProf);
   (new QVBoxLayout(TabAsigProf))->addWidget(DBGridAsigDeProf);
@@ -1092,6 +1094,9 @@ int TMarcoDatos::ValidarDatos() {
 }
 
 void TMarcoDatos::EscribirEdicionAbierta() {
+  // A pattern or macro text typed into the preference window, which is still in it.
+  if (auto* pref = qobject_cast<TFormPref*>(VentanaLateral("FormPref")))
+    if (QWidget* foco = QApplication::focusWidget(); foco && pref->isAncestorOf(foco)) pref->FormDeactivate();
   for (RejillaDatos* g : findChildren<RejillaDatos*>()) g->GuardarEditor();
   for (plataforma::EditorCampo* e : findChildren<plataforma::EditorCampo*>()) e->Guardar();
   EscribirFichasPendientes();

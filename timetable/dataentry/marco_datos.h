@@ -192,6 +192,7 @@ class TMarcoDatos : public QWidget {
   void TabComentShow();
   void DBGridAsigEnter();
   void DBGridAsigExit();
+  void DBGridAsigCellChanged();
   void Draw3D1Enter();
   void wwNavButton42Click();
   void OcultarColumnasOpcionales();

@@ -4,6 +4,9 @@
 #include "platform/gui/tests/rejilla_prueba.h"
 #include <QSignalSpy>
 
+#include <QTableWidget>
+
+#include "timetable/dataentry/pref.h"
 #include "timetable/printing/gui/confimp.h"
 #include "timetable/shell/gui/tests/uso_datos.h"
 
@@ -45,6 +48,14 @@ const TAsignatura* LineaDe(const char* asig) {
 class LecturaMarco : public UsoDatos {
  public:
   using UsoDatos::ventana;
+  // A click in the docked solution frame: the focus leaves the data frame for it.
+  void PulsarSoluciones() {
+    QWidget* destino = nullptr;
+    for (QWidget* w : ventana->PanelSol->findChildren<QWidget*>())
+      if (!destino && w->isVisible() && (w->focusPolicy() & Qt::ClickFocus)) destino = w;
+    ASSERT_NE(destino, nullptr);
+    QTest::mouseClick(destino, Qt::LeftButton);
+  }
 };
 
 // Generar › Poner › Todas las sesiones with the number of students of a line still in its
@@ -89,14 +100,7 @@ TEST_F(LecturaMarco, CadaOrdenQueLeeElMarcoGuardaLaCeldaAbierta) {
   };
   const Caso casos[] = {
       {"validar", false,
-       [](LecturaMarco& p, int) {
-         // The focus goes into the solution panel, as a click there takes it.
-         QWidget* destino = nullptr;
-         for (QWidget* w : p.ventana->PanelSol->findChildren<QWidget*>())
-           if (!destino && w->isVisible() && (w->focusPolicy() & Qt::ClickFocus)) destino = w;
-         ASSERT_NE(destino, nullptr);
-         QTest::mouseClick(destino, Qt::LeftButton);
-       }},
+       [](LecturaMarco& p, int) { p.PulsarSoluciones(); }},  // the focus into the solution panel
       {"imprimir", false,
        [&](LecturaMarco& p, int alumnos) {
          // OK in the print options; the list of lines in the preview shows the number typed.
@@ -207,6 +211,65 @@ TEST_F(LecturaMarco, UnNombreQueNoSePuedeBorrarSigueYLoTecleadoDespuesSeGuarda) 
   ventana->Item("MSalvarDatos")->trigger();
   Abrir(escuela);
   EXPECT_EQ(nombreMat(), "Mates nuevas");
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
+// On the lines tab the preference window follows the current cell: the group, teacher or
+// room of its column, else the line. A pattern typed there for the group, the focus then back
+// in the grid, and one typed for the teacher and saved at once from the menu, are both in the
+// model and in the reopened file.
+TEST_F(LecturaMarco, LaVentanaDePreferenciasSigueLaCeldaDeLasLineasYGuardaLoTecleado) {
+  const std::string escuela = Escuela();
+  Abrir(escuela);
+  TMarcoDatos& m = *M();
+  PulsarPestana(m.PageControl, m.TabAsig);
+  PulsarSoluciones();  // and back to the lines below: the preference window comes with them
+  ASSERT_TRUE(plataforma::pruebas::PulsarCelda(*m.DBGridAsig, 0, "N"));
+  auto* pref = ventana->findChild<TFormPref*>();
+  ASSERT_NE(pref, nullptr);
+  ASSERT_TRUE(pref->isVisible());
+  RejillaDatos* g = m.DBGridAsig;
+  const int fila = FilaDe(g, "MAT");
+  struct Caso {
+    const char* campo;
+    char tipo;
+    const char* codigo;
+  };
+  for (const Caso& c : {Caso{"GRUP", 'g', "G1"}, Caso{"PROF", 'p', "P1"}, Caso{"AULA0", 'a', "A1"},
+                        Caso{"NHORAS", 's', "MAT"}, Caso{"GRUP", 'g', "G1"}}) {
+    SCOPED_TRACE(c.campo);
+    ASSERT_TRUE(plataforma::pruebas::PulsarCelda(*g, fila, c.campo));
+    EXPECT_EQ(pref->TipoPref, c.tipo);
+    EXPECT_EQ(std::string(pref->CodigoPref), c.codigo);
+    EXPECT_TRUE(pref->stNombre->text().startsWith(QString::fromLatin1(c.codigo) + QStringLiteral(" >>")))
+        << pref->stNombre->text().toStdString();
+  }
+  // "x" typed into the first hour of Monday in the window.
+  auto teclearX = [&] {
+    QTableWidgetItem* celda = pref->gridPref->item(0, 0);
+    QTest::mouseClick(pref->gridPref->viewport(), Qt::LeftButton, {}, pref->gridPref->visualItemRect(celda).center());
+    QTest::keyClicks(pref->gridPref, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pref->CeldaVista(0), 'x');
+  };
+  teclearX();  // the group G1, shown
+  ASSERT_TRUE(plataforma::pruebas::PulsarCelda(*g, fila, "PROF"));
+  EXPECT_EQ(FichasGrupos[0].CuadroHorario[0], 'x');
+  EXPECT_EQ(std::string(pref->CodigoPref), "P1");
+  teclearX();  // the teacher P1, and straight to the menu
+  ventana->Item("MSalvarDatos")->trigger();
+  Abrir(escuela);
+  // The first hour of Monday (both halves) of each entity by its code.
+  auto lunes1 = [](TEntidad* fichas, int cuenta, const char* abrev) {
+    for (int k = 0; k < cuenta; ++k)
+      if (fichas[k].Indice != kNinguno && std::strcmp(fichas[k].ABREV, abrev) == 0)
+        return std::string(fichas[k].CuadroHorario, 2);
+    return std::string("(ninguno)");
+  };
+  EXPECT_EQ(lunes1(FichasGrupos, NumGrupos, "G1"), "xx");
+  EXPECT_EQ(lunes1(FichasProfesores, NumProfesores, "P1"), "xx");
+  EXPECT_EQ(lunes1(FichasProfesores, NumProfesores, "P2"), "..");
+  EXPECT_EQ(lunes1(FichasAulas, NumAulas, "A1"), "..");
   for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
 }
 
