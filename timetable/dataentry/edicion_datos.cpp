@@ -357,20 +357,31 @@ void TMarcoDatos::InsertarLineaDatos() {
   // number of the row it goes before, is stored where the grid shows it and each row shows
   // a number of its own while the tab is in use, as the renumbering when the tab is left
   // would give them.
-  if (!t.IsEmpty()) {
+  // In a grid that shows one teacher's, group's, room's or connection's lines, those lines
+  // hold their own numbers from 1 (given when the entity is shown) and only they move; the
+  // numbering of all lines is made distinct again when the tab is left.
+  std::vector<Marca> siguientes;
+  auto desplazar = [&t, &siguientes](int paso) {
+    if (siguientes.empty()) return;
     const Marca actual = t.GetBookmark();
     t.DisableControls();
-    std::vector<Marca> siguientes;
-    for (t.First(); !t.Eof(); t.Next())
-      if (t.FieldByName("N").AsInteger() >= n) siguientes.push_back(t.GetBookmark());
     for (const Marca& m : siguientes) {
       if (!t.GotoBookmark(m)) continue;
       t.Edit();
-      t.FieldByName("N").SetAsInteger(t.FieldByName("N").AsInteger() + 1);
+      t.FieldByName("N").SetAsInteger(t.FieldByName("N").AsInteger() + paso);
       t.Post();
     }
+    if (!t.GotoBookmark(actual)) t.First();
+    t.EnableControls();
+  };
+  if (!t.IsEmpty()) {
+    const Marca actual = t.GetBookmark();
+    t.DisableControls();
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByName("N").AsInteger() >= n) siguientes.push_back(t.GetBookmark());
     t.GotoBookmark(actual);
     t.EnableControls();
+    desplazar(1);
   }
   // The number is one of the new row's defaults (set with the table's own), not a user's edit.
   auto propio = t.OnNewRecord;
@@ -378,13 +389,23 @@ void TMarcoDatos::InsertarLineaDatos() {
     if (propio) propio(fila);
     if (fila.State() == plataforma::EstadoTabla::Insercion) fila.FieldByName("N").SetAsInteger(n);
   };
+  const int filas = t.RecordCount();
+  bool rechazada = false;
   try {
     t.Insert();
+  } catch (const plataforma::AbortoSilencioso&) {
+    rechazada = true;  // refused by the table (names kept as they are): silently
   } catch (...) {
     t.OnNewRecord = propio;
+    desplazar(-1);
     throw;
   }
   t.OnNewRecord = propio;
+  // Refused, or cancelled for want of a free record: the rows get their numbers back.
+  if (rechazada || (t.State() != plataforma::EstadoTabla::Insercion && t.RecordCount() == filas)) {
+    desplazar(-1);
+    return;
+  }
   if (EsTablaLineas(&t) && RejillaActual) RejillaActual->IrACampo("EDIFICIO");
 }
 

@@ -273,4 +273,36 @@ TEST_F(LecturaMarco, LaVentanaDePreferenciasSigueLaCeldaDeLasLineasYGuardaLoTecl
   for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
 }
 
+// An insert the table refuses for want of a free line (the model full) leaves the numbers of
+// the lines as they were, on the lines tab and in a teacher's lines, and says nothing.
+TEST_F(LecturaMarco, UnaLineaNuevaRechazadaDejaLaNumeracionComoEstaba) {
+  const std::string escuela = Escuela();
+  Abrir(escuela);
+  TMarcoDatos& m = *M();
+  // No line record free while the insert runs.
+  auto lleno = [](bool si) {
+    for (int i = NumAsignaturas; i < CapAsignaturas; ++i) Asignaturas[i].Indice = si ? i : kNinguno;
+  };
+  struct Caso {
+    QWidget* pestana;
+    RejillaDatos* rejilla;
+  };
+  for (const Caso& c : {Caso{m.TabAsig, m.DBGridAsig}, Caso{m.TabProfes, m.DBGridAsigProf}}) {
+    SCOPED_TRACE(c.rejilla->objectName().toStdString());
+    PulsarPestana(m.PageControl, c.pestana);
+    const int ultima = c.rejilla->model()->rowCount() - 1;
+    ASSERT_GE(ultima, 0);
+    ASSERT_TRUE(plataforma::pruebas::PulsarCelda(*c.rejilla, ultima, "ASIG"));
+    const std::vector<std::string> antes = MarcoDePrueba::Columna("asig", "N", "ID");
+    QAction* insertar = ventana->Item("MInsertar");
+    ASSERT_TRUE(insertar->isEnabled());
+    lleno(true);
+    insertar->trigger();
+    lleno(false);
+    EXPECT_EQ(MarcoDePrueba::Columna("asig", "N", "ID"), antes);
+    EXPECT_EQ(c.rejilla->model()->rowCount(), ultima + 1);
+  }
+  for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << p.texto;
+}
+
 }  // namespace
