@@ -356,10 +356,10 @@ void TMarcoDatos::InsertarLineaDatos() {
   // The rows from the current one on move up by one, so that the new row, which takes the
   // number of the row it goes before, is stored where the grid shows it and each row shows
   // a number of its own while the tab is in use, as the renumbering when the tab is left
-  // would give them.
-  // In a grid that shows one teacher's, group's, room's or connection's lines, those lines
-  // hold their own numbers from 1 (given when the entity is shown) and only they move; the
-  // numbering of all lines is made distinct again when the tab is left.
+  // would give them. In a grid that shows one teacher's, group's, room's or connection's
+  // lines, those lines hold their own numbers from 1 (given when the entity is shown) and
+  // only they move; the numbering of all lines is made distinct again when the tab is left.
+  // A refused insert gives them their numbers back.
   std::vector<Marca> siguientes;
   auto desplazar = [&t, &siguientes](int paso) {
     if (siguientes.empty()) return;
