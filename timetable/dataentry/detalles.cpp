@@ -332,7 +332,9 @@ void MostrarPreferencias(TMarcoDatos& m) {
   if (activa == m.TabProfes || activa == m.TabGrupos || activa == m.TabAulas || activa == m.TabAsig ||
       activa == m.TabPGA) {
     Acoplar<TFormPref>("FormPref", true);
-    if (activa != m.TabAsig) RefrescarPreferencias(m);
+    // On the lines tab the window shows the current cell's group, teacher, room or line
+    // (it would otherwise keep the record shown last until the cell moves).
+    if (activa != m.TabAsig || m.RejillaActual == m.DBGridAsig) RefrescarPreferencias(m);
   } else {
     Ocultar({"FormPref"});
   }

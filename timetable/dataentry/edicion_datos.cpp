@@ -161,6 +161,46 @@ void TMarcoDatos::LeerFilaNueva() {
 // ---------------------------------------------------------------------------------------
 // Cut, copy, paste, delete
 
+// The selected rows of t deleted, each first copied to the store when alDeposito, with the
+// table's controls suspended and the cursor back where it was afterwards. A row the table
+// refuses with its silent abort (names kept as they are) ends the deletion there, silently
+// as the abort is, and stays selected; its copy leaves the store. The rows deleted, or -1
+// when the first was refused (nothing changed).
+int TMarcoDatos::BorrarSeleccionadas(TwwTable& t, bool alDeposito) {
+  const Marca actual = t.GetBookmark();
+  t.DisableControls();
+  std::vector<Marca> seleccion = RejillaActual->Seleccionadas();
+  int borradas = 0;
+  bool rechazada = false;
+  try {
+    for (Marca& m : seleccion) {
+      if (!t.GotoBookmark(m)) continue;
+      if (alDeposito) {
+        TablaDeposito->Append();
+        CopiarCampos(t, *TablaDeposito);
+        TablaDeposito->Post();
+      }
+      try {
+        t.Delete();
+      } catch (const plataforma::AbortoSilencioso&) {
+        if (alDeposito) TablaDeposito->Delete();
+        throw;
+      }
+      t.FreeBookmark(m);
+      ++borradas;
+    }
+  } catch (const plataforma::AbortoSilencioso&) {
+    rechazada = true;
+  } catch (...) {
+    if (!t.GotoBookmark(actual)) t.First();
+    t.EnableControls();
+    throw;
+  }
+  if (!t.GotoBookmark(actual)) t.First();
+  t.EnableControls();
+  return rechazada && borradas == 0 ? -1 : borradas;
+}
+
 void TMarcoDatos::CortarSeleccion() {
   if (PestanaActiva() == TabPGA) {
     int fila = 0, columna = 0;
@@ -186,19 +226,8 @@ void TMarcoDatos::CortarSeleccion() {
     return;
   }
   PrepararDeposito();
-  const Marca actual = t.GetBookmark();
-  t.DisableControls();
-  const std::vector<Marca> seleccion = RejillaActual->Seleccionadas();
-  for (const Marca& m : seleccion) {
-    if (!t.GotoBookmark(m)) continue;
-    TablaDeposito->Append();
-    CopiarCampos(t, *TablaDeposito);
-    TablaDeposito->Post();
-    t.Delete();
-  }
+  if (BorrarSeleccionadas(t, true) < 0) return;  // refused: all as it was
   RejillaActual->LiberarSeleccion();
-  if (!t.GotoBookmark(actual)) t.First();
-  t.EnableControls();
   HabilitarComando("MPegar", true);
   for (const char* c : {"MCortar", "MCopiar", "MRecuperarLinea", "MEnviaraDepart"}) HabilitarComando(c, false);
   DatosModificados = 1;
@@ -299,17 +328,8 @@ void TMarcoDatos::BorrarSeleccion() {
   if (!RejillaActual || !TablaActual || !TablaActual->Active()) return;
   TwwTable& t = *TablaActual;
   if (!t.IsEmpty()) {
-    const Marca actual = t.GetBookmark();
-    t.DisableControls();
-    std::vector<Marca> seleccion = RejillaActual->Seleccionadas();
-    for (Marca& m : seleccion) {
-      if (!t.GotoBookmark(m)) continue;
-      t.FreeBookmark(m);
-      t.Delete();
-    }
+    if (BorrarSeleccionadas(t, false) < 0) return;  // refused: all as it was
     RejillaActual->LiberarSeleccion();
-    if (!t.GotoBookmark(actual)) t.First();
-    t.EnableControls();
   }
   for (const char* c : {"MCortar", "MCopiar", "MPegar", "MRecuperarLinea", "MEnviaraDepart"})
     HabilitarComando(c, false);
@@ -336,21 +356,32 @@ void TMarcoDatos::InsertarLineaDatos() {
   // The rows from the current one on move up by one, so that the new row, which takes the
   // number of the row it goes before, is stored where the grid shows it and each row shows
   // a number of its own while the tab is in use, as the renumbering when the tab is left
-  // would give them.
-  if (!t.IsEmpty()) {
+  // would give them. In a grid that shows one teacher's, group's, room's or connection's
+  // lines, those lines hold their own numbers from 1 (given when the entity is shown) and
+  // only they move; the numbering of all lines is made distinct again when the tab is left.
+  // A refused insert gives them their numbers back.
+  std::vector<Marca> siguientes;
+  auto desplazar = [&t, &siguientes](int paso) {
+    if (siguientes.empty()) return;
     const Marca actual = t.GetBookmark();
     t.DisableControls();
-    std::vector<Marca> siguientes;
-    for (t.First(); !t.Eof(); t.Next())
-      if (t.FieldByName("N").AsInteger() >= n) siguientes.push_back(t.GetBookmark());
     for (const Marca& m : siguientes) {
       if (!t.GotoBookmark(m)) continue;
       t.Edit();
-      t.FieldByName("N").SetAsInteger(t.FieldByName("N").AsInteger() + 1);
+      t.FieldByName("N").SetAsInteger(t.FieldByName("N").AsInteger() + paso);
       t.Post();
     }
+    if (!t.GotoBookmark(actual)) t.First();
+    t.EnableControls();
+  };
+  if (!t.IsEmpty()) {
+    const Marca actual = t.GetBookmark();
+    t.DisableControls();
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByName("N").AsInteger() >= n) siguientes.push_back(t.GetBookmark());
     t.GotoBookmark(actual);
     t.EnableControls();
+    desplazar(1);
   }
   // The number is one of the new row's defaults (set with the table's own), not a user's edit.
   auto propio = t.OnNewRecord;
@@ -358,13 +389,23 @@ void TMarcoDatos::InsertarLineaDatos() {
     if (propio) propio(fila);
     if (fila.State() == plataforma::EstadoTabla::Insercion) fila.FieldByName("N").SetAsInteger(n);
   };
+  const int filas = t.RecordCount();
+  bool rechazada = false;
   try {
     t.Insert();
+  } catch (const plataforma::AbortoSilencioso&) {
+    rechazada = true;  // refused by the table (names kept as they are): silently
   } catch (...) {
     t.OnNewRecord = propio;
+    desplazar(-1);
     throw;
   }
   t.OnNewRecord = propio;
+  // Refused, or cancelled for want of a free record: the rows get their numbers back.
+  if (rechazada || (t.State() != plataforma::EstadoTabla::Insercion && t.RecordCount() == filas)) {
+    desplazar(-1);
+    return;
+  }
   if (EsTablaLineas(&t) && RejillaActual) RejillaActual->IrACampo("EDIFICIO");
 }
 

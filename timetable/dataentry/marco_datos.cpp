@@ -117,6 +117,10 @@ TMarcoDatos::TMarcoDatos(QWidget* owner) : QWidget(owner) {
 // The frame, its tab control, the lines grids and the panels entered and left.
 void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
   if (cambioAdelantado_) return;
+  // A bulk copy between the model and the tables has closed tables on its way (a grid
+  // whose table closes hides its editor, which moves the focus): no handler of the frame
+  // runs on them until the copy is done.
+  if (DataMod && DataMod->CargandoTablas) return;
   // The tab control moves the focus off the page it hides, and onto the page it shows,
   // before it tells that the tab changed: the change runs first (the old tab left, the new
   // one shown), and the focus then goes from where it was to where it is after the change.
@@ -214,19 +218,29 @@ class AtajosDeMenu : public QObject {
 
   bool eventFilter(QObject* rejilla, QEvent* evento) override {
     if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress) return false;
-    QAction* accion = Accion(*static_cast<QKeyEvent*>(evento));
+    const auto& tecla = *static_cast<QKeyEvent*>(evento);
+    // A grid without insert and delete keys takes those keys and does nothing with them:
+    // neither its own commands nor the main window's items of the same keys run.
+    if (rejilla->property(kSinInsertarNiBorrar).toBool() && TeclaDeInsertarOBorrar(tecla)) {
+      evento->accept();
+      return true;
+    }
+    QAction* accion = Accion(tecla);
     if (!accion) return false;
-    // A grid without insert and delete keys leaves those keys alone.
-    if (rejilla->property(kSinInsertarNiBorrar).toBool() &&
-        (accion->objectName() == QLatin1String("MInsertar") || accion->objectName() == QLatin1String("MBorrar") ||
-         accion->objectName() == QLatin1String("MSuprimirLinea")))
-      return false;
     if (evento->type() == QEvent::ShortcutOverride) evento->accept();  // the key comes as a key press
     else accion->trigger();
     return true;
   }
 
  private:
+  bool TeclaDeInsertarOBorrar(const QKeyEvent& tecla) const {
+    const QKeySequence teclas(tecla.keyCombination());
+    for (QAction* a : menu_->actions())
+      if (a->objectName() == QLatin1String("MInsertar") || a->objectName() == QLatin1String("MBorrar") ||
+          a->objectName() == QLatin1String("MSuprimirLinea"))
+        if (!a->shortcut().isEmpty() && a->shortcut() == teclas) return true;
+    return false;
+  }
   QAction* Accion(const QKeyEvent& tecla) const {
     const QKeySequence teclas(tecla.keyCombination());
     for (QAction* a : menu_->actions())
@@ -524,6 +538,8 @@ void TMarcoDatos::CrearComponentes() {
   asig->addWidget(Draw3D8);
   DBGridAsig = CrearRejilla(TabAsig, "DBGridAsig", &D().TablaAsig);
   asig->addWidget(DBGridAsig, 1);
+  connect(DBGridAsig->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { DBGridAsigCellChanged(); });
 
   DBGridAsigDeProf = CrearRejilla(TabAsigProf, "DBGridAsigDeProf", &D().TablaAsigProf);
   (new QVBoxLayout(TabAsigProf))->addWidget(DBGridAsigDeProf);
@@ -1044,7 +1060,7 @@ void TMarcoDatos::SalirPestana() {
 // Whole-data validation and read-back
 
 int TMarcoDatos::ValidarDatos() {
-  EscribirFichasPendientes();
+  EscribirEdicionAbierta();
   {
     plataforma::Ocupado ocupado;
     Llamar(ServiciosMarcoDatos.VaciarErrores);
@@ -1078,12 +1094,17 @@ int TMarcoDatos::ValidarDatos() {
 }
 
 void TMarcoDatos::EscribirEdicionAbierta() {
+  // A pattern or macro text typed into the preference window, which is still in it.
+  if (auto* pref = qobject_cast<TFormPref*>(VentanaLateral("FormPref")))
+    if (QWidget* foco = QApplication::focusWidget(); foco && pref->isAncestorOf(foco)) pref->FormDeactivate();
   for (RejillaDatos* g : findChildren<RejillaDatos*>()) g->GuardarEditor();
   for (plataforma::EditorCampo* e : findChildren<plataforma::EditorCampo*>()) e->Guardar();
   EscribirFichasPendientes();
 }
 
 void TMarcoDatos::GuardarDatosEnMemoria() {
+  // What is still in a cell's editor or a detail edit is read back with the rest.
+  EscribirEdicionAbierta();
   plataforma::Ocupado ocupado;
   LeerTablaNomAsg();
   LeerTablaProf();

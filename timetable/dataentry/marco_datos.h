@@ -192,6 +192,7 @@ class TMarcoDatos : public QWidget {
   void TabComentShow();
   void DBGridAsigEnter();
   void DBGridAsigExit();
+  void DBGridAsigCellChanged();
   void Draw3D1Enter();
   void wwNavButton42Click();
   void OcultarColumnasOpcionales();
@@ -221,6 +222,7 @@ class TMarcoDatos : public QWidget {
   void RecuperarLineaDatos();
   void ReplicarLinea(int modo);
   void PrepararDeposito();
+  int BorrarSeleccionadas(TwwTable& t, bool alDeposito);
   bool EstructuraDistinta();
   void DesactivarMenusEdicion();
   void MSuprimirLineaClick();

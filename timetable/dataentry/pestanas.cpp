@@ -2,6 +2,7 @@
 // the lines grid of the teacher, group, room and connection tabs, the commands each tab
 // offers, the titles that tell the sort order and the columns of options that are off.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
@@ -15,6 +16,7 @@
 
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
+#include "timetable/dataentry/detalles.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
@@ -409,6 +411,20 @@ void TMarcoDatos::TabComentShow() {
 
 // ---------------------------------------------------------------------------------------
 // Entering and leaving the lines grid and the detail panels
+
+// The current cell of the lines tab's grid moved: the preference window shows the group,
+// teacher or room of the new cell, or its line. Only a move made in the grid feeds it: the
+// frame's own moves of the lines (renumbering when it is left) do not change the record
+// under a user typing in the window.
+void TMarcoDatos::DBGridAsigCellChanged() {
+  TDataMod& d = D();
+  if (d.CargandoTablas || TablaActual != &d.TablaAsig || RejillaActual != DBGridAsig) return;
+  QWidget* foco = QApplication::focusWidget();
+  if (foco && (foco == DBGridAsig || DBGridAsig->isAncestorOf(foco))) RefrescarPreferencias(*this);
+  ActualizarTituloBuscar();
+  if (d.TablaAsig.Active() && !d.TablaAsig.IsEmpty() && d.TablaAsig.State() != plataforma::EstadoTabla::Insercion)
+    d.UltimoN = d.TablaAsig.FieldByName("N").AsInteger();
+}
 
 void TMarcoDatos::DBGridAsigEnter() {
   DBGridAsig->IrACampo("EDIFICIO");

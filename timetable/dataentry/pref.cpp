@@ -204,16 +204,17 @@ TFormPref::TFormPref(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStays
 TFormPref::~TFormPref() { disconnect(foco_); }
 
 void TFormPref::FormCreate() {
-  int ancho = gridPref->verticalHeader()->width();
+  gridPref->setRowCount(NumHoras);
+  QStringList horas;
+  for (int h = 1; h <= NumHoras; ++h) horas << QString::number(h);
+  gridPref->setVerticalHeaderLabels(horas);
+  // The hour headings as wide as their numbers need, and the grid's frame: no day is cut.
+  int ancho = gridPref->verticalHeader()->sizeHint().width() + 2 * gridPref->frameWidth();
   for (int c = 1; c <= kColumnasRejilla; ++c) {
     const bool oculta = (UsarMediasHoras == 0 && c % 2 == 0) || c > 2 * NumDias;
     gridPref->setColumnHidden(c - 1, oculta);
     if (!oculta) ancho += gridPref->columnWidth(c - 1);
   }
-  gridPref->setRowCount(NumHoras);
-  QStringList horas;
-  for (int h = 1; h <= NumHoras; ++h) horas << QString::number(h);
-  gridPref->setVerticalHeaderLabels(horas);
   for (int f = 0; f < NumHoras; ++f)
     for (int c = 0; c < kColumnasRejilla; ++c)
       if (!gridPref->item(f, c)) gridPref->setItem(f, c, new QTableWidgetItem);

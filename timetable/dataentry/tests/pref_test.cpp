@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QListWidget>
@@ -176,6 +177,28 @@ TEST_F(Preferencias, SinMediasHorasUnaColumnaPorDiaYLasDosMitades) {
   Activa(v, 1, 2 * NumDias - 1);
   v.TeclaEnCelda('p');
   EXPECT_EQ(Activa(v), std::make_pair(2, 1));
+}
+
+// The grid is as wide as its hour headings and its visible days: the last day is not cut,
+// with or without half hours, for a week of 5 or of 7 days.
+TEST_F(Preferencias, CadaDiaCabeEnLaRejilla) {
+  const int dias = NumDias;
+  for (int medias : {0, 1})
+    for (int semana : {5, 7}) {
+      SCOPED_TRACE(std::to_string(semana) + (medias ? " days, half hours" : " days"));
+      UsarMediasHoras = medias;
+      NumDias = semana;
+      TFormPref v;
+      v.show();
+      QCoreApplication::processEvents();
+      QTableWidget* g = v.gridPref;
+      int ultima = -1;
+      for (int c = 0; c < g->columnCount(); ++c)
+        if (!g->isColumnHidden(c)) ultima = c;
+      ASSERT_GE(ultima, 0);
+      EXPECT_LE(g->columnViewportPosition(ultima) + g->columnWidth(ultima), g->viewport()->width());
+    }
+  NumDias = dias;
 }
 
 TEST_F(Preferencias, LaSemanaLargaReparteCuad1YCuad2) {

@@ -438,7 +438,11 @@ void TMainForm::CrearMenus() {
   al(marcoSoluc, &TMainForm::MMarcoSolucionesClick);
   marcoSoluc->setEnabled(false);
   QAction* exportar = item(m, "MExportar", "&Exportar", "Exporta datos y soluciones a archivos dbase");
-  connect(exportar, &QAction::triggered, this, [this, exportar] { MExportarClick(this, exportar); });
+  connect(exportar, &QAction::triggered, this, [this, exportar] {
+    // The export reads the model: a cell still being typed goes in first.
+    if (auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos)) marco->EscribirEdicionAbierta();
+    MExportarClick(this, exportar);
+  });
   connect(item(m, "MHorarioAsignat", "Horario por asignatura"), &QAction::triggered, this,
           [this] { MHorarioAsignatClick(this); });
 
@@ -811,6 +815,8 @@ void TMainForm::ActualizarMenusHistoria() {
 // Printing and the solution frame's buttons
 
 void TMainForm::FilePrint() {
+  // The reports read the working tables: a cell still being typed goes in first.
+  if (auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos)) marco->EscribirEdicionAbierta();
   TMarcoSoluc* soluc = nullptr;
   if (!(PanelSBDatos && PanelSBDatos->isVisible()) && PanelSBSoluc && PanelSBSoluc->isVisible())
     soluc = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
