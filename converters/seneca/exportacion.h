@@ -23,6 +23,10 @@ TTablaIntercambio EsquemaSeneMaterias();
 // for an empty name.
 std::string CodigoDeNombre(const std::string& nombre);
 
+// Each unit's course offers (X_UNIDAD -> X_OFERTAMATRIG), in the order UNIDADES lists them:
+// a mixed unit has several.
+std::map<std::string, std::vector<std::string>> OfertasDeUnidades(const TDocumentoXML& documento);
+
 class TExportacionSeneca {
  public:
   TExportacionSeneca(const TDocumentoXML& documento, std::string carpetaPrograma,
@@ -57,16 +61,20 @@ class TExportacionSeneca {
   struct TTramo {
     std::string clave, etiqueta;
     int inicio, fin;  // minutes after midnight
+    std::string plan;  // X_PLAJORESCCEN, the school-day plan
   };
   std::vector<TPeriodo> FilasPeriodos() const;
-  // The teaching slots (not the break), by their start.
+  // The teaching slots (not the break), by their start; TFaltaEnArchivo when two overlap.
   std::vector<TTramo> LeerTramos() const;
+  // A plan's key and its name in JORNADAS_ESCOLARES.
+  std::string NombreJornada(const std::string& plan) const;
 
   const TDocumentoXML& documento_;
   std::string carpetaPrograma_;
   TListasExportacion& listas_;
   std::set<std::string> ofertas_;  // of CURSOS_DEL_CENTRO
-  std::map<std::string, std::set<std::string>> ofertasDeGrupo_;  // group code -> its course offers
+  // group code -> its course offers, as UNIDADES lists them
+  std::map<std::string, std::vector<std::string>> ofertasDeGrupo_;
 };
 
 class TResultadoSeneca {
