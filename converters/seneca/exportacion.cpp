@@ -210,7 +210,7 @@ std::vector<TExportacionSeneca::TTramo> TExportacionSeneca::LeerTramos() const {
       const std::string tramoA = "'" + a.clave + "' (" + HoraMinutos(a.inicio) + "-" + HoraMinutos(a.fin) + ")";
       const std::string tramoB = "'" + b.clave + "' (" + HoraMinutos(b.inicio) + "-" + HoraMinutos(b.fin) + ")";
       if (a.plan != b.plan)
-        throw TFaltaEnArchivo("Las jornadas escolares " + NombreJornada(a.plan) + " y " + NombreJornada(b.plan) +
+        throw TFaltaEnArchivo("Las jornadas escolares " + Jornada(a.plan) + " y " + Jornada(b.plan) +
                               " tienen tramos que se solapan: " + tramoA + " y " + tramoB +
                               ". Temporix da a cada día una sola serie de horas y no puede llevar las dos jornadas "
                               "a la vez sin poner a un profesor, una unidad o un aula en dos clases a la misma "
@@ -226,9 +226,14 @@ std::vector<TExportacionSeneca::TTramo> TExportacionSeneca::LeerTramos() const {
 std::string TExportacionSeneca::NombreJornada(const std::string& plan) const {
   for (pugi::xml_node registro : SeleccionarRegistros(documento_, kJornadas.seq)) {
     TValores v(registro, TRecorte::Blancos, &kJornadas);
-    if (v[0] == plan && !v[1].empty()) return plan + " (" + v[1] + ")";
+    if (v[0] == plan) return v[1];
   }
-  return plan.empty() ? std::string("sin clave") : plan;
+  return {};
+}
+
+std::string TExportacionSeneca::Jornada(const std::string& plan) const {
+  const std::string nombre = NombreJornada(plan);
+  return (plan.empty() ? std::string("sin clave") : plan) + (nombre.empty() ? "" : " (" + nombre + ")");
 }
 
 void TExportacionSeneca::TraspasarPeriodos() {
@@ -359,6 +364,23 @@ void TExportacionSeneca::TraspasarGrupos() {
   };
   std::set<std::string> planes;
   for (const TTramo& t : LeerTramos()) planes.insert(t.plan);
+  // The plan of the units the file ties to none, when the school has several: the user's.
+  std::string comun;
+  if (planes.size() > 1 && ElegirJornada) {
+    std::vector<std::string> sinJornada;
+    for (pugi::xml_node registro : SeleccionarRegistros(documento_, kUnidades.seq)) {
+      TValores v(registro, TRecorte::Blancos, &kUnidades);
+      if (v.Cuenta() >= 2 && !planes.count(v[9]) &&
+          std::find(sinJornada.begin(), sinJornada.end(), v[0]) == sinJornada.end())
+        sinJornada.push_back(v[0]);
+    }
+    if (!sinJornada.empty()) {
+      std::vector<TJornada> jornadas;
+      for (const std::string& p : planes) jornadas.push_back({p, NombreJornada(p)});
+      comun = ElegirJornada(jornadas, sinJornada);
+      if (!planes.count(comun)) comun.clear();
+    }
+  }
   for (pugi::xml_node registro : SeleccionarRegistros(documento_, kUnidades.seq)) {
     TValores v(registro, TRecorte::Blancos, &kUnidades);
     if (v.Cuenta() < 2) continue;
@@ -395,7 +417,7 @@ void TExportacionSeneca::TraspasarGrupos() {
     grupos.Poner("CLAVECURSO", claveCurso);
     grupos.Poner("DESCRIP", descripcion);
     // With several school-day plans, the unit's own: Tempox closes the others' hours for it.
-    if (planes.size() > 1 && planes.count(v[9])) grupos.Poner("PLANTILLA", v[9]);
+    if (planes.size() > 1) grupos.Poner("PLANTILLA", planes.count(v[9]) ? v[9] : comun);
     grupos.Post();
   }
 }

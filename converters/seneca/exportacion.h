@@ -53,6 +53,14 @@ class TExportacionSeneca {
   bool SalidaForzada = false;
   // Tells the user what the run could not place (subjects of an unlisted course offer).
   std::function<void(const std::string&)> Avisar;
+  // With several school-day plans (that do not overlap) and units the file ties to none: the
+  // user picks the plan those units follow (its key among the plans' keys and names), or
+  // none (empty), which leaves every hour open for them.
+  struct TJornada {
+    std::string clave, nombre;
+  };
+  std::function<std::string(const std::vector<TJornada>& jornadas, const std::vector<std::string>& unidades)>
+      ElegirJornada;
 
  private:
   struct TPeriodo {
@@ -66,8 +74,9 @@ class TExportacionSeneca {
   std::vector<TPeriodo> FilasPeriodos() const;
   // The teaching slots (not the break), by their start; TFaltaEnArchivo when two overlap.
   std::vector<TTramo> LeerTramos() const;
-  // A plan's key and its name in JORNADAS_ESCOLARES.
+  // A plan's name in JORNADAS_ESCOLARES (empty when it names none), and its key with it.
   std::string NombreJornada(const std::string& plan) const;
+  std::string Jornada(const std::string& plan) const;
 
   const TDocumentoXML& documento_;
   std::string carpetaPrograma_;

@@ -189,8 +189,10 @@ void ProponerHorasIntercambio() {
   t.Open();
   int horas = 0;
   for (t.First(); !t.Eof(); t.Next()) {
-    int h = 0;
-    if (EsEntero(Texto(t, "HORA"), h)) horas = std::max(horas, h);
+    // The rows whose hours label Tempox's (a day that is no number names nothing).
+    int d = 0, h = 0;
+    const std::string dia = Texto(t, "DIA");
+    if ((dia.empty() || EsEntero(dia, d)) && EsEntero(Texto(t, "HORA"), h)) horas = std::max(horas, h);
   }
   horas = std::min(horas, 20);  // the most hours a day Tempox has
   if (horas < 1 || horas == NumHoras) return;

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -28,6 +30,7 @@
 #include "converters/seneca/exportacion.h"
 #include "converters/yedra/exportacion.h"
 #include "platform/dbase/dbase.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
 #include "shared/tablas_intercambio.h"
 #include "timetable/dataentry/marco_datos.h"
@@ -581,6 +584,81 @@ TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
   EXPECT_EQ(sobran, std::vector<Clase>{});
   SinSolapes(escritas);
   for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << "mensaje inesperado: " << plataforma::Utf8DeCp1252(p.texto);
+}
+
+// Every file of the interchange folder with its bytes.
+std::map<std::string, std::string> Contenido(const fs::path& carpeta) {
+  std::map<std::string, std::string> archivos;
+  for (const fs::directory_entry& a : fs::directory_iterator(carpeta)) {
+    if (!a.is_regular_file()) continue;
+    std::ifstream f(a.path(), std::ios::binary);
+    archivos[a.path().filename().string()] = std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  return archivos;
+}
+
+// SÉNECA files that cannot go back right are refused before any table is written, with a
+// message naming what is wrong; the interchange folder keeps the previous export byte for
+// byte. Each case is a real-order export of the round trip with one change.
+using RechazoSeneca = Recorrido;
+
+TEST_F(RechazoSeneca, LoQueNoPuedeVolverBienSeRechazaSinTocarTtemp) {
+  ExportarConversor(Seneca(), Copiar("escuela_seneca.xml"));
+  if (HasFatalFailure()) return;
+  const fs::path ttemp = plataforma::RutaLocal(CarpetaIntercambio);
+  const std::map<std::string, std::string> antes = Contenido(ttemp);
+  ASSERT_FALSE(antes.empty());
+
+  const struct {
+    const char* caso;
+    const char* fixture;
+    std::vector<std::pair<std::string, std::string>> cambios;  // every occurrence replaced
+    const char* mensaje;
+  } casos[] = {
+      {"jornadas que se solapan",
+       "escuela_seneca_jornadas.xml",
+       {{">960</dato><dato nombre_dato=\"N_FIN\">1020<", ">500</dato><dato nombre_dato=\"N_FIN\">555<"}},
+       "Las jornadas escolares 3001 (Jornada de mañana) y 3002 (Jornada de tarde (adultos)) tienen tramos que se "
+       "solapan: '301' (08:00-09:00) y '311' (08:20-09:15)"},
+      {"empleados de 11 y 12 caracteres iguales en 10",
+       "escuela_seneca.xml",
+       {{">1170301<", ">11703010001<"}, {">1170302<", ">117030100012<"}},
+       "La clave X_EMPLEADO '11703010001' (registro 1 de EMPLEADOS) tiene 11 caracteres y PROFT guarda 10"},
+      {"unidades de 11 y 12 caracteres iguales en 10",
+       "escuela_seneca.xml",
+       {{">88001<", ">88001000001<"}, {">88002<", ">880010000012<"}},
+       "La clave X_UNIDAD '88001000001' (registro 1 de UNIDADES) tiene 11 caracteres y GRUPOST guarda 10"},
+      {"dependencias de 11 y 12 caracteres iguales en 10",
+       "escuela_seneca.xml",
+       {{">29700101<", ">29700101001<"}, {">29700102<", ">297001010012<"}},
+       "La clave X_DEPENDENCIA '29700101001' (registro 1 de DEPENDENCIAS) tiene 11 caracteres y AULAT guarda 10"},
+  };
+  for (const auto& c : casos) {
+    std::ifstream f(fs::path(CARPETA_FIXTURES) / c.fixture, std::ios::binary);
+    std::string xml(std::istreambuf_iterator<char>(f), {});
+    for (const auto& [de, a] : c.cambios) {
+      ASSERT_NE(xml.find(de), std::string::npos) << c.caso << ": " << de;
+      for (std::size_t p = xml.find(de); p != std::string::npos; p = xml.find(de, p + a.size())) xml.replace(p, de.size(), a);
+    }
+    const fs::path archivo = raiz_.Ruta() / "rechazado.xml";
+    std::ofstream(archivo, std::ios::binary) << xml;
+    TDocumentoXML doc;
+    ASSERT_TRUE(doc.Cargar(archivo.string())) << doc.Error();
+    TListasExportacion listas;
+    TExportacionSeneca x(doc, programa_.string(), listas);
+    x.ControlarCursos = [&c] {
+      ADD_FAILURE() << c.caso << ": la comprobación de cursos antes del rechazo";
+      return false;
+    };
+    try {
+      x.Ejecutar();
+      ADD_FAILURE() << c.caso << ": aceptado";
+    } catch (const std::exception& error) {
+      const std::string mensaje = error.what();
+      EXPECT_NE(mensaje.find(c.mensaje), std::string::npos) << c.caso << ": " << plataforma::Utf8DeCp1252(mensaje);
+    }
+    EXPECT_TRUE(Contenido(ttemp) == antes) << c.caso << ": TTEMP cambió";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sistemas, Recorrido,
