@@ -661,6 +661,34 @@ TEST_F(RechazoSeneca, LoQueNoPuedeVolverBienSeRechazaSinTocarTtemp) {
   }
 }
 
+// A mixed unit whose two offers hold more hours than its week: the import says so, names
+// the subjects only one offer takes and what the user can do with them.
+TEST_F(RechazoSeneca, UnaUnidadMixtaQueNoCabeSeDiceAlImportar) {
+  std::ifstream f(fs::path(CARPETA_FIXTURES) / "escuela_seneca.xml", std::ios::binary);
+  std::string xml(std::istreambuf_iterator<char>(f), {});
+  // 2ºB's second offer (6103) also takes a subject of its own.
+  // (The file is ISO-8859-1, whose letters are the program's CP1252 ones.)
+  const std::string de = ">40020</dato><dato nombre_dato=\"D_MATERIAC\">Tecnología<";
+  ASSERT_NE(xml.find(de), std::string::npos);
+  xml.replace(xml.find(de), de.size(), ">40020</dato><dato nombre_dato=\"D_MATERIAC\">Ámbito Práctico<");
+  const fs::path archivo = raiz_.Ruta() / "mixta.xml";
+  std::ofstream(archivo, std::ios::binary) << xml;
+  ExportarConversor(Seneca(), archivo.string());
+  if (HasFatalFailure()) return;
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  ImportarEnTempox();
+  std::vector<std::string> avisos;
+  for (const plataforma::DialogosGuion::Pregunta& p : guion.Preguntas())
+    if (p.tipo == plataforma::DialogosGuion::Tipo::Mensaje) avisos.push_back(p.texto);
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_NE(avisos[0].find("El grupo ES2B reúne las materias de 2 ofertas y tiene 36 horas de clase para 30 horas"),
+            std::string::npos)
+      << plataforma::Utf8DeCp1252(avisos[0]);
+  EXPECT_NE(avisos[0].find("Conecte"), std::string::npos);
+  EXPECT_NE(avisos[0].find("oferta 6103: ÁP"), std::string::npos) << plataforma::Utf8DeCp1252(avisos[0]);
+  EXPECT_NE(MarcoDatos, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sistemas, Recorrido,
                          ::testing::Values("escuela_yedra.xml", "escuela_yedra_sin_actividades.xml",
                                            "escuela_seneca.xml", "escuela_seneca_sin_actividades.xml",
