@@ -30,12 +30,12 @@ const TSeccion kEmpleados{"EMPLEADOS",
                            {"APELLIDO2", 4, false},
                            {"NOMBRE", 5}}};
 const TSeccion kDependencias{"DEPENDENCIAS", {{"X_DEPENDENCIA", 0}, {"D_DEPENDENCIA", 1}}};
-// A unit may name the school-day plan it follows; files without value names give none (no
-// position holds it).
-const TSeccion kUnidades{
-    "UNIDADES", {{"X_UNIDAD", 0}, {"T_NOMBRE", 1, false}, {"X_OFERTAMATRIG", 2}, {"X_PLAJORESCCEN", 9, false}}};
-const TSeccion kTramos{"TRAMOS_HORARIOS",
-                       {{"X_TRAMO", 0}, {"T_HORCEN", 1}, {"N_INICIO", 2}, {"N_FIN", 3}, {"X_PLAJORESCCEN", 4, false}}};
+const TSeccion kUnidades{"UNIDADES", {{"X_UNIDAD", 0}, {"T_NOMBRE", 1, false}, {"X_OFERTAMATRIG", 2}}};
+const TSeccion kTramos{"TRAMOS_HORARIOS", {{"X_TRAMO", 0}, {"T_HORCEN", 1}, {"N_INICIO", 2}, {"N_FIN", 3}}};
+// The school-day plans: a slot's (its fifth value by position) and the one a unit may name
+// (none by position), read apart from the rest, since a school of one plan need not give them.
+const TSeccion kJornadaDeTramo{"TRAMOS_HORARIOS", {{"X_TRAMO", 0}, {"X_PLAJORESCCEN", 4, false}}};
+const TSeccion kJornadaDeUnidad{"UNIDADES", {{"X_UNIDAD", 0}, {"X_PLAJORESCCEN", 9, false}}};
 const TSeccion kJornadas{"JORNADAS_ESCOLARES", {{"X_PLAJORESCCEN", 0, false}, {"D_PLAJORESCCEN", 1, false}}};
 
 // The data groups the export cannot do without (ACTIVIDADES may be missing: the lines then
@@ -68,8 +68,8 @@ const TClaveLimitada kClavesLimitadas[] = {
     {&kMaterias, 1, "X_MATERIAOMG", 10, "ASIGT"},
     {&kDependencias, 0, "X_DEPENDENCIA", 10, "AULAT"},
     {&kTramos, 0, "X_TRAMO", 10, "DIASHORAST"},
-    {&kTramos, 4, "X_PLAJORESCCEN", 20, "DIASHORAST"},
-    {&kUnidades, 9, "X_PLAJORESCCEN", 20, "GRUPOST"},
+    {&kJornadaDeTramo, 4, "X_PLAJORESCCEN", 20, "DIASHORAST"},
+    {&kJornadaDeUnidad, 9, "X_PLAJORESCCEN", 20, "GRUPOST"},
 };
 
 // Name parts joined by single blanks: a missing second surname leaves no double blank.
@@ -138,7 +138,7 @@ void TExportacionSeneca::Comprobar() const {
     for (pugi::xml_node registro : SeleccionarRegistros(documento_, c.seccion->seq)) {
       ++n;
       TValores v(registro, TRecorte::Blancos, c.seccion);
-      if (v.Cuenta() < 2 && c.seccion != &kTramos) continue;
+      if (v.Cuenta() < 2 && std::string(c.seccion->seq) != kTramos.seq) continue;
       const std::string clave = v[c.posicion];
       if (clave.size() <= c.ancho) continue;
       throw TFaltaEnArchivo("La clave " + std::string(c.nombre) + " '" + clave + "' (registro " + std::to_string(n) +
@@ -190,7 +190,8 @@ std::vector<TExportacionSeneca::TTramo> TExportacionSeneca::LeerTramos() const {
   std::vector<TTramo> tramos;
   for (pugi::xml_node registro : SeleccionarRegistros(documento_, kTramos.seq)) {
     TValores v(registro, TRecorte::Blancos, &kTramos);
-    TTramo t{v[0], v[1], MinutosDelDia(v[2], "comienzo", v[0]), MinutosDelDia(v[3], "final", v[0]), v[4]};
+    TTramo t{v[0], v[1], MinutosDelDia(v[2], "comienzo", v[0]), MinutosDelDia(v[3], "final", v[0]),
+             TValores(registro, TRecorte::Blancos, &kJornadaDeTramo)[4]};
     if (t.fin < t.inicio)
       throw plataforma::ErrorConversion("El tramo horario '" + t.clave + "' de TRAMOS_HORARIOS termina (N_FIN " + v[3] +
                                         ") antes de comenzar (N_INICIO " + v[2] +
@@ -212,15 +213,21 @@ std::vector<TExportacionSeneca::TTramo> TExportacionSeneca::LeerTramos() const {
       if (a.plan != b.plan)
         throw TFaltaEnArchivo("Las jornadas escolares " + Jornada(a.plan) + " y " + Jornada(b.plan) +
                               " tienen tramos que se solapan: " + tramoA + " y " + tramoB +
-                              ". Temporix da a cada día una sola serie de horas y no puede llevar las dos jornadas "
-                              "a la vez sin poner a un profesor, una unidad o un aula en dos clases a la misma "
-                              "hora. Exporte de SÉNECA cada jornada en un archivo y transfórmelos por separado. "
+                              ". Temporix da a cada día una sola serie de horas: con las dos jornadas pondría a un "
+                              "profesor, una unidad o un aula en dos clases a la misma hora. Haga el horario de "
+                              "cada jornada por separado, con un archivo que sólo tenga sus tramos y sus unidades. "
                               "No se ha modificado ninguna tabla.");
       throw TFaltaEnArchivo("Los tramos horarios " + tramoA + " y " + tramoB +
                             " de TRAMOS_HORARIOS se solapan: serían dos horas seguidas de Temporix. "
                             "No se ha modificado ninguna tabla.");
     }
   return tramos;
+}
+
+std::set<std::string> TExportacionSeneca::Jornadas() const {
+  std::set<std::string> planes;
+  for (const TTramo& t : LeerTramos()) planes.insert(t.plan);
+  return planes;
 }
 
 std::string TExportacionSeneca::NombreJornada(const std::string& plan) const {
@@ -345,10 +352,11 @@ void TExportacionSeneca::TraspasarGrupos() {
     const std::string clave = plataforma::MayusculasCp1252(nivel);
     auto hecho = prefijoDeNivel.find(clave);
     if (hecho != prefijoDeNivel.end()) return hecho->second;
+    // Its first two letters; else its first with each later one; else its first and a digit.
     std::vector<std::string> candidatos{Corte(nivel, 2)};
-    for (std::size_t k = 2; k < nivel.size(); ++k) candidatos.push_back(nivel.substr(0, 1) + nivel[k]);
-    for (std::size_t k = 1; k < nivel.size(); ++k)
-      for (char c = '0'; c <= '9'; ++c) candidatos.push_back(nivel.substr(k - 1, 1) + c);
+    for (std::size_t k = 2; k < nivel.size(); ++k)
+      if (nivel[k] != ' ') candidatos.push_back(nivel.substr(0, 1) + nivel[k]);
+    for (char c = '0'; c <= '9'; ++c) candidatos.push_back(nivel.substr(0, 1) + c);
     std::string elegido = candidatos.front();
     for (const std::string& c : candidatos) {
       const bool tomado = std::any_of(prefijoDeNivel.begin(), prefijoDeNivel.end(), [&c](const auto& p) {
@@ -362,14 +370,13 @@ void TExportacionSeneca::TraspasarGrupos() {
     prefijoDeNivel.emplace(clave, elegido);
     return elegido;
   };
-  std::set<std::string> planes;
-  for (const TTramo& t : LeerTramos()) planes.insert(t.plan);
+  const std::set<std::string> planes = Jornadas();
   // The plan of the units the file ties to none, when the school has several: the user's.
   std::string comun;
   if (planes.size() > 1 && ElegirJornada) {
     std::vector<std::string> sinJornada;
     for (pugi::xml_node registro : SeleccionarRegistros(documento_, kUnidades.seq)) {
-      TValores v(registro, TRecorte::Blancos, &kUnidades);
+      TValores v(registro, TRecorte::Blancos, &kJornadaDeUnidad);
       if (v.Cuenta() >= 2 && !planes.count(v[9]) &&
           std::find(sinJornada.begin(), sinJornada.end(), v[0]) == sinJornada.end())
         sinJornada.push_back(v[0]);
@@ -417,7 +424,8 @@ void TExportacionSeneca::TraspasarGrupos() {
     grupos.Poner("CLAVECURSO", claveCurso);
     grupos.Poner("DESCRIP", descripcion);
     // With several school-day plans, the unit's own: Tempox closes the others' hours for it.
-    if (planes.size() > 1) grupos.Poner("PLANTILLA", planes.count(v[9]) ? v[9] : comun);
+    const std::string jornada = TValores(registro, TRecorte::Blancos, &kJornadaDeUnidad)[9];
+    if (planes.size() > 1) grupos.Poner("PLANTILLA", planes.count(jornada) ? jornada : comun);
     grupos.Post();
   }
 }
@@ -464,8 +472,7 @@ void TExportacionSeneca::TraspasarAsignaturas() {
 
 void TExportacionSeneca::TraspasarTramos() {
   const std::vector<TTramo> lectivos = LeerTramos();
-  std::set<std::string> planes;
-  for (const TTramo& t : lectivos) planes.insert(t.plan);
+  const std::set<std::string> planes = Jornadas();
   CrearTablaIntercambio(TablasIntercambio::DiasHorasT(TConvertidor::Seneca));
   TTablaAbierta tramos("DIASHORAST");
   // One time grid for the whole week. The hours are the teaching slots in the order of their

@@ -74,6 +74,8 @@ class TExportacionSeneca {
   std::vector<TPeriodo> FilasPeriodos() const;
   // The teaching slots (not the break), by their start; TFaltaEnArchivo when two overlap.
   std::vector<TTramo> LeerTramos() const;
+  // The school-day plans of the teaching slots (X_PLAJORESCCEN; empty text for none).
+  std::set<std::string> Jornadas() const;
   // A plan's name in JORNADAS_ESCOLARES (empty when it names none), and its key with it.
   std::string NombreJornada(const std::string& plan) const;
   std::string Jornada(const std::string& plan) const;
