@@ -6,9 +6,9 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "platform/dbase/dbase.h"
 #include "platform/rutas.h"

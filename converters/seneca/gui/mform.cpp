@@ -28,11 +28,11 @@ std::string TMForm::PreguntarJornada(const std::vector<TExportacionSeneca::TJorn
   std::string nombradas;
   for (std::size_t i = 0; i < unidades.size() && i < 10; ++i) nombradas += (i ? ", " : "") + unidades[i];
   if (unidades.size() > 10) nombradas += ", ...";
-  const std::string etiqueta =
-      "El centro tiene varias jornadas escolares:" + lista + "\nEl archivo no dice cuál siguen " +
-      std::to_string(unidades.size()) + " unidades (" + nombradas +
-      "). Escriba la clave de su jornada (" + claves +
-      "): Temporix cerrará para ellas las horas de las demás. Déjelo vacío para dejarles abiertas todas las horas.";
+  const std::string etiqueta = "El centro tiene varias jornadas escolares:" + lista +
+                               "\n\nEl archivo no dice cuál siguen " + std::to_string(unidades.size()) +
+                               " unidades:\n  " + nombradas + "\nEscriba la clave de su jornada (" + claves +
+                               "): Temporix les cerrará\nlas horas de las demás. Déjelo vacío para dejarles "
+                               "abiertas\ntodas las horas.";
   while (true) {
     std::string clave;
     if (!plataforma::Dialogos().PedirTexto("Jornada de las unidades", etiqueta, clave)) return {};

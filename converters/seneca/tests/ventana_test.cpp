@@ -69,7 +69,7 @@ TEST_F(VentanaSeneca, LasUnidadesSinJornadaTomanLaQueDiceElUsuario) {
   for (const DialogosGuion::Pregunta& p : guion.Preguntas())
     if (p.tipo == DialogosGuion::Tipo::PedirTexto) preguntas.push_back(p.texto);
   ASSERT_EQ(preguntas.size(), 2u);
-  EXPECT_NE(preguntas[0].find("3001: Mañana\n  3002: Tarde\nEl archivo no dice cuál siguen 2 unidades (U2, U3)"),
+  EXPECT_NE(preguntas[0].find("3001: Mañana\n  3002: Tarde\n\nEl archivo no dice cuál siguen 2 unidades:\n  U2, U3\n"),
             std::string::npos)
       << plataforma::Utf8DeCp1252(preguntas[0]);
   EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"'9' no es ninguna de las jornadas: 3001, 3002.", "Proceso finalizado"}));
