@@ -91,6 +91,8 @@ TTablaIntercambio GruposT(TConvertidor c) {
   }
   t.campos.push_back(Texto("DESCRIP", 40));
   if (!ConClaves(c)) t.campos.push_back(Texto("TUTOR", 4));
+  // SÉNECA: the school-day plan the unit follows, when the school has several.
+  if (c == TConvertidor::Seneca) t.campos.push_back(Texto("PLANTILLA", 20));
   return t;
 }
 
@@ -113,13 +115,15 @@ TTablaIntercambio DiasHorasT(TConvertidor c) {
   TTablaIntercambio t{"DIASHORAST",
                       {Texto("DIHO", 10), Texto("CODDIHO", 10), Texto("DIA", 20),
                        Texto("TEXTODIA", 20), Texto("HORA", 8),
-                       Texto("TEXTOHOR", c == TConvertidor::Seneca ? 8 : 15), Texto("HORADESDE", 8),
+                       Texto("TEXTOHOR", c == TConvertidor::Seneca ? 20 : 15), Texto("HORADESDE", 8),
                        Texto("HORAHASTA", 8), Texto("MINUTOS", 8)},
                       {}};
   if (c == TConvertidor::PEkade) {
     t.campos.push_back(Entero("SESION_ORDEN"));
     t.campos.push_back(Texto("PLANTILLA", 20));
   }
+  // SÉNECA: the school-day plan of the slot, when the school has several.
+  if (c == TConvertidor::Seneca) t.campos.push_back(Texto("PLANTILLA", 20));
   return t;
 }
 

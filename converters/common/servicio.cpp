@@ -322,12 +322,8 @@ bool TResultadoServicio::Ejecutar() {
     soluc.SetFiltered(false);
     soluc.SetFilter(std::vector<Condicion>{{"PROF", Condicion::Operador::Igual, prof.Leer("ABREV")}});
     soluc.SetFiltered(true);
-    int colocadas = 0;
-    for (soluc.First(); !soluc.Eof(); soluc.Next())
-      if (soluc.FieldByName("DIA").AsInteger() != 0) ++colocadas;
-
     pugi::xml_node profesor = AnadirGrupo(horarios, "HORARIO_REGULAR_PROFESOR_" + std::to_string(++i));
-    PonerAtributo(profesor, "registros", std::to_string(colocadas));
+    PonerAtributo(profesor, "registros", "0");  // the activities written, counted below
     AnadirDato(profesor, "X_EMPLEADO", empleado);
     AnadirDato(profesor, "F_TOMAPOS", tomaPos);
 
@@ -364,20 +360,26 @@ bool TResultadoServicio::Ejecutar() {
         if (enBlanco(oferta)) oferta = grupos.Leer("CLAVECURSO");
       }
       if (enBlanco(materia)) materia = nomAsg2.Buscar("COD;OFERTAMATRI", {asignatura, oferta}, "MATERIA");
+      std::vector<TClaveMateria> claves;
+      if (ClavesDeSesion) claves = ClavesDeSesion(unidad, asignatura);
+      if (claves.empty()) claves.push_back({oferta, materia});
 
-      pugi::xml_node act = AnadirGrupo(profesor, "ACTIVIDAD_" + std::to_string(++k));
-      AnadirDato(act, "N_DIASEMANA", diaSemana);
-      AnadirDato(act, "X_TRAMO", tramo);
-      AnadirDato(act, "X_DEPENDENCIA", enBlanco(aula) ? std::string() : aula);
-      AnadirDato(act, "X_UNIDAD", unidad);
-      AnadirDato(act, "X_OFERTAMATRIG", oferta);
-      AnadirDato(act, "X_MATERIAOMG", materia);
-      AnadirDato(act, "F_INICIO", fecIni);
-      AnadirDato(act, "F_FIN", fecFin);
-      AnadirDato(act, "N_HORINI", hora(desde));
-      AnadirDato(act, "N_HORFIN", hora(hasta));
-      AnadirDato(act, "X_ACTIVIDAD", enBlanco(actividad) ? std::string(variante_.actividadDefecto) : actividad);
+      for (const TClaveMateria& clave : claves) {
+        pugi::xml_node act = AnadirGrupo(profesor, "ACTIVIDAD_" + std::to_string(++k));
+        AnadirDato(act, "N_DIASEMANA", diaSemana);
+        AnadirDato(act, "X_TRAMO", tramo);
+        AnadirDato(act, "X_DEPENDENCIA", enBlanco(aula) ? std::string() : aula);
+        AnadirDato(act, "X_UNIDAD", unidad);
+        AnadirDato(act, "X_OFERTAMATRIG", clave.oferta);
+        AnadirDato(act, "X_MATERIAOMG", clave.materia);
+        AnadirDato(act, "F_INICIO", fecIni);
+        AnadirDato(act, "F_FIN", fecFin);
+        AnadirDato(act, "N_HORINI", hora(desde));
+        AnadirDato(act, "N_HORFIN", hora(hasta));
+        AnadirDato(act, "X_ACTIVIDAD", enBlanco(actividad) ? std::string(variante_.actividadDefecto) : actividad);
+      }
     }
+    PonerAtributo(profesor, "registros", std::to_string(k));
   }
   std::string destino = RutaResultado(archivoXML_);
   if (!documento_.Guardar(destino)) throw std::runtime_error(documento_.Error());

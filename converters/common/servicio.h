@@ -155,6 +155,12 @@ class TResultadoServicio {
 
   // Runs after the head is built; false stops the run without writing the file.
   std::function<bool()> AntesDeHorarios;
+  // The course offers and subject keys a session of a unit (its key) and subject (Tempox's
+  // code) goes back under, one activity each; none: the subject line's own.
+  struct TClaveMateria {
+    std::string oferta, materia;
+  };
+  std::function<std::vector<TClaveMateria>(const std::string& unidad, const std::string& asignatura)> ClavesDeSesion;
   std::string Fecha;  // the result's `fecha`; empty: now
 
   // False when AntesDeHorarios stopped it.

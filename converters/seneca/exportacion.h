@@ -23,6 +23,10 @@ TTablaIntercambio EsquemaSeneMaterias();
 // for an empty name.
 std::string CodigoDeNombre(const std::string& nombre);
 
+// Each unit's course offers (X_UNIDAD -> X_OFERTAMATRIG), in the order UNIDADES lists them:
+// a mixed unit has several.
+std::map<std::string, std::vector<std::string>> OfertasDeUnidades(const TDocumentoXML& documento);
+
 class TExportacionSeneca {
  public:
   TExportacionSeneca(const TDocumentoXML& documento, std::string carpetaPrograma,
@@ -49,6 +53,14 @@ class TExportacionSeneca {
   bool SalidaForzada = false;
   // Tells the user what the run could not place (subjects of an unlisted course offer).
   std::function<void(const std::string&)> Avisar;
+  // With several school-day plans (that do not overlap) and units the file ties to none: the
+  // user picks the plan those units follow (its key among the plans' keys and names), or
+  // none (empty), which leaves every hour open for them.
+  struct TJornada {
+    std::string clave, nombre;
+  };
+  std::function<std::string(const std::vector<TJornada>& jornadas, const std::vector<std::string>& unidades)>
+      ElegirJornada;
 
  private:
   struct TPeriodo {
@@ -57,16 +69,23 @@ class TExportacionSeneca {
   struct TTramo {
     std::string clave, etiqueta;
     int inicio, fin;  // minutes after midnight
+    std::string plan;  // X_PLAJORESCCEN, the school-day plan
   };
   std::vector<TPeriodo> FilasPeriodos() const;
-  // The teaching slots (not the break), by their start.
+  // The teaching slots (not the break), by their start; TFaltaEnArchivo when two overlap.
   std::vector<TTramo> LeerTramos() const;
+  // The school-day plans of the teaching slots (X_PLAJORESCCEN; empty text for none).
+  std::set<std::string> Jornadas() const;
+  // A plan's name in JORNADAS_ESCOLARES (empty when it names none), and its key with it.
+  std::string NombreJornada(const std::string& plan) const;
+  std::string Jornada(const std::string& plan) const;
 
   const TDocumentoXML& documento_;
   std::string carpetaPrograma_;
   TListasExportacion& listas_;
   std::set<std::string> ofertas_;  // of CURSOS_DEL_CENTRO
-  std::map<std::string, std::set<std::string>> ofertasDeGrupo_;  // group code -> its course offers
+  // group code -> its course offers, as UNIDADES lists them
+  std::map<std::string, std::vector<std::string>> ofertasDeGrupo_;
 };
 
 class TResultadoSeneca {

@@ -35,7 +35,11 @@ TEST(TablasIntercambioEsquemas, VariantesPorConvertidor) {
             (std::vector<std::string>{"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "DESCRIP", "TUTOR"}));
   EXPECT_EQ(Nombres(ProfT(TConvertidor::PEkade)), (std::vector<std::string>{"ABREV", "NOMBRE", "DEPART", "ABREV_GEST"}));
   EXPECT_EQ(CursosT(TConvertidor::Seneca).campos.back().tamano, 60);
-  EXPECT_EQ(DiasHorasT(TConvertidor::Seneca).campos[5].tamano, 8);
+  // SÉNECA's hour labels whole as far as Tempox shows them (20 characters); its slots and
+  // units carry their school-day plan.
+  EXPECT_EQ(DiasHorasT(TConvertidor::Seneca).campos[5].tamano, 20);
+  EXPECT_EQ(Nombres(DiasHorasT(TConvertidor::Seneca)).back(), "PLANTILLA");
+  EXPECT_EQ(Nombres(GruposT(TConvertidor::Seneca)).back(), "PLANTILLA");
   EXPECT_EQ(Nombres(AsigT(TConvertidor::PEkade)).back(), "ASIG_GESTI");  // dBase keeps 10 characters
   EXPECT_EQ(CamposDbf("COD;OFERTAMATRI"), "COD;OFERTAMATR");
 }

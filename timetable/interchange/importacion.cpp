@@ -4,11 +4,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dbase/dbase.h"
 #include "platform/rutas.h"
+#include "timetable/dataentry/parametros.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
 #include "timetable/shell/configuracion.h"
@@ -179,12 +183,31 @@ void ImportarAsignaturasIntercambio() {
   });
 }
 
-void ImportarDiasHoras() {
+void ProponerHorasIntercambio() {
   if (!Existe(kCarpetaTtemp, "DIASHORAST")) return;
+  Tabla t(kCarpetaTtemp, "DIASHORAST");
+  t.Open();
+  int horas = 0;
+  for (t.First(); !t.Eof(); t.Next()) {
+    // The rows whose hours label Tempox's (a day that is no number names nothing).
+    int d = 0, h = 0;
+    const std::string dia = Texto(t, "DIA");
+    if ((dia.empty() || EsEntero(dia, d)) && EsEntero(Texto(t, "HORA"), h)) horas = std::max(horas, h);
+  }
+  horas = std::min(horas, 20);  // the most hours a day Tempox has
+  if (horas < 1 || horas == NumHoras) return;
+  Redimensiona(NumDias, horas);
+  NumHoras = horas;
+  AjustarHorasImpresas();
+}
+
+std::string ImportarDiasHoras() {
+  if (!Existe(kCarpetaTtemp, "DIASHORAST")) return {};
   Tabla t(kCarpetaTtemp, "DIASHORAST");
   t.Open();
   const int paso = UsarMediasHoras ? 1 : 2;
   const bool conTextoHora = t.FindField("TEXTOHOR") != nullptr;
+  std::map<int, std::string> fuera;  // hour -> its label
   for (t.First(); !t.Eof(); t.Next()) {
     const std::string dia = Texto(t, "DIA");
     int d = 0;
@@ -196,12 +219,138 @@ void ImportarDiasHoras() {
     int h = 0;
     if (!EsEntero(Texto(t, "HORA"), h) || h <= 0) continue;
     const int k = (h - 1) * paso;
-    if (k >= 2 * NumHoras || k >= kEtiquetasHoras) continue;
+    if (k >= 2 * NumHoras || k >= kEtiquetasHoras) {
+      std::string etiqueta = conTextoHora ? Texto(t, "TEXTOHOR") : std::string();
+      if (etiqueta.empty()) etiqueta = Texto(t, "HORADESDE");
+      fuera.emplace(h, etiqueta);
+      continue;
+    }
     TEtiquetaHora& e = EtiquetasHoras[k];
     if (conTextoHora && !Texto(t, "TEXTOHOR").empty()) Copiar(e.Etiqueta, Texto(t, "TEXTOHOR"));
     if (!Texto(t, "HORADESDE").empty()) CopiarConLongitud(e.LongInicio, e.Inicio, Texto(t, "HORADESDE"));
     if (!Texto(t, "MINUTOS").empty()) CopiarConLongitud(e.LongDuracion, e.Duracion, Texto(t, "MINUTOS"));
   }
+  if (fuera.empty()) return {};
+  std::string horas;
+  for (const auto& [h, etiqueta] : fuera)
+    horas += (horas.empty() ? "" : ", ") + std::to_string(h) + (etiqueta.empty() ? "" : " (" + etiqueta + ")");
+  return "Las tablas de intercambio tienen más horas por día que los parámetros generales (" +
+         std::to_string(NumHoras) + "): quedan fuera las horas " + horas +
+         ", y ninguna clase se pondrá en ellas. Para usarlas, aumente las horas del día en los parámetros "
+         "generales.";
+}
+
+namespace {
+
+// A group's pattern: its CUAD1 and CUAD2 joined, one character per half-hour slot.
+std::string Patron(Tabla& grup) { return Texto(grup, "CUAD1") + Texto(grup, "CUAD2"); }
+
+}  // namespace
+
+void CerrarHorasDeOtrasJornadas() {
+  if (!Existe(kCarpetaTtemp, "DIASHORAST") || !Existe(kCarpetaTtemp, "GRUPOST")) return;
+  Tabla tramos(kCarpetaTtemp, "DIASHORAST"), grupost(kCarpetaTtemp, "GRUPOST");
+  tramos.Open();
+  grupost.Open();
+  if (!tramos.FindField("PLANTILLA") || !grupost.FindField("PLANTILLA")) return;
+  std::map<std::pair<int, int>, std::string> jornadaDe;  // day and hour -> plan
+  for (tramos.First(); !tramos.Eof(); tramos.Next()) {
+    int d = 0, h = 0;
+    if (!EsEntero(Texto(tramos, "DIA"), d) || !EsEntero(Texto(tramos, "HORA"), h)) continue;
+    if (d >= 1 && d <= NumDias && h >= 1 && h <= NumHoras && !Texto(tramos, "PLANTILLA").empty())
+      jornadaDe[{d, h}] = Texto(tramos, "PLANTILLA");
+  }
+  std::map<std::string, std::string> jornadaDeGrupo;
+  for (grupost.First(); !grupost.Eof(); grupost.Next())
+    if (!Texto(grupost, "PLANTILLA").empty()) jornadaDeGrupo[Texto(grupost, "ABREV")] = Texto(grupost, "PLANTILLA");
+  if (jornadaDe.empty() || jornadaDeGrupo.empty()) return;
+
+  Tabla grup("Tempox", "GRUP");
+  grup.Open();
+  const std::size_t largo = static_cast<std::size_t>(CasillasSemana());
+  for (grup.First(); !grup.Eof(); grup.Next()) {
+    auto propia = jornadaDeGrupo.find(Texto(grup, "ABREV"));
+    if (propia == jornadaDeGrupo.end()) continue;
+    std::string patron = Patron(grup);
+    patron.resize(std::max(patron.size(), largo), '.');
+    for (const auto& [diaHora, jornada] : jornadaDe) {
+      if (jornada == propia->second) continue;
+      const std::size_t k = static_cast<std::size_t>((diaHora.first - 1) * 2 * NumHoras + 2 * (diaHora.second - 1));
+      patron[k] = patron[k + 1] = 'z';
+    }
+    grup.Edit();
+    Poner(grup, "CUAD1", patron.substr(0, kCuadroLibre.size()));
+    Poner(grup, "CUAD2", patron.size() > kCuadroLibre.size() ? patron.substr(kCuadroLibre.size()) : kCuadroLibre);
+    grup.Post();
+  }
+}
+
+std::string AvisoGruposMixtos() {
+  if (!Existe(kCarpetaTtemp, "ASIGT")) return {};
+  Tabla asigt(kCarpetaTtemp, "ASIGT");
+  asigt.Open();
+  if (!asigt.FindField("CLAVECURSO")) return {};
+  struct TGrupo {
+    std::vector<std::string> ofertas;
+    std::vector<std::pair<std::string, std::string>> lineas;  // subject, offer
+    int horas = 0;
+  };
+  std::map<std::string, TGrupo> grupos;
+  for (asigt.First(); !asigt.Eof(); asigt.Next()) {
+    TGrupo& g = grupos[Texto(asigt, "CGRUP")];
+    const std::string oferta = Texto(asigt, "CLAVECURSO");
+    if (!oferta.empty() && std::find(g.ofertas.begin(), g.ofertas.end(), oferta) == g.ofertas.end())
+      g.ofertas.push_back(oferta);
+    g.lineas.emplace_back(Texto(asigt, "CASIG"), oferta);
+    g.horas += HorasEnteras(asigt.FieldByName("HORAS").AsFloat());
+  }
+  // Which offers teach each subject (SÉNECA lists a subject once per offer).
+  std::set<std::pair<std::string, std::string>> imparte;
+  if (Existe(kCarpetaTtemp, "ASIGNOMT2")) {
+    Tabla nomAsg2(kCarpetaTtemp, "ASIGNOMT2");
+    nomAsg2.Open();
+    for (nomAsg2.First(); !nomAsg2.Eof(); nomAsg2.Next())
+      imparte.emplace(Texto(nomAsg2, "COD"), Texto(nomAsg2, "OFERTAMATR"));  // OFERTAMATRI as dBase keeps it
+  }
+  // The hours each group's week has open, from its pattern.
+  std::map<std::string, int> abiertas;
+  {
+    Tabla grup("Tempox", "GRUP");
+    grup.Open();
+    for (grup.First(); !grup.Eof(); grup.Next()) {
+      const std::string patron = Patron(grup);
+      int n = 0;
+      for (int d = 0; d < NumDias; ++d)
+        for (int h = 0; h < NumHoras; ++h) {
+          const std::size_t k = static_cast<std::size_t>(d * 2 * NumHoras + 2 * h);
+          n += k >= patron.size() || (patron[k] != 'z' && patron[k] != 'x');
+        }
+      abiertas[Texto(grup, "ABREV")] = n;
+    }
+  }
+  std::string aviso;
+  for (const auto& [codigo, g] : grupos) {
+    auto semana = abiertas.find(codigo);
+    if (g.ofertas.size() < 2 || semana == abiertas.end() || g.horas <= semana->second) continue;
+    std::string solas;
+    for (const std::string& oferta : g.ofertas) {
+      std::string de;
+      for (const auto& [materia, propia] : g.lineas) {
+        int cuantas = 0;
+        for (const std::string& o : g.ofertas) cuantas += imparte.count({materia, o.substr(0, 20)}) > 0;
+        if (propia == oferta && cuantas == 1) de += (de.empty() ? "" : ", ") + materia;
+      }
+      if (!de.empty()) solas += "\n  oferta " + oferta + ": " + de;
+    }
+    aviso += (aviso.empty() ? "" : "\n\n") + std::string("El grupo ") + codigo + " reúne las materias de " +
+             std::to_string(g.ofertas.size()) + " ofertas y tiene " + std::to_string(g.horas) +
+             " horas de clase para " + std::to_string(semana->second) +
+             " horas de la semana, así que no puede ponerse entero. Conecte (pestaña Asignaturas, columna de "
+             "conexión) las materias que sólo cursa una oferta con las que sólo cursa otra, para que se den a la "
+             "vez a cada parte del grupo, o quite las que no tenga esa unidad." +
+             (solas.empty() ? std::string() : "\nMaterias de una sola oferta:" + solas);
+  }
+  return aviso;
 }
 
 std::string SesionesDeHoras(double horas, int numDias) {

@@ -16,8 +16,18 @@ inline constexpr const char* kCarpetaTtemp = "\\TTEMP";
 void ImportarTablasIntercambio();
 // ASIGT into ASIG.
 void ImportarAsignaturasIntercambio();
-// Day names and hour labels from DIASHORAST.
-void ImportarDiasHoras();
+// The general parameters proposed for an import of DIASHORAST: as many hours a day as it
+// has (at most 20). Nothing without the table.
+void ProponerHorasIntercambio();
+// Day names and hour labels from DIASHORAST. Returns a notice naming the hours of the table
+// that fall outside the general parameters (empty when none does).
+std::string ImportarDiasHoras();
+// With several school-day plans (DIASHORAST and GRUPOST marked with PLANTILLA), each group's
+// pattern closes the hours of the other plans.
+void CerrarHorasDeOtrasJornadas();
+// A notice for every group whose lines come from several course offers (a mixed unit of
+// SÉNECA) and add up to more hours than its week has open, saying what the user can do.
+std::string AvisoGruposMixtos();
 // The organiser's types per group (TIPGRUP) into ASIG, with the connections of CONEX
 // (whose NCON are renumbered) and the weekly hours of ASIGCURT. Nothing without TIPGRUP.
 void ImportarLineasGrupos();

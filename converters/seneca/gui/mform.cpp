@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "converters/seneca/cadenas.h"
 #include "converters/seneca/gui/controlcursos.h"
+#include "platform/dialogos.h"
 #include "platform/estado.h"
 #include "platform/rutas.h"
 
@@ -15,6 +17,32 @@ namespace {
 const char* const NoEsSeneca = " no es una exportación de SÉNECA: le falta /SERVICIO/BLOQUE_DATOS.";
 
 }  // namespace
+
+std::string TMForm::PreguntarJornada(const std::vector<TExportacionSeneca::TJornada>& jornadas,
+                                     const std::vector<std::string>& unidades) const {
+  std::string lista, claves;
+  for (const TExportacionSeneca::TJornada& j : jornadas) {
+    lista += "\n  " + j.clave + (j.nombre.empty() ? "" : ": " + j.nombre);
+    claves += (claves.empty() ? "" : ", ") + j.clave;
+  }
+  std::string nombradas;
+  for (std::size_t i = 0; i < unidades.size() && i < 10; ++i) nombradas += (i ? ", " : "") + unidades[i];
+  if (unidades.size() > 10) nombradas += ", ...";
+  const std::string etiqueta = "El centro tiene varias jornadas escolares:" + lista +
+                               "\n\nEl archivo no dice cuál siguen " + std::to_string(unidades.size()) +
+                               " unidades:\n  " + nombradas + "\nEscriba la clave de su jornada (" + claves +
+                               "): Temporix les cerrará\nlas horas de las demás. Déjelo vacío para dejarles "
+                               "abiertas\ntodas las horas.";
+  while (true) {
+    std::string clave;
+    if (!plataforma::Dialogos().PedirTexto("Jornada de las unidades", etiqueta, clave)) return {};
+    clave = QuitarBlancos(clave);
+    if (clave.empty()) return {};
+    for (const TExportacionSeneca::TJornada& j : jornadas)
+      if (j.clave == clave) return clave;
+    Aviso("'" + clave + "' no es ninguna de las jornadas: " + claves + ".");
+  }
+}
 
 TDatosConversor TMForm::DatosSeneca() {
   TDatosConversor d;
@@ -60,6 +88,13 @@ void TMForm::BExportarClick() {
       return control->Salida == "fuera";
     };
     exportacion.Avisar = [this](const std::string& texto) { Aviso(texto); };
+    exportacion.ElegirJornada = [this](const std::vector<TExportacionSeneca::TJornada>& jornadas,
+                                       const std::vector<std::string>& unidades) {
+      plataforma::Estado().Ocupado(false);
+      const std::string elegida = PreguntarJornada(jornadas, unidades);
+      plataforma::Estado().Ocupado(true);
+      return elegida;
+    };
     exportacion.Ejecutar();
     salidaForzada = exportacion.SalidaForzada;
     return TFin::Terminado;

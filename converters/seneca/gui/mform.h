@@ -19,6 +19,11 @@ class TMForm : public TFormConversor {
   int ControlRepetido = 0;  // 1 once the course check had to be shown again
 
   static TDatosConversor DatosSeneca();
+
+ private:
+  // Asks which school-day plan the units the file ties to none follow: its key, or empty.
+  std::string PreguntarJornada(const std::vector<TExportacionSeneca::TJornada>& jornadas,
+                               const std::vector<std::string>& unidades) const;
 };
 
 extern TMForm* MForm;

@@ -18,13 +18,14 @@ namespace {
 const char* const Fixture = "seneca_export.xml";  // tests run in this folder
 using V = std::vector<std::string>;
 
-// What the user enters in the course check: 6001 is 1º of ESO; 6002 gets a course only.
-void AsignarCursos() {
+// What the user enters in the course check: 6001 is 1º of ESO; the others get a course only
+// (or 1º of otroNivel).
+void AsignarCursos(const char* otroNivel = "") {
   plataforma::Tabla cursos(CarpetaIntercambio, "CURSOST");
   cursos.Open();
   for (cursos.First(); !cursos.Eof(); cursos.Next()) {
     cursos.Edit();
-    if (cursos.FieldByName("CLAVE").AsString() == "6001") cursos.FieldByName("NIVEL").SetAsString("ESO");
+    cursos.FieldByName("NIVEL").SetAsString(cursos.FieldByName("CLAVE").AsString() == "6001" ? "ESO" : otroNivel);
     cursos.FieldByName("CURSO").SetAsString("1");
     cursos.Post();
   }
@@ -374,6 +375,51 @@ TEST_F(ExportacionSeneca, LoQueFaltaOSobraSeDiceAntesDeEscribir) {
       EXPECT_NE(std::string(error.what()).find(c.mensaje), std::string::npos) << c.caso << ": " << error.what();
     }
     for (const char* t : {"PERIODOS", "CURSOST", "DIASHORAST"}) EXPECT_FALSE(ExisteTablaIntercambio(t)) << c.caso << t;
+  }
+}
+
+TEST_F(ExportacionSeneca, JornadasUnidadMixtaYProfesorConDosPuestos) {
+  // Two plans apart: the slots of both in one day by their start, without either "Patio";
+  // U1 is the morning's, U2 and the mixed unit U3 the plan the user picks for units the file
+  // ties to none (or every hour, when the user names none).
+  for (const char* elegida : {"3002", ""}) {
+    std::vector<std::string> preguntadas;
+    ASSERT_TRUE(doc.Cargar("seneca_jornadas.xml")) << doc.Error();
+    TExportacionSeneca e(doc, Programa(), listas);
+    e.ControlarCursos = [] {
+      AsignarCursos("ESP");
+      return false;
+    };
+    e.ElegirJornada = [&](const std::vector<TExportacionSeneca::TJornada>& jornadas, const std::vector<std::string>& u) {
+      for (const auto& j : jornadas) preguntadas.push_back(j.clave + " " + j.nombre);
+      preguntadas.insert(preguntadas.end(), u.begin(), u.end());
+      return std::string(elegida);
+    };
+    e.Ejecutar();
+    EXPECT_EQ(preguntadas, (V{"3001 Mañana", "3002 Tarde", "U2", "U3"}));
+
+    std::vector<Fila> tramos = Filas("DIASHORAST");
+    ASSERT_EQ(tramos.size(), 28u);
+    EXPECT_EQ(Columna(tramos, "CODDIHO"), (V{"T1", "T2", "T11", "T12", "T1", "T2", "T11", "T12", "T1", "T2", "T11", "T12",
+                                             "T1", "T2", "T11", "T12", "T1", "T2", "T11", "T12", "T1", "T2", "T11",
+                                             "T12", "T1", "T2", "T11", "T12"}));
+    EXPECT_EQ(tramos[2].at("PLANTILLA"), "3002");
+    EXPECT_EQ(tramos[1].at("PLANTILLA"), "3001");
+
+    // ESP's groups do not read as ESO's; the mixed unit is one group.
+    std::vector<Fila> grupos = Filas("GRUPOST");
+    EXPECT_EQ(Columna(grupos, "ABREV"), (V{"ES1A", "ES1B", "EP1A"}));
+    EXPECT_EQ(Columna(grupos, "PLANTILLA"), (V{"3001", elegida, elegida}));
+
+    // The mixed unit's Lengua under its first-listed offer, 6002, though MATERIAS lists 6001's
+    // first; each subject of one offer under that offer.
+    std::map<std::string, std::string> deMixta;
+    for (const Fila& f : Filas("ASIGT"))
+      if (f.at("CGRUP") == "EP1A") deMixta[f.at("CASIG")] = f.at("CLAVECURSO") + "/" + f.at("CLAVE");
+    EXPECT_EQ(deMixta, (std::map<std::string, std::string>{{"LCL", "6002/M1b"}, {"BG", "6001/B1"}, {"Latí", "6002/L2"}}));
+
+    // One employee listed twice is one teacher.
+    EXPECT_EQ(Columna(Filas("PROFT"), "X_EMPLEADO"), (V{"E1", "E2"}));
   }
 }
 

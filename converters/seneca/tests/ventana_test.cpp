@@ -48,6 +48,35 @@ class VentanaSeneca : public pruebas_conversor::EntornoConversor {
 
 }  // namespace
 
+TEST_F(VentanaSeneca, LasUnidadesSinJornadaTomanLaQueDiceElUsuario) {
+  std::filesystem::copy_file("seneca_jornadas.xml", Archivo("jornadas.xml"));
+  guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("jornadas.xml"));
+  guion.ResponderTexto("9");  // not one of the plans: told, and asked again
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  guion.ResponderTexto(" 3002 ");
+  guion.ResponderMensaje(plataforma::RespuestaOK);  // "Proceso finalizado"
+  plataforma::pruebas::AlAbrirse([&](QDialog* d) {
+    auto* c = static_cast<TControlCursos*>(d);
+    for (int fila = 0; fila < 2; ++fila) {
+      Escribir(c, fila, "NIVEL", fila == 0 ? "ESO" : "ESP");
+      Escribir(c, fila, "CURSO", "1");
+    }
+    c->BitBtn1->click();
+  });
+  TMForm ventana({Programa_(), "exportar", "3a0001f"});
+  EXPECT_TRUE(Mostrar(ventana));
+  std::vector<std::string> preguntas;
+  for (const DialogosGuion::Pregunta& p : guion.Preguntas())
+    if (p.tipo == DialogosGuion::Tipo::PedirTexto) preguntas.push_back(p.texto);
+  ASSERT_EQ(preguntas.size(), 2u);
+  EXPECT_NE(preguntas[0].find("3001: Mañana\n  3002: Tarde\n\nEl archivo no dice cuál siguen 2 unidades:\n  U2, U3\n"),
+            std::string::npos)
+      << plataforma::Utf8DeCp1252(preguntas[0]);
+  EXPECT_EQ(Mensajes(guion), (std::vector<std::string>{"'9' no es ninguna de las jornadas: 3001, 3002.", "Proceso finalizado"}));
+  EXPECT_EQ(pruebas_conversor::Columna(Filas("GRUPOST"), "PLANTILLA"), (std::vector<std::string>{"3001", "3002", "3002"}));
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
 TEST_F(VentanaSeneca, ExportacionIncrustadaConControlDeCursos) {
   guion.ResponderArchivo(DialogosGuion::Tipo::AbrirArchivo, Archivo("horario.xml"));
   guion.ResponderMensaje(plataforma::RespuestaOK);  // "¡Atención! Falta algún Dato"

@@ -37,11 +37,12 @@ void TextoEstado(const char* texto) { plataforma::Estado().Texto(0, texto); }
 // The steps every import starts with: an empty model, the general parameters of the new
 // data set (Cancelar there keeps them as they were and the import goes on), the flags of a
 // loaded set, and "Importando" in the status line.
-void ComenzarImportacion(TMainForm* principal) {
+void ComenzarImportacion(TMainForm* principal, const std::function<void()>& proponer) {
   HayErrores = 0;
   VaciarModelo();
   VaciarSolucion(1);
   UsarMediasHoras = 0;
+  if (proponer) proponer();
   MostrarParametrosGenerales(principal);
   HayDatos = 1;
   HaySolucion = SolucionModificada = SesionesActualizadas = SesionesAlDia = DatosModificados = 0;
@@ -52,42 +53,65 @@ void ComenzarImportacion(TMainForm* principal) {
   TextoEstado(texto);
 }
 
-// Runs the copies of an import under the busy cursor. An error of the table layer is shown;
-// the tables are closed and the rows copied so far stay. 1 done, 0 refused.
-int Importar(TMainForm* principal, const std::function<void()>& copias) {
-  ComenzarImportacion(principal);
+// Runs the copies of an import under the busy cursor; what they have to tell the user (a
+// text they return) is shown after them. An error of the table layer is shown; the tables
+// are closed and the rows copied so far stay. 1 done, 0 refused. proponer sets the general
+// parameters the dialog proposes.
+int Importar(TMainForm* principal, const std::function<std::string()>& copias,
+             const std::function<void()>& proponer = {}) {
   int resultado = 1;
-  {
+  std::string aviso;
+  try {
+    ComenzarImportacion(principal, proponer);
     plataforma::Ocupado ocupado;
-    try {
-      // No converter's or export's switch of the interchange folder falls between two tables.
-      TLecturaIntercambio lectura;
-      copias();
-    } catch (const std::exception& e) {
-      plataforma::MostrarMensaje(e.what(), TituloAtencion, plataforma::Icono::Error);
-      resultado = 0;
-    }
+    // No converter's or export's switch of the interchange folder falls between two tables.
+    TLecturaIntercambio lectura;
+    aviso = copias();
+  } catch (const std::exception& e) {
+    plataforma::MostrarMensaje(e.what(), TituloAtencion, plataforma::Icono::Error);
+    resultado = 0;
   }
   TextoEstado("");
+  if (resultado && !aviso.empty()) plataforma::MostrarMensaje(aviso, TituloInformacion, plataforma::Icono::Informacion);
   return resultado;
+}
+
+// Notices joined by a blank line.
+std::string Juntar(std::initializer_list<std::string> avisos) {
+  std::string texto;
+  for (const std::string& a : avisos)
+    if (!a.empty()) texto += (texto.empty() ? "" : "\n\n") + a;
+  return texto;
 }
 
 }  // namespace
 
 int ImportardatosGestion(TMainForm* principal, QObject*) {
-  return Importar(principal, [] {
-    ImportarTablasIntercambio();
-    ImportarAsignaturasIntercambio();
-    ImportarDiasHoras();
-  });
+  // The general parameters proposed hold every hour of the interchange tables.
+  return Importar(
+      principal,
+      [] {
+        ImportarTablasIntercambio();
+        ImportarAsignaturasIntercambio();
+        const std::string fuera = ImportarDiasHoras();
+        CerrarHorasDeOtrasJornadas();
+        return Juntar({fuera, AvisoGruposMixtos()});
+      },
+      ProponerHorasIntercambio);
 }
 
-int ImportarDatosGestionQ10(TMainForm* principal, QObject*) { return Importar(principal, ImportarCarpetaAntigua); }
+int ImportarDatosGestionQ10(TMainForm* principal, QObject*) {
+  return Importar(principal, [] {
+    ImportarCarpetaAntigua();
+    return std::string();
+  });
+}
 
 int ImportarDatosGrupos(TMainForm* principal, QObject*) {
   return Importar(principal, [] {
     ImportarTablasIntercambio();
     ImportarLineasGrupos();
+    return std::string();
   });
 }
 

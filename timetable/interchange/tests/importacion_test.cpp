@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rutas.h"
+#include "platform/texto.h"
 #include "timetable/interchange/importacion.h"
 #include "timetable/interchange/tests/fixture_intercambio.h"
 #include "timetable/model/idioma.h"
@@ -94,7 +95,8 @@ TEST_F(Importacion, DiasHorasDaNombresDeDiaYEtiquetasSegunLaMediaHora) {
   std::memset(EtiquetasHoras, 0, sizeof EtiquetasHoras);
   NumHoras = 6;
   UsarMediasHoras = 0;
-  ImportarDiasHoras();
+  // Hour 7 does not fit six hours: it is named, not dropped in silence.
+  EXPECT_NE(ImportarDiasHoras().find("quedan fuera las horas 7 (Septima)"), std::string::npos);
   EXPECT_STREQ(NombresDias[1], "Martes");
   EXPECT_STREQ(NombresDias[2], "Miercoles");
   EXPECT_STREQ(EtiquetasHoras[2].Etiqueta, "Segunda");
@@ -107,10 +109,103 @@ TEST_F(Importacion, DiasHorasDaNombresDeDiaYEtiquetasSegunLaMediaHora) {
   // With half hours HORA n labels slot n - 1, and hour 7 fits.
   std::memset(EtiquetasHoras, 0, sizeof EtiquetasHoras);
   UsarMediasHoras = 1;
-  ImportarDiasHoras();
+  EXPECT_EQ(ImportarDiasHoras(), "");
   UsarMediasHoras = 0;
   EXPECT_STREQ(EtiquetasHoras[1].Etiqueta, "Segunda");
   EXPECT_STREQ(EtiquetasHoras[6].Etiqueta, "Septima");
+}
+
+TEST_F(Importacion, LosParametrosPropuestosTienenTodasLasHorasDeLasTablas) {
+  Crear(TablasIntercambio::DiasHorasT(TConvertidor::Seneca));
+  for (int h = 1; h <= 25; ++h)
+    Fila("\\TTEMP", "DIASHORAST", {{"DIA", "1"}, {"HORA", std::to_string(h)}, {"TEXTOHOR", std::to_string(h) + "ª (tarde)"}});
+  struct Caso {
+    int filas, horas;  // rows kept, hours proposed
+    const char* fuera;
+  } casos[] = {{11, 11, ""}, {3, 3, ""}, {25, 20, "quedan fuera las horas 21 (21ª (tarde)), 22 (22ª (tarde)), 23"}};
+  for (const Caso& c : casos) {
+    {
+      plataforma::Tabla t("\\TTEMP", "DIASHORAST");
+      t.Open();
+      for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        t.FieldByName("DIA").SetAsString(std::stoi(t.FieldByName("HORA").AsString()) <= c.filas ? "1" : "x");
+        t.Post();
+      }
+    }
+    NumHoras = 6;
+    ProponerHorasIntercambio();
+    EXPECT_EQ(NumHoras, c.horas) << c.filas;
+    const std::string aviso = ImportarDiasHoras();
+    if (*c.fuera) EXPECT_NE(aviso.find(c.fuera), std::string::npos) << plataforma::Utf8DeCp1252(aviso);
+    else EXPECT_EQ(aviso, "") << c.filas;
+    EXPECT_STREQ(EtiquetasHoras[2 * (c.horas - 1)].Etiqueta, (std::to_string(c.horas) + "ª (tarde)").c_str());
+  }
+  // The user then takes fewer hours in the dialog: the others are named.
+  NumHoras = 18;
+  EXPECT_NE(ImportarDiasHoras().find("las horas 19 (19ª (tarde)), 20"), std::string::npos);
+  NumHoras = 6;
+}
+
+TEST_F(Importacion, CadaGrupoQuedaEnLasHorasDeSuJornada) {
+  // Hours 1 and 2 are the morning plan's, hour 3 the evening's, every day.
+  Crear(TablasIntercambio::DiasHorasT(TConvertidor::Seneca));
+  Crear(TablasIntercambio::GruposT(TConvertidor::Seneca));
+  for (int d = 1; d <= 5; ++d)
+    for (int h = 1; h <= 3; ++h)
+      Fila("\\TTEMP", "DIASHORAST",
+           {{"DIA", std::to_string(d)}, {"HORA", std::to_string(h)}, {"PLANTILLA", h < 3 ? "M" : "T"}});
+  Fila("\\TTEMP", "GRUPOST", {{"ABREV", "ES1A"}, {"PLANTILLA", "M"}});
+  Fila("\\TTEMP", "GRUPOST", {{"ABREV", "EP1A"}, {"PLANTILLA", "T"}});
+  Fila("\\TTEMP", "GRUPOST", {{"ABREV", "ES1B"}});
+  NumDias = 5;
+  NumHoras = 3;
+  ImportarTablasIntercambio();
+  CerrarHorasDeOtrasJornadas();
+  std::string manana, tarde, libre(30, '.');
+  for (int d = 0; d < 5; ++d) {
+    manana += "....zz";
+    tarde += "zzzz..";
+  }
+  const std::vector<std::string> cuadros = Columna("Tempox", "GRUP", "CUAD1");
+  ASSERT_EQ(cuadros.size(), 3u);
+  EXPECT_EQ(cuadros[0].substr(0, 30), manana);
+  EXPECT_EQ(cuadros[1].substr(0, 30), tarde);
+  EXPECT_EQ(cuadros[2].substr(0, 30), libre);  // a unit the file ties to no plan
+  NumHoras = 6;
+}
+
+TEST_F(Importacion, UnGrupoDeDosOfertasQueNoCabeDiceQueHacer) {
+  Crear(TablasIntercambio::AsigT(TConvertidor::Seneca));
+  Crear(TablasIntercambio::AsigNomT2());
+  Crear(TablasIntercambio::GruposT(TConvertidor::Seneca));
+  Fila("\\TTEMP", "GRUPOST", {{"ABREV", "ES2B"}});
+  Fila("\\TTEMP", "GRUPOST", {{"ABREV", "ES2A"}});
+  // ES2B: six subjects of 2º (6102), Mate and LCL also of 1º (6101), BG, EF and Tecn of 1º only;
+  // ES2A as many hours, of one offer (the general check tells about it).
+  const struct {
+    const char *cod, *ofertas;
+  } materias[] = {{"Mate", "6102 6101"}, {"LCL", "6102 6101"}, {"PLEI", "6102"}, {"GH", "6102"},
+                  {"FQ", "6102"},        {"Músi", "6102"},      {"BG", "6101"},   {"EF", "6101"}, {"Tecn", "6101"}};
+  for (const auto& m : materias) {
+    const std::string ofertas = m.ofertas;
+    for (const std::string o : {"6101", "6102"})
+      if (ofertas.find(o) != std::string::npos) Fila("\\TTEMP", "ASIGNOMT2", {{"COD", m.cod}, {"OFERTAMATR", o}});
+    const std::string propia = ofertas.substr(0, 4);
+    for (const char* g : {"ES2B", "ES2A"})
+      Fila("\\TTEMP", "ASIGT",
+           {{"CASIG", m.cod}, {"CGRUP", g}, {"HORAS", 4.0}, {"CLAVECURSO", std::string(g) == "ES2A" ? "6102" : propia}});
+  }
+  NumDias = 5;
+  NumHoras = 6;
+  ImportarTablasIntercambio();
+  const std::string aviso = AvisoGruposMixtos();
+  EXPECT_NE(aviso.find("El grupo ES2B reúne las materias de 2 ofertas y tiene 36 horas de clase para 30 horas"),
+            std::string::npos)
+      << plataforma::Utf8DeCp1252(aviso);
+  EXPECT_NE(aviso.find("oferta 6102: PLEI, GH, FQ, Músi\n  oferta 6101: BG, EF, Tecn"), std::string::npos)
+      << plataforma::Utf8DeCp1252(aviso);
+  EXPECT_EQ(aviso.find("ES2A"), std::string::npos);
 }
 
 TEST(SesionesDeHoras, UnaPorDiaHastaLosDiasYDoblesPorEncima) {

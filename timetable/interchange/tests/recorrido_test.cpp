@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +31,7 @@
 #include "converters/seneca/exportacion.h"
 #include "converters/yedra/exportacion.h"
 #include "platform/dbase/dbase.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
 #include "shared/tablas_intercambio.h"
 #include "timetable/dataentry/marco_datos.h"
@@ -77,6 +80,17 @@ struct Escuela {
   };
   std::vector<Actividad> actividades;
   int grupos = 4;  // as Tempox imports them
+  // SÉNECA: the course check's answers (offer -> level and course; by default ESO, 1º for
+  // 6101 and 2º otherwise) and the notices the export must give.
+  Mapa nivelDeOferta, cursoDeOferta;
+  std::vector<std::string> avisos = {"Religión Católica (oferta 6199)"};
+  // The subject keys a class goes back under: each group's course offers in order, and each
+  // offer's keys by subject code. Empty: not compared (the file must still give one).
+  std::map<std::string, std::vector<std::string>> ofertasDeGrupo;
+  std::map<std::string, Mapa> materiaDeOferta;
+  // The slots each unit's classes may take (its school-day plan); empty: any.
+  std::map<std::string, std::set<std::string>> tramosDeUnidad;
+  int profesores = 0;  // how many teachers Tempox must have; 0: at least those of claveProfesor
 };
 
 Escuela Yedra() {
@@ -125,6 +139,50 @@ Escuela Seneca() {
   e.tramos = {"301 480-540", "302 540-600", "303 600-660", "304 690-750", "305 750-810", "306 810-870"};
   e.actividad = "1";
   e.etiquetas = {"1ª 08:00", "2ª 09:00", "3ª 10:00", "4ª 11:30", "5ª 12:30", "6ª 13:30"};
+  // 2ºB is a unit of two offers: a subject both teach goes back under both.
+  e.ofertasDeGrupo = {{"ES1A", {"6101"}}, {"ES1B", {"6101"}}, {"ES2A", {"6102"}}, {"ES2B", {"6102", "6103"}}};
+  e.materiaDeOferta["6101"] = {{"Mate", "40001"}, {"LCL", "40002"}, {"PLEI", "40003"}, {"GH", "40004"},
+                               {"BG", "40005"},   {"EF", "40006"},  {"SLEF", "40007"}, {"CC", "40008"}};
+  e.materiaDeOferta["6102"] = {{"Mate", "40009"}, {"LCL", "40010"},  {"PLEI", "40011"}, {"GH", "40012"},
+                               {"FQ", "40013"},   {"Tecn", "40014"}, {"Músi", "40015"}, {"EPVA", "40016"}};
+  e.materiaDeOferta["6103"] = {{"Mate", "40017"}, {"LCL", "40018"}, {"PLEI", "40019"}, {"Tecn", "40020"}};
+  return e;
+}
+
+// A SÉNECA school of two school-day plans that do not overlap, in the system's order: ESO in
+// the morning (3001, its break "PATIO") and adult secondary education (ESPA) in the evening
+// (3002, its break "Patio"), each unit tied to its plan; the slots of both interleaved in the
+// file; hour labels longer than 8 characters; ESPA, whose first two letters are ESO's; a
+// teacher listed twice, once per post; rooms used in both plans.
+Escuela SenecaJornadas() {
+  Escuela e;
+  e.sistema = "SENECA";
+  e.profesorDeMateria = {{"Mate", "GLA"}, {"LCL", "GLA1"}, {"PLEI", "MSE"}, {"GH", "RPC"},
+                         {"BG", "NGL"},   {"EF", "ODJ"},   {"Tecn", "DR"}};
+  e.aulaDeMateria = {{"BG", "0110"}, {"EF", "0120"}, {"Tecn", "0140"}};
+  e.aulaDeGrupo = {{"ES1A", "0101"}, {"ES1B", "0102"}, {"EP1A", "0101"}, {"EP1B", "0102"}};
+  e.claveProfesor = {{"GLA", "1180301"}, {"GLA1", "1180302"}, {"MSE", "1180303"}, {"RPC", "1180304"},
+                     {"NGL", "1180305"}, {"ODJ", "1180306"},  {"DR", "1180307"}};
+  e.profesores = 7;
+  e.claveGrupo = {{"ES1A", "88101"}, {"ES1B", "88102"}, {"EP1A", "88301"}, {"EP1B", "88302"}};
+  for (const char* a : {"0101", "0102", "0110", "0120", "0140"}) e.claveAula[a] = std::string("2980") + a;
+  e.tramos = {"301 480-540", "302 540-600", "303 600-660", "304 690-750",  "305 750-810",  "306 810-870",
+              "311 960-1020", "312 1020-1080", "313 1110-1170", "314 1170-1230", "315 1230-1290"};
+  e.etiquetas = {"1ª (08:00-09:00) 08:00", "2ª (09:00-10:00) 09:00", "3ª (10:00-11:00) 10:00",
+                 "4ª (11:30-12:30) 11:30", "5ª (12:30-13:30) 12:30", "6ª (13:30-14:30) 13:30",
+                 "1ª tarde (16:00) 16:00", "2ª tarde (17:00) 17:00", "3ª tarde (18:30) 18:30",
+                 "4ª tarde (19:30) 19:30", "5ª tarde (20:30) 20:30"};
+  e.actividad = "1";
+  e.nivelDeOferta = {{"6101", "ESO"}, {"6301", "ESPA"}};
+  e.cursoDeOferta = {{"6101", "1"}, {"6301", "1"}};
+  e.avisos = {};
+  e.ofertasDeGrupo = {{"ES1A", {"6101"}}, {"ES1B", {"6101"}}, {"EP1A", {"6301"}}, {"EP1B", {"6301"}}};
+  e.materiaDeOferta["6101"] = {{"Mate", "41001"}, {"LCL", "41002"}, {"PLEI", "41003"}, {"GH", "41004"},
+                               {"BG", "41005"},   {"EF", "41006"},  {"Tecn", "41007"}};
+  e.materiaDeOferta["6301"] = {{"Mate", "43001"}, {"LCL", "43002"}, {"PLEI", "43003"}, {"GH", "43004"},
+                               {"Tecn", "43005"}};
+  const std::set<std::string> manana{"301", "302", "303", "304", "305", "306"}, tarde{"311", "312", "313", "314", "315"};
+  e.tramosDeUnidad = {{"88101", manana}, {"88102", manana}, {"88301", tarde}, {"88302", tarde}};
   return e;
 }
 
@@ -157,14 +215,43 @@ Escuela Ekade() {
 // system's keys), subject and activity.
 struct Clase {
   std::string dia, tramo, profesor, grupo, aula, actividad;
+  std::string materia;  // course offer and subject key, when the school names them
   bool operator<(const Clase& o) const {
-    return std::tie(dia, tramo, profesor, grupo, aula, actividad) <
-           std::tie(o.dia, o.tramo, o.profesor, o.grupo, o.aula, o.actividad);
+    return std::tie(dia, tramo, profesor, grupo, aula, actividad, materia) <
+           std::tie(o.dia, o.tramo, o.profesor, o.grupo, o.aula, o.actividad, o.materia);
   }
   bool operator==(const Clase& o) const { return !(*this < o) && !(o < *this); }
 };
 std::ostream& operator<<(std::ostream& os, const Clase& c) {
-  return os << c.dia << "/" << c.tramo << " " << c.profesor << " " << c.grupo << " " << c.aula << " " << c.actividad;
+  return os << c.dia << "/" << c.tramo << " " << c.profesor << " " << c.grupo << " " << c.aula << " " << c.actividad
+            << " " << c.materia;
+}
+
+// The start and end of a class's slot in minutes: the tramo ends in "start-end", as minutes
+// (YEDRA, SÉNECA) or as hh:mm (PINCEL-Ekade).
+std::pair<int, int> Horas(const std::string& tramo) {
+  auto minutos = [](const std::string& t) {
+    const std::size_t p = t.find(':');
+    return p == std::string::npos ? std::stoi(t) : std::stoi(t.substr(0, p)) * 60 + std::stoi(t.substr(p + 1));
+  };
+  const std::string horas = tramo.substr(tramo.rfind(' ') + 1);
+  const std::size_t guion = horas.find('-');
+  return {minutos(horas.substr(0, guion)), minutos(horas.substr(guion + 1))};
+}
+
+// No teacher, unit or room of the result is at two slots that overlap on one day. (One slot
+// held twice is a class given together, or a class of two offers.)
+void SinSolapes(const std::multiset<Clase>& clases) {
+  for (auto de : {&Clase::profesor, &Clase::grupo, &Clase::aula}) {
+    std::map<std::pair<std::string, std::string>, std::set<std::pair<int, int>>> tramos;  // who, day -> slots
+    for (const Clase& c : clases)
+      if (!(c.*de).empty()) tramos[{c.*de, c.dia}].insert(Horas(c.tramo));
+    for (const auto& [quien, suyos] : tramos)
+      for (auto a = suyos.begin(); a != suyos.end(); ++a)
+        for (auto b = std::next(a); b != suyos.end() && b->first < a->second; ++b)
+          ADD_FAILURE() << quien.first << " está el día " << quien.second << " en " << a->first << "-" << a->second
+                        << " y en " << b->first << "-" << b->second;
+  }
 }
 
 template <std::size_t N>
@@ -243,22 +330,27 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       std::vector<std::string> avisos;
       x.Avisar = [&avisos](const std::string& t) { avisos.push_back(plataforma::Utf8DeCp1252(t)); };
       // The course check: the user gives each course offer its level and course.
-      x.ControlarCursos = [] {
+      x.ControlarCursos = [&e] {
         plataforma::Tabla cursos(CarpetaIntercambio, "CURSOST");
         cursos.Open();
         for (cursos.First(); !cursos.Eof(); cursos.Next()) {
+          const std::string oferta = cursos.FieldByName("CLAVE").AsString();
           cursos.Edit();
-          cursos.FieldByName("NIVEL").SetAsString("ESO");
-          cursos.FieldByName("CURSO").SetAsString(cursos.FieldByName("CLAVE").AsString() == "6101" ? "1" : "2");
+          const auto nivel = e.nivelDeOferta.find(oferta);
+          const auto curso = e.cursoDeOferta.find(oferta);
+          cursos.FieldByName("NIVEL").SetAsString(nivel != e.nivelDeOferta.end() ? nivel->second : "ESO");
+          cursos.FieldByName("CURSO").SetAsString(curso != e.cursoDeOferta.end() ? curso->second
+                                                  : oferta == "6101"               ? "1"
+                                                                                   : "2");
           cursos.Post();
         }
         return false;
       };
       x.Ejecutar();
       // The subject of an offer without units is told, not dropped in silence.
-      ASSERT_EQ(avisos.size(), 1u);
-      EXPECT_NE(avisos[0].find(plataforma::Utf8DeCp1252("Religión Católica (oferta 6199)")), std::string::npos)
-          << avisos[0];
+      ASSERT_EQ(avisos.size(), e.avisos.size());
+      for (std::size_t i = 0; i < avisos.size(); ++i)
+        EXPECT_NE(avisos[i].find(plataforma::Utf8DeCp1252(e.avisos[i])), std::string::npos) << avisos[i];
     } else {
       TListasEkade listas;
       TExportacionEkade x(doc, listas);
@@ -302,7 +394,7 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       }
       asig.Post();
     }
-    ASSERT_FALSE(conexionDeCurso.empty());
+    ASSERT_EQ(conexionDeCurso.empty(), e.optativas.empty());
     for (const Escuela::Actividad& a : e.actividades) {
       if (!ConNombre(a.codigo)) continue;  // an export that lists no activities
       // A new line: the table numbers it and stores it at once, as the lines grid shows it.
@@ -361,7 +453,20 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
       const std::string materia = Texto(Asignaturas[m.Asignatura].ASIG);
       for (const Escuela::Actividad& act : e.actividades)
         if (materia == act.codigo) c.actividad = act.codigo;
-      clases.insert(c);
+      if (e.ofertasDeGrupo.empty()) {
+        clases.insert(c);
+        continue;
+      }
+      // Once under each of the group's offers that teaches the subject.
+      int claves = 0;
+      for (const std::string& oferta : e.ofertasDeGrupo.at(Texto(FichasGrupos[g].ABREV))) {
+        const Mapa& de = e.materiaDeOferta.at(oferta);
+        if (!de.count(materia)) continue;
+        c.materia = oferta + "/" + de.at(materia);
+        clases.insert(c);
+        ++claves;
+      }
+      EXPECT_GT(claves, 0) << plataforma::Utf8DeCp1252(materia) << " no es de ninguna oferta de su grupo";
     }
     return clases;
   }
@@ -429,6 +534,11 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
         c.actividad = dato(a, "X_ACTIVIDAD");
         EXPECT_NE(dato(a, "X_MATERIAOMG"), "") << c;
         EXPECT_NE(dato(a, "X_OFERTAMATRIG"), "") << c;
+        if (!e.ofertasDeGrupo.empty()) c.materia = dato(a, "X_OFERTAMATRIG") + "/" + dato(a, "X_MATERIAOMG");
+        // A class of a unit stays within its school-day plan.
+        const auto plan = e.tramosDeUnidad.find(c.grupo);
+        if (plan != e.tramosDeUnidad.end())
+          EXPECT_TRUE(plan->second.count(dato(a, "X_TRAMO"))) << "fuera de la jornada de su unidad: " << c;
         clases.insert(c);
       }
       EXPECT_EQ(profesor.attribute("registros").as_int(), actividades);
@@ -441,9 +551,10 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
 
 TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
   const std::string fixture = GetParam();
-  const Escuela e = fixture.rfind("escuela_yedra", 0) == 0    ? Yedra()
-                    : fixture.rfind("escuela_seneca", 0) == 0 ? Seneca()
-                                                              : Ekade();
+  const Escuela e = fixture.rfind("escuela_yedra", 0) == 0              ? Yedra()
+                    : fixture == "escuela_seneca_jornadas.xml"          ? SenecaJornadas()
+                    : fixture.rfind("escuela_seneca", 0) == 0           ? Seneca()
+                                                                        : Ekade();
   const std::string xml = Copiar(GetParam());
 
   ExportarConversor(e, xml);
@@ -452,7 +563,10 @@ TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
   ImportarEnTempox();
   ASSERT_NE(MarcoDatos, nullptr);
   EXPECT_EQ(NumGrupos, e.grupos);
-  EXPECT_GE(NumProfesores, 10);
+  if (e.profesores) EXPECT_EQ(NumProfesores, e.profesores);
+  else EXPECT_GE(NumProfesores, static_cast<int>(e.claveProfesor.size()));
+  // The general parameters proposed hold every hour of the school's day.
+  EXPECT_EQ(NumHoras, static_cast<int>(e.tramos.size()));
   EXPECT_EQ(ProblemasDeLineas(), std::vector<std::string>{});
   EXPECT_NE(MarcoSoluc, nullptr) << "las sesiones no se construyeron tras la importación";
   for (std::size_t h = 0; h < e.etiquetas.size(); ++h) {
@@ -489,13 +603,118 @@ TEST_P(Recorrido, LaEscuelaVaDelSistemaATempoxYVuelveConSuHorario) {
   std::set_difference(escritas.begin(), escritas.end(), esperadas.begin(), esperadas.end(), std::back_inserter(sobran));
   EXPECT_EQ(faltan, std::vector<Clase>{});
   EXPECT_EQ(sobran, std::vector<Clase>{});
+  SinSolapes(escritas);
   for (const auto& p : guion.Inesperadas()) ADD_FAILURE() << "mensaje inesperado: " << plataforma::Utf8DeCp1252(p.texto);
+}
+
+// Every file of the interchange folder with its bytes.
+std::map<std::string, std::string> Contenido(const fs::path& carpeta) {
+  std::map<std::string, std::string> archivos;
+  for (const fs::directory_entry& a : fs::directory_iterator(carpeta)) {
+    if (!a.is_regular_file()) continue;
+    std::ifstream f(a.path(), std::ios::binary);
+    archivos[a.path().filename().string()] = std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  return archivos;
+}
+
+// SÉNECA files that cannot go back right are refused before any table is written, with a
+// message naming what is wrong; the interchange folder keeps the previous export byte for
+// byte. Each case is a real-order export of the round trip with one change.
+using RechazoSeneca = Recorrido;
+
+TEST_F(RechazoSeneca, LoQueNoPuedeVolverBienSeRechazaSinTocarTtemp) {
+  ExportarConversor(Seneca(), Copiar("escuela_seneca.xml"));
+  if (HasFatalFailure()) return;
+  const fs::path ttemp = plataforma::RutaLocal(CarpetaIntercambio);
+  const std::map<std::string, std::string> antes = Contenido(ttemp);
+  ASSERT_FALSE(antes.empty());
+
+  const struct {
+    const char* caso;
+    const char* fixture;
+    std::vector<std::pair<std::string, std::string>> cambios;  // every occurrence replaced
+    const char* mensaje;
+  } casos[] = {
+      {"jornadas que se solapan",
+       "escuela_seneca_jornadas.xml",
+       {{">960</dato><dato nombre_dato=\"N_FIN\">1020<", ">500</dato><dato nombre_dato=\"N_FIN\">555<"}},
+       "Las jornadas escolares 3001 (Jornada de mañana) y 3002 (Jornada de tarde (adultos)) tienen tramos que se "
+       "solapan: '301' (08:00-09:00) y '311' (08:20-09:15)"},
+      {"empleados de 11 y 12 caracteres iguales en 10",
+       "escuela_seneca.xml",
+       {{">1170301<", ">11703010001<"}, {">1170302<", ">117030100012<"}},
+       "La clave X_EMPLEADO '11703010001' (registro 1 de EMPLEADOS) tiene 11 caracteres y PROFT guarda 10"},
+      {"unidades de 11 y 12 caracteres iguales en 10",
+       "escuela_seneca.xml",
+       {{">88001<", ">88001000001<"}, {">88002<", ">880010000012<"}},
+       "La clave X_UNIDAD '88001000001' (registro 1 de UNIDADES) tiene 11 caracteres y GRUPOST guarda 10"},
+      {"dependencias de 11 y 12 caracteres iguales en 10",
+       "escuela_seneca.xml",
+       {{">29700101<", ">29700101001<"}, {">29700102<", ">297001010012<"}},
+       "La clave X_DEPENDENCIA '29700101001' (registro 1 de DEPENDENCIAS) tiene 11 caracteres y AULAT guarda 10"},
+  };
+  for (const auto& c : casos) {
+    std::ifstream f(fs::path(CARPETA_FIXTURES) / c.fixture, std::ios::binary);
+    std::string xml(std::istreambuf_iterator<char>(f), {});
+    for (const auto& [de, a] : c.cambios) {
+      ASSERT_NE(xml.find(de), std::string::npos) << c.caso << ": " << de;
+      for (std::size_t p = xml.find(de); p != std::string::npos; p = xml.find(de, p + a.size())) xml.replace(p, de.size(), a);
+    }
+    const fs::path archivo = raiz_.Ruta() / "rechazado.xml";
+    std::ofstream(archivo, std::ios::binary) << xml;
+    TDocumentoXML doc;
+    ASSERT_TRUE(doc.Cargar(archivo.string())) << doc.Error();
+    TListasExportacion listas;
+    TExportacionSeneca x(doc, programa_.string(), listas);
+    x.ControlarCursos = [&c] {
+      ADD_FAILURE() << c.caso << ": la comprobación de cursos antes del rechazo";
+      return false;
+    };
+    try {
+      x.Ejecutar();
+      ADD_FAILURE() << c.caso << ": aceptado";
+    } catch (const std::exception& error) {
+      const std::string mensaje = error.what();
+      EXPECT_NE(mensaje.find(c.mensaje), std::string::npos) << c.caso << ": " << plataforma::Utf8DeCp1252(mensaje);
+    }
+    EXPECT_TRUE(Contenido(ttemp) == antes) << c.caso << ": TTEMP cambió";
+  }
+}
+
+// A mixed unit whose two offers hold more hours than its week: the import says so, names
+// the subjects only one offer takes and what the user can do with them.
+TEST_F(RechazoSeneca, UnaUnidadMixtaQueNoCabeSeDiceAlImportar) {
+  std::ifstream f(fs::path(CARPETA_FIXTURES) / "escuela_seneca.xml", std::ios::binary);
+  std::string xml(std::istreambuf_iterator<char>(f), {});
+  // 2ºB's second offer (6103) also takes a subject of its own.
+  // (The file is ISO-8859-1, whose letters are the program's CP1252 ones.)
+  const std::string de = ">40020</dato><dato nombre_dato=\"D_MATERIAC\">Tecnología<";
+  ASSERT_NE(xml.find(de), std::string::npos);
+  xml.replace(xml.find(de), de.size(), ">40020</dato><dato nombre_dato=\"D_MATERIAC\">Ámbito Práctico<");
+  const fs::path archivo = raiz_.Ruta() / "mixta.xml";
+  std::ofstream(archivo, std::ios::binary) << xml;
+  ExportarConversor(Seneca(), archivo.string());
+  if (HasFatalFailure()) return;
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  ImportarEnTempox();
+  std::vector<std::string> avisos;
+  for (const plataforma::DialogosGuion::Pregunta& p : guion.Preguntas())
+    if (p.tipo == plataforma::DialogosGuion::Tipo::Mensaje) avisos.push_back(p.texto);
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_NE(avisos[0].find("El grupo ES2B reúne las materias de 2 ofertas y tiene 36 horas de clase para 30 horas"),
+            std::string::npos)
+      << plataforma::Utf8DeCp1252(avisos[0]);
+  EXPECT_NE(avisos[0].find("Conecte"), std::string::npos);
+  EXPECT_NE(avisos[0].find("oferta 6103: ÁP"), std::string::npos) << plataforma::Utf8DeCp1252(avisos[0]);
+  EXPECT_NE(MarcoDatos, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sistemas, Recorrido,
                          ::testing::Values("escuela_yedra.xml", "escuela_yedra_sin_actividades.xml",
                                            "escuela_seneca.xml", "escuela_seneca_sin_actividades.xml",
                                            "escuela_seneca_reguardado.xml",
+                                           "escuela_seneca_jornadas.xml",
                                            "escuela_ekade.xml", "escuela_ekade_sin_actividades.xml"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                            std::string n = i.param;
