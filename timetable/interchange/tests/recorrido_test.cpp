@@ -537,8 +537,9 @@ class Recorrido : public VentanaDePrueba, public ::testing::WithParamInterface<c
         if (!e.ofertasDeGrupo.empty()) c.materia = dato(a, "X_OFERTAMATRIG") + "/" + dato(a, "X_MATERIAOMG");
         // A class of a unit stays within its school-day plan.
         const auto plan = e.tramosDeUnidad.find(c.grupo);
-        if (plan != e.tramosDeUnidad.end())
+        if (plan != e.tramosDeUnidad.end()) {
           EXPECT_TRUE(plan->second.count(dato(a, "X_TRAMO"))) << "fuera de la jornada de su unidad: " << c;
+        }
         clases.insert(c);
       }
       EXPECT_EQ(profesor.attribute("registros").as_int(), actividades);
