@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,6 +56,31 @@ bool EsExtensionPropia(std::string_view nombre) {
 }
 
 }  // namespace
+
+const MotivoEscritura* BuscarMotivoEscritura(int error) {
+  static const MotivoEscritura kMotivos[] = {
+      {EACCES, "SCausaPermiso", "no hay permiso para escribir allí"},
+      {EPERM, "SCausaPermiso", "no hay permiso para escribir allí"},
+      {EROFS, "SCausaSoloLectura", "el disco es de solo lectura"},
+      {ENOSPC, "SCausaDiscoLleno", "el disco está lleno"},
+      {EDQUOT, "SCausaDiscoLleno", "el disco está lleno"},
+      {EFBIG, "SCausaDemasiadoGrande", "el archivo no cabe en el disco"},
+      {ENOENT, "SCausaSinCarpeta", "la carpeta no existe"},
+      {ENOTDIR, "SCausaSinCarpeta", "la carpeta no existe"},
+      {EISDIR, "SCausaEsCarpeta", "ese nombre es el de una carpeta"},
+      {EIO, "SCausaDisco", "el disco ha dado un error"},
+  };
+  for (const MotivoEscritura& m : kMotivos)
+    if (m.error == error) return &m;
+  return nullptr;
+}
+
+std::string TextoMotivoEscritura(int error) {
+  if (const MotivoEscritura* m = BuscarMotivoEscritura(error)) return m->texto;
+  char sistema[128];
+  std::snprintf(sistema, sizeof sistema, "%s (%d)", std::strerror(error), error);
+  return Cp1252DeUtf8(sistema);
+}
 
 bool EsTemporalDeEscritura(std::string_view nombre) {
   if (nombre.size() < 2 || nombre[0] != '.') return false;

@@ -41,7 +41,7 @@ TEST_F(AcercadeYRespaldo, ElAcercaDeMuestraElNombreDelCentroDeTemporixIni) {
 }
 
 TEST_F(AcercadeYRespaldo, LaCopiaDeSeguridadSoloCambiaConOK) {
-  const std::string largo(300, 'a');
+  const std::string largo(251, 'a');
   const struct {
     const char* boton;
     int minutos;
@@ -50,7 +50,7 @@ TEST_F(AcercadeYRespaldo, LaCopiaDeSeguridadSoloCambiaConOK) {
     std::string nombreDespues;
   } casos[] = {
       {"BCancelar", 3, "OTRO", 10, "RESPALDO"},
-      {"BOK", 25, largo, 25, largo.substr(0, 255)},  // the file keeps 255 characters
+      {"BOK", 25, largo, 25, largo},  // with ".DAT", the longest file name
       {"BOK", 1, "", 1, "RESPALDO"},                 // an empty name takes the default
       // Cleaned as the configuration reader cleans it: the copy stays in its folder.
       {"BOK", 1, "../VICTIMA", 1, "VICTIMA"},
@@ -97,7 +97,13 @@ TEST_F(AcercadeYRespaldo, LaAyudaQueNoEstaInstaladaLoDiceConSuRuta) {
 
 TEST_F(AcercadeYRespaldo, UnNombreDeCopiaQueNoQuedaEnSuCarpetaSeRechaza) {
   std::strcpy(NombreRespaldo, "RESPALDO");
-  for (const char* malo : {"..", "../", "datos/", "\x01"}) {
+  // Blanks only, or a name that with ".DAT" passes the file-name limit of 255 bytes (as the
+  // disk stores it: "ñ" takes two).
+  const std::string ene = "\xF1";
+  std::string largaEne;
+  for (int i = 0; i < 126; ++i) largaEne += ene;
+  for (const std::string& malo : {std::string(".."), std::string("../"), std::string("datos/"), std::string("\x01"),
+                                  std::string("   "), std::string(252, 'a'), std::string(300, 'a'), largaEne}) {
     SCOPED_TRACE(malo);
     guion.ResponderMensaje(plataforma::RespuestaOK);
     const std::size_t preguntas = guion.Preguntas().size();
