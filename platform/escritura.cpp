@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -184,8 +186,13 @@ std::optional<ResultadoEscritura> EscribirNuevo(const fs::path& carpeta, const f
 // whole.
 ResultadoEscritura Reemplazar(const fs::path& carpeta, const fs::path& destino, std::string_view datos,
                               bool sincronizar, const struct stat* actual) {
-  std::string plantilla =
-      (carpeta / ("." + destino.filename().string() + kMarcaTemporal + "XXXXXX")).string();
+  // ".<name>.tmp-XXXXXX", the name cut (where a character starts) so that the temporary's
+  // fits a file name too: a target of the longest name is replaced like any other.
+  const std::string nombre = destino.filename().string();
+  const std::size_t resto = NAME_MAX - (1 + std::char_traits<char>::length(kMarcaTemporal) + 6);
+  std::size_t largo = std::min(nombre.size(), resto);
+  while (largo > 1 && largo < nombre.size() && (static_cast<unsigned char>(nombre[largo]) & 0xC0) == 0x80) --largo;
+  std::string plantilla = (carpeta / ("." + nombre.substr(0, largo) + kMarcaTemporal + "XXXXXX")).string();
   const int fd = ::mkstemp(plantilla.data());
   if (fd < 0) return ResultadoEscritura::NoSeAbre;
 
