@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,6 +58,31 @@ bool EsExtensionPropia(std::string_view nombre) {
 }
 
 }  // namespace
+
+const MotivoEscritura* BuscarMotivoEscritura(int error) {
+  static const MotivoEscritura kMotivos[] = {
+      {EACCES, "SCausaPermiso", "no hay permiso para escribir allí"},
+      {EPERM, "SCausaPermiso", "no hay permiso para escribir allí"},
+      {EROFS, "SCausaSoloLectura", "el disco es de solo lectura"},
+      {ENOSPC, "SCausaDiscoLleno", "el disco está lleno"},
+      {EDQUOT, "SCausaDiscoLleno", "el disco está lleno"},
+      {EFBIG, "SCausaDemasiadoGrande", "el archivo no cabe en el disco"},
+      {ENOENT, "SCausaSinCarpeta", "la carpeta no existe"},
+      {ENOTDIR, "SCausaSinCarpeta", "la carpeta no existe"},
+      {EISDIR, "SCausaEsCarpeta", "ese nombre es el de una carpeta"},
+      {EIO, "SCausaDisco", "el disco ha dado un error"},
+  };
+  for (const MotivoEscritura& m : kMotivos)
+    if (m.error == error) return &m;
+  return nullptr;
+}
+
+std::string TextoMotivoEscritura(int error) {
+  if (const MotivoEscritura* m = BuscarMotivoEscritura(error)) return m->texto;
+  char sistema[128];
+  std::snprintf(sistema, sizeof sistema, "%s (%d)", std::strerror(error), error);
+  return Cp1252DeUtf8(sistema);
+}
 
 bool EsTemporalDeEscritura(std::string_view nombre) {
   if (nombre.size() < 2 || nombre[0] != '.') return false;
@@ -158,8 +186,13 @@ std::optional<ResultadoEscritura> EscribirNuevo(const fs::path& carpeta, const f
 // whole.
 ResultadoEscritura Reemplazar(const fs::path& carpeta, const fs::path& destino, std::string_view datos,
                               bool sincronizar, const struct stat* actual) {
-  std::string plantilla =
-      (carpeta / ("." + destino.filename().string() + kMarcaTemporal + "XXXXXX")).string();
+  // ".<name>.tmp-XXXXXX", the name cut (where a character starts) so that the temporary's
+  // fits a file name too: a target of the longest name is replaced like any other.
+  const std::string nombre = destino.filename().string();
+  const std::size_t resto = NAME_MAX - (1 + std::char_traits<char>::length(kMarcaTemporal) + 6);
+  std::size_t largo = std::min(nombre.size(), resto);
+  while (largo > 1 && largo < nombre.size() && (static_cast<unsigned char>(nombre[largo]) & 0xC0) == 0x80) --largo;
+  std::string plantilla = (carpeta / ("." + nombre.substr(0, largo) + kMarcaTemporal + "XXXXXX")).string();
   const int fd = ::mkstemp(plantilla.data());
   if (fd < 0) return ResultadoEscritura::NoSeAbre;
 

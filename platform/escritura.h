@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace plataforma {
@@ -23,6 +24,18 @@ enum class ResultadoEscritura { Escrito, NoSeAbre, FalloEscritura };
 // On failure errno says why (no room, no permission, no such folder).
 ResultadoEscritura EscribirArchivoEntero(const std::filesystem::path& destino, std::string_view datos,
                                          bool sincronizar);
+
+// Why a write failed, as the programs tell the user: the key of the text in a language file
+// and its Spanish text, for the errno the write left (no permission, a read-only disk, a full
+// disk, no such folder ...); null for a reason without a text of its own.
+struct MotivoEscritura {
+  int error;
+  const char* clave;
+  const char* texto;
+};
+const MotivoEscritura* BuscarMotivoEscritura(int error);
+// The Spanish text of the reason, or the system's own words and number for another one.
+std::string TextoMotivoEscritura(int error);
 
 // Whether a file name is that of a temporary of these writes: ".<name>.tmp-XXXXXX", or the
 // ".<name>.XXXXXX" that earlier versions left beside data, configuration and language files.

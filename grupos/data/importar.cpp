@@ -15,6 +15,7 @@ using plataforma::Tabla;
 namespace {
 
 constexpr const char* kRequeridas[] = {"ASIGNOMT", "CURSOST", "ASIGCURT", "PROFT", "ALUMNOST"};
+constexpr const char* kLeidas[] = {"ASIGNOMT", "CURSOST", "ASIGCURT", "GRUPT", "PROFT", "AULAT", "ALUMNOST"};
 constexpr const char* kTablasGrupos[] = {"NOMASG", "ASIGCUR", "CURSOS", "GRUPOS", "PROF", "AULAS",
                                          "ALUM", "TIPOS", "TIPOS2", "TIPGRUP", "TIPGRUP2", "CONEX"};
 
@@ -52,6 +53,14 @@ std::string FaltaParaImportar() {
   for (const char* t : kRequeridas)
     if (!ExisteTablaIntercambio(t))
       return "No existe la tabla " + real(plataforma::UnirRuta(CarpetaIntercambio, t) + ".DBF");
+  // Each table the import reads is opened once first, so a damaged one is refused, with the
+  // engine's message naming it, before the new folder is made or anything is copied.
+  try {
+    for (const char* t : kLeidas)
+      if (ExisteTablaIntercambio(t)) Tabla(CarpetaIntercambio, t).Open();
+  } catch (const plataforma::ErrorDbase& e) {
+    return e.what();
+  }
   return {};
 }
 

@@ -12,8 +12,8 @@
 // the tables ends it with ErrorDbase; what was filled up to then stays.
 bool ImportarDatos(TEstadoGrupos& estado);
 
-// The interchange tables that must be there; the message naming the first one missing, or
-// empty when every one is there.
+// The interchange tables that must be there and be sound; the message naming the first one
+// missing or damaged, or empty when every one is there and opens.
 std::string FaltaParaImportar();
 
 // Fills the tables of the folder (the alias points at it) from the interchange tables.

@@ -1,6 +1,7 @@
 // The shared in-memory copy of an open table and its writes.
 #include "platform/dbase/archivo.h"
 
+#include "platform/escritura.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
@@ -176,30 +177,61 @@ void ArchivoTabla::Cargar(const std::vector<DefIndice>& conocidos) {
     e.campos.push_back(c);
   }
   if (!terminado || e.campos.empty()) throw danada("lista de campos");
+  // The header ends with its terminator; a header said to be longer holds only zeros after
+  // it (the one some programs add). Anything else there is the first row read as header:
+  // every row would be read off by the difference.
+  const std::size_t fin = 32 + 32 * e.campos.size() + 1;
+  for (std::size_t p = fin; p < largoEncabezado; ++p)
+    if (enc[p] != 0) throw danada("largo de encabezado");
   if (static_cast<unsigned>(e.largoRegistro) != largoRegistro) throw danada("largo de registro");
-  if (largoEncabezado + std::uint64_t(registros) * largoRegistro > tamano)
-    throw ErrorDbase("La tabla " + nombre + " está truncada", nombre);
+
+  // The rows the header counts against the rows the file holds: after them comes at most the
+  // end mark. An append cut short between its row and its count (a table left with the mark
+  // of an unfinished write) holds one whole row more, which never was posted.
+  const std::uint64_t cuerpo = tamano - largoEncabezado;
+  const std::uint64_t contados = std::uint64_t(registros) * largoRegistro;
+  if (contados > cuerpo) throw ErrorDbase("La tabla " + nombre + " está truncada", nombre);
+  const std::uint64_t resto = cuerpo - contados;
+  const bool agregadoCortado = enc[14] != 0 && (resto == largoRegistro || resto == largoRegistro + 1u);
+  if (resto > 1 && !agregadoCortado) throw danada("número de registros");
 
   // The rows are held in memory: a table larger than the machine's memory (a sparse file
   // whose header counts billions of rows) is refused by name, as a failed allocation is.
-  const std::uint64_t bytes = std::uint64_t(registros) * largoRegistro;
   auto grande = [&] {
     return ErrorDbase("La tabla " + nombre + " es demasiado grande para abrirla (" +
                       std::to_string(registros) + " registros)", nombre);
   };
-  if (bytes > MemoriaFisica()) throw grande();
+  if (contados > MemoriaFisica()) throw grande();
+  // Read in pieces, each row's first byte checked (blank, or "*" when deleted), so memory is
+  // taken only for rows the file really holds: a run of zeros (a sparse file, a hole) is
+  // refused where it starts.
   std::vector<char> datos;
   try {
-    datos.assign(static_cast<std::size_t>(bytes), ' ');
+    const std::uint64_t pieza = std::max<std::uint64_t>(1, (std::uint64_t(4) << 20) / largoRegistro) * largoRegistro;
+    for (std::uint64_t hecho = 0; hecho < contados;) {
+      const std::size_t n = static_cast<std::size_t>(std::min(pieza, contados - hecho));
+      datos.resize(static_cast<std::size_t>(hecho) + n);
+      char* destino = datos.data() + hecho;
+      if (!LeerEn(fd_, largoEncabezado + hecho, destino, n)) throw danada("registros");
+      for (std::size_t r = 0; r < n; r += largoRegistro)
+        if (destino[r] != ' ' && destino[r] != '*')
+          throw danada("registro " + std::to_string((hecho + r) / largoRegistro + 1));
+      hecho += n;
+    }
   } catch (const std::bad_alloc&) {
     throw grande();
   } catch (const std::length_error&) {
     throw grande();
   }
-  if (!datos.empty() && !LeerEn(fd_, largoEncabezado, datos.data(), datos.size())) throw danada("registros");
   est_ = e;
   registros_ = registros;
   datos_.swap(datos);
+  // The row of the cut append goes, so the file agrees with its count again.
+  if (agregadoCortado && ::access(rutas_.dbf.c_str(), W_OK) == 0) {
+    const char marca = '\x1A';
+    if (::pwrite(fd_, &marca, 1, static_cast<off_t>(largoEncabezado + contados)) == 1)
+      (void)::ftruncate(fd_, static_cast<off_t>(largoEncabezado + contados + 1));
+  }
 
   if (e.conMemo) {
     const std::string nombreMemo = RutaPrograma(rutas_.dbt);
@@ -316,8 +348,14 @@ void ArchivoTabla::EscribirEn(std::uint64_t desplazamiento, const void* datos, s
   while (largo > 0) {
     ssize_t n = ::pwrite(fd, d, largo, static_cast<off_t>(desplazamiento));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      throw ErrorDbase("No se puede escribir en " + RutaPrograma(ruta) + ": " + std::strerror(errno), RutaPrograma(ruta));
+    if (n <= 0) {
+      int causa = n < 0 ? errno : ENOSPC;
+      // A file the engine could only open for reading (a read-only disk, no permission):
+      // the reason is why it could not be opened for writing.
+      if (causa == EBADF && ::access(ruta.c_str(), W_OK) != 0) causa = errno;
+      throw ErrorDbase("No se puede escribir en " + RutaPrograma(ruta) + ": " + TextoMotivoEscritura(causa),
+                       RutaPrograma(ruta));
+    }
     d += n;
     largo -= n;
     desplazamiento += n;

@@ -1,6 +1,7 @@
 // Databases (names pointing at folders) and the operations on whole tables.
 #include "platform/dbase/archivo.h"
 
+#include "platform/escritura.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
@@ -105,8 +106,9 @@ void RenombrarTabla(std::string_view basedatos, std::string_view tabla, std::str
     if (!Existe(a)) return;
     fs::rename(a, b, ec);
     if (ec) {
+      const int causa = ec.value();
       for (auto it = hechos.rbegin(); it != hechos.rend(); ++it) fs::rename(it->second, it->first, ec);
-      throw ErrorDbase("No se puede renombrar " + RutaPrograma(a), RutaPrograma(a));
+      throw ErrorDbase("No se puede renombrar " + RutaPrograma(a) + ": " + TextoMotivoEscritura(causa), RutaPrograma(a));
     }
     hechos.emplace_back(a, b);
   };

@@ -24,8 +24,16 @@
 // and closing still work from the .dbf with the tags built in memory; the flag stays until
 // a later write, flush or close can write it.
 //
+// Checks on open, before a row is read: the header's length against its field list (only
+// zeros may follow the terminator), the record length against the fields' widths, the row
+// count against the file's length (after the rows, at most the end mark; a table whose header
+// carries the mark of an unfinished write may hold one row more, of an append cut before its
+// count: it is dropped) and each row's first byte (a blank, or "*" when deleted). Memory is
+// taken as rows are read, never from the count alone.
+//
 // Errors: `ErrorDbase` (naming the file) for files that are missing, truncated, corrupt,
-// of another kind or too large for the memory that holds their rows, and for wrong use (a
+// of another kind or too large for the memory that holds their rows, for a write that fails
+// (with why, in the words of platform/escritura.h), and for wrong use (a
 // field that does not exist, a write outside edit mode); `ErrorConversion` for a text that
 // is not a number; `AbortoSilencioso` is the silent abort an event handler raises to
 // refuse an operation.

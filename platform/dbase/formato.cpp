@@ -239,7 +239,8 @@ void Bcd(double valor, int decimales, unsigned char d[12]) {
 void EscribirEntero(const fs::path& ruta, const std::vector<char>& datos) {
   if (EscribirArchivoEntero(ruta, std::string_view(datos.data(), datos.size()), false) !=
       ResultadoEscritura::Escrito)
-    throw ErrorDbase("No se puede escribir el archivo " + RutaPrograma(ruta), RutaPrograma(ruta));
+    throw ErrorDbase("No se puede escribir el archivo " + RutaPrograma(ruta) + ": " + TextoMotivoEscritura(errno),
+                     RutaPrograma(ruta));
 }
 
 std::vector<char> MemoVacio(const std::string& nombreTabla, unsigned bloque) {

@@ -410,7 +410,16 @@ RejillaDatos::RejillaDatos(QWidget* padre) : QTableView(padre), modelo_(new Mode
   });
 }
 
-RejillaDatos::~RejillaDatos() { modelo_->Desconectar(); }
+RejillaDatos::~RejillaDatos() {
+  // QWidget's destructor, which runs after this one, still hides the children, and the views
+  // among them ask the model for their titles, which it reads from this grid: by then no
+  // grid any more. So the fixed columns' view goes now, and the grid's own views let go of
+  // the model.
+  delete fija_;
+  fija_ = nullptr;
+  modelo_->Desconectar();
+  setModel(nullptr);
+}
 
 void RejillaDatos::EstablecerTabla(Tabla* tabla, std::vector<std::string> campos) {
   tabla_ = tabla;

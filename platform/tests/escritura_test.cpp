@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -28,6 +29,28 @@ TEST(Escritura, TemporalesPropiosPorSuNombre) {
       {"ESCUELA.DAT", false},             {".", false},
   };
   for (const auto& c : casos) EXPECT_EQ(EsTemporalDeEscritura(c.nombre), c.propio) << c.nombre;
+}
+
+// A file of the longest name a folder takes (255 bytes) is replaced like any other: its
+// temporary's name is cut to fit, where a character starts, and is known for a temporary.
+TEST(Escritura, UnArchivoDeNombreMasLargoSeReemplaza) {
+  pruebas::CarpetaTemporal carpeta;
+  for (const std::string& nombre : {std::string(251, 'a') + ".DAT", "b" + [] {
+                                      std::string ene;
+                                      for (int i = 0; i < 125; ++i) ene += "\xC3\xB1";  // ñ in UTF-8
+                                      return ene;
+                                    }() + ".DAT"}) {
+    ASSERT_EQ(nombre.size(), 255u);
+    const fs::path destino = carpeta / nombre;
+    for (const char* datos : {"primera", "segunda"})
+      EXPECT_EQ(EscribirArchivoEntero(destino, datos, false), ResultadoEscritura::Escrito) << std::strerror(errno);
+    EXPECT_EQ(pruebas::LeerArchivo(destino), "segunda");
+    std::set<std::string> nombres;
+    for (const auto& e : fs::directory_iterator(carpeta.Ruta())) nombres.insert(e.path().filename().string());
+    EXPECT_EQ(nombres.count(nombre), 1u);
+    fs::remove(destino);
+  }
+  EXPECT_TRUE(EsTemporalDeEscritura("." + std::string(243, 'a') + ".tmp-Ab12Cd"));
 }
 
 TEST(Escritura, UnaEscrituraQuitaLosTemporalesAbandonadosDeSuCarpeta) {

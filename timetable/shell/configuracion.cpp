@@ -1,6 +1,7 @@
 #include "timetable/shell/configuracion.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -470,6 +471,10 @@ std::string NombreRespaldoLimpio(std::string_view nombre) {
   for (char ch : limpio)
     if (!Imprimible(static_cast<unsigned char>(ch))) return {};
   if (limpio == "." || limpio == "..") limpio.clear();
+  // Nothing but blanks names no file; and the name with its ".DAT", as the disk stores it,
+  // must fit a file name, or every autosave would fail.
+  if (limpio.find_first_not_of(' ') == std::string::npos) return {};
+  if (plataforma::Utf8DeCp1252(limpio + ".DAT").size() > NAME_MAX) return {};
   return limpio;
 }
 

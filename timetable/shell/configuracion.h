@@ -182,8 +182,9 @@ constexpr int kMaxPuntosFuente = 1638;
 void AcotarPlantilla(TConfCelda& c, TFuentesConfCelda& f);
 
 // A backup name (at most 255 characters) reduced to a plain file name: no folder, no
-// drive, not "." or ".."; empty when nothing is left or when what is left holds a
-// character CP1252 does not print (a control character, DEL, an unassigned byte).
+// drive, not "." or ".."; empty when nothing is left, when what is left is only blanks,
+// holds a character CP1252 does not print (a control character, DEL, an unassigned byte),
+// or with ".DAT" does not fit a file name (255 bytes as the disk stores it, UTF-8).
 std::string NombreRespaldoLimpio(std::string_view nombre);
 // The same in place, with the default "RESPALDO" when nothing is left.
 void LimpiarNombreRespaldo(char* nombre, std::size_t capacidad);

@@ -28,33 +28,11 @@ ResultadoEscritura EscribirArchivoSeguro(std::string_view ruta, const std::strin
 }
 
 std::string CausaEscritura(int error) {
-  struct Causa {
-    int error;
-    const char* clave;
-    const char* texto;
-  };
-  static const Causa kCausas[] = {
-      {EACCES, "SCausaPermiso", "no hay permiso para escribir allí"},
-      {EPERM, "SCausaPermiso", "no hay permiso para escribir allí"},
-      {EROFS, "SCausaSoloLectura", "el disco es de solo lectura"},
-      {ENOSPC, "SCausaDiscoLleno", "el disco está lleno"},
-      {EDQUOT, "SCausaDiscoLleno", "el disco está lleno"},
-      {EFBIG, "SCausaDemasiadoGrande", "el archivo no cabe en el disco"},
-      {ENOENT, "SCausaSinCarpeta", "la carpeta no existe"},
-      {ENOTDIR, "SCausaSinCarpeta", "la carpeta no existe"},
-      {EISDIR, "SCausaEsCarpeta", "ese nombre es el de una carpeta"},
-      {EIO, "SCausaDisco", "el disco ha dado un error"},
-  };
-  for (const Causa& c : kCausas)
-    if (c.error == error) {
-      char texto[kLongitudMensaje];
-      TextoIdioma(c.clave, c.texto, texto);
-      return texto;
-    }
-  // Any other reason, as the system gives it.
-  char sistema[128];
-  std::snprintf(sistema, sizeof sistema, "%s (%d)", std::strerror(error), error);
-  return plataforma::Cp1252DeUtf8(sistema);
+  const plataforma::MotivoEscritura* motivo = plataforma::BuscarMotivoEscritura(error);
+  if (!motivo) return plataforma::TextoMotivoEscritura(error);
+  char texto[kLongitudMensaje];
+  TextoIdioma(motivo->clave, motivo->texto, texto);
+  return texto;
 }
 
 void AvisarEscrituraFallida(std::string_view ruta, int error, bool conservado, plataforma::Icono icono) {

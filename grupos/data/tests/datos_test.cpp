@@ -1,5 +1,6 @@
 // The engine of Grupos' data side: steps, data folders, import, conversion, export, the
 // editors' rules, the line store and the listings' rules.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include "grupos/data/tests/entorno_grupos.h"
 #include "platform/dialogos.h"
 #include "platform/rutas.h"
+#include "platform/tests/tabla_danada.h"
 #include "shared/tablas_intercambio.h"
 
 using namespace pruebas_grupos;
@@ -248,6 +250,29 @@ TEST_F(Importacion, CapacidadesCon29Alumnos) {
   EXPECT_EQ(cursos.Ent("NGRUP"), 1);
   EXPECT_EQ(cursos.Ent("NMAXAL1"), 30);
   EXPECT_EQ(cursos.Ent("NMAXAL2"), 0);
+}
+
+// An interchange table whose header disagrees with itself or with its file is refused with
+// the engine's message naming it, before the new folder is made: nothing is imported.
+TEST_F(Importacion, UnaTablaDanadaSeRechazaSinImportarNada) {
+  for (const char* tabla : {"ASIGNOMT", "ALUMNOST"}) {
+    for (const auto& dano : plataforma::pruebas::DanosDeEncabezado()) {
+      SCOPED_TRACE(std::string(tabla) + ": " + dano.nombre);
+      DialogosGuion guion;
+      plataforma::pruebas::Danada danada(
+          plataforma::RutaLocal(plataforma::UnirRuta(CarpetaIntercambio, std::string(tabla) + ".DBF")), dano.cambio);
+      guion.ResponderTexto("Nueva");
+      guion.ResponderMensaje(RespuestaOK);
+      EXPECT_FALSE(ImportarDatos(estado_));
+      ASSERT_EQ(guion.Preguntas().size(), 2u);  // the folder's name, then the refusal
+      EXPECT_THAT(guion.Preguntas().back().texto, ::testing::HasSubstr(tabla));
+      EXPECT_THAT(guion.Preguntas().back().texto,
+                  ::testing::AnyOf(::testing::HasSubstr("está dañada"), ::testing::HasSubstr("está truncada")));
+      EXPECT_FALSE(fs::exists(Prog("Nueva")));
+      EXPECT_TRUE(estado_.CarpetaActual.empty());
+      EXPECT_TRUE(guion.Inesperadas().empty());
+    }
+  }
 }
 
 TEST_F(Importacion, CarpetaExistenteYTablasQueFaltan) {

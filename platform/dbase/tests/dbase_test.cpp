@@ -1,6 +1,7 @@
 // The dBase engine: cursors, events, shared files, table operations and bad files.
 #include "platform/dbase/dbase.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +16,8 @@
 
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/tests/disco_lleno.h"
+#include "platform/tests/disco_solo_lectura.h"
+#include "platform/tests/tabla_danada.h"
 
 namespace fs = std::filesystem;
 using namespace plataforma;
@@ -545,6 +548,64 @@ TEST_F(Dbase, ArchivosTruncadosDanadosOAjenosDanUnErrorQueLosNombra) {
   EXPECT_THROW(Tabla("PRUEBA", "NoExiste").Open(), ErrorDbase);
 }
 
+// A header that disagrees with itself or with the file's length is refused before a row is
+// read, with the message of other damage naming the table; what real files hold beside
+// their rows (no end mark, the zero after the terminator some programs write) is read right.
+TEST_F(Dbase, UnEncabezadoQueNoCuadraConSusCamposOConElArchivoSeRechaza) {
+  // N (6) and ABREV (4): records of 11 bytes after a header of 97; three rows and the end mark.
+  CrearTabla("PRUEBA", "T", {{"N", TipoCampo::SmallInt}, {"ABREV", TipoCampo::String, 4}}, {{"N"}});
+  {
+    Tabla t("PRUEBA", "T");
+    t.Open();
+    for (const char* a : {"A", "B", "C"}) {
+      t.Append();
+      t.FieldByName("ABREV").SetAsString(a);
+      t.Post();
+    }
+  }
+  const fs::path dbf = Archivo("T.dbf");
+  const std::string limpio = pruebas::LeerArchivo(dbf);
+  ASSERT_EQ(limpio.size(), 97u + 3 * 11 + 1);
+  ASSERT_EQ(limpio[14], 0);
+  auto u16 = [](std::string& d, int en, int mas) {
+    const int v = (static_cast<unsigned char>(d[en]) | (static_cast<unsigned char>(d[en + 1]) << 8)) + mas;
+    d[en] = static_cast<char>(v & 0xFF);
+    d[en + 1] = static_cast<char>(v >> 8);
+  };
+  auto abrir = [&](const std::function<void(std::string&)>& cambio) {
+    std::string d = limpio;
+    cambio(d);
+    pruebas::EscribirArchivo(dbf, d);
+    Tabla t("PRUEBA", "T");
+    t.Open();
+    return Recorrer(t);
+  };
+  for (const pruebas::DanoTabla& c : pruebas::DanosDeEncabezado()) {
+    try {
+      abrir(c.cambio);
+      ADD_FAILURE() << c.nombre << ": no error";
+    } catch (const ErrorDbase& e) {
+      EXPECT_EQ(e.Archivo(), dbf.string()) << c.nombre << ": " << e.what();
+      EXPECT_THAT(e.what(), ::testing::AnyOf(::testing::HasSubstr("T.dbf está dañada"),
+                                             ::testing::HasSubstr("T.dbf está truncada")))
+          << c.nombre;
+    }
+  }
+  EXPECT_EQ(abrir([](std::string&) {}), (V{"A", "B", "C"}));
+  EXPECT_EQ(abrir([](std::string& d) { d.pop_back(); }), (V{"A", "B", "C"})) << "sin marca de fin";
+  EXPECT_EQ(abrir([&](std::string& d) { d.insert(97, 1, '\0'), u16(d, 8, 1); }), (V{"A", "B", "C"}))
+      << "un cero tras el terminador";
+  EXPECT_EQ(abrir([](std::string& d) { d[4] = 0, d.resize(97); }), V{}) << "vacía sin marca de fin";
+
+  // An append cut between its row and its count (the mark of an unfinished write in the
+  // header): the counted rows open, and the row that never was posted leaves the file.
+  EXPECT_EQ(abrir([](std::string& d) { d[4] = 2, d[14] = 1; }), (V{"A", "B"}));
+  EXPECT_EQ(pruebas::LeerArchivo(dbf).size(), 97u + 2 * 11 + 1);
+  Tabla t("PRUEBA", "T");
+  t.Open();
+  EXPECT_EQ(Recorrer(t), (V{"A", "B"}));
+}
+
 TEST_F(Dbase, UnAgregadoFallidoDejaLaTablaLegible) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
   CrearProf();
@@ -565,27 +626,86 @@ TEST_F(Dbase, UnAgregadoFallidoDejaLaTablaLegible) {
   EXPECT_EQ(Recorrer(t), (V{"A"}));
 }
 
-TEST_F(Dbase, UnaCuentaDeFilasMayorQueLaMemoriaDaElErrorQueNombraLaTabla) {
-  CrearProfConDosFilas();
-  // A sparse file as long as its header claims: 0xF0000000 rows of 91 bytes, some 370 GB.
-  const fs::path dbf = Archivo("Prof.dbf");
-  std::string cabeza;
-  Alterar(dbf, [&](std::string& d) {
-    d[4] = 0, d[5] = 0, d[6] = 0, d[7] = '\xF0';
-    cabeza = d.substr(0, static_cast<unsigned char>(d[8]) | (static_cast<unsigned char>(d[9]) << 8));
-  });
-  const int fd = ::open(dbf.c_str(), O_WRONLY);
-  ASSERT_GE(fd, 0);
-  const bool disperso = ::ftruncate(fd, static_cast<off_t>(cabeza.size() + std::uint64_t(0xF0000000) * 91)) == 0;
-  ::close(fd);
-  if (!disperso) GTEST_SKIP() << "the file system takes no file of that size";
-  try {
+// A write that fails says which file and why, in the words the programs use for it; the
+// table keeps the rows it had.
+TEST_F(Dbase, UnaEscrituraFallidaDiceQueArchivoYPorQue) {
+  CrearProf();
+  {
     Tabla t("PRUEBA", "Prof");
     t.Open();
-    ADD_FAILURE() << "no error";
-  } catch (const ErrorDbase& e) {
-    EXPECT_EQ(e.Archivo(), dbf.string()) << e.what();
-    EXPECT_NE(std::string(e.what()).find("demasiado grande"), std::string::npos) << e.what();
+    Agregar(t, 1, "A");
+  }
+  const std::string dbf = Archivo("Prof.dbf").string();
+  auto mensaje = [](const std::function<void()>& escribir) {
+    try {
+      escribir();
+    } catch (const ErrorDbase& e) {
+      return std::string(e.what());
+    }
+    return std::string("sin error");
+  };
+  auto agregar = [this] {
+    Tabla t("PRUEBA", "Prof");
+    t.Open();
+    Agregar(t, 2, "B");
+  };
+  {
+    pruebas::DiscoLleno lleno(fs::file_size(Archivo("Prof.dbf")));
+    EXPECT_EQ(mensaje(agregar), "No se puede escribir en " + dbf + ": el archivo no cabe en el disco");
+    std::vector<DefCampo> campos;  // a header longer than the room left
+    for (int i = 0; i < 10; ++i) campos.push_back({"C" + std::to_string(i), TipoCampo::String, 5});
+    EXPECT_EQ(mensaje([&] { CrearTabla("PRUEBA", "Otra", campos, {}); }),
+              "No se puede escribir el archivo " + Archivo("Otra.dbf").string() + ": el archivo no cabe en el disco");
+  }
+  {
+    pruebas::DiscoSoloLectura soloLectura(carpeta_);
+    if (!soloLectura.Hecho()) GTEST_SKIP() << "no right to mount a read-only disk here";
+    EXPECT_EQ(mensaje(agregar), "No se puede escribir en " + dbf + ": el disco es de solo lectura");
+    EXPECT_EQ(mensaje([] { CrearTabla("PRUEBA", "Otra", {{"TEXTO", TipoCampo::String, 5}}, {}); }),
+              "No se puede escribir el archivo " + Archivo("Otra.dbf").string() + ": el disco es de solo lectura");
+    Tabla t("PRUEBA", "Prof");
+    t.Open();
+    EXPECT_EQ(Recorrer(t), (V{"A"}));
+  }
+  Tabla t("PRUEBA", "Prof");
+  t.Open();
+  EXPECT_EQ(Recorrer(t), (V{"A"}));
+}
+
+// Sparse files as long as their headers claim, of rows of 91 bytes: a count larger than the
+// machine's memory (0xF0000000 rows, some 370 GB) is refused by name before anything is
+// read; a smaller one (25 million rows) at the first row of zeros, without taking memory for
+// the rows the file does not hold.
+TEST_F(Dbase, UnArchivoDispersoSeRechazaSinTomarMemoriaParaFilasQueNoTiene) {
+  const fs::path dbf = Archivo("Prof.dbf");
+  const struct {
+    std::uint32_t filas;
+    const char* error;
+  } casos[] = {
+      {0xF0000000u, "demasiado grande"},
+      {25'000'000u, "dañada o no es una tabla dBase (registro 3)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.filas);
+    CrearProfConDosFilas();
+    std::string cabeza;
+    Alterar(dbf, [&](std::string& d) {
+      for (int i = 0; i < 4; ++i) d[4 + i] = static_cast<char>((c.filas >> (8 * i)) & 0xFF);
+      cabeza = d.substr(0, static_cast<unsigned char>(d[8]) | (static_cast<unsigned char>(d[9]) << 8));
+    });
+    const int fd = ::open(dbf.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const bool disperso = ::ftruncate(fd, static_cast<off_t>(cabeza.size() + std::uint64_t(c.filas) * 91)) == 0;
+    ::close(fd);
+    if (!disperso) GTEST_SKIP() << "the file system takes no file of that size";
+    try {
+      Tabla t("PRUEBA", "Prof");
+      t.Open();
+      ADD_FAILURE() << "no error";
+    } catch (const ErrorDbase& e) {
+      EXPECT_EQ(e.Archivo(), dbf.string()) << e.what();
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(c.error));
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // The wizards' handshake with a stand-in converter (a shell script in the start folder that
 // records its command line and writes Transformado), and the import command end to end.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/rutas.h"
+#include "platform/tests/tabla_danada.h"
 #include "platform/texto.h"
 #include "shared/tablas_intercambio.h"
 #include "timetable/dataentry/paragen.h"
@@ -320,6 +322,30 @@ TEST_F(Importar, UnConversorQueNoEncuentraSuXmlNoImportaNada) {
   EXPECT_EQ(MarcoDatos, nullptr);
   EXPECT_FALSE(ventana->MenuInicio->isHidden());
   EXPECT_TRUE(ventana->MenuDatos->isHidden());
+}
+
+// An interchange table whose header disagrees with itself or with its file: the import
+// shows the engine's refusal naming it, and nothing reaches the model.
+TEST_F(Importar, UnaTablaDanadaSeRechazaSinImportarNada) {
+  TablasDeIntercambio();
+  const std::filesystem::path grupos = plataforma::RutaLocal("\\TTEMP\\GRUPOST.DBF");
+  for (const auto& dano : plataforma::pruebas::DanosDeEncabezado()) {
+    SCOPED_TRACE(dano.nombre);
+    plataforma::pruebas::Danada danada(grupos, dano.cambio);
+    guion.ResponderMensaje(plataforma::RespuestaOK);
+    const std::size_t antes = guion.Preguntas().size();
+    Importa(0);
+    ASSERT_EQ(guion.Preguntas().size(), antes + 1);
+    EXPECT_THAT(guion.Preguntas().back().texto, ::testing::HasSubstr("GRUPOST"));
+    EXPECT_THAT(guion.Preguntas().back().texto,
+                ::testing::AnyOf(::testing::HasSubstr("está dañada"), ::testing::HasSubstr("está truncada")));
+    EXPECT_EQ(NumGrupos, 0);
+    EXPECT_EQ(NumNombresAsig, 0);
+    EXPECT_EQ(NumAsignaturas, 0);
+    EXPECT_EQ(MarcoDatos, nullptr);
+    EXPECT_FALSE(ventana->MenuInicio->isHidden());
+  }
+  EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
 TEST_F(Importar, CancelarElAsistenteDejaElMenuDeInicioYElModeloVacio) {

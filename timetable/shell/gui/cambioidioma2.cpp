@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/estado.h"
@@ -22,6 +23,7 @@
 #include "timetable/model/modelo.h"
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/datos.h"
+#include "timetable/shell/escritura.h"
 #include "timetable/shell/globales.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
@@ -157,9 +159,9 @@ void TFormCambioIdioma2::AplicarCambiosIdioma() {
       const std::string t = texto ? ACp1252(texto->text()) : std::string();
       // Each write rewrites the file: a text the file already holds is left as it is.
       if (idioma.ExisteClave(SeccionEditada, c) && idioma.LeerCadena(SeccionEditada, c, "") == t) continue;
-      // A full disk: the file keeps its texts, the user hears of it once.
+      // A full or read-only disk: the file keeps its texts, the user hears once which file and why.
       if (!idioma.EscribirCadena(SeccionEditada, c, t)) {
-        MensajeDatos("SErrorEscritura", "No se ha podido escribir el archivo. Se conserva el archivo anterior.");
+        AvisarEscrituraFallida(RutaIdiomaActual, errno, true);
         break;
       }
     }

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <limits>
 
 #include "platform/rutas.h"
 #include "timetable/model/idioma.h"
+#include "timetable/shell/escritura.h"
 #include "timetable/shell/tests/escuela_datos.h"
 
 using ::testing::HasSubstr;
@@ -102,9 +104,11 @@ TEST_F(Configuracion, ElNombreDeRespaldoLeidoSoloLlevaCaracteresImprimibles) {
   LeerConfiguracion(1, Inicio());
   SalvarConfiguracion(1, Inicio());
   std::string bytes = LeerBytes(Global());
+  std::string ene125;  // "ñ" takes two bytes on the disk
+  for (int i = 0; i < 125; ++i) ene125 += "\xF1";
   const struct {
     std::string guardado;
-    const char* leido;
+    std::string leido;
   } casos[] = {
       {"COPIA", "COPIA"},
       {"Copia del año €1", "Copia del año €1"},
@@ -115,6 +119,12 @@ TEST_F(Configuracion, ElNombreDeRespaldoLeidoSoloLlevaCaracteresImprimibles) {
       {"\x9d", "RESPALDO"},
       {"..\\..\\etc\\COPIA", "COPIA"},
       {"", "RESPALDO"},
+      {"   ", "RESPALDO"},  // blanks name no file
+      // With ".DAT" a file name holds 255 bytes as the disk stores it.
+      {std::string(251, 'a'), std::string(251, 'a')},
+      {std::string(252, 'a'), "RESPALDO"},
+      {ene125 + "a", ene125 + "a"},
+      {ene125 + "aa", "RESPALDO"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.guardado);
@@ -122,8 +132,12 @@ TEST_F(Configuracion, ElNombreDeRespaldoLeidoSoloLlevaCaracteresImprimibles) {
     std::memcpy(bytes.data() + offsetof(TConfiguracion, NombreRespaldo), c.guardado.data(), c.guardado.size());
     EscribirBytes(Global(), bytes);
     LeerConfiguracion(1, Inicio());
-    EXPECT_STREQ(NombreRespaldo, c.leido);
+    EXPECT_EQ(NombreRespaldo, c.leido);
     EXPECT_EQ(plataforma::DividirRuta(ArchivoRespaldo()).nombre, c.leido);
+    // A file of the name taken can be written.
+    EXPECT_EQ(EscribirArchivoSeguro(plataforma::UnirRuta(Inicio(), c.leido + ".DAT"), "copia"),
+              ResultadoEscritura::Escrito)
+        << std::strerror(errno);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "timetable/model/modelo.h"
 #include "timetable/shell/configuracion.h"
 #include "timetable/shell/datos.h"
+#include "timetable/shell/escritura.h"
 #include "timetable/shell/ventanas/traduccion.h"
 
 using plataforma::ACp1252;
@@ -173,9 +175,9 @@ void TFormCambioIdioma::BOKClick() {
       escrito = ArchivoIdioma->EscribirCadena("Otros", kTextosPalabras[i].clave, kPalabrasHorario[i]);
     for (int d = 0; d < 7 && escrito; ++d)
       escrito = ArchivoIdioma->EscribirCadena("Otros", kTextosDias[d].clave, NombresDias[d]);
-    // A full disk: the language file keeps its texts; the words still apply to this run.
-    if (!escrito)
-      MensajeDatos("SErrorEscritura", "No se ha podido escribir el archivo. Se conserva el archivo anterior.");
+    // A full or read-only disk: the language file keeps its texts, the user hears which file
+    // and why; the words still apply to this run.
+    if (!escrito) AvisarEscrituraFallida(ArchivoIdioma->Ruta(), errno, true);
   }
   done(1);
 }

@@ -6,8 +6,12 @@
 #include <QSpinBox>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "platform/rutas.h"
+#include "platform/tests/disco_lleno.h"
+#include "platform/tests/disco_solo_lectura.h"
 #include "platform/texto.h"
 #include "timetable/shell/comandos_datos.h"
 #include "timetable/shell/configuracion.h"
@@ -41,7 +45,7 @@ TEST_F(AcercadeYRespaldo, ElAcercaDeMuestraElNombreDelCentroDeTemporixIni) {
 }
 
 TEST_F(AcercadeYRespaldo, LaCopiaDeSeguridadSoloCambiaConOK) {
-  const std::string largo(300, 'a');
+  const std::string largo(251, 'a');
   const struct {
     const char* boton;
     int minutos;
@@ -50,7 +54,7 @@ TEST_F(AcercadeYRespaldo, LaCopiaDeSeguridadSoloCambiaConOK) {
     std::string nombreDespues;
   } casos[] = {
       {"BCancelar", 3, "OTRO", 10, "RESPALDO"},
-      {"BOK", 25, largo, 25, largo.substr(0, 255)},  // the file keeps 255 characters
+      {"BOK", 25, largo, 25, largo},  // with ".DAT", the longest file name
       {"BOK", 1, "", 1, "RESPALDO"},                 // an empty name takes the default
       // Cleaned as the configuration reader cleans it: the copy stays in its folder.
       {"BOK", 1, "../VICTIMA", 1, "VICTIMA"},
@@ -85,6 +89,54 @@ TEST_F(AcercadeYRespaldo, LaCopiaDeSeguridadSoloCambiaConOK) {
   }
 }
 
+// The longest name the dialog takes (251 letters, 255 with ".DAT") is written by the
+// autosave; on a full or a read-only disk the autosave says which file and why, and the copy
+// before stays.
+TEST_F(AcercadeYRespaldo, LaCopiaDeNombreMasLargoSeEscribeYSiNoPuedeDiceCualYPorQue) {
+  const std::string largo(251, 'a');
+  AlAbrirse([&](QDialog*) {
+    FormRespaldo->EdArchivo->setText(DeCp1252(largo));
+    FormRespaldo->BOK->click();
+  });
+  ventana->MCopiaSeguridadClick();
+  ASSERT_EQ(std::string(NombreRespaldo), largo);
+  HayDatos = 1;
+  TTemporizadorRespaldo* reloj = ventana->Temporizador();
+  auto respaldar = [&] {
+    reloj->UltimoRespaldo -= 3600;
+    reloj->UltimoSegundo -= 1;
+    ventana->ComprobarRespaldo(reloj);
+  };
+  const std::filesystem::path copia = plataforma::RutaLocal(ArchivoRespaldo());
+  ASSERT_EQ(copia.filename().string(), largo + ".DAT");
+  respaldar();
+  ASSERT_TRUE(std::filesystem::exists(copia));
+  const std::string escrita = plataforma::pruebas::LeerArchivo(copia);
+  EXPECT_TRUE(guion.Preguntas().empty());
+
+  for (const bool soloLectura : {false, true}) {
+    SCOPED_TRACE(soloLectura ? "solo lectura" : "lleno");
+    guion.ResponderMensaje(plataforma::RespuestaOK);
+    if (soloLectura) {
+      plataforma::pruebas::DiscoSoloLectura disco(copia.parent_path());
+      if (!disco.Hecho()) GTEST_SKIP() << "no right to mount a read-only disk here";
+      respaldar();
+    } else {
+      plataforma::pruebas::DiscoLleno lleno(100);
+      respaldar();
+    }
+    ASSERT_FALSE(guion.Preguntas().empty());
+    EXPECT_EQ(guion.Preguntas().back().texto,
+              "No se ha podido escribir el archivo " + copia.string() + ": " +
+                  (soloLectura ? "el disco es de solo lectura" : "el archivo no cabe en el disco") +
+                  ". Se conserva el archivo anterior.");
+    EXPECT_EQ(plataforma::pruebas::LeerArchivo(copia), escrita);
+  }
+  HayDatos = 0;
+  std::strcpy(NombreRespaldo, "RESPALDO");
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
 TEST_F(AcercadeYRespaldo, LaAyudaQueNoEstaInstaladaLoDiceConSuRuta) {
   guion.ResponderMensaje(plataforma::RespuestaOK);
   ventana->findChild<QAction*>(QStringLiteral("MContenidos"))->trigger();
@@ -97,7 +149,13 @@ TEST_F(AcercadeYRespaldo, LaAyudaQueNoEstaInstaladaLoDiceConSuRuta) {
 
 TEST_F(AcercadeYRespaldo, UnNombreDeCopiaQueNoQuedaEnSuCarpetaSeRechaza) {
   std::strcpy(NombreRespaldo, "RESPALDO");
-  for (const char* malo : {"..", "../", "datos/", "\x01"}) {
+  // Blanks only, or a name that with ".DAT" passes the file-name limit of 255 bytes (as the
+  // disk stores it: "ñ" takes two).
+  const std::string ene = "\xF1";
+  std::string largaEne;
+  for (int i = 0; i < 126; ++i) largaEne += ene;
+  for (const std::string& malo : {std::string(".."), std::string("../"), std::string("datos/"), std::string("\x01"),
+                                  std::string("   "), std::string(252, 'a'), std::string(300, 'a'), largaEne}) {
     SCOPED_TRACE(malo);
     guion.ResponderMensaje(plataforma::RespuestaOK);
     const std::size_t preguntas = guion.Preguntas().size();

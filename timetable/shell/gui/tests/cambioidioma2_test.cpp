@@ -17,6 +17,7 @@
 
 #include "platform/ini.h"
 #include "platform/tests/disco_lleno.h"
+#include "platform/tests/disco_solo_lectura.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
@@ -162,19 +163,32 @@ TEST_F(VentanaIdioma, ElTextoEditadoSeEscribeEnSuSeccionAlElegirOtra) {
   EXPECT_FALSE(plataforma::ArchivoIni((inicio_ / "castellano.IDI").string()).ExisteSeccion("Nueva"));
 }
 
-TEST_F(VentanaIdioma, EnDiscoLlenoElArchivoDeIdiomaQuedaYSeAvisa) {
-  TFormCambioIdioma2 f(ventana);
-  f.ComboBoxSecciones->setCurrentIndex(1);  // Menu
-  Texto(f, "MSalir")->setText(QStringLiteral("&Terminar"));
-  Texto(f, "MAbrirDatos0")->setText(QStringLiteral("&Abrir"));
-  guion.ResponderMensaje(plataforma::RespuestaOK);
-  {
-    plataforma::pruebas::DiscoLleno lleno(10);
-    f.ComboBoxSecciones->setCurrentIndex(0);
+// On a full or a read-only disk the language file keeps its texts, and the user hears once
+// which file could not be written and why.
+TEST_F(VentanaIdioma, EnDiscoLlenoOSoloLecturaElArchivoDeIdiomaQuedaYSeDiceCualYPorQue) {
+  for (const bool soloLectura : {false, true}) {
+    SCOPED_TRACE(soloLectura ? "solo lectura" : "lleno");
+    TFormCambioIdioma2 f(ventana);
+    f.ComboBoxSecciones->setCurrentIndex(1);  // Menu
+    Texto(f, "MSalir")->setText(QStringLiteral("&Terminar"));
+    Texto(f, "MAbrirDatos0")->setText(QStringLiteral("&Abrir"));
+    guion.ResponderMensaje(plataforma::RespuestaOK);
+    const std::size_t antes = guion.Preguntas().size();
+    if (soloLectura) {
+      plataforma::pruebas::DiscoSoloLectura disco(inicio_);
+      if (!disco.Hecho()) GTEST_SKIP() << "no right to mount a read-only disk here";
+      f.ComboBoxSecciones->setCurrentIndex(0);
+    } else {
+      plataforma::pruebas::DiscoLleno lleno(10);
+      f.ComboBoxSecciones->setCurrentIndex(0);
+    }
+    EXPECT_EQ(LeerArchivo(inicio_ / "castellano.IDI"), kCastellano);
+    ASSERT_EQ(guion.Preguntas().size(), antes + 1);  // once, not per text
+    EXPECT_EQ(guion.Preguntas().back().texto,
+              "No se ha podido escribir el archivo " + (inicio_ / "castellano.IDI").string() + ": " +
+                  (soloLectura ? "el disco es de solo lectura" : "el archivo no cabe en el disco") +
+                  ". Se conserva el archivo anterior.");
   }
-  EXPECT_EQ(LeerArchivo(inicio_ / "castellano.IDI"), kCastellano);
-  ASSERT_EQ(guion.Preguntas().size(), 1u);  // once, not per text
-  EXPECT_THAT(guion.Preguntas()[0].texto, ::testing::HasSubstr("Se conserva el archivo anterior"));
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 

@@ -11,7 +11,10 @@
 #include <string>
 
 #include "platform/ini.h"
+#include "platform/dialogos.h"
 #include "platform/tests/carpeta_temporal.h"
+#include "platform/tests/disco_lleno.h"
+#include "platform/tests/disco_solo_lectura.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
 #include "timetable/shell/configuracion.h"
@@ -57,6 +60,37 @@ TEST_F(CambioIdioma, OKEscribeEnOtrosYCortaAVeinte) {
   EXPECT_EQ(idioma->LeerCadena("Otros", "SAula", ""), "Sala de usos m\xFAltipl");
   EXPECT_EQ(idioma->LeerCadena("Otros", "SViernes", ""), "Friday");
   EXPECT_EQ(idioma->LeerCadena("Otros", "SHorario", ""), "Horario");
+}
+
+// OK on a full or a read-only disk: the language file keeps its texts, the user hears which
+// file and why, and the words still apply to this run.
+TEST_F(CambioIdioma, OKEnDiscoLlenoOSoloLecturaDiceQueArchivoYPorQue) {
+  idioma->EscribirCadena("Otros", "SAula", "Aula");
+  const std::string antes = plataforma::pruebas::LeerArchivo(carpeta / "castellano.IDI");
+  for (const bool soloLectura : {false, true}) {
+    SCOPED_TRACE(soloLectura ? "solo lectura" : "lleno");
+    plataforma::DialogosGuion guion;
+    guion.ResponderMensaje(plataforma::RespuestaOK);
+    TFormCambioIdioma f;
+    f.EdAula->setText(QStringLiteral("Sala"));
+    if (soloLectura) {
+      plataforma::pruebas::DiscoSoloLectura disco(carpeta.Ruta());
+      if (!disco.Hecho()) GTEST_SKIP() << "no right to mount a read-only disk here";
+      f.BOK->click();
+    } else {
+      plataforma::pruebas::DiscoLleno lleno(10);
+      f.BOK->click();
+    }
+    EXPECT_EQ(f.result(), 1);
+    EXPECT_STREQ(TextoAula, "Sala");
+    EXPECT_EQ(plataforma::pruebas::LeerArchivo(carpeta / "castellano.IDI"), antes);
+    ASSERT_EQ(guion.Preguntas().size(), 1u);
+    EXPECT_EQ(guion.Preguntas()[0].texto,
+              "No se ha podido escribir el archivo " + (carpeta / "castellano.IDI").string() + ": " +
+                  (soloLectura ? "el disco es de solo lectura" : "el archivo no cabe en el disco") +
+                  ". Se conserva el archivo anterior.");
+    EXPECT_TRUE(guion.Inesperadas().empty());
+  }
 }
 
 TEST_F(CambioIdioma, CerrarSinOKNoEscribeNadaPeroGuardaLasHoras) {
