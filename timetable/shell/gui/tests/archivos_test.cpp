@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include <QMenu>
+#include <QMenuBar>
 
 #include "platform/tests/disco_lleno.h"
 #include "timetable/dataentry/paragen.h"
@@ -428,5 +429,30 @@ TEST_F(Archivos, LaHistoriaSoloOfreceArchivosQueExisten) {
   EXPECT_EQ(ArchivoDatos, escuela);
   EXPECT_STREQ(FichasProfesores[1].NOMBRE, "Ana Mar");
   EXPECT_NE(MarcoDatos, nullptr);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+// "Editar" works on the data frame: while a timetable is current it stays in the menu bar,
+// disabled, so that no menu after it moves; back in the data frame it is usable again.
+TEST_F(Archivos, ElMenuEditarNoDejaLaBarraConUnHorarioDelante) {
+  Abrir(Escuela());
+  auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
+  ASSERT_NE(marco, nullptr);
+  auto* editar = ventana->findChild<QMenu*>(QStringLiteral("MEditar"))->menuAction();
+  auto* datos = ventana->findChild<QMenu*>(QStringLiteral("MDatos"))->menuAction();
+  auto* barra = ventana->MenuDatos;
+  ASSERT_TRUE(barra->isVisible());
+  M()->PageControlEnter();
+  QApplication::processEvents();
+  const QRect antes = barra->actionGeometry(datos);
+  EXPECT_TRUE(editar->isVisible());
+  EXPECT_TRUE(editar->isEnabled());
+  marco->FormActivate();
+  QApplication::processEvents();
+  EXPECT_TRUE(editar->isVisible());
+  EXPECT_FALSE(editar->isEnabled());
+  EXPECT_EQ(barra->actionGeometry(datos), antes);
+  M()->PageControlEnter();
+  EXPECT_TRUE(editar->isEnabled());
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
