@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -505,3 +506,53 @@ TEST_F(Listados, ElTituloLlegaEnteroALasHojasExportadas) {
   }
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
+#include <QScreen>
+#include <QGuiApplication>
+namespace {
+void Foto(const char* nombre) {
+  for (int i = 0; i < 20; ++i) { QApplication::processEvents(); QThread::msleep(25); }
+  QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLatin1(nombre));
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible())
+      std::fprintf(stderr, "%s: %s frame %d,%d %dx%d\n", nombre, w->objectName().toLatin1().constData(), w->frameGeometry().x(),
+                   w->frameGeometry().y(), w->frameGeometry().width(), w->frameGeometry().height());
+}
+TEST_F(VentanasGrupos, ZZCaptura) {
+  if (!std::getenv("HD_CAPTURA")) GTEST_SKIP();
+  DialogosGuion guion;
+  LlenarIntercambio();
+  barra_->show();
+  Foto("/tmp/hD-g0.png");
+  guion.ResponderTexto("Curso");
+  guion.ResponderMensaje(RespuestaOK);
+  AlAbrirse([](QDialog* d) {
+    Foto("/tmp/hD-g1.png");
+    auto* datos = qobject_cast<TDatosForm*>(d);
+    ASSERT_NE(datos, nullptr);
+    datos->BImportar->click();
+  });
+  barra_->BSiguiente->click();
+  Foto("/tmp/hD-g2.png");
+  std::fprintf(stderr, "Paso %d\n", barra_->Paso);
+  AlAbrirse([](QDialog* d) {
+    Foto("/tmp/hD-g1b.png");
+    auto* datos = qobject_cast<TDatosForm*>(d);
+    ASSERT_NE(datos, nullptr);
+    AlAbrirse([](QDialog* s) { Foto("/tmp/hD-g1c.png"); s->accept(); });
+    datos->BSelec->click();
+  });
+  barra_->MIDatos->trigger();
+  Foto("/tmp/hD-g2b.png");
+  std::fprintf(stderr, "Paso %d\n", barra_->Paso);
+  barra_->BSiguiente->click();
+  Foto("/tmp/hD-g3.png");
+  barra_->BSiguiente->click();
+  Foto("/tmp/hD-g4.png");
+  AlAbrirse([](QDialog* d) { Foto("/tmp/hD-g7.png"); d->reject(); });
+  barra_->MIExportar->trigger();
+  barra_->Profesores1->trigger();
+  Foto("/tmp/hD-g21.png");
+  std::filesystem::remove_all("/tmp/hD-gunidad");
+  std::filesystem::copy(unidad_.Ruta(), "/tmp/hD-gunidad", std::filesystem::copy_options::recursive);
+}
+}  // namespace
