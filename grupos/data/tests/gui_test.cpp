@@ -145,6 +145,32 @@ TEST_F(VentanasGrupos, RecorridoDePasos) {
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
+// The folder list and the export open whole on the screen and leave the step bar, which
+// stays on top of them, uncovered.
+TEST_F(VentanasGrupos, LaListaDeCarpetasYLaExportacionNoTapanLaBarra) {
+  CarpetaEnBarra("Curso");
+  barra_->show();
+  barra_->Profesores1->trigger();  // a side step: the bar collapsed at the top
+  QApplication::processEvents();
+  const QRect pantalla = barra_->screen()->availableGeometry();
+  int vistos = 0;
+  auto mirar = [&](QDialog* d) {
+    ++vistos;
+    SCOPED_TRACE(d->objectName().toStdString());
+    QApplication::processEvents();
+    EXPECT_FALSE(d->frameGeometry().intersects(barra_->frameGeometry()))
+        << d->frameGeometry().y() << " / " << barra_->frameGeometry().bottom();
+    EXPECT_TRUE(pantalla.contains(d->frameGeometry())) << d->frameGeometry().bottom();
+    d->reject();
+  };
+  AlAbrirse(mirar);
+  TDatosForm datos(barra_);
+  datos.BSelecClick();
+  AlAbrirse(mirar);
+  TExportarForm(barra_).exec();
+  EXPECT_EQ(vistos, 2);
+}
+
 TEST_F(VentanasGrupos, CancelarLosDatosSinCarpetaVuelveAlPrincipio) {
   DialogosGuion guion;
   barra_->show();
@@ -506,53 +532,3 @@ TEST_F(Listados, ElTituloLlegaEnteroALasHojasExportadas) {
   }
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
-#include <QScreen>
-#include <QGuiApplication>
-namespace {
-void Foto(const char* nombre) {
-  for (int i = 0; i < 20; ++i) { QApplication::processEvents(); QThread::msleep(25); }
-  QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLatin1(nombre));
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible())
-      std::fprintf(stderr, "%s: %s frame %d,%d %dx%d\n", nombre, w->objectName().toLatin1().constData(), w->frameGeometry().x(),
-                   w->frameGeometry().y(), w->frameGeometry().width(), w->frameGeometry().height());
-}
-TEST_F(VentanasGrupos, ZZCaptura) {
-  if (!std::getenv("HD_CAPTURA")) GTEST_SKIP();
-  DialogosGuion guion;
-  LlenarIntercambio();
-  barra_->show();
-  Foto("/tmp/hD-g0.png");
-  guion.ResponderTexto("Curso");
-  guion.ResponderMensaje(RespuestaOK);
-  AlAbrirse([](QDialog* d) {
-    Foto("/tmp/hD-g1.png");
-    auto* datos = qobject_cast<TDatosForm*>(d);
-    ASSERT_NE(datos, nullptr);
-    datos->BImportar->click();
-  });
-  barra_->BSiguiente->click();
-  Foto("/tmp/hD-g2.png");
-  std::fprintf(stderr, "Paso %d\n", barra_->Paso);
-  AlAbrirse([](QDialog* d) {
-    Foto("/tmp/hD-g1b.png");
-    auto* datos = qobject_cast<TDatosForm*>(d);
-    ASSERT_NE(datos, nullptr);
-    AlAbrirse([](QDialog* s) { Foto("/tmp/hD-g1c.png"); s->accept(); });
-    datos->BSelec->click();
-  });
-  barra_->MIDatos->trigger();
-  Foto("/tmp/hD-g2b.png");
-  std::fprintf(stderr, "Paso %d\n", barra_->Paso);
-  barra_->BSiguiente->click();
-  Foto("/tmp/hD-g3.png");
-  barra_->BSiguiente->click();
-  Foto("/tmp/hD-g4.png");
-  AlAbrirse([](QDialog* d) { Foto("/tmp/hD-g7.png"); d->reject(); });
-  barra_->MIExportar->trigger();
-  barra_->Profesores1->trigger();
-  Foto("/tmp/hD-g21.png");
-  std::filesystem::remove_all("/tmp/hD-gunidad");
-  std::filesystem::copy(unidad_.Ruta(), "/tmp/hD-gunidad", std::filesystem::copy_options::recursive);
-}
-}  // namespace
