@@ -442,11 +442,10 @@ TEST_F(Archivos, ElMenuEditarNoDejaLaBarraConUnHorarioDelante) {
   auto* datos = ventana->findChild<QMenu*>(QStringLiteral("MDatos"))->menuAction();
   auto* barra = ventana->MenuDatos;
   ASSERT_TRUE(barra->isVisible());
-  M()->PageControlEnter();
   QApplication::processEvents();
-  const QRect antes = barra->actionGeometry(datos);
   EXPECT_TRUE(editar->isVisible());
-  EXPECT_TRUE(editar->isEnabled());
+  EXPECT_TRUE(editar->isEnabled()) << "the file opens in the data frame";
+  const QRect antes = barra->actionGeometry(datos);
   marco->FormActivate();
   QApplication::processEvents();
   EXPECT_TRUE(editar->isVisible());
