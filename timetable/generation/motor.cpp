@@ -315,15 +315,21 @@ std::string TMotorGeneracion::TextoFin(int sinColocar, bool potenciaMayor, bool 
   std::string texto = " \n* * *   F I N   * * * ";
   if (sinColocar <= 0) return texto;
   texto += "\n" + std::to_string(sinColocar) + " ";
+  // One session is told in the singular.
+  const bool una = sinColocar == 1;
   if (potenciaMayor && ponerNoColocadas)
-    texto += Texto("SFinSinColocar",
-                   "sesiones sin colocar:\nuna potencia mayor o\n\"Poner no colocadas\"\npueden colocarlas.");
+    texto += una ? Texto("SFinSinColocarUna",
+                         "sesión sin colocar:\nuna potencia mayor o\n\"Poner no colocadas\"\npueden colocarla.")
+                 : Texto("SFinSinColocar",
+                         "sesiones sin colocar:\nuna potencia mayor o\n\"Poner no colocadas\"\npueden colocarlas.");
   else if (potenciaMayor)
-    texto += Texto("SFinSinColocarPotencia", "sesiones sin colocar:\nuna potencia mayor\npuede colocarlas.");
+    texto += una ? Texto("SFinSinColocarPotenciaUna", "sesión sin colocar:\nuna potencia mayor\npuede colocarla.")
+                 : Texto("SFinSinColocarPotencia", "sesiones sin colocar:\nuna potencia mayor\npuede colocarlas.");
   else if (ponerNoColocadas)
-    texto += Texto("SFinSinColocarNoColocadas", "sesiones sin colocar:\n\"Poner no colocadas\"\npuede colocarlas.");
+    texto += una ? Texto("SFinSinColocarNoColocadasUna", "sesión sin colocar:\n\"Poner no colocadas\"\npuede colocarla.")
+                 : Texto("SFinSinColocarNoColocadas", "sesiones sin colocar:\n\"Poner no colocadas\"\npuede colocarlas.");
   else
-    texto += Texto("SFinSinColocarSolo", "sesiones sin colocar.");
+    texto += una ? Texto("SFinSinColocarSoloUna", "sesión sin colocar.") : Texto("SFinSinColocarSolo", "sesiones sin colocar.");
   return texto;
 }
 

@@ -559,8 +559,10 @@ void SalvarConfiguracion(int modo, std::string_view carpetaInicio) {
 
 void ActualizarHistoria() {
   const plataforma::PartesRuta partes = plataforma::DividirRuta(ArchivoDatos);
+  // Only a file that is there is listed: a data set named but never written (new data, an
+  // import or a merge, whose autosave copies update the list) stays out of it.
   if (!ArchivoDatos.empty() && plataforma::IgualesSinCaso(partes.extension, ".DAT") &&
-      !plataforma::IgualesSinCaso(Historia[4], ArchivoDatos)) {
+      !plataforma::IgualesSinCaso(Historia[4], ArchivoDatos) && plataforma::ExisteArchivo(ArchivoDatos)) {
     for (int k = 0; k < 4; ++k)
       if (plataforma::IgualesSinCaso(Historia[k], ArchivoDatos)) Historia[k][0] = 0;
     for (int k = 1; k < 5; ++k)

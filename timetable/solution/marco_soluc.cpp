@@ -390,7 +390,12 @@ void Habilitar(const char* nombre) {
 }  // namespace
 
 void TMarcoSoluc::FormActivate() {
-  if (ReorganizacionAutomatica && SesionesActualizadas == 0) Regenerar();
+  if (ReorganizacionAutomatica && SesionesActualizadas == 0) {
+    // The rebuild is the program's own: a file just opened is not made modified by it.
+    const std::function<void()> reorganizar = [] { Regenerar(); };
+    if (ServiciosMarco.SinContarComoCambio) ServiciosMarco.SinContarComoCambio(reorganizar);
+    else reorganizar();
+  }
   if (ServiciosMarco.Activado) ServiciosMarco.Activado(this);
   Mostrar("PanelSBGuardar", true);
   // The other frame's panel goes first: the two never share the bar, not even for a moment.
@@ -398,7 +403,7 @@ void TMarcoSoluc::FormActivate() {
   Mostrar("PanelSBSoluc", true);
   Mostrar("MenuInicio", false);
   Mostrar("MenuDatos", true);
-  if (auto* editar = DelPrincipal<QMenu>("MEditar")) editar->menuAction()->setVisible(false);
+  // "Editar" stays in the menu bar, disabled with the data frame's panel (the main window's).
   for (const char* item : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas",
                            "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
     Habilitar(item);

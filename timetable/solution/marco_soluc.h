@@ -41,6 +41,9 @@ struct TServiciosMarco {
   std::function<void(QAction*)> AsistenteGenerar;   // the main window's MAsistenteGenerarClick
   std::function<QWidget*()> InfoSesion;             // the information panel, or null
   std::function<void()> SalirDatos;                 // the data frame stops being current
+  // Runs a change the program makes by itself (the sessions rebuilt from the data as a frame
+  // becomes current): a data set without unsaved work stays without it.
+  std::function<void(const std::function<void()>& cambio)> SinContarComoCambio;
   // Calls into the other parts of the workspace; null while they are not built.
   std::function<void(int sesion)> DescribirSesion;
   std::function<void(TMarcoSoluc*, int sesion, int texto)> ActualizarPanelInfo;

@@ -316,6 +316,9 @@ int Explicar(const std::vector<TIntercambio>& lista, const std::function<void(co
   int desplazar[kMaxBloqueantes];
   for (const TIntercambio& e : lista) {
     if (antes) antes(e);
+    // Where the chain comes from, as a drag tells it, with the member the placing names: the
+    // viewer colours the origin and shows it emptied.
+    AnadirCambio(ElegirMiembroCadena(e.cadena), -1, e.casilla);
     SesionPegar = e.cadena;
     if (!explicacion.Explicar(e.destino, desplazar)) break;
   }

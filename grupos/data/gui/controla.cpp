@@ -89,6 +89,13 @@ void ColocarBajoBarra(QWidget* ventana, bool altoPantalla, bool anchoPantalla) {
   ventana->resize(ancho, altoPantalla ? altoMarco - marco.top() - marco.bottom() : ventana->height());
 }
 
+void ColocarFueraDeLaBarra(QWidget* ventana, const QPoint& esquina) {
+  const QRect sitio = plataforma::DentroDelArea(plataforma::AreaLibre(ventana), esquina, ventana->size(),
+                                                plataforma::MarcoDeVentana(ventana));
+  if (sitio.size() != ventana->size()) ventana->resize(sitio.size());
+  plataforma::MoverMarcoA(ventana, sitio.topLeft());
+}
+
 void TextoEntero(QPlainTextEdit* cuadro, bool encoger) {
   cuadro->setLineWrapMode(QPlainTextEdit::NoWrap);
   cuadro->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -126,6 +126,10 @@ extern TListadosbForm* ListadosbForm;
 // screen.
 void ColocarBajoBarra(QWidget* ventana, bool altoPantalla, bool anchoPantalla = false);
 
+// Places a dialog about to show with its frame's top-left corner at esquina, or as near as
+// it can be while the whole frame stays on the screen and clear of the step bar.
+void ColocarFueraDeLaBarra(QWidget* ventana, const QPoint& esquina);
+
 // A read-only text box of fixed lines shown whole, without wrapping or scroll bars: its
 // minimum size holds every line, or with encoger its font shrinks until they fit its size.
 void TextoEntero(QPlainTextEdit* cuadro, bool encoger);

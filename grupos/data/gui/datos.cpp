@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "grupos/data/carpetas.h"
@@ -102,6 +103,12 @@ void TDatosForm::BImportarClick() {
   }
   setWindowTitle(DeCp1252("Datos [" + ControlaForm->RutaDatos + "] " + ControlaForm->CursoActual));
   AvisoAtencion("Proceso terminado");
+}
+
+// Over the data dialog, where the step bar covers nothing of it.
+void TSelecDatosForm::showEvent(QShowEvent* evento) {
+  if (!evento->spontaneous()) ColocarFueraDeLaBarra(this, QPoint(50, 100));
+  QDialog::showEvent(evento);
 }
 
 TSelecDatosForm::TSelecDatosForm(QWidget* dueno) : QDialog(dueno) {

@@ -43,4 +43,7 @@ class TSelecDatosForm : public QDialog {
   QPlainTextEdit* Memo1;
 
   void BOKClick() { accept(); }
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
 };

@@ -1,6 +1,7 @@
 #include "grupos/data/gui/exportar_form.h"
 
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "grupos/data/estado.h"
@@ -43,6 +44,12 @@ TExportarForm::TExportarForm(QWidget* dueno) : QDialog(dueno) {
     accept();
   });
   connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Where the data dialog opens, clear of the step bar.
+void TExportarForm::showEvent(QShowEvent* evento) {
+  if (!evento->spontaneous()) ColocarFueraDeLaBarra(this, QPoint(50, 100));
+  QDialog::showEvent(evento);
 }
 
 void TExportarForm::BOKClick() {

@@ -16,4 +16,7 @@ class TExportarForm : public QDialog {
   QPushButton* BCancelar;
 
   void BOKClick();
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
 };

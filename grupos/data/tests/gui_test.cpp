@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "grupos/data/gui/listados_form.h"
 #include "grupos/data/tests/entorno_grupos.h"
 #include "platform/dialogos.h"
+#include "platform/gui/colocacion_ventana.h"
 #include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/informe/tests/lectores.h"
 #include "platform/informe/vista_previa.h"
@@ -35,6 +37,13 @@ class VentanasGrupos : public EntornoGrupos {
     EntornoGrupos::SetUp();
     barra_ = new TControlaForm();
     barra_->CarpetaPrograma = estado_.CarpetaPrograma;
+  }
+  // The bar shown as its user finds it: mapped and placed by the window manager, which
+  // would otherwise answer its first size after the bar has changed it.
+  void MostrarBarra() {
+    barra_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(barra_));
+    QTest::qWait(50);
   }
   void TearDown() override {
     delete barra_;
@@ -71,7 +80,7 @@ std::vector<std::vector<std::string>> Textos(const std::vector<plataforma::infor
 TEST_F(VentanasGrupos, RecorridoDePasos) {
   DialogosGuion guion;
   LlenarIntercambio();
-  barra_->show();
+  MostrarBarra();
   EXPECT_EQ(barra_->Paso, 0);
 
   // "Anterior" on the start screen: step 5 refused without a data folder, so step 1; the data
@@ -144,9 +153,64 @@ TEST_F(VentanasGrupos, RecorridoDePasos) {
   EXPECT_TRUE(guion.Inesperadas().empty());
 }
 
+// The folder list and the export open whole on the screen and leave the step bar, which
+// stays on top of them, uncovered.
+TEST_F(VentanasGrupos, LaListaDeCarpetasYLaExportacionNoTapanLaBarra) {
+  CarpetaEnBarra("Curso");
+  MostrarBarra();
+  barra_->Profesores1->trigger();  // a side step: the bar collapsed at the top
+  ASSERT_TRUE(QTest::qWaitFor([this] { return barra_->geometry().top() < 50 && barra_->height() < 100; }));
+  const QRect pantalla = barra_->screen()->availableGeometry();
+  int vistos = 0;
+  auto mirar = [&](QDialog* d) {
+    ++vistos;
+    SCOPED_TRACE(d->objectName().toStdString());
+    const QRect barra = barra_->geometry().marginsAdded(plataforma::MarcoDeVentana(barra_));
+    // Once the window manager has framed and placed it.
+    auto bien = [&] { return !d->frameGeometry().intersects(barra) && pantalla.contains(d->frameGeometry()); };
+    EXPECT_TRUE(QTest::qWaitFor(bien, 3000)) << d->frameGeometry().y() << " / " << barra.bottom() << ", "
+                                             << d->frameGeometry().bottom();
+    d->reject();
+  };
+  AlAbrirse(mirar);
+  TDatosForm datos(barra_);
+  datos.BSelecClick();
+  AlAbrirse(mirar);
+  TExportarForm(barra_).exec();
+  EXPECT_EQ(vistos, 2);
+}
+
+// From the start screen, Siguiente and a folder chosen in the data dialog's list lead to the
+// course window (step 2), with no course chosen until it closes.
+TEST_F(VentanasGrupos, SeleccionarDatosLlevaAElegirCurso) {
+  DialogosGuion guion;
+  NuevaCarpeta("Curso");
+  MostrarBarra();
+  AlAbrirse([](QDialog* d) {
+    auto* datos = qobject_cast<TDatosForm*>(d);
+    ASSERT_NE(datos, nullptr);
+    AlAbrirse([](QDialog* lista) {
+      auto* s = qobject_cast<TSelecDatosForm*>(lista);
+      ASSERT_NE(s, nullptr);
+      ASSERT_EQ(s->ListBox1->count(), 1);
+      s->ListBox1->setCurrentRow(0);
+      QTest::mouseClick(s->BOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(datos->BSelec, Qt::LeftButton);
+  });
+  QTest::mouseClick(barra_->BSiguiente, Qt::LeftButton);
+  EXPECT_EQ(barra_->Paso, 2);
+  ASSERT_NE(CursosForm, nullptr);
+  EXPECT_TRUE(CursosForm->isVisible());
+  EXPECT_EQ(AlumForm, nullptr);
+  EXPECT_EQ(barra_->TNCActual, "");
+  EXPECT_EQ(barra_->CarpetaActual, estado_.CarpetaPrograma + "Curso\\");
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
 TEST_F(VentanasGrupos, CancelarLosDatosSinCarpetaVuelveAlPrincipio) {
   DialogosGuion guion;
-  barra_->show();
+  MostrarBarra();
   guion.ResponderMensaje(RespuestaOK);  // "Antes de continuar debe importar o seleccionar ..."
   int abiertos = 0;
   AlAbrirse([&abiertos](QDialog* d) {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -280,6 +281,15 @@ void TFormGenerar::CrearComponentes() {
   BConfGenAv->setAutoDefault(false);
   wwDBEditConfGen = Nombrado(new plataforma::EditorCampo(this), "wwDBEditConfGen");
   wwDBEditConfGen->setReadOnly(true);
+  // A preset's description shows whole: the field grows to it (the window with it, up to a
+  // limit) and is read from its beginning.
+  connect(wwDBEditConfGen, &QLineEdit::textChanged, wwDBEditConfGen, [this] {
+    const QMargins m = wwDBEditConfGen->textMargins();
+    const int ancho = wwDBEditConfGen->fontMetrics().horizontalAdvance(wwDBEditConfGen->text()) + m.left() +
+                      m.right() + 16;
+    if (ancho > wwDBEditConfGen->minimumWidth()) wwDBEditConfGen->setMinimumWidth(std::min(ancho, 600));
+    if (!wwDBEditConfGen->hasFocus()) wwDBEditConfGen->setCursorPosition(0);
+  });
   wwDBNavigatorConfGen = Nombrado(new plataforma::NavegadorDatos(this), "wwDBNavigatorConfGen");
   DGCuadritos = Nombrado(new TCuadritos(this), "DGCuadritos");
 
@@ -290,8 +300,15 @@ void TFormGenerar::CrearComponentes() {
     cifras->addWidget(titulo, fila, 0);
     cifras->addWidget(dato, fila++, 1);
   }
-  auto* niveles = new QHBoxLayout;
-  for (QLabel* l : {labPot, labPond, labAlter, labContig, labPrefer, labProhib}) niveles->addWidget(l);
+  // The search levels under headings of their criteria, so that the figures say what they are.
+  auto* niveles = new QGridLayout;
+  const std::pair<const char*, const char*> titulosNiveles[] = {{"LNivelPot", "Potencia"}, {"LNivelPond", "Ponder."},
+                                                                {"LNivelAlter", "Altern."}, {"LNivelContig", "Contig."},
+                                                                {"LNivelPrefer", "Prefer."}, {"LNivelProhib", "Prohib."}};
+  for (int c = 0; QLabel* l : {labPot, labPond, labAlter, labContig, labPrefer, labProhib}) {
+    niveles->addWidget(Componente<QLabel>(this, titulosNiveles[c].first, titulosNiveles[c].second), 0, c);
+    niveles->addWidget(l, 1, c++);
+  }
   auto* relojes = new QGridLayout;
   relojes->addWidget(LTiempoTotal, 0, 0);
   relojes->addWidget(OvcClockTotal, 1, 0);
@@ -702,7 +719,27 @@ bool TFormGenerar::Pausa(int segundos) {
   esperaPausa_ = &espera;
   QTimer::singleShot(segundos * 1000, &espera, &QEventLoop::quit);
   MostrarPendiente();
+  // The buttons wait as between runs, but the run goes on by itself: the text says when,
+  // counting down, under the failure it reports.
+  const QString fallo = labTextoGen->text();
+  char formato[kLongitudMensaje];
+  TextoIdioma("SSigueEn", "Sigue sola en %d s", formato);
+  int quedan = segundos;
+  auto contar = [&] {
+    char linea[kLongitudMensaje];
+    std::snprintf(linea, sizeof linea, formato, quedan);
+    labTextoGen->setText(fallo + QStringLiteral("\n") + DeCp1252(linea));
+  };
+  contar();
+  QTimer cuenta;
+  QObject::connect(&cuenta, &QTimer::timeout, &espera, [&] {
+    if (quedan > 1) --quedan;
+    contar();
+  });
+  cuenta.start(1000);
   espera.exec();
+  cuenta.stop();
+  labTextoGen->setText(fallo);
   esperaPausa_ = nullptr;
   enPausa_ = false;
   return !ParadaUsuario && !salirPendiente_ && !cerrado_;

@@ -101,7 +101,7 @@ TEST_F(Motor, TrasUnFalloEsperaLaPausaYSigue) {
   EXPECT_TRUE(AlgunTexto("NO PUEDO COLOCAR"));
   const std::string fin = textos_.back();
   EXPECT_NE(fin.find("F I N"), std::string::npos) << fin;
-  EXPECT_NE(fin.find("1 sesiones sin colocar"), std::string::npos) << fin;
+  EXPECT_NE(fin.find("1 sesión sin colocar"), std::string::npos) << fin;
   EXPECT_NE(fin.find("Poner no colocadas"), std::string::npos) << fin;
   EXPECT_EQ(sonidos_, (std::vector<std::string>{"nopuedo.wav", "eureka.wav", "eureka.wav"}));
 }
@@ -145,10 +145,11 @@ TEST_P(FinSegunLoQueQueda, ElTextoFinalDiceLoQueAunPuedeColocarlas) {
   EXPECT_EQ(textos_.back(), std::string(" \n* * *   F I N   * * * \n1 ") + caso.ayuda) << caso.modo;
 }
 
-constexpr const char* kAmbas = "sesiones sin colocar:\nuna potencia mayor o\n\"Poner no colocadas\"\npueden colocarlas.";
-constexpr const char* kPotencia = "sesiones sin colocar:\nuna potencia mayor\npuede colocarlas.";
-constexpr const char* kNoColocadas = "sesiones sin colocar:\n\"Poner no colocadas\"\npuede colocarlas.";
-constexpr const char* kNada = "sesiones sin colocar.";
+// One session left: the texts in the singular.
+constexpr const char* kAmbas = "sesión sin colocar:\nuna potencia mayor o\n\"Poner no colocadas\"\npueden colocarla.";
+constexpr const char* kPotencia = "sesión sin colocar:\nuna potencia mayor\npuede colocarla.";
+constexpr const char* kNoColocadas = "sesión sin colocar:\n\"Poner no colocadas\"\npuede colocarla.";
+constexpr const char* kNada = "sesión sin colocar.";
 
 INSTANTIATE_TEST_SUITE_P(Casos, FinSegunLoQueQueda,
                          ::testing::Values(CasoFin{"PonerTodas", 2, false, kAmbas},

@@ -114,13 +114,17 @@ TFormSelecImprimir::TFormSelecImprimir(QWidget* owner, int vista)
   margenes->addRow(Componente<QLabel>(GBMargenes, "LInferior", "Inferior:"), EditMargenInf);
   margenes->addRow(Componente<QLabel>(GBMargenes, "LDerecho", "Derecho:"), EditMargenDer);
   margenes->addRow(Componente<QLabel>(GBMargenes, "LIzquierdo", "Izquierdo:"), EditMargenIzq);
-  auto* papel = new QFormLayout(GBPapel);
-  papel->addRow(Componente<QLabel>(GBPapel, "LTamPapel", "Tamaño del papel:"), CBTamPapel);
-  papel->addRow(Componente<QLabel>(GBPapel, "LAncho", "Ancho:"), EditAncho);
-  papel->addRow(Componente<QLabel>(GBPapel, "LAlto", "Alto:"), EditAlto);
-  papel->addRow(Componente<QLabel>(GBPapel, "LColumnas", "Columnas:"), EditColumnas);
-  papel->addRow(RGOrienta);
-  papel->addRow(GBMargenes);
+  // The paper's measures and orientation, with the margins beside them: the dialog stays
+  // within a screen 800 pixels high.
+  auto* medidas = new QFormLayout;
+  medidas->addRow(Componente<QLabel>(GBPapel, "LTamPapel", "Tamaño del papel:"), CBTamPapel);
+  medidas->addRow(Componente<QLabel>(GBPapel, "LAncho", "Ancho:"), EditAncho);
+  medidas->addRow(Componente<QLabel>(GBPapel, "LAlto", "Alto:"), EditAlto);
+  medidas->addRow(Componente<QLabel>(GBPapel, "LColumnas", "Columnas:"), EditColumnas);
+  auto* papel = new QGridLayout(GBPapel);
+  papel->addLayout(medidas, 0, 0);
+  papel->addWidget(GBMargenes, 0, 1);
+  papel->addWidget(RGOrienta, 1, 0, 1, 2);
 
   auto* opciones = new QVBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{CBLineas, CBBorrador, CBColor, CBListaProf, CBComentarios,

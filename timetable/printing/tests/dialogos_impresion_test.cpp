@@ -215,3 +215,18 @@ TEST_F(DialogosImpresion, ElHorarioActualSeExportaAPdfDesdeLaVistaPrevia) {
 }
 
 }  // namespace
+namespace {
+
+// Every view's selection dialog, with its title bar, fits a screen of 1280 × 800.
+TEST_F(DialogosImpresion, LaSeleccionCabeEnUnaPantallaDe1280x800) {
+  for (int vista : {kVistaProfesor, kVistaGrupo, kVistaAula, kVistaProfesores, kVistaGrupos, kVistaAulas}) {
+    SCOPED_TRACE(vista);
+    TFormSelecImprimir s(nullptr, vista);
+    s.show();
+    const QSize tam = s.size().expandedTo(s.minimumSizeHint());
+    EXPECT_LE(tam.height() + 40, 800) << tam.height();
+    EXPECT_LE(tam.width(), 1280) << tam.width();
+  }
+}
+
+}  // namespace

@@ -170,14 +170,24 @@ void TMainForm::FileOpen() {
 void TMainForm::MHistClick(QObject* Sender) {
   auto* item = qobject_cast<QAction*>(Sender);
   if (!item) return;
-  if (HayCambiosSinGuardar() && PreguntarSalvarModificados(false) == plataforma::RespuestaCancelar) return;
-  ReconstruirTablas();
-  const TCopiaDatos anteriores = CopiarDatos();
   std::string ruta = ACp1252(item->data().toString());
   if (!ruta.empty() && ruta[0] == '&') ruta.erase(0, 1);
   // The list keeps its paths in small letters: the file is the one they lead to, named as on
   // disk, as the open dialog gives it. A path in capitals could name another file here.
   ruta = plataforma::RutaPrograma(plataforma::RutaLocal(ruta));
+  // A file gone since the list was shown: said at once, before any question, and the data
+  // that are open stay as they are.
+  if (!plataforma::ExisteArchivo(ruta)) {
+    char formato[kLongitudMensaje];
+    TextoIdioma("SArchivoNoExiste", "El archivo %s no existe.", formato);
+    std::snprintf(TextoMensaje, sizeof TextoMensaje, formato, plataforma::RutaMostrada(ruta).c_str());
+    plataforma::MostrarMensaje(TextoMensaje, TituloAtencion, plataforma::Icono::Error);
+    ActualizarMenusHistoria();
+    return;
+  }
+  if (HayCambiosSinGuardar() && PreguntarSalvarModificados(false) == plataforma::RespuestaCancelar) return;
+  ReconstruirTablas();
+  const TCopiaDatos anteriores = CopiarDatos();
   if (!plataforma::IgualesSinCaso(plataforma::DividirRuta(ruta).extension, ".DAT")) {
     MensajeExtension();
     VolverADatosAnteriores(anteriores);

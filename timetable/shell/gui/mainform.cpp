@@ -68,6 +68,21 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 QString T(const char* texto) { return DeCp1252(texto); }
+
+// Calls avisar whenever the watched widget is shown or hidden.
+class AlMostrarOcultar : public QObject {
+ public:
+  AlMostrarOcultar(QWidget* vigilado, std::function<void()> avisar) : QObject(vigilado), avisar_(std::move(avisar)) {
+    vigilado->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) avisar_();
+    return false;
+  }
+
+ private:
+  std::function<void()> avisar_;
+};
 QString Nombre(const char* nombre) { return QString::fromLatin1(nombre); }
 
 }  // namespace
@@ -366,6 +381,9 @@ void TMainForm::CrearMenus() {
   al(item(m, "MNuevosDatos", "&Nuevos datos", "Habilita espacio para un nuevo horario."), &TMainForm::FileNew);
   al(item(m, "MAbrirDatos", "&Abrir datos...", "Carga un archivo de datos existente."), &TMainForm::FileOpen);
   QMenu* historia = submenu(m, "MHistoria", "Historia");
+  // Each opening lists the files that are there at that moment.
+  for (QMenu* menu : {historia0, historia})
+    connect(menu, &QMenu::aboutToShow, this, &TMainForm::ActualizarMenusHistoria);
   m->addSeparator();
   al(item(m, "MSalvarDatos", "&Salvar datos", "Salva datos actuales."), &TMainForm::MSalvarDatosClick);
   al(item(m, "MSalvarDatosComo", "Salvar datos &como...", "Salva datos actuales en otro archivo."),
@@ -647,6 +665,12 @@ void TMainForm::CrearBarra() {
   PanelSBSoluc->hide();
   // The data frame shows its panel, a solution frame its own: they take turns in the bar.
   barra->Alternar({PanelSBDatos, PanelSBSoluc});
+  // The menu "Editar" acts on the data frame: it stays in the menu bar, so that the menus
+  // after it do not move, and is usable while the data frame's panel is.
+  if (auto* editar = findChild<QMenu*>(QStringLiteral("MEditar"))) {
+    editar->menuAction()->setEnabled(false);
+    new AlMostrarOcultar(PanelSBDatos, [this, editar] { editar->menuAction()->setEnabled(!PanelSBDatos->isHidden()); });
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -797,7 +821,8 @@ void TMainForm::ActualizarMenusHistoria() {
     for (QAction* a : menu) a->setVisible(false);
   int siguiente = 0;
   for (int k = 4; k >= 0; --k) {
-    if (!Historia[k][0]) continue;
+    // A file that is gone since it was listed is not offered.
+    if (!Historia[k][0] || !plataforma::ExisteArchivo(Historia[k])) continue;
     // The item shows the file's path as the user knows it and keeps the one stored.
     const QString ruta = DeCp1252(Historia[k]);
     QString titulo = DeCp1252(plataforma::RutaMostrada(Historia[k]));

@@ -17,6 +17,7 @@
 #include "timetable/model/preparacion/numerar.h"
 #include "timetable/model/preparacion/trabajo.h"
 #include "timetable/printing/gui/celda.h"
+#include "timetable/shell/datos.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/solution/edicion_gui.h"
@@ -149,6 +150,14 @@ void InstalarServiciosMarco(TMainForm* ventana) {
   s.Activado = [](TMarcoSoluc* marco) {
     const int i = marco->Tag();
     if (i >= 0 && i < kMarcosSoluc && ListaMarcoSoluc[i]) MarcoSoluc = ListaMarcoSoluc[i];
+  };
+  s.SinContarComoCambio = [](const std::function<void()>& cambio) {
+    const bool sinCambios = HayDatos && !CambiosSinGuardar(MarcoDatos != nullptr);
+    cambio();
+    if (sinCambios) {
+      AnotarDatosGuardados();
+      DatosModificados = SolucionModificada = 0;
+    }
   };
   s.Cerrado = [](TMarcoSoluc* marco) {
     const int i = marco->Tag();

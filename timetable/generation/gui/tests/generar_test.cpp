@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QElapsedTimer>
@@ -18,6 +20,7 @@
 #include <map>
 #include <set>
 
+#include "platform/gui/controles_datos.h"
 #include "platform/tests/dialogo_modal.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -202,7 +205,7 @@ TEST_P(FalloYRepaso, NoPuedoColocarReanudaYRepasaSegunLasNoColocadas) {
   });
   EXPECT_EQ(fallos, 1);
   EXPECT_NE(fin.find("F I N"), std::string::npos) << fin;
-  EXPECT_NE(fin.find("1 sesiones sin colocar"), std::string::npos) << fin;
+  EXPECT_NE(fin.find("1 sesión sin colocar"), std::string::npos) << fin;
   EXPECT_EQ(Colocadas(), Reales() - 1);
   bool repaso = false;
   for (const std::string& t : textos) repaso = repaso || t.find("R E P A S A N D O   1") != std::string::npos;
@@ -231,7 +234,8 @@ TEST_F(Generar, GenerarDuranteLaPausaReanudaSinEsperar) {
     auto* sondeo = new QTimer(f);
     QObject::connect(sondeo, &QTimer::timeout, f, [&, f, sondeo] {
       enPausa = TextoGen(f);
-      if (enPausa.find("NO PUEDO COLOCAR") == std::string::npos) return;
+      if (enPausa.find("NO PUEDO COLOCAR") == std::string::npos || enPausa.find("Sigue sola") == std::string::npos)
+        return;
       sondeo->stop();
       generarVisible = !f->BGenerar->isHidden();
       enLaPausa = f->OvcClockTotal->Lectura();
@@ -253,7 +257,10 @@ TEST_F(Generar, GenerarDuranteLaPausaReanudaSinEsperar) {
   EXPECT_GE(alAcabar, enLaPausa);
   EXPECT_EQ(despues, alAcabar);
   EXPECT_NE(enPausa.find("NO PUEDO COLOCAR"), std::string::npos) << enPausa;
+  // The idle buttons, and the text says the run goes on by itself.
+  EXPECT_NE(enPausa.find("\nSigue sola en 30 s"), std::string::npos) << enPausa;
   EXPECT_TRUE(generarVisible);
+  EXPECT_EQ(fin.find("Sigue sola"), std::string::npos) << fin;
   EXPECT_NE(fin.find("F I N"), std::string::npos) << fin;
   EXPECT_LT(ms, 20000);
 }
@@ -686,6 +693,41 @@ TEST_F(Generar, ConMediasHorasLaSesionMovidaNoRepiteSuAsignaturaNiParteSuHora) {
   EXPECT_GT(tinta(nuevoDia, hora, false), 0) << "the subject in the upper half of its new hour";
   EXPECT_EQ(tinta(nuevoDia, hora, true), 0) << "nothing in the lower half";
   for (bool abajo : {false, true}) EXPECT_EQ(tinta(dia, hora, abajo), 0) << "its old hour left empty";
+}
+
+// The figures of the run say what they are, and a preset's description is read whole, from
+// its beginning.
+TEST_F(Generar, LasCifrasLlevanTituloYLaDescripcionDelPresetSeLeeEntera) {
+  const std::string descripcion = "M\xEDnimo de huecos y prohibiciones (100,100,0,0,0)";
+  TwwTable& t = DataMod->TablaConfGen;
+  t.Open();
+  t.Append();
+  t.FieldByName("DESCRIP").SetAsString(descripcion);
+  t.Post();
+  t.Close();
+  UnaSesionColocada();
+  Ejecutar("PonerTodas", [&](TFormGenerar* f) {
+    f->CBGenAvanzada->setChecked(true);
+    f->show();
+    QApplication::processEvents();
+    QLineEdit* e = f->wwDBEditConfGen;
+    ASSERT_EQ(plataforma::ACp1252(e->text()), descripcion);
+    EXPECT_EQ(e->cursorPosition(), 0);
+    EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), e->contentsRect().width() - e->textMargins().left())
+        << e->width();
+    const std::pair<QLabel*, const char*> niveles[] = {{f->labPot, "Potencia"}, {f->labPond, "Ponder."},
+                                                        {f->labAlter, "Altern."}, {f->labContig, "Contig."},
+                                                        {f->labPrefer, "Prefer."}, {f->labProhib, "Prohib."}};
+    for (auto [cifra, titulo] : niveles) {
+      SCOPED_TRACE(titulo);
+      QLabel* encima = nullptr;
+      for (auto* l : f->findChildren<QLabel*>())
+        if (l->text() == plataforma::DeCp1252(titulo)) encima = l;
+      ASSERT_NE(encima, nullptr);
+      EXPECT_EQ(encima->x(), cifra->x());
+      EXPECT_LT(encima->y(), cifra->y());
+    }
+  });
 }
 
 TEST_F(Generar, LasLineasDeLaExplicacionSeCortanYSeLimitan) {

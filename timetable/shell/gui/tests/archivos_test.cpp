@@ -10,6 +10,9 @@
 
 #include <fstream>
 
+#include <QMenu>
+#include <QMenuBar>
+
 #include "platform/tests/disco_lleno.h"
 #include "timetable/dataentry/paragen.h"
 #include "timetable/shell/gui/tests/uso_datos.h"
@@ -371,5 +374,84 @@ TEST_F(Archivos, UnArchivoRechazadoAlLeerloNoEntraEnLaHistoria) {
   }
   Abrir(escuela);  // and one that is read joins them
   EXPECT_TRUE(plataforma::IgualesSinCaso(Historia[4], escuela));
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+// The recent files list only files that are there: a data set named but never written
+// (new data, then its autosave copy) stays out; a listed file deleted since is not offered,
+// and its item, chosen all the same, says so before any question and leaves the open data;
+// a file reopened from the list with nothing typed is not modified.
+TEST_F(Archivos, LaHistoriaSoloOfreceArchivosQueExisten) {
+  for (auto& h : Historia) h[0] = 0;
+  ActualizarHistoria();
+  const std::string escuela = Escuela();
+  const std::string otra = Escuela(6, 0, "OTRA.DAT");
+  Nuevos();
+  ASSERT_TRUE(SalvarDatos(Inicio("RESPALDO.DAT").c_str()));  // the autosave copy of anonimo
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(std::string(Historia[k]).find("anonimo"), std::string::npos) << k;
+  EXPECT_FALSE(ventana->Item("MHist1")->isVisible());
+
+  Abrir(otra);
+  Abrir(escuela);
+  ASSERT_TRUE(ventana->Item("MHist2")->isVisible());
+  QAction* item = ventana->Item("MHist2");
+  ASSERT_TRUE(plataforma::IgualesSinCaso(plataforma::ACp1252(item->data().toString()), otra));
+
+  // Reopened from the list, nothing typed: no question on leaving it, also once the solution
+  // frame rebuilt the sessions that the file, saved before any were made, lacks.
+  ReorganizacionAutomatica = 1;
+  const std::size_t antes = guion.Preguntas().size();
+  item->trigger();
+  ASSERT_EQ(ArchivoDatos, otra);
+  EXPECT_EQ(guion.Preguntas().size(), antes);
+  ASSERT_NE(qobject_cast<TMarcoSoluc*>(MarcoSoluc), nullptr);
+  qobject_cast<TMarcoSoluc*>(MarcoSoluc)->FormActivate();  // the user clicks into the timetable
+  EXPECT_EQ(ventana->HayCambiosSinGuardar(), 0);
+  ventana->Item("MHist2")->trigger();  // back to the school
+  ASSERT_EQ(ArchivoDatos, escuela);
+  EXPECT_EQ(guion.Preguntas().size(), antes);
+  TTemporizadorRespaldo respaldo;
+  respaldo.UltimoSegundo = respaldo.UltimoRespaldo = 0;  // the interval long run out
+  ventana->ComprobarRespaldo(&respaldo);
+  EXPECT_EQ(ventana->HayCambiosSinGuardar(), 0);
+
+  // The other file deleted: not offered, and chosen all the same, said once; nothing asked.
+  fs::remove(otra);
+  std::strcpy(FichasProfesores[1].NOMBRE, "Ana Mar");
+  DatosModificados = 1;
+  emit ventana->findChild<QMenu*>(QStringLiteral("MHistoria"))->aboutToShow();
+  ASSERT_FALSE(ventana->Item("MHist2")->isVisible());
+  ventana->Item("MHist2")->setData(DeCp1252(plataforma::MinusculasCp1252(otra)));
+  guion.ResponderMensaje(plataforma::RespuestaOK);
+  ventana->MHistClick(ventana->Item("MHist2"));
+  ASSERT_EQ(guion.Preguntas().size(), antes + 1);
+  EXPECT_EQ(Ultima().texto, "El archivo " + plataforma::RutaMostrada(Inicio("otra.dat")) + " no existe.");
+  EXPECT_EQ(ArchivoDatos, escuela);
+  EXPECT_STREQ(FichasProfesores[1].NOMBRE, "Ana Mar");
+  EXPECT_NE(MarcoDatos, nullptr);
+  EXPECT_TRUE(guion.Inesperadas().empty());
+}
+
+// "Editar" works on the data frame: while a timetable is current it stays in the menu bar,
+// disabled, so that no menu after it moves; back in the data frame it is usable again.
+TEST_F(Archivos, ElMenuEditarNoDejaLaBarraConUnHorarioDelante) {
+  Abrir(Escuela());
+  auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
+  ASSERT_NE(marco, nullptr);
+  auto* editar = ventana->findChild<QMenu*>(QStringLiteral("MEditar"))->menuAction();
+  auto* datos = ventana->findChild<QMenu*>(QStringLiteral("MDatos"))->menuAction();
+  auto* barra = ventana->MenuDatos;
+  ASSERT_TRUE(barra->isVisible());
+  QApplication::processEvents();
+  EXPECT_TRUE(editar->isVisible());
+  EXPECT_TRUE(editar->isEnabled()) << "the file opens in the data frame";
+  const QRect antes = barra->actionGeometry(datos);
+  marco->FormActivate();
+  QApplication::processEvents();
+  EXPECT_TRUE(editar->isVisible());
+  EXPECT_FALSE(editar->isEnabled());
+  EXPECT_EQ(barra->actionGeometry(datos), antes);
+  M()->PageControlEnter();
+  EXPECT_TRUE(editar->isEnabled());
   EXPECT_TRUE(guion.Inesperadas().empty());
 }

@@ -182,6 +182,7 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
       G(TServiciosMarco, ServiciosMarco, AsistenteGenerar),
       G(TServiciosMarco, ServiciosMarco, InfoSesion),
       G(TServiciosMarco, ServiciosMarco, SalirDatos),
+      G(TServiciosMarco, ServiciosMarco, SinContarComoCambio),
       G(TServiciosMarco, ServiciosMarco, DescribirSesion),
       G(TServiciosMarco, ServiciosMarco, ActualizarPanelInfo),
       G(TServiciosMarco, ServiciosMarco, EditarConfCelda),

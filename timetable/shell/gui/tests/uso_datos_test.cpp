@@ -455,7 +455,7 @@ TEST_F(UsoDatos, CadaArchivoMuestraEImprimeTodasLasHorasDeSuDiaAunqueElAnteriorT
   ASSERT_FALSE(fs::exists(Inicio("SEIS.CFG")));
   for (const auto& [archivo, horas] : {std::pair{cinco, 5}, std::pair{seis, 6}, std::pair{cinco, 5}}) {
     SCOPED_TRACE(archivo);
-    if (DatosModificados) guion.ResponderMensaje(plataforma::RespuestaNo);  // "... ¿Salvar?"
+    if (ventana->HayCambiosSinGuardar()) guion.ResponderMensaje(plataforma::RespuestaNo);  // "... ¿Salvar?"
     Abrir(archivo);
     ASSERT_EQ(NumHoras, horas);
     auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc);
