@@ -17,13 +17,23 @@ THuellaDatos HuellaActual() {
 
 void AnotarDatosGuardados() { HuellaGuardada = HayDatos ? HuellaActual() : THuellaDatos{}; }
 
+void AnotarReconstruccion() {
+  if (!HayDatos || !HuellaGuardada.Hay) return;
+  const THuellaDatos actual = HuellaActual();
+  HuellaGuardada.HayReconstruida = true;
+  HuellaGuardada.TamanoReconstruida = actual.Tamano;
+  HuellaGuardada.ValorReconstruida = actual.Valor;
+}
+
 void OlvidarDatosGuardados() { HuellaGuardada = {}; }
 
 int CambiosSinGuardar(int comparar) {
   if (!DatosModificados && !SolucionModificada && !comparar) return 0;
   if (!HayDatos || !HuellaGuardada.Hay) return DatosModificados || SolucionModificada;
   const THuellaDatos actual = HuellaActual();
-  if (actual.Tamano == HuellaGuardada.Tamano && actual.Valor == HuellaGuardada.Valor) {
+  const THuellaDatos& g = HuellaGuardada;
+  if ((actual.Tamano == g.Tamano && actual.Valor == g.Valor) ||
+      (g.HayReconstruida && actual.Tamano == g.TamanoReconstruida && actual.Valor == g.ValorReconstruida)) {
     DatosModificados = SolucionModificada = 0;
     return 0;
   }

@@ -43,10 +43,17 @@ struct THuellaDatos {
   bool Hay = false;
   std::size_t Tamano = 0;
   std::size_t Valor = 0;
+  // The same data once the program rebuilt by itself what the file lacks (the sessions of a
+  // file saved before any were made): they hold no change of the user's either.
+  bool HayReconstruida = false;
+  std::size_t TamanoReconstruida = 0;
+  std::size_t ValorReconstruida = 0;
 };
 extern THuellaDatos HuellaGuardada;
 THuellaDatos HuellaActual();
 void AnotarDatosGuardados();
+// The data as they are now count as saved too, beside what the data file holds.
+void AnotarReconstruccion();
 void OlvidarDatosGuardados();
 // 1 when the data set in memory differs from its data file. With a fingerprint of the last
 // read or save the content decides, and flags raised without a change are cleared; without

@@ -152,10 +152,11 @@ void InstalarServiciosMarco(TMainForm* ventana) {
     if (i >= 0 && i < kMarcosSoluc && ListaMarcoSoluc[i]) MarcoSoluc = ListaMarcoSoluc[i];
   };
   s.SinContarComoCambio = [](const std::function<void()>& cambio) {
-    const bool sinCambios = HayDatos && !CambiosSinGuardar(MarcoDatos != nullptr);
+    // What is still being typed in the data frame is a change: it reaches the model first.
+    const bool sinCambios = HayDatos && MainForm && !MainForm->HayCambiosSinGuardar();
     cambio();
     if (sinCambios) {
-      AnotarDatosGuardados();
+      AnotarReconstruccion();
       DatosModificados = SolucionModificada = 0;
     }
   };

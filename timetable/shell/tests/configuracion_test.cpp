@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -277,6 +278,11 @@ TEST_F(Configuracion, ArchivoCortoConservaLoNoLeido) {
 TEST_F(Configuracion, HistoriaPoneElUltimoArriba) {
   const char* archivos[] = {"C:\\A.DAT", "C:\\B.DAT", "C:\\C.DAT", "C:\\D.DAT", "C:\\E.DAT", "C:\\F.DAT",
                             "C:\\B.DAT", "C:\\X.TXT"};
+  // The list takes only files that are there: the drive C: is this test's folder.
+  const char* unidad = std::getenv("TEMPOX_UNIDAD");
+  const std::string unidadAntes = unidad ? unidad : "";
+  ::setenv("TEMPOX_UNIDAD", Inicio().c_str(), 1);
+  for (const char* a : archivos) EscribirBytes(Ruta(a + 3), "TEMPOX-VN.00E");
   int avisos = 0;
   GanchosDatos.HistoriaCambiada = [&] { ++avisos; };
   for (const char* a : archivos) {
@@ -284,6 +290,8 @@ TEST_F(Configuracion, HistoriaPoneElUltimoArriba) {
     ActualizarHistoria();
   }
   GanchosDatos.HistoriaCambiada = nullptr;
+  if (unidad) ::setenv("TEMPOX_UNIDAD", unidadAntes.c_str(), 1);
+  else ::unsetenv("TEMPOX_UNIDAD");
   EXPECT_STREQ(Historia[0], "c:\\c.dat");
   EXPECT_STREQ(Historia[1], "c:\\d.dat");
   EXPECT_STREQ(Historia[2], "c:\\e.dat");
