@@ -1,6 +1,9 @@
 #include "grupos/data/exportar.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "grupos/data/tablas.h"
 #include "platform/rutas.h"
@@ -28,6 +31,9 @@ class TDestino : public plataforma::Tabla {
     return false;
   }
 };
+
+// The fields that name a unit in GRUPOST and in grupos.
+constexpr const char* kCamposUnidad[] = {"TURNO", "NIVEL", "CURSO", "GRUPO"};
 
 bool Existe(const char* archivo) {
   return plataforma::ExisteArchivo(plataforma::UnirRuta(CarpetaIntercambio, archivo));
@@ -151,12 +157,38 @@ std::string ExportarIntercambio(const std::string& carpeta) {
   if (Existe("GRUPOST.DBF")) {
     TTablaGrupos grupos("grupos");
     TDestino grupost("GRUPOST");
+    // GRUPOST is rebuilt, one row per group, but a unit the converter wrote keeps the rest of
+    // its row (its keys, description and school-day plan, which the converter's result and
+    // Tempox read); the unit is found by shift, level, course and group, as Tempox's import
+    // of the organiser finds it.
+    struct TUnidad {
+      std::string clave;
+      std::vector<plataforma::Valor> valores;
+      bool usada = false;
+    };
+    const auto claveUnidad = [](auto& t) {
+      std::string clave;
+      for (const char* c : kCamposUnidad) clave += t.Txt(c) + '\t';
+      return clave;
+    };
+    std::vector<TUnidad> unidades;
+    for (grupost.First(); !grupost.Eof(); grupost.Next()) {
+      TUnidad& u = unidades.emplace_back(TUnidad{claveUnidad(grupost), {}});
+      for (int i = 0; i < grupost.FieldCount(); ++i) u.valores.push_back(grupost.Fields(i).Value());
+    }
     while (!grupost.IsEmpty()) {
       grupost.First();
       grupost.Delete();
     }
     for (grupos.First(); !grupos.Eof(); grupos.Next()) {
       grupost.Append();
+      const std::string clave = claveUnidad(grupos);
+      auto u = std::find_if(unidades.begin(), unidades.end(),
+                            [&clave](const TUnidad& u) { return !u.usada && u.clave == clave; });
+      if (u != unidades.end()) {
+        u->usada = true;
+        for (int i = 0; i < grupost.FieldCount(); ++i) grupost.Fields(i).SetValue(u->valores[i]);
+      }
       for (const char* c : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}) grupost.Poner(c, grupos.Txt(c));
       grupost.Post();
     }

@@ -13,6 +13,7 @@ void ReconstruirGrupos();
 void ReconstruirConexiones(const char* tiposEnGrupos);
 
 // The whole export from the data folder carpeta (the alias points at it): grupos rebuilt, the
-// interchange tables that exist updated by key (GRUPOST rebuilt), conex rebuilt from tipgrup
+// interchange tables that exist updated by key (GRUPOST rebuilt, each unit the converter
+// wrote keeping the fields Grupos does not write), conex rebuilt from tipgrup
 // for every course, the files of tipgrup and conex copied. Returns the files that could not be copied (empty when all were).
 std::string ExportarIntercambio(const std::string& carpeta);

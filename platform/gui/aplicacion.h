@@ -8,9 +8,24 @@
 #include <string>
 #include <utility>
 
+#include "platform/dbase/dbase.h"
 #include "platform/dialogos.h"
 
 namespace plataforma {
+
+// What the application object does with an exception that reached the event loop: its text
+// in an error box with the program's caption ("Error" for one that is no std::exception),
+// except the table layer's silent abort, with which a handler refuses an edit without a word.
+inline void MostrarExcepcion(std::exception_ptr error, const std::string& titulo) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const AbortoSilencioso&) {
+  } catch (const std::exception& e) {
+    MostrarMensaje(e.what(), titulo, Icono::Error);
+  } catch (...) {
+    MostrarMensaje("Error", titulo, Icono::Error);
+  }
+}
 
 class AplicacionProtegida : public QApplication {
  public:
@@ -20,10 +35,8 @@ class AplicacionProtegida : public QApplication {
   bool notify(QObject* receptor, QEvent* evento) override {
     try {
       return QApplication::notify(receptor, evento);
-    } catch (const std::exception& e) {
-      MostrarMensaje(e.what(), titulo_, Icono::Error);
     } catch (...) {
-      MostrarMensaje("Error", titulo_, Icono::Error);
+      MostrarExcepcion(std::current_exception(), titulo_);
     }
     return false;
   }

@@ -17,7 +17,8 @@ void ImportarTablasIntercambio();
 // ASIGT into ASIG.
 void ImportarAsignaturasIntercambio();
 // The general parameters proposed for an import of DIASHORAST: as many hours a day as it
-// has (at most 20). Nothing without the table.
+// has (at most 20); for a folder Tempox exported with half hours, whose rows are half
+// hours, half as many hours with half hours on. Nothing without the table.
 void ProponerHorasIntercambio();
 // Day names and hour labels from DIASHORAST. Returns a notice naming the hours of the table
 // that fall outside the general parameters (empty when none does).

@@ -486,6 +486,43 @@ TEST_F(Exportacion, EscribeYSeLeeDeNuevoIgualDosVeces) {
   ComprobarIntercambio();
 }
 
+// GRUPOST as the SÉNECA converter wrote it: the units' keys, descriptions and school-day
+// plans stay on each unit's row, found by shift, level, course and group whatever Grupos calls
+// it; a unit Grupos adds has them blank, one it no longer has is gone. Twice gives the same.
+TEST_F(Exportacion, LasUnidadesDelConvertidorConservanClavesYJornada) {
+  plataforma::VaciarTabla(AliasGrupos, "cursos");
+  plataforma::VaciarTabla(AliasGrupos, "tipgrup");
+  AgregarFilas(AliasGrupos, "cursos",
+               {{{"N", 1}, {"ABREV", "E1"}, {"TURNO", ""}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"TNC", "ESO1"}}});
+  AgregarFilas(AliasGrupos, "tipgrup",
+               {{{"N", 1}, {"TNC", "ESO1"}, {"TNCG", "ESO1C"}, {"GRUPO", "C"}},
+                {{"N", 2}, {"TNC", "ESO1"}, {"TNCG", "ESO1A"}, {"GRUPO", "A"}},
+                {{"N", 3}, {"TNC", "ESO1"}, {"TNCG", "ESO1B"}, {"GRUPO", "B"}}});
+  CrearTablaIntercambio(TablasIntercambio::GruposT(TConvertidor::Seneca));
+  AgregarFilas(CarpetaIntercambio, "GRUPOST",
+               {{{"ABREV", "ES2A"}, {"NIVEL", "ESO"}, {"CURSO", "2"}, {"GRUPO", "A"}, {"CLAVE", "9000201"},
+                 {"CLAVECURSO", "6102"}, {"DESCRIP", "2º ESO"}, {"PLANTILLA", "7001"}},
+                {{"ABREV", "ES1B"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "B"}, {"CLAVE", "9000102"},
+                 {"CLAVECURSO", "6101"}, {"DESCRIP", "1º ESO"}, {"PLANTILLA", "7002"}},
+                {{"ABREV", "ES1A"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "A"}, {"CLAVE", "9000101"},
+                 {"CLAVECURSO", "6101"}, {"DESCRIP", "1º ESO"}, {"PLANTILLA", "7001"}}});
+  for (int vez = 1; vez <= 2; ++vez) {
+    ASSERT_EQ(ExportarIntercambio(estado_.CarpetaActual), "");
+    EXPECT_EQ(Columna(CarpetaIntercambio, "GRUPOST", "ABREV"), (std::vector<std::string>{"E1A", "E1B", "E1C"})) << vez;
+    EXPECT_EQ(Columna(CarpetaIntercambio, "GRUPOST", "GRUPO"), (std::vector<std::string>{"A", "B", "C"})) << vez;
+    EXPECT_EQ(Columna(CarpetaIntercambio, "GRUPOST", "CLAVE"),
+              (std::vector<std::string>{"9000101", "9000102", ""})) << vez;
+    EXPECT_EQ(Columna(CarpetaIntercambio, "GRUPOST", "CLAVECURSO"), (std::vector<std::string>{"6101", "6101", ""}))
+        << vez;
+    EXPECT_EQ(Columna(CarpetaIntercambio, "GRUPOST", "DESCRIP"), (std::vector<std::string>{"1º ESO", "1º ESO", ""}))
+        << vez;
+    EXPECT_EQ(Columna(CarpetaIntercambio, "GRUPOST", "PLANTILLA"), (std::vector<std::string>{"7001", "7002", ""}))
+        << vez;
+  }
+  EXPECT_EQ(plataforma::LeerCampos(CarpetaIntercambio, "GRUPOST").size(),
+            TablasIntercambio::GruposT(TConvertidor::Seneca).campos.size());
+}
+
 TEST_F(Exportacion, TablasQueFaltanSeSaltanSinCrearlas) {
   for (const char* t : {"ASIGNOMT", "GRUPOST", "PROFT"}) BorrarTablaIntercambio(t);
   fs::remove(TTemp("ASIGCURT.dbf"));  // CURSOST goes with it

@@ -12,6 +12,7 @@
 
 #include "platform/rutas.h"
 #include "timetable/interchange/exportacion.h"
+#include "timetable/interchange/importacion.h"
 #include "timetable/interchange/tests/fixture_intercambio.h"
 #include "timetable/model/idioma.h"
 #include "timetable/shell/configuracion.h"
@@ -164,6 +165,61 @@ TEST_F(Exportacion, UnComienzoQueNoEsUnaHoraVuelveSinCeroDelante) {
   ASSERT_EQ(Exportar2(), 1);
   EXPECT_EQ(Columna("\\TTEMP", "DiasHorast", "HORADESDE"), (V{"0480"}));
   EXPECT_EQ(Columna("\\TTEMP", "DiasHorast", "HORAHASTA"), (V{"0535"}));
+}
+
+// With half hours Tempox's export numbers the half hours in DIASHORAST (HORA 1 to 12 for six
+// hours). Imported again, the folder proposes the school's six hours with half hours; a
+// converter run since, for a school of twelve slots a day, keeps its twelve beside the old
+// solution in half hours.
+TEST_F(Exportacion, LaPropuestaDeHorasDeUnaExportacionEnMediasHorasSonLasHorasDelCentro) {
+  // The converter's folder: seven days of as many slots a day as given, each with its key.
+  const auto tramosDelConvertidor = [](int horas) {
+    Crear(TablasIntercambio::DiasHorasT(TConvertidor::Seneca));
+    for (int d = 1; d <= 7; ++d)
+      for (int h = 1; h <= horas; ++h)
+        Fila("\\TTEMP", "DIASHORAST",
+             {{"DIHO", std::to_string(d) + std::to_string(h)}, {"CODDIHO", "7" + std::to_string(100 * d + h)},
+              {"DIA", std::to_string(d)}, {"HORA", std::to_string(h)}, {"TEXTOHOR", std::to_string(h) + "ª"},
+              {"HORADESDE", "08:00"}, {"MINUTOS", "60"}});
+  };
+  struct Caso {
+    int medias;           // the half-hour option of the export
+    int despues;          // slots a day of a converter run after the export (0: none)
+    int horas, propuesta;  // hours and half-hour option proposed
+  } casos[] = {{0, 0, 6, 0}, {1, 0, 6, 1}, {1, 12, 12, 0}};
+  for (const Caso& c : casos) {
+    tramosDelConvertidor(6);
+    NumHoras = 6;
+    UsarMediasHoras = c.medias;
+    for (int s = 0; s < 3; ++s) Sesiones[s].Duracion = static_cast<std::uint8_t>(2 - c.medias);
+    Sesiones[0].Casilla = 16;
+    Sesiones[1].Casilla = 17;
+    std::memset(EtiquetasHoras, 0, sizeof EtiquetasHoras);
+    for (int k = 0; k < 12; ++k) {
+      TEtiquetaHora& e = EtiquetasHoras[k];
+      Poner(e.Etiqueta, ("L" + std::to_string(k)).c_str());
+      std::memcpy(e.Inicio, "9:00", 4);
+      e.LongInicio = 4;
+      std::memcpy(e.Duracion, "30", 2);
+      e.LongDuracion = 2;
+    }
+    ASSERT_EQ(Exportar2(), 1);
+    if (c.despues) tramosDelConvertidor(c.despues);
+
+    NumHoras = 8;  // as the data set before the import had it
+    UsarMediasHoras = 0;
+    std::memset(EtiquetasHoras, 0, sizeof EtiquetasHoras);
+    ProponerHorasIntercambio();
+    EXPECT_EQ(NumHoras, c.horas) << c.medias << " " << c.despues;
+    EXPECT_EQ(UsarMediasHoras, c.propuesta) << c.medias << " " << c.despues;
+    // No hour is left out; with half hours the twelfth row labels the last half hour.
+    EXPECT_EQ(ImportarDiasHoras(), "") << c.medias << " " << c.despues;
+    if (c.propuesta) {
+      EXPECT_EQ(std::string(EtiquetasHoras[11].Inicio, EtiquetasHoras[11].LongInicio), "9:00");
+    }
+  }
+  NumHoras = 6;
+  UsarMediasHoras = 0;
 }
 
 // The files of \TTEMP, name to bytes.
