@@ -16,7 +16,7 @@ namespace {
 const char* const kNoSonClaves[] = {"SBLayout1", "SBLayout2", "SBLayout3", "SESI",    "SESICON",
                                     "SESION",    "SESIONES",  "STANDARD",  "SINPONER", "SABADO",
                                     "SGD",       "SGResPref", "SGOptativas", "SBDer",   "SBDerTodo",
-                                    "SBIzq",     "SIzqTodo"};
+                                    "SBIzq",     "SIzqTodo",  "SOLUC"};
 
 struct TToken {
   enum Tipo { Literal, Signo, Nombre } tipo;
