@@ -910,6 +910,8 @@ std::vector<std::int32_t> FotoPaso() {
 
 }  // namespace
 
+TCuentasBusqueda CuentasBusqueda;
+
 int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, signed char alter,
                     signed char contig, signed char prefer) {
   if (ParadaGeneracion == 1) SesionGeneracion = -111;
@@ -940,9 +942,11 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       // At depth 0 only a free slot will do: a taken cell settles it without the full test,
       // which would give the same answer (the queue still gets its turn).
       if (profundidad == 0 && ocupada(t)) {
+        ++CuentasBusqueda.Descartes;
         MostrarMemoria();
         continue;
       }
+      ++CuentasBusqueda.Pruebas;
       int r = ProbarCadena(cabeza, t, ponder, alter, contig, prefer, bloqueantes);
       // At depth 0 a slot with blockers is passed over whatever the tree holds.
       if (r >= 1 && r <= kBloqueantesPosibles && profundidad > 0 && BloqueanteEnArbol(bloqueantes))
@@ -953,6 +957,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
 
       if (r == 0) {
         if (profundidad == 1) duenosCandidatos.Vaciar();
+        ++CuentasBusqueda.Colocaciones;
         ColocarCadena(cabeza, t);
         if (Sesiones[cabeza].Casilla < 0) continue;  // the head collided after all
         e.CasillaNueva = t;
@@ -983,6 +988,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         SorteosCandidatos(primera);
         MostrarMemoria();
         SolucionModificada = 1;
+        ++CuentasBusqueda.Atajos;
         continue;
       }
 
@@ -1008,6 +1014,8 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       }
       RefrescarCuadritos();
       e.Hijo = hijo;
+      ++CuentasBusqueda.Pasos;
+      ++CuentasBusqueda.Colocaciones;
       ColocarCadena(cabeza, t);
       RefrescarCuadritos();
       MarcarMovida(cabeza);
@@ -1063,6 +1071,7 @@ int BuscarBasica(int s, int casillaAnterior) {
                 return 0;
               }
               RondaRaiz = r;
+              CuentasBusqueda.Ronda = std::max(CuentasBusqueda.Ronda, r + 1);
               const int hecho = BuscarRecursiva(raiz, r, p, a, c, f);
               LiberarArbol(raiz);
               RaizBusqueda = nullptr;
