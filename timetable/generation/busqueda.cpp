@@ -716,6 +716,7 @@ bool ReposicionExacta(int b) {
              MismaEntidad(g, GrupoParaQuitar(m)) && MismaEntidad(p, ProfesorParaQuitar(m)) &&
              MismaEntidad(a, AulaParaQuitar(m));
     const int capas = exacta && a >= 0 ? CapasUnidad(a, m.Casilla, m.Duracion) : 0;
+    const int usadas = exacta && a >= 0 ? std::min(CapasUsadasAula(a), kCapasAula) : 0;  // empty above
     const int finDia = (base / porDia + 1) * porDia;
     for (int k = 0; exacta && k < m.Duracion; ++k) {
       const int c = m.Casilla + k;
@@ -735,7 +736,7 @@ bool ReposicionExacta(int b) {
       while (propia < kCapasAula && columna[propia * kCasillas] != -1 && !MismaCadena(b, columna[propia * kCasillas]))
         ++propia;
       exacta = propia < capas && columna[propia * kCasillas] == j;
-      for (int capa = propia + 1; exacta && capa < kCapasAula; ++capa) exacta = columna[capa * kCasillas] == -1;
+      for (int capa = propia + 1; exacta && capa < usadas; ++capa) exacta = columna[capa * kCasillas] == -1;
     }
     return exacta;
   });

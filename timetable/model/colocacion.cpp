@@ -318,6 +318,12 @@ TIndiceCadenas indice;
 
 constexpr std::uint8_t kSinMedir = 0xFF;
 
+}  // namespace
+
+int CapasUsadasAula(int a) { return CapasUsadas(a); }
+
+namespace {
+
 // The layers of room a a removal looks at.
 int CapasUsadas(int a) {
   if (a < 0 || a >= static_cast<int>(indice.capasUsadas.size())) return kCapasAula;

@@ -196,6 +196,10 @@ inline int FilaAula(int a) { return a >= 0 && a < CapAulas ? CapGrupos + CapProf
 // The stamp of row fila (>= 0) on day dia (0..7).
 inline std::uint32_t SelloFila(int fila, int dia) { return detalle_celdas::Sellos[fila * 8 + dia]; }
 
+// How many layers of room a from the bottom may hold a session while the chain index is
+// active: the layers above are empty (kCapasAula while it is not, or for a room outside it).
+int CapasUsadasAula(int a);
+
 // Places the chain of s from slot t, or leaves it wholly unplaced when its head collides.
 void ColocarCadena(int s, int t);
 // Writes one unit of the chain starting at t. 1 written; 0 when the head collided (the
