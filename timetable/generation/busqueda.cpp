@@ -825,7 +825,7 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
     for (int f = 0; f < nf; ++f) d.sellos[f * 8 + dia] = SelloFila(d.filas[f].fila, dia);
     for (int k = d.desdeDia[dia]; k < d.desdeDia[dia + 1]; ++k) {
       const int u = d.lista[k];
-      const int inicioDia = u / porDia * porDia;
+      const int inicioDia = dia < 7 ? dia * porDia : u / porDia * porDia;  // the last entry holds the rest
       const int finDia = std::min(semana, inicioDia + porDia);
       int dueno = -1;
       for (int f = 0; f < nf && dueno < 0; ++f) {
