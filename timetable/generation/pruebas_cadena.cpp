@@ -362,7 +362,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
                                        a >= 0 ? CeldasAulas[a] : nullptr}) {
       if (!celdas) continue;
       const int x = celdas[u];
-      if (valida(x) && Sesiones[x].PosicionUnidad == m.PosicionUnidad &&
+      if (valida(x) && PosicionUnidadDe(x) == m.PosicionUnidad &&
           CadenasEquivalentes(x, miembro))
         return kOcupaEquivalente;
     }

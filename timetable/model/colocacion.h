@@ -114,6 +114,14 @@ inline const TMiembroIndice* MiembrosIndexados(int s, int& n) {
   n = detalle_indice::RegistroDesde[cadena + 1] - desde;
   return detalle_indice::Registros + desde;
 }
+// The PosicionUnidad of session s, from a compact array while s is in the index (as it was
+// when the index was built), else from the session.
+namespace detalle_indice {
+extern const std::int16_t* Posiciones;
+}  // namespace detalle_indice
+inline int PosicionUnidadDe(int s) {
+  return CadenaIndexada(s) >= 0 ? detalle_indice::Posiciones[s] : Sesiones[s].PosicionUnidad;
+}
 // CabezaCadena through the index; -1 when s is outside it.
 inline int CabezaIndexada(int s) {
   return CadenaIndexada(s) >= 0 ? detalle_indice::Cabezas[s] : -1;
