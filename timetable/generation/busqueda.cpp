@@ -856,7 +856,6 @@ struct TDuenosCandidatos {
     int cabeza = -1, n = 0;
     const int* lista = nullptr;
     const int* dueno = nullptr;
-    const TCandidatosCadena* candidatos = nullptr;
     std::optional<TOcupadaSinEleccion> ocupada;  // its free-slot test
   } cadenas[kCadenas];
   int usadas = 0, siguiente = 0;
@@ -901,7 +900,6 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   usadas = std::min(usadas + 1, kCadenas);
   c.cabeza = b;
   c.n = 0;
-  c.candidatos = candidatos;
   c.ocupada.emplace(b);
   if (!c.ocupada->Valida()) return &c;
   if (static_cast<int>(duenosGuardados.size()) <= id) duenosGuardados.resize(static_cast<std::size_t>(id) + 1);
