@@ -68,10 +68,12 @@ const char kAyuda[] =
     "\n"
     "Cada ejecucion da una linea: escuela, semilla, accion, sesiones colocadas / por colocar,\n"
     "cadenas sin colocar (las que tienen alguna sesion real), fallos, segundos de CPU de la\n"
-    "busqueda, segundos de reloj, segundos de pausa pedidos y el estado (FIN, LIMITE, TOPE de\n"
-    "cadenas, CERRADA, PARADA), con las sesiones colocadas en\n"
-    "casillas prohibidas (x=) y una huella de la solucion (h=), igual en dos ejecuciones que\n"
-    "colocan lo mismo.\n";
+    "busqueda, segundos de reloj, segundos de pausa pedidos, lo que hizo la busqueda (pruebas de\n"
+    "cadena, microsegundos de CPU por prueba, casillas descartadas sin prueba por ocupadas,\n"
+    "cadenas colocadas, pasos resueltos sin darlos, ronda de potencia mayor) y el estado (FIN,\n"
+    "LIMITE, TOPE de cadenas, CERRADA, PARADA), con las sesiones colocadas en casillas\n"
+    "prohibidas (x=) y una huella de la solucion (h=), igual en dos ejecuciones que colocan lo\n"
+    "mismo.\n";
 
 struct TCaso {
   std::string escuela;  // what the line shows
@@ -392,8 +394,9 @@ TEjecucion Ejecutar(TEntorno& entorno, const std::string& modo, const std::strin
 }
 
 void Cabecera() {
-  std::printf("%-12s %4s %-22s %13s %6s %6s %9s %9s %7s  %s\n", "escuela", "sem", "accion", "colocadas",
-              "cad.sc", "fallos", "cpu_s", "reloj_s", "pausa_s", "estado");
+  std::printf("%-12s %4s %-22s %13s %6s %6s %9s %9s %7s %10s %7s %9s %8s %8s %5s  %s\n", "escuela", "sem", "accion",
+              "colocadas", "cad.sc", "fallos", "cpu_s", "reloj_s", "pausa_s", "pruebas", "us/pr", "descartes",
+              "coloc", "atajos", "ronda", "estado");
 }
 
 void Linea(const TCaso& c, const std::string& accion, const TEjecucion& r) {
@@ -407,9 +410,13 @@ void Linea(const TCaso& c, const std::string& accion, const TEjecucion& r) {
   char firma[16];
   std::snprintf(firma, sizeof firma, " h=%08x", r.revision.firma);
   estado += " x=" + std::to_string(r.revision.enProhibidas) + firma;
-  std::printf("%-12s %4u %-22s %13s %6d %6d %9.2f %9.2f %7.0f  %s\n", c.escuela.c_str(), c.semilla, accion.c_str(),
-              colocadas, r.cifras.CadenasSinColocar, r.cifras.Fallos, r.cifras.SegundosCpu, r.cifras.SegundosReloj,
-              r.cifras.SegundosPausa, estado.c_str());
+  // The search's CPU per chain test, every other cost of the run included.
+  const TCuentasBusqueda& b = r.cifras.Busqueda;
+  const double porPrueba = b.Pruebas > 0 ? 1e6 * r.cifras.SegundosCpu / static_cast<double>(b.Pruebas) : 0;
+  std::printf("%-12s %4u %-22s %13s %6d %6d %9.2f %9.2f %7.0f %10lld %7.2f %9lld %8lld %8lld %5d  %s\n",
+              c.escuela.c_str(), c.semilla, accion.c_str(), colocadas, r.cifras.CadenasSinColocar, r.cifras.Fallos,
+              r.cifras.SegundosCpu, r.cifras.SegundosReloj, r.cifras.SegundosPausa, b.Pruebas, porPrueba, b.Descartes,
+              b.Colocaciones, b.Atajos, b.Ronda, estado.c_str());
   if (r.revision.errores > 0)
     std::printf("FAIL %s semilla %u %s: %d errores; el primero: %s\n", c.escuela.c_str(), c.semilla, accion.c_str(),
                 r.revision.errores, r.revision.primero.c_str());

@@ -362,8 +362,10 @@ struct TCandidatosCadena {
   std::vector<int> desde;                // into posiciones: (dia * kNumClases + clase), one more
   std::vector<std::uint8_t> punto;       // by day and position: a '.' slot the chain fits in
   std::vector<std::int16_t> todas;       // every slot a list may hold (filled on first use)
+  unsigned hechura = 0;                  // a new number whenever the record is built again
 };
 std::vector<TCandidatosCadena> candidatosCadena;
+unsigned hechurasCandidatos = 0;
 
 TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia, int unidad) {
   if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
@@ -375,6 +377,7 @@ TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia,
     return &c;
   c.version = VersionIndiceCadenas();
   c.hecho = true;
+  c.hechura = ++hechurasCandidatos;
   c.paso = paso;
   c.porDia = porDia;
   c.dias = NumDias;
@@ -426,12 +429,12 @@ TCandidatosCadena* CandidatosGuardados(int s) {
   return CandidatosDe(s, patronLinea, PasoCandidatos(sesion, unidad), CasillasDia(), unidad);
 }
 
-// Every slot ListaCandidatos (s) may list, in no particular order and without its draws
-// (more '.' slots than a visit lists when it steps by two); -1 when the run keeps no
-// candidates for the chain.
-int CandidatosSinOrden(int s, int* lista) {
+// The candidates of the chain of s with every slot ListaCandidatos (s) may list in todas, in
+// no particular order and without its draws (more '.' slots than a visit lists when it
+// steps by two); null when the run keeps no candidates for the chain.
+const TCandidatosCadena* CandidatosSinOrden(int s) {
   TCandidatosCadena* c = CandidatosGuardados(s);
-  if (!c) return -1;
+  if (!c) return nullptr;
   if (c->todas.empty()) {
     const int semana = std::min(CasillasSemana(), kCasillas);
     const int porDia = c->porDia;
@@ -445,8 +448,7 @@ int CandidatosSinOrden(int s, int* lista) {
         if (c->punto[dia * porDia + pos]) anadir(dia * porDia + pos);
     }
   }
-  std::copy(c->todas.begin(), c->todas.end(), lista);
-  return static_cast<int>(c->todas.size());
+  return c;
 }
 
 }  // namespace
@@ -636,6 +638,8 @@ class TCeldasPuestas {
           if (fila[c] != -1 && !SesionValida(fila[c])) valida_ = false;
         if (n_ < kMaximo) tramos_[n_++] = {fila, desde, hasta};
         else valida_ = false;
+        primera_ = std::min(primera_, desde);
+        ultima_ = std::max(ultima_, hasta);
       }
     });
     (void)q;
@@ -643,6 +647,7 @@ class TCeldasPuestas {
   bool valida() const { return valida_; }
   static bool Tomada(const std::int32_t* fila, int c, const void* datos) {
     const TCeldasPuestas& p = *static_cast<const TCeldasPuestas*>(datos);
+    if (c < p.primera_ || c >= p.ultima_) return false;  // off the chain's day
     for (int k = 0; k < p.n_; ++k)
       if (p.tramos_[k].fila == fila && c >= p.tramos_[k].desde && c < p.tramos_[k].hasta) return true;
     return false;
@@ -656,6 +661,7 @@ class TCeldasPuestas {
   static constexpr int kMaximo = 128;
   TTramo tramos_[kMaximo];
   int n_ = 0;
+  int primera_ = kCasillas, ultima_ = 0;  // the cells the spans cover lie in [primera_, ultima_)
   bool valida_ = true;
 };
 
@@ -710,6 +716,7 @@ bool ReposicionExacta(int b) {
              MismaEntidad(g, GrupoParaQuitar(m)) && MismaEntidad(p, ProfesorParaQuitar(m)) &&
              MismaEntidad(a, AulaParaQuitar(m));
     const int capas = exacta && a >= 0 ? CapasUnidad(a, m.Casilla, m.Duracion) : 0;
+    const int usadas = exacta && a >= 0 ? std::min(CapasUsadasAula(a), kCapasAula) : 0;  // empty above
     const int finDia = (base / porDia + 1) * porDia;
     for (int k = 0; exacta && k < m.Duracion; ++k) {
       const int c = m.Casilla + k;
@@ -729,28 +736,126 @@ bool ReposicionExacta(int b) {
       while (propia < kCapasAula && columna[propia * kCasillas] != -1 && !MismaCadena(b, columna[propia * kCasillas]))
         ++propia;
       exacta = propia < capas && columna[propia * kCasillas] == j;
-      for (int capa = propia + 1; exacta && capa < kCapasAula; ++capa) exacta = columna[capa * kCasillas] == -1;
+      for (int capa = propia + 1; exacta && capa < usadas; ++capa) exacta = columna[capa * kCasillas] == -1;
     }
     return exacta;
   });
   return exacta;
 }
 
-// A step at depth 1 that would remove the blockers of cabeza at t, place it and search their
-// chains again at depth 0 fails there, leaving everything as it was, when the first blocker
-// finds every one of its candidates taken with the blockers' cells free and cabeza's not yet
-// written (which only takes cells away). Known from the cells as they stand, that settles
-// the step without making it. false: the step must be made.
-// For the first blockers met at one entry of a depth-1 node: their candidates (their own
-// slot struck) and, for each, a chain found in one of its group or teacher cells there, as
-// the cells stand while the entry tries its candidates (-1 none found). A step that does
-// not remove that chain leaves the slot taken. Emptied whenever the entry makes a step.
+// The candidates of one chain (its own slot struck) and, for each, a chain found in one of
+// its group or teacher cells there (-1 none found): a step that does not remove that chain
+// leaves the slot taken. Kept per chain for the run beside the stamps of the rows read, so
+// that a day is read again only when one of the chain's rows changed on it.
+struct TDuenosGuardados {
+  struct TFila {
+    const std::int32_t* celdas;
+    int fila, desde, dur;  // fila: the row's stamp index
+    bool operator==(const TFila&) const = default;
+  };
+  unsigned version = 0;  // of the chain index
+  int cabeza = -1, quitada = -2, porDia = 0, semana = 0;
+  const TCandidatosCadena* candidatos = nullptr;
+  unsigned hechura = 0;
+  std::vector<TFila> filas;
+  std::vector<std::uint32_t> sellos;  // per row, 8 days each
+  std::vector<int> lista, dueno;
+  int desdeDia[9] = {};  // into lista: the first candidate of each day, one more
+  bool siempre = false;  // a member reaches before its chain's slot: every day read each time
+};
+std::vector<TDuenosGuardados> duenosGuardados;  // by chain id
+
+// The owners of the candidates of b as the cells stand: those of the days whose rows changed
+// read again. The rows: each member's group and teacher, as the free-slot test of b has them.
+void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candidatos,
+                      const TOcupadaSinEleccion& ocupada) {
+  const int semana = CasillasSemana(), porDia = CasillasDia();
+  TDuenosGuardados::TFila filas[2 * 16];
+  int nf = 0;
+  bool caben = true, antes = false;
+  for (int k = 0; k < ocupada.Miembros() && caben; ++k) {
+    const TOcupadaSinEleccion::TMiembro& m = ocupada.Miembro(k);
+    if (nf + 2 > 2 * 16) {
+      caben = false;
+      break;
+    }
+    antes = antes || m.desde < 0;
+    if (m.g >= 0) filas[nf++] = {CeldasGrupos[m.g], FilaGrupo(m.g), m.desde, m.dur};
+    if (m.p >= 0) filas[nf++] = {CeldasProfesores[m.p], FilaProfesor(m.p), m.desde, m.dur};
+  }
+  if (!caben) nf = 0;  // nothing known: every slot goes to the full test
+  const int quitada = CasillaBase(b);
+  const bool todo = d.version != VersionIndiceCadenas() || d.cabeza != b || d.quitada != quitada ||
+                    d.porDia != porDia || d.semana != semana || d.candidatos != &candidatos ||
+                    d.hechura != candidatos.hechura || d.siempre ||
+                    !std::equal(filas, filas + nf, d.filas.begin(), d.filas.end());
+  if (todo) {
+    d.version = VersionIndiceCadenas();
+    d.cabeza = b;
+    d.quitada = quitada;
+    d.porDia = porDia;
+    d.semana = semana;
+    d.candidatos = &candidatos;
+    d.hechura = candidatos.hechura;
+    d.siempre = antes || porDia <= 0;
+    d.filas.assign(filas, filas + nf);
+    d.sellos.assign(static_cast<std::size_t>(nf) * 8, 0u);
+    d.lista.clear();
+    // The list comes day by day.
+    int dia = 0;
+    d.desdeDia[0] = 0;
+    for (const std::int16_t u : candidatos.todas) {
+      if (u == quitada) continue;
+      const int suyo = porDia > 0 ? std::min(u / porDia, 7) : 0;
+      while (dia < suyo) d.desdeDia[++dia] = static_cast<int>(d.lista.size());
+      d.lista.push_back(u);
+    }
+    while (dia < 8) d.desdeDia[++dia] = static_cast<int>(d.lista.size());
+    d.dueno.assign(d.lista.size(), -1);
+  }
+  // The index answers for every session below cuenta (PasoSinSitio runs with it active).
+  const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
+  const std::int32_t* cadenas = detalle_indice::Cadenas;
+  const int id = CadenaIndexada(b);
+  for (int dia = 0; dia < 8; ++dia) {
+    if (d.desdeDia[dia] == d.desdeDia[dia + 1]) continue;
+    bool cambiado = todo;
+    for (int f = 0; f < nf && !cambiado; ++f) cambiado = d.sellos[f * 8 + dia] != SelloFila(d.filas[f].fila, dia);
+    if (!cambiado) continue;
+    for (int f = 0; f < nf; ++f) d.sellos[f * 8 + dia] = SelloFila(d.filas[f].fila, dia);
+    for (int k = d.desdeDia[dia]; k < d.desdeDia[dia + 1]; ++k) {
+      const int u = d.lista[k];
+      const int inicioDia = dia < 7 ? dia * porDia : u / porDia * porDia;  // the last entry holds the rest
+      const int finDia = std::min(semana, inicioDia + porDia);
+      int dueno = -1;
+      for (int f = 0; f < nf && dueno < 0; ++f) {
+        const int v = u + d.filas[f].desde;
+        const int fin = std::min(v + d.filas[f].dur, finDia);
+        const std::int32_t* celdas = d.filas[f].celdas;
+        for (int x = std::max(v, 0); x < fin; ++x) {
+          const int o = celdas[x];
+          if (o < 0 || o >= cuenta) continue;
+          const int otra = cadenas ? cadenas[o] : CadenaIndexada(o);
+          if (otra >= 0 && otra != id) {
+            dueno = otra;
+            break;
+          }
+        }
+      }
+      d.dueno[k] = dueno;
+    }
+  }
+}
+
+// For the first blockers met at one entry of a depth-1 node: their candidates with their
+// owners as the cells stand, and their free-slot tests. Emptied whenever the entry makes a
+// step.
 struct TDuenosCandidatos {
   static constexpr int kCadenas = 4;
   struct TCadena {
     int cabeza = -1, n = 0;
-    int lista[kCasillas];
-    int dueno[kCasillas];
+    const int* lista = nullptr;
+    const int* dueno = nullptr;
     std::optional<TOcupadaSinEleccion> ocupada;  // its free-slot test
   } cadenas[kCadenas];
   int usadas = 0, siguiente = 0;
@@ -761,6 +866,8 @@ struct TDuenosCandidatos {
   int cabezaEntrada = -1;
   bool entradaSinEleccion = false;
   void Vaciar() { usadas = siguiente = reposiciones = 0, cabezaEntrada = -1; }
+  // null when the run keeps no candidates for b; no candidates listed when its free-slot
+  // test always answers false (the shortcut gives up then).
   const TCadena* De(int b);
   bool Exacta(int b) {
     for (int k = 0; k < reposiciones; ++k)
@@ -785,67 +892,30 @@ struct TDuenosCandidatos {
 const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   for (int k = 0; k < usadas; ++k)
     if (cadenas[k].cabeza == b) return &cadenas[k];
-  int lista[kCasillas];
-  const int n = CandidatosSinOrden(b, lista);
-  if (n < 0) return nullptr;
+  const int id = CadenaIndexada(b);
+  const TCandidatosCadena* candidatos = id >= 0 ? CandidatosSinOrden(b) : nullptr;
+  if (!candidatos) return nullptr;
   TCadena& c = cadenas[siguiente];
   siguiente = (siguiente + 1) % kCadenas;
   usadas = std::min(usadas + 1, kCadenas);
   c.cabeza = b;
   c.n = 0;
   c.ocupada.emplace(b);
-  const int id = CadenaIndexada(b), quitada = CasillaBase(b);
-  const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
-  struct TFila {
-    const std::int32_t* celdas;
-    int desde, dur;
-  } filas[2 * 16];
-  int nf = 0;
-  bool caben = true;
-  ParaMiembros(b, [&](int, const TSesion& m) {
-    if (nf + 2 > 2 * 16) {
-      caben = false;
-      return;
-    }
-    const int desde = (m.Desplazamiento + m.PosicionUnidad) * unidad, dur = DuracionMiembro(m);
-    if (const int g = GrupoParaColocar(m); g >= 0) filas[nf++] = {CeldasGrupos[g], desde, dur};
-    if (const int p = ProfesorParaColocar(m); p >= 0) filas[nf++] = {CeldasProfesores[p], desde, dur};
-  });
-  if (!caben) nf = 0;  // nothing known: every slot goes to the full test
-  // The index answers for every session below cuenta (PasoSinSitio runs with it active).
-  const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
-  const std::int32_t* cadenas = CadenaIndexada(b) >= 0 ? detalle_indice::Cadenas : nullptr;
-  int n2 = 0;
-  int inicioDia = 0, finDia = 0;  // the day of the last slot: the list comes day by day
-  for (int k = 0; k < n; ++k) {
-    const int u = lista[k];
-    if (u == quitada) continue;
-    if (u < inicioDia || u >= finDia) {
-      inicioDia = u / porDia * porDia;
-      finDia = std::min(semana, inicioDia + porDia);
-    }
-    int dueno = -1;
-    for (int f = 0; f < nf && dueno < 0; ++f) {
-      const int v = u + filas[f].desde;
-      const int fin = std::min(v + filas[f].dur, finDia);
-      const std::int32_t* celdas = filas[f].celdas;
-      for (int x = std::max(v, 0); x < fin; ++x) {
-        const int o = celdas[x];
-        if (o < 0 || o >= cuenta) continue;
-        const int otra = cadenas ? cadenas[o] : CadenaIndexada(o);
-        if (otra >= 0 && otra != id) {
-          dueno = otra;
-          break;
-        }
-      }
-    }
-    c.lista[n2] = u;
-    c.dueno[n2++] = dueno;
-  }
-  c.n = n2;
+  if (!c.ocupada->Valida()) return &c;
+  if (static_cast<int>(duenosGuardados.size()) <= id) duenosGuardados.resize(static_cast<std::size_t>(id) + 1);
+  TDuenosGuardados& d = duenosGuardados[id];
+  ActualizarDuenos(d, b, *candidatos, *c.ocupada);
+  c.lista = d.lista.data();
+  c.dueno = d.dueno.data();
+  c.n = static_cast<int>(d.lista.size());
   return &c;
 }
 
+// A step at depth 1 that would remove the blockers of cabeza at t, place it and search their
+// chains again at depth 0 fails there, leaving everything as it was, when the first blocker
+// finds every one of its candidates taken with the blockers' cells free and cabeza's not yet
+// written (which only takes cells away). Known from the cells as they stand, that settles
+// the step without making it. false: the step must be made.
 bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   if (!IndiceCadenasActivo() || CadenaIndexada(cabeza) < 0) return false;
   TQuitadas q;
@@ -910,6 +980,8 @@ std::vector<std::int32_t> FotoPaso() {
 
 }  // namespace
 
+TCuentasBusqueda CuentasBusqueda;
+
 int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, signed char alter,
                     signed char contig, signed char prefer) {
   if (ParadaGeneracion == 1) SesionGeneracion = -111;
@@ -940,9 +1012,11 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       // At depth 0 only a free slot will do: a taken cell settles it without the full test,
       // which would give the same answer (the queue still gets its turn).
       if (profundidad == 0 && ocupada(t)) {
+        ++CuentasBusqueda.Descartes;
         MostrarMemoria();
         continue;
       }
+      ++CuentasBusqueda.Pruebas;
       int r = ProbarCadena(cabeza, t, ponder, alter, contig, prefer, bloqueantes);
       // At depth 0 a slot with blockers is passed over whatever the tree holds.
       if (r >= 1 && r <= kBloqueantesPosibles && profundidad > 0 && BloqueanteEnArbol(bloqueantes))
@@ -953,6 +1027,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
 
       if (r == 0) {
         if (profundidad == 1) duenosCandidatos.Vaciar();
+        ++CuentasBusqueda.Colocaciones;
         ColocarCadena(cabeza, t);
         if (Sesiones[cabeza].Casilla < 0) continue;  // the head collided after all
         e.CasillaNueva = t;
@@ -983,6 +1058,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         SorteosCandidatos(primera);
         MostrarMemoria();
         SolucionModificada = 1;
+        ++CuentasBusqueda.Atajos;
         continue;
       }
 
@@ -1008,6 +1084,8 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       }
       RefrescarCuadritos();
       e.Hijo = hijo;
+      ++CuentasBusqueda.Pasos;
+      ++CuentasBusqueda.Colocaciones;
       ColocarCadena(cabeza, t);
       RefrescarCuadritos();
       MarcarMovida(cabeza);
@@ -1063,6 +1141,7 @@ int BuscarBasica(int s, int casillaAnterior) {
                 return 0;
               }
               RondaRaiz = r;
+              CuentasBusqueda.Ronda = std::max(CuentasBusqueda.Ronda, r + 1);
               const int hecho = BuscarRecursiva(raiz, r, p, a, c, f);
               LiberarArbol(raiz);
               RaizBusqueda = nullptr;

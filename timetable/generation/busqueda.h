@@ -67,6 +67,18 @@ struct TComprobacionPasos {
 };
 extern TComprobacionPasos ComprobacionPasos;
 
+// What the searches of a run did, for the figures beside its time: a change of speed shows
+// as a change of cost per test, a change of walk as a change of counts.
+struct TCuentasBusqueda {
+  long long Pruebas = 0;       // chain tests (ProbarCadena) the searches made
+  long long Descartes = 0;     // slots a depth-0 search passed over for a taken cell, untested
+  long long Colocaciones = 0;  // chains the searches placed, steps and final places alike
+  long long Pasos = 0;         // steps made: blockers removed and searched one level down
+  long long Atajos = 0;        // depth-1 steps settled without making them
+  int Ronda = 0;               // the highest power round reached (1 the first)
+};
+extern TCuentasBusqueda CuentasBusqueda;
+
 // Clears the moved flags and the stray marks of the rooms' first layer, as every power
 // round starts.
 void PrepararRonda();

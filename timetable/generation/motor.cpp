@@ -151,6 +151,7 @@ void TMotorGeneracion::Iniciar() {
   fallos_ = 0;
   sinColocarAlEmpezar_ = -1;
   segundosCpu_ = segundosReloj_ = segundosPausa_ = 0;
+  CuentasBusqueda = {};
   InstalarInformes();
   Llamar(g_.Memoria, 0);
 }
@@ -261,6 +262,7 @@ TCifrasMotor TMotorGeneracion::Cifras() const {
   c.SegundosCpu = segundosCpu_;
   c.SegundosReloj = segundosReloj_;
   c.SegundosPausa = segundosPausa_;
+  c.Busqueda = CuentasBusqueda;
   return c;
 }
 

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "timetable/generation/busqueda.h"
+
 constexpr int kSesionesDesplazadas = 205;
 constexpr int kDesplazadasGeneradas = 200;  // the entries "PonerDesplazadas" looks at
 // The chains the last accepted move by hand leaves unplaced (-1 empty).
@@ -59,6 +61,7 @@ struct TCifrasMotor {
   double SegundosCpu = 0;     // process CPU inside Generar, pauses excluded
   double SegundosReloj = 0;   // wall time inside Generar, pauses excluded
   double SegundosPausa = 0;   // the pauses asked for after failures
+  TCuentasBusqueda Busqueda;  // what the searches did
 };
 
 class TMotorGeneracion {

@@ -41,8 +41,8 @@ class TBorrado {
     const bool parcial = IndiceCadenasActivo() && arreglo == arreglo_ && cuenta == cuenta_ &&
                          version_ == VersionIndiceCadenas() && !desbordado_;
     if (parcial) {
-      for (int i : escritos_)
-        if (i < cuenta) borrar(i);
+      for (int k = 0; k < n_; ++k)
+        if (escritos_[k] < cuenta) borrar(escritos_[k]);
     } else {
       for (int i = 0; i < cuenta; ++i) borrar(i);
     }
@@ -50,15 +50,17 @@ class TBorrado {
     cuenta_ = cuenta;
     version_ = VersionIndiceCadenas();
     desbordado_ = false;
-    escritos_.clear();
+    n_ = 0;
   }
   void Escrito(int i) {
-    if (escritos_.size() < 64) escritos_.push_back(i);
+    if (n_ < kEscritos) escritos_[n_++] = i;
     else desbordado_ = true;
   }
 
  private:
-  std::vector<int> escritos_;
+  static constexpr int kEscritos = 64;
+  int escritos_[kEscritos];
+  int n_ = 0;
   const void* arreglo_ = nullptr;
   int cuenta_ = -1;
   unsigned version_ = 0;
@@ -164,10 +166,12 @@ int HuecosSemana(F&& ocupada) {
 
 // The first session of the base day, in the member's reassigned group and then its assigned
 // group, whose chain (not the member's) has a member of the same subject name and group
-// (two of kind 'G' excepted); -1 none.
-int MismaAsignaturaDia(int miembro, int dia) {
+// (two of kind 'G' excepted); -1 none. indexada: whether every chain looked at was read
+// from the chain index.
+int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
+  indexada = true;
   for (int grupo : {m.GrupoReasignado, m.Grupo}) {
     if (!Determinado(grupo) || grupo >= CapGrupos) continue;
     int anterior = -1;  // the chain of the cell before, already looked at
@@ -183,6 +187,7 @@ int MismaAsignaturaDia(int miembro, int dia) {
           return o.Real && o.NombreAsig == m.NombreAsig && o.GrupoQuitar == grupo && !(m.Tipo == 'G' && o.TipoG);
         });
       } else {
+        indexada = false;
         RecorrerCadena(x, [&](int k) {
           const TSesion& o = Sesiones[k];
           igual = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
@@ -194,6 +199,46 @@ int MismaAsignaturaDia(int miembro, int dia) {
     }
   }
   return -1;
+}
+
+// The same, kept per member and day during a run beside the stamps of the two group rows on
+// that day: read again only when one of them changed there, or the chain index did. An
+// answer that needed a chain outside the index is not kept.
+struct TMateriaDia {
+  unsigned version = 0;
+  std::uint32_t sellos[2] = {};
+  int grupos[2] = {-1, -1}, porDia = 0, resultado = -1;
+};
+std::vector<TMateriaDia> materiaDia;  // (miembro * 8 + dia)
+
+int MismaAsignaturaDia(int miembro, int dia) {
+  const TSesion& m = Sesiones[miembro];
+  bool indexada = false;
+  if (!IndiceCadenasActivo() || CadenaIndexada(miembro) < 0 || dia < 0 || dia >= 8)
+    return MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  const int grupos[2] = {m.GrupoReasignado, m.Grupo};
+  std::uint32_t sellos[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    const int fila = Determinado(grupos[k]) ? FilaGrupo(grupos[k]) : -1;
+    sellos[k] = fila >= 0 ? SelloFila(fila, dia) : 0u;
+  }
+  const std::size_t i = static_cast<std::size_t>(miembro) * 8 + static_cast<std::size_t>(dia);
+  if (materiaDia.size() <= i) materiaDia.resize(static_cast<std::size_t>(UltimaSesion + 1) * 8);
+  TMateriaDia& e = materiaDia[i];
+  if (e.version == VersionIndiceCadenas() && e.porDia == CasillasDia() && e.grupos[0] == grupos[0] &&
+      e.grupos[1] == grupos[1] && e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1])
+    return e.resultado;
+  const int x = MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  if (indexada) {
+    e.version = VersionIndiceCadenas();
+    e.porDia = CasillasDia();
+    std::copy(std::begin(grupos), std::end(grupos), e.grupos);
+    std::copy(std::begin(sellos), std::end(sellos), e.sellos);
+    e.resultado = x;
+  } else {
+    e.version = 0;
+  }
+  return x;
 }
 
 // The teacher's taken cells on the day; when more than limite, only those of sessions not
@@ -218,14 +263,15 @@ int DuracionMiembro(const TSesion& m) {
 }
 
 bool AnadirBloqueante(int* bloqueantes, int s) {
-  for (int k = 0; k < kBloqueantesPosibles; ++k)
-    if (bloqueantes[k] >= 0 && MismaCadena(bloqueantes[k], s)) return false;
-  for (int k = 0; k < kMaxBloqueantes; ++k)
-    if (bloqueantes[k] < 0) {
-      bloqueantes[k] = CabezaCadena(s);
-      return true;
-    }
-  return false;
+  // The entries are filled in order: the list ends at the first empty one.
+  int k = 0;
+  while (k < kMaxBloqueantes && bloqueantes[k] >= 0) {
+    if (k < kBloqueantesPosibles && MismaCadena(bloqueantes[k], s)) return false;
+    ++k;
+  }
+  if (k == kMaxBloqueantes) return false;
+  bloqueantes[k] = CabezaCadena(s);
+  return true;
 }
 
 int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed char contig,
@@ -316,7 +362,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
                                        a >= 0 ? CeldasAulas[a] : nullptr}) {
       if (!celdas) continue;
       const int x = celdas[u];
-      if (valida(x) && Sesiones[x].PosicionUnidad == m.PosicionUnidad &&
+      if (valida(x) && PosicionUnidadDe(x) == m.PosicionUnidad &&
           CadenasEquivalentes(x, miembro))
         return kOcupaEquivalente;
     }

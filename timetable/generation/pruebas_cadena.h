@@ -48,11 +48,14 @@ class TOcupadaSinEleccion {
   bool operator()(int t, const TCambiosPrevistos& cambios) const;
   // false when the test always answers false (a member with a choice, or too many members).
   bool Valida() const { return valida_; }
-
- private:
+  // The real members it looks at (while valid), in chain order, with their entities.
   struct TMiembro {
     int j, g, p, a, desde, dur;  // desde: the member's own slot from the chain's base slot
   };
+  int Miembros() const { return n_; }
+  const TMiembro& Miembro(int k) const { return miembros_[k]; }
+
+ private:
   static constexpr int kMiembros = 64;
   int s_, id_;
   bool conEleccion_ = false, valida_ = false;
@@ -71,7 +74,8 @@ void CargaDiaMinimo(int profesor, int d, int& cuenta, int& largo);
 int MinimoSesionesConCargas(int profesor, int miembro, int t, int* cuenta, int* largo);
 int ComprobarPonderacion(int miembro, int t, signed char nivel);
 // Adds the head of the chain of s to the first free entry unless one of the first ten
-// entries is already of that chain. true when added.
+// entries is already of that chain. true when added. The entries are filled from the first
+// (as this fills them): the list ends at the first empty one.
 bool AnadirBloqueante(int* bloqueantes, int s);
 
 // Rooms a several-rooms session may use at t for n slots (kMaxAulasDisponibles entries,

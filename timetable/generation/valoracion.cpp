@@ -582,6 +582,7 @@ int BuscarAvanzada(int s, int casillaAnterior) {
       return 0;
     }
     RondaRaiz = r;
+    CuentasBusqueda.Ronda = std::max(CuentasBusqueda.Ronda, r + 1);
     BuscarRecursiva(raiz, r, 0, 0, 0, 0);
     LiberarArbol(raiz);
     RaizBusqueda = nullptr;

@@ -308,6 +308,7 @@ struct TIndiceCadenas {
   std::vector<std::uint64_t> huellas;   // of each chain, one bit per pair (a quick refusal)
   std::vector<std::int32_t> registroDesde;  // of each chain, into registros (one more entry)
   std::vector<TMiembroIndice> registros;    // each chain's members, in link order
+  std::vector<std::int16_t> posicion;       // PosicionUnidad of each session
   // Of each room, how many layers from the bottom may hold a session: the layers above
   // are empty. Read from the cells the first time a removal looks at the room while the
   // index lives, then raised by every placement (only the placement routines write cells
@@ -317,6 +318,12 @@ struct TIndiceCadenas {
 TIndiceCadenas indice;
 
 constexpr std::uint8_t kSinMedir = 0xFF;
+
+}  // namespace
+
+int CapasUsadasAula(int a) { return CapasUsadas(a); }
+
+namespace {
 
 // The layers of room a a removal looks at.
 int CapasUsadas(int a) {
@@ -389,6 +396,7 @@ const std::int32_t* Cabezas = nullptr;
 int Cuenta = 0;
 const std::int32_t* RegistroDesde = nullptr;
 const TMiembroIndice* Registros = nullptr;
+const std::int16_t* Posiciones = nullptr;
 }  // namespace detalle_indice
 
 namespace {
@@ -402,6 +410,7 @@ void Publicar() {
   detalle_indice::Cabezas = hay ? indice.cabeza.data() : nullptr;
   detalle_indice::RegistroDesde = hay ? indice.registroDesde.data() : nullptr;
   detalle_indice::Registros = hay ? indice.registros.data() : nullptr;
+  detalle_indice::Posiciones = hay ? indice.posicion.data() : nullptr;
   detalle_indice::Cuenta = static_cast<int>(indice.cadena.size());
   ++versionIndice;
   // What was read with the old chains no longer holds.
@@ -459,6 +468,8 @@ void ConstruirIndice() {
   indice.ultima = UltimaSesion;
   indice.cadena.assign(n, -1);
   indice.cabeza.assign(n, -1);
+  indice.posicion.resize(n);
+  for (int j = 0; j < n; ++j) indice.posicion[j] = Sesiones[j].PosicionUnidad;
   indice.miembros.clear();
   indice.firmas.clear();
   indice.huellas.clear();

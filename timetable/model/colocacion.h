@@ -114,6 +114,14 @@ inline const TMiembroIndice* MiembrosIndexados(int s, int& n) {
   n = detalle_indice::RegistroDesde[cadena + 1] - desde;
   return detalle_indice::Registros + desde;
 }
+// The PosicionUnidad of session s, from a compact array while s is in the index (as it was
+// when the index was built), else from the session.
+namespace detalle_indice {
+extern const std::int16_t* Posiciones;
+}  // namespace detalle_indice
+inline int PosicionUnidadDe(int s) {
+  return CadenaIndexada(s) >= 0 ? detalle_indice::Posiciones[s] : Sesiones[s].PosicionUnidad;
+}
 // CabezaCadena through the index; -1 when s is outside it.
 inline int CabezaIndexada(int s) {
   return CadenaIndexada(s) >= 0 ? detalle_indice::Cabezas[s] : -1;
@@ -195,6 +203,10 @@ inline int FilaProfesor(int p) { return p >= 0 && p < CapProfesores ? CapGrupos 
 inline int FilaAula(int a) { return a >= 0 && a < CapAulas ? CapGrupos + CapProfesores + a : -1; }
 // The stamp of row fila (>= 0) on day dia (0..7).
 inline std::uint32_t SelloFila(int fila, int dia) { return detalle_celdas::Sellos[fila * 8 + dia]; }
+
+// How many layers of room a from the bottom may hold a session while the chain index is
+// active: the layers above are empty (kCapasAula while it is not, or for a room outside it).
+int CapasUsadasAula(int a);
 
 // Places the chain of s from slot t, or leaves it wholly unplaced when its head collides.
 void ColocarCadena(int s, int t);

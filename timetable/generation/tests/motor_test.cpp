@@ -60,6 +60,33 @@ TEST_F(Motor, GenerarTodoColocaLaEscuelaYLoDiceAlFinal) {
   EXPECT_TRUE(std::filesystem::exists(raiz_ / "inicio" / "RESPALDO.DAT"));
 }
 
+// What the searches did comes with the figures of each run: every chain placed was placed
+// by the search after a chain test, and a run starts its counts over.
+TEST_F(Motor, LasCuentasDeLaBusquedaSonLasDeCadaEjecucion) {
+  EscuelaFacil();
+  ModoGeneracion = "PonerTodas";
+  {
+    TMotorGeneracion motor(ganchos_);
+    motor.Iniciar();
+    motor.Generar();
+    ASSERT_EQ(motor.Cifras().Colocadas, 5);
+    const TCuentasBusqueda b = motor.Cifras().Busqueda;
+    int cadenas = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) cadenas += EsMiembroReal(Sesiones[s]) && CabezaCadena(s) == s;
+    EXPECT_GE(b.Colocaciones, cadenas);
+    EXPECT_GE(b.Pruebas, b.Colocaciones);
+    EXPECT_GE(b.Ronda, 1);
+  }
+  ModoGeneracion = "PonerNoColocadas";  // nothing left to place
+  TMotorGeneracion motor(ganchos_);
+  motor.Iniciar();
+  motor.Generar();
+  const TCuentasBusqueda b = motor.Cifras().Busqueda;
+  EXPECT_EQ(b.Pruebas, 0);
+  EXPECT_EQ(b.Colocaciones, 0);
+  EXPECT_EQ(b.Ronda, 0);
+}
+
 // An unplaced chain counts once however many of its members could be taken for its head
 // (members of a connection all start the chain).
 TEST_F(Motor, LasCadenasSinColocarSeCuentanUnaVez) {
