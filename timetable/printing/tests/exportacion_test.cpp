@@ -206,7 +206,9 @@ void TitulosSinSolaparse(const PaginaInforme& pagina, const std::vector<inf::Eti
     EXPECT_LE(lineas * inf::AltoTexto(p.fuente, "O"), p.rect.alto + 0.01);
     EXPECT_LE(p.rect.Inf(), p.recorte.Inf());  // inside its band
     EXPECT_GE(p.rect.sup, p.recorte.sup);
-    if (tamano) EXPECT_EQ(p.fuente.tamano, tamano);
+    if (tamano) {
+      EXPECT_EQ(p.fuente.tamano, tamano);
+    }
     for (std::size_t l = k + 1; l < piezas.size(); ++l) {
       const Pieza& q = *piezas[l];
       const bool horizontal = p.rect.izq <= q.rect.Der() && q.rect.izq <= p.rect.Der();
