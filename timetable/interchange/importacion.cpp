@@ -247,6 +247,9 @@ std::string ImportarDiasHoras() {
   const int paso = UsarMediasHoras ? 1 : 2;
   const bool conTextoHora = t.FindField("TEXTOHOR") != nullptr;
   std::map<int, std::string> fuera;  // hour -> its label
+  // The converters write slots for all seven days, and Tempox's export brings only the days it
+  // uses up to date: a row of those days (or of no day) labels its hour before any other's.
+  bool deDiaUsado[kEtiquetasHoras] = {};
   for (t.First(); !t.Eof(); t.Next()) {
     const std::string dia = Texto(t, "DIA");
     int d = 0;
@@ -264,6 +267,9 @@ std::string ImportarDiasHoras() {
       fuera.emplace(h, etiqueta);
       continue;
     }
+    const bool diaUsado = dia.empty() || (d >= 1 && d <= NumDias);
+    if (!diaUsado && deDiaUsado[k]) continue;
+    deDiaUsado[k] = deDiaUsado[k] || diaUsado;
     TEtiquetaHora& e = EtiquetasHoras[k];
     if (conTextoHora && !Texto(t, "TEXTOHOR").empty()) Copiar(e.Etiqueta, Texto(t, "TEXTOHOR"));
     if (!Texto(t, "HORADESDE").empty()) CopiarConLongitud(e.LongInicio, e.Inicio, Texto(t, "HORADESDE"));
