@@ -1,5 +1,10 @@
 #include "shared/tablas_intercambio.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
 #include "platform/rutas.h"
 
 using plataforma::DefCampo;
@@ -170,4 +175,54 @@ void CrearTablaIntercambio(const TTablaIntercambio& tabla, std::string_view carp
 
 bool ExisteTablaIntercambio(std::string_view nombre, std::string_view carpeta) {
   return plataforma::ExisteArchivo(plataforma::UnirRuta(carpeta, nombre) + ".DBF");
+}
+
+namespace {
+
+// A whole number with blanks around it allowed.
+bool Entero(const std::string& texto, int& valor) {
+  const std::size_t i = texto.find_first_not_of(' '), f = texto.find_last_not_of(' ');
+  if (i == std::string::npos) return false;
+  const char *desde = texto.data() + i, *hasta = texto.data() + f + 1;
+  auto [fin, error] = std::from_chars(desde + (*desde == '+'), hasta, valor);
+  return error == std::errc() && fin == hasta;
+}
+
+}  // namespace
+
+bool ExportadaEnMediasHoras(std::string_view carpeta) {
+  if (!ExisteTablaIntercambio("DIASHORAST", carpeta) || !ExisteTablaIntercambio("SOLUC", carpeta)) return false;
+  const std::string base(carpeta);
+  int horas = 0;
+  std::vector<std::pair<int, bool>> filas;  // the hour of each row, and whether it has a slot key
+  {
+    plataforma::Tabla t(base, "DIASHORAST");
+    t.Open();
+    const plataforma::Campo* clave = t.FindField("CODDIHO");
+    for (t.First(); !t.Eof(); t.Next()) {
+      // The rows whose hours label Tempox's (a day that is no number names nothing).
+      int d = 0, h = 0;
+      const std::string dia = t.FieldByName("DIA").AsString();
+      if ((dia.find_first_not_of(' ') == std::string::npos || Entero(dia, d)) &&
+          Entero(t.FieldByName("HORA").AsString(), h)) {
+        horas = std::max(horas, h);
+        filas.emplace_back(h, clave && !clave->AsString().empty());
+      }
+    }
+  }
+  if (horas < 2 || horas % 2 != 0) return false;
+  for (const auto& [h, conClave] : filas)
+    if (h > horas / 2 && conClave) return false;
+  plataforma::Tabla soluc(base, "SOLUC");
+  soluc.Open();
+  plataforma::Campo *dia = soluc.FindField("DIA"), *hora = soluc.FindField("HORA"),
+                    *unidad = soluc.FindField("SESIONES");
+  if (!dia || !hora || !unidad) return false;
+  bool medias = false;
+  for (soluc.First(); !soluc.Eof(); soluc.Next()) {
+    if (dia->IsNull() || dia->AsInteger() <= 0) continue;  // a session without a place
+    if (std::trunc(hora->AsFloat()) > horas / 2) return false;
+    medias = medias || unidad->AsFloat() == 0.5;
+  }
+  return medias;
 }

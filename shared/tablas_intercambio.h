@@ -54,3 +54,11 @@ void CrearTablaIntercambio(const TTablaIntercambio& tabla,
                            std::string_view carpeta = CarpetaIntercambio);
 // True when <nombre>.DBF exists in the folder (found without regard to case).
 bool ExisteTablaIntercambio(std::string_view nombre, std::string_view carpeta = CarpetaIntercambio);
+
+// True when the folder's DIASHORAST is one Tempox exported with half hours: it numbers the
+// half hours of the day (HORA 1 to 2 × the school's hours), while the solution SOLUC beside it
+// counts whole hours (1.5 is the second half of hour 1). Its units are of half an hour, placed
+// within half of the rows' hours, and every row past those was appended by Tempox (it carries
+// no time-slot key of the administration system). A converter run since then writes its own
+// slots, with their keys, beside the old solution.
+bool ExportadaEnMediasHoras(std::string_view carpeta = CarpetaIntercambio);

@@ -278,6 +278,26 @@ std::vector<TMateriaSinLinea> TraspasarAsignaturasServicio(const TDocumentoXML& 
   return sinLinea;
 }
 
+TTramoSesion TramoDeSesion(TTablaAbierta& tramos, int dia, double hora, double sesiones, bool enMediasHoras) {
+  TTramoSesion t;
+  // A session that starts at a half hour lies in the slot of its whole hour.
+  const std::string d = std::to_string(dia);
+  if (!tramos.Localizar("DIHO", {d + std::to_string(static_cast<int>(std::trunc(hora)))})) return t;
+  t.hallado = true;
+  t.dia = tramos.Leer("DIA");
+  if (tramos.FindField("CODDIHO")) t.clave = tramos.Leer("CODDIHO");
+  t.desde = tramos.Leer("HORADESDE");
+  t.hasta = tramos.Leer("HORAHASTA");
+  if (enMediasHoras) {
+    // HORA 1.0 is the first half hour of the day (row 1), 1.5 the second (row 2).
+    const int primera = static_cast<int>(std::lround(2 * hora)) - 1;
+    const int ultima = primera + std::max(1, static_cast<int>(std::lround(2 * sesiones))) - 1;
+    t.desde = tramos.Localizar("DIHO", {d + std::to_string(primera)}) ? tramos.Leer("HORADESDE") : std::string();
+    t.hasta = tramos.Localizar("DIHO", {d + std::to_string(ultima)}) ? tramos.Leer("HORAHASTA") : std::string();
+  }
+  return t;
+}
+
 TResultadoServicio::TResultadoServicio(TDocumentoXML& documento, std::string archivoXML,
                                        TVarianteResultado variante)
     : documento_(documento), archivoXML_(std::move(archivoXML)), variante_(variante) {}
@@ -309,6 +329,7 @@ bool TResultadoServicio::Ejecutar() {
       IniciarResultado(documento_, variante_.autor, Fecha.empty() ? FechaActual() : Fecha, anno);
   if (AntesDeHorarios && !AntesDeHorarios()) return false;
 
+  const bool enMediasHoras = ExportadaEnMediasHoras();  // before the tables are opened here
   TTablaAbierta soluc("SOLUC"), grupos("GRUPOST"), prof("PROFT", false), nomAsg("ASIGNOMT"),
       nomAsg2("ASIGNOMT2"), tramos("DIASHORAST"), asig("ASIGT");
   std::unique_ptr<TTablaAbierta> aulas;
@@ -339,14 +360,9 @@ bool TResultadoServicio::Ejecutar() {
       }
       std::string actividad = soluc.Leer("TAREA");
       if (enBlanco(actividad)) actividad = nomAsg.Buscar("COD", {asignatura}, "CODTAREA");
-      int horaEntera = static_cast<int>(std::trunc(soluc.FieldByName("HORA").AsFloat()));
-      std::string diaSemana, tramo, desde, hasta;
-      if (tramos.Localizar("DIHO", {std::to_string(dia) + std::to_string(horaEntera)})) {
-        diaSemana = tramos.Leer("DIA");
-        tramo = tramos.Leer("CODDIHO");
-        desde = tramos.Leer("HORADESDE");
-        hasta = tramos.Leer("HORAHASTA");
-      }
+      const TTramoSesion t = TramoDeSesion(tramos, dia, soluc.FieldByName("HORA").AsFloat(),
+                                           soluc.FieldByName("SESIONES").AsFloat(), enMediasHoras);
+      const std::string &diaSemana = t.dia, &tramo = t.clave, &desde = t.desde, &hasta = t.hasta;
       // The room goes back under the system's key when the export gave one (SÉNECA's
       // codes are the key's last four characters); rooms without one under their code.
       std::string aula = soluc.Leer("AULA");

@@ -146,6 +146,16 @@ struct TVarianteResultado {
   bool horaVaciaSinTramo = false;
 };
 
+// The slot and times of DIASHORAST for a placed unit of SOLUC (its day, its HORA in whole hours
+// and its SESIONES). `enMediasHoras`: the table is one Tempox exported with half hours
+// (ExportadaEnMediasHoras), whose rows number the half hours while the slots' keys stay on
+// the rows of the whole hours; the times are then those of the unit's half hours.
+struct TTramoSesion {
+  bool hallado = false;  // the table holds the unit's slot
+  std::string dia, clave, desde, hasta;
+};
+TTramoSesion TramoDeSesion(TTablaAbierta& tramos, int dia, double hora, double sesiones, bool enMediasHoras);
+
 // The result direction: the timetable of every teacher of PROFT from SOLUC, saved beside
 // the export file. ErrorConversion for a time text that is not numeric, ErrorDbase for
 // table errors; no file is written then.

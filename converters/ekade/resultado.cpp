@@ -43,6 +43,7 @@ TResultadoEkade::TResultadoEkade(TDocumentoXML& documento, std::string archivoXM
 bool TResultadoEkade::ExisteSolucion() { return ExisteTablaIntercambio("SOLUC"); }
 
 void TResultadoEkade::Ejecutar() {
+  const bool enMediasHoras = ExportadaEnMediasHoras();  // before the tables are opened here
   TTablaAbierta soluc("SOLUC"), grupos("GRUPOST"), prof("PROFT"), aulas("AULAT"), nomAsg("ASIGNOMT"),
       tramos("DIASHORAST");
   std::unique_ptr<TTablaAbierta> asig;
@@ -102,9 +103,8 @@ void TResultadoEkade::Ejecutar() {
         if (!entero.empty()) codigoProfesor = entero;
       }
       std::string codigoAula = aulas.Buscar("ABREV", {soluc.Leer("AULA")}, "ABREV_GESTION");
-      // A session that starts at a half hour lies in the slot of its whole hour.
-      std::string diho = std::to_string(dia) + std::to_string(static_cast<int>(std::trunc(hora)));
-      if (!tramos.Localizar("DIHO", {diho})) continue;
+      const TTramoSesion tramo = TramoDeSesion(tramos, dia, hora, soluc.FieldByName("SESIONES").AsFloat(), enMediasHoras);
+      if (!tramo.hallado) continue;
 
       pugi::xml_node actividad = horario.append_child("actividad");
       PonerAtributo(actividad, "tipo", tarea);
@@ -113,8 +113,8 @@ void TResultadoEkade::Ejecutar() {
       PonerAtributo(actividad, "codigoMateria", codigoMateria);
       PonerAtributo(actividad, "codigoAula", codigoAula);
       PonerAtributo(actividad, "dia", LetraDia(dia));
-      PonerAtributo(actividad, "HoraInicio", tramos.Leer("HORADESDE"));
-      PonerAtributo(actividad, "HoraFin", tramos.Leer("HORAHASTA"));
+      PonerAtributo(actividad, "HoraInicio", tramo.desde);
+      PonerAtributo(actividad, "HoraFin", tramo.hasta);
     }
   }
   if (!sinCodigo.empty()) {

@@ -12,6 +12,7 @@
 
 #include "platform/dbase/dbase.h"
 #include "platform/rutas.h"
+#include "shared/tablas_intercambio.h"
 #include "timetable/dataentry/parametros.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
@@ -183,53 +184,21 @@ void ImportarAsignaturasIntercambio() {
   });
 }
 
-namespace {
-
-// True when the interchange folder is one Tempox exported with half hours, whose DIASHORAST
-// numbers the half hours of the day (HORA 1 to 2 × its hours): the solution it wrote beside
-// it has units of half an hour, placed within half of the rows' hours, and every row past
-// those was appended by Tempox (it carries no time-slot key of the administration system).
-// A converter run since then writes its own slots, with their keys, beside the old solution.
-bool ExportadaEnMediasHoras(int horas, const std::vector<std::pair<int, bool>>& filas) {
-  if (horas < 2 || horas % 2 != 0 || !Existe(kCarpetaTtemp, "SOLUC")) return false;
-  for (const auto& [h, conClave] : filas)
-    if (h > horas / 2 && conClave) return false;
-  Tabla soluc(kCarpetaTtemp, "SOLUC");
-  soluc.Open();
-  plataforma::Campo *dia = soluc.FindField("DIA"), *hora = soluc.FindField("HORA"),
-                    *unidad = soluc.FindField("SESIONES");
-  if (!dia || !hora || !unidad) return false;
-  bool medias = false;
-  for (soluc.First(); !soluc.Eof(); soluc.Next()) {
-    if (dia->IsNull() || dia->AsInteger() <= 0) continue;  // a session without a place
-    if (std::trunc(hora->AsFloat()) > horas / 2) return false;
-    medias = medias || unidad->AsFloat() == 0.5;
-  }
-  return medias;
-}
-
-}  // namespace
-
 void ProponerHorasIntercambio() {
   if (!Existe(kCarpetaTtemp, "DIASHORAST")) return;
   int horas = 0;
-  std::vector<std::pair<int, bool>> filas;  // the hour of each row, and whether it has a slot key
   {
     Tabla t(kCarpetaTtemp, "DIASHORAST");
     t.Open();
-    const plataforma::Campo* clave = t.FindField("CODDIHO");
     for (t.First(); !t.Eof(); t.Next()) {
       // The rows whose hours label Tempox's (a day that is no number names nothing).
       int d = 0, h = 0;
       const std::string dia = Texto(t, "DIA");
-      if ((dia.empty() || EsEntero(dia, d)) && EsEntero(Texto(t, "HORA"), h)) {
-        horas = std::max(horas, h);
-        filas.emplace_back(h, clave && !clave->AsString().empty());
-      }
+      if ((dia.empty() || EsEntero(dia, d)) && EsEntero(Texto(t, "HORA"), h)) horas = std::max(horas, h);
     }
   }
   // Tempox's own export in half hours: the school's hours are half its rows, in half hours.
-  if (ExportadaEnMediasHoras(horas, filas)) {
+  if (ExportadaEnMediasHoras(kCarpetaTtemp)) {
     horas /= 2;
     UsarMediasHoras = 1;
   }
@@ -247,6 +216,9 @@ std::string ImportarDiasHoras() {
   const int paso = UsarMediasHoras ? 1 : 2;
   const bool conTextoHora = t.FindField("TEXTOHOR") != nullptr;
   std::map<int, std::string> fuera;  // hour -> its label
+  // The converters write slots for all seven days, and Tempox's export brings only the days it
+  // uses up to date: a row of those days (or of no day) labels its hour before any other's.
+  bool deDiaUsado[kEtiquetasHoras] = {};
   for (t.First(); !t.Eof(); t.Next()) {
     const std::string dia = Texto(t, "DIA");
     int d = 0;
@@ -264,6 +236,9 @@ std::string ImportarDiasHoras() {
       fuera.emplace(h, etiqueta);
       continue;
     }
+    const bool diaUsado = dia.empty() || (d >= 1 && d <= NumDias);
+    if (!diaUsado && deDiaUsado[k]) continue;
+    deDiaUsado[k] = deDiaUsado[k] || diaUsado;
     TEtiquetaHora& e = EtiquetasHoras[k];
     if (conTextoHora && !Texto(t, "TEXTOHOR").empty()) Copiar(e.Etiqueta, Texto(t, "TEXTOHOR"));
     if (!Texto(t, "HORADESDE").empty()) CopiarConLongitud(e.LongInicio, e.Inicio, Texto(t, "HORADESDE"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -69,6 +71,43 @@ inline void EscribirSoluc(const std::vector<SesionSoluc>& sesiones) {
     soluc.FieldByName("TAREA").SetAsString(s.tarea);
     soluc.FieldByName("DIA").SetAsInteger(s.dia);
     soluc.FieldByName("HORA").SetAsFloat(s.hora);
+    soluc.Post();
+  }
+}
+
+// DIASHORAST and SOLUC as Tempox's export in half hours leaves them for day 1, given each half
+// hour's times in order: the converter's rows of the whole hours get the first half hours'
+// times (keeping their keys), the later half hours are appended, and every unit of SOLUC is
+// half an hour.
+inline void ExportadaEnMediasHoras(const std::vector<std::pair<const char*, const char*>>& medias) {
+  {
+    plataforma::Tabla t(CarpetaIntercambio, "DIASHORAST");
+    t.Open();
+    int horas = 0;
+    for (t.First(); !t.Eof(); t.Next()) {
+      const int h = t.FieldByName("HORA").AsInteger();
+      if (t.FieldByName("DIA").AsString() != "1" || h < 1 || h > static_cast<int>(medias.size())) continue;
+      horas = std::max(horas, h);
+      t.Edit();
+      t.FieldByName("HORADESDE").SetAsString(medias[h - 1].first);
+      t.FieldByName("HORAHASTA").SetAsString(medias[h - 1].second);
+      t.Post();
+    }
+    for (int h = horas + 1; h <= static_cast<int>(medias.size()); ++h) {
+      t.Append();
+      t.FieldByName("DIA").SetAsString("1");
+      t.FieldByName("HORA").SetAsString(std::to_string(h));
+      t.FieldByName("DIHO").SetAsString("1" + std::to_string(h));
+      t.FieldByName("HORADESDE").SetAsString(medias[h - 1].first);
+      t.FieldByName("HORAHASTA").SetAsString(medias[h - 1].second);
+      t.Post();
+    }
+  }
+  plataforma::Tabla soluc(CarpetaIntercambio, "SOLUC");
+  soluc.Open();
+  for (soluc.First(); !soluc.Eof(); soluc.Next()) {
+    soluc.Edit();
+    soluc.FieldByName("SESIONES").SetAsFloat(0.5);
     soluc.Post();
   }
 }

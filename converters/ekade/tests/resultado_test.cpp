@@ -186,3 +186,20 @@ TEST_F(ResultadoEkade, UnCentroConCaracteresDeControlNoDaUnArchivoIlegible) {
   plataforma::pruebas::EscribirArchivo(Archivo("control.xml"), xml);
   Rechazado("control.xml", "el atributo Nombre de <Centro> (\"IES<0x02>Prueba\") contiene un carácter de control");
 }
+
+// Tempox exported with half hours (see the SÉNECA result): each half-hour session goes back
+// at its half hour's times.
+TEST_F(ResultadoEkade, UnaSesionDeMediaHoraVuelveEnSusHoras) {
+  pruebas_conversor::EscribirSoluc({{"P1", "MA1A", "1EOA", "", "CCM", 1, 1.5}, {"P1", "MA1A", "1EOA", "", "CCM", 1, 2}});
+  pruebas_conversor::ExportadaEnMediasHoras({{"08:00", "08:25"}, {"08:25", "08:50"}, {"08:55", "09:20"},
+                                             {"09:20", "09:45"}, {"09:45", "10:10"}, {"10:10", "10:35"}});
+  TDocumentoXML doc;
+  ASSERT_TRUE(doc.Cargar(Archivo("pincel.xml")));
+  TResultadoEkade(doc, Archivo("pincel.xml")).Ejecutar();
+  pugi::xml_document x;
+  ASSERT_TRUE(x.load_file(Archivo("ResultadoTempoxpincel.xml").c_str()));
+  std::vector<std::string> horas;
+  for (pugi::xml_node a : x.child("Centro").child("horario").children("actividad"))
+    horas.push_back(std::string(a.attribute("HoraInicio").value()) + "-" + a.attribute("HoraFin").value());
+  EXPECT_EQ(horas, (std::vector<std::string>{"08:25-08:50", "08:55-09:20"}));
+}

@@ -111,3 +111,31 @@ TEST_F(ResultadoSeneca, ElAnnoEsElDeSuGrupoDondeQuieraQueEste) {
   EXPECT_EQ(Datos(x.child("SERVICIO").child("BLOQUE_DATOS").find_child_by_attribute("seq", "ANNO_ACADEMICO")),
             (std::vector<std::string>{"C_ANNO=2023"}));
 }
+
+// Tempox exported with half hours: DIASHORAST numbers the half hours (the slots' keys stay on
+// the rows of the whole hours) while SOLUC counts whole hours (1.5 is the second half of hour
+// 1). Each half-hour session goes back in its slot, at its half hour's times.
+TEST_F(ResultadoSeneca, UnaSesionDeMediaHoraVuelveEnSuTramoYSusHoras) {
+  pruebas_conversor::EscribirSoluc({{"AGL", "LCL", "ES1A", "", "", 1, 1.5}, {"AGL", "LCL", "ES1A", "", "", 1, 2.0}});
+  pruebas_conversor::ExportadaEnMediasHoras({{"08:00", "08:30"}, {"08:30", "08:55"}, {"08:55", "09:25"}, {"09:25", "09:50"}});
+  TDocumentoXML doc;
+  ASSERT_TRUE(doc.Cargar(Archivo("horario.xml")));
+  TResultadoSeneca(doc, Archivo("horario.xml")).Ejecutar();
+  pugi::xml_document x;
+  ASSERT_TRUE(x.load_file(Archivo("ResultadoTempoxhorario.xml").c_str()));
+  pugi::xml_node agl = x.child("SERVICIO")
+                           .child("BLOQUE_DATOS")
+                           .find_child_by_attribute("seq", "HORARIOS_REGULARES")
+                           .find_child_by_attribute("seq", "HORARIO_REGULAR_PROFESOR_1");
+  struct Caso {
+    const char *actividad, *tramo, *inicio, *fin;
+  } casos[] = {{"ACTIVIDAD_1", "X_TRAMO=T1", "N_HORINI=510", "N_HORFIN=535"},
+               {"ACTIVIDAD_2", "X_TRAMO=T2", "N_HORINI=535", "N_HORFIN=565"}};
+  for (const Caso& c : casos) {
+    const std::vector<std::string> d = Datos(agl.find_child_by_attribute("seq", c.actividad));
+    ASSERT_EQ(d.size(), 11u) << c.actividad;
+    EXPECT_EQ(d[1], c.tramo) << c.actividad;
+    EXPECT_EQ(d[8], c.inicio) << c.actividad;
+    EXPECT_EQ(d[9], c.fin) << c.actividad;
+  }
+}

@@ -217,6 +217,13 @@ TEST_F(Exportacion, LaPropuestaDeHorasDeUnaExportacionEnMediasHorasSonLasHorasDe
     if (c.propuesta) {
       EXPECT_EQ(std::string(EtiquetasHoras[11].Inicio, EtiquetasHoras[11].LongInicio), "9:00");
     }
+    // The converter's six rows a day carry the labels and times Tempox exported for its days,
+    // not the converter's of the days Tempox does not use (6 and 7), left as they were.
+    if (!c.despues)
+      for (int k = 0, paso = c.medias ? 1 : 2; k / paso < 6; k += paso) {
+        EXPECT_STREQ(EtiquetasHoras[k].Etiqueta, ("L" + std::to_string(k)).c_str()) << c.medias << " " << k;
+        EXPECT_EQ(std::string(EtiquetasHoras[k].Inicio, EtiquetasHoras[k].LongInicio), "09:00") << c.medias << " " << k;
+      }
   }
   NumHoras = 6;
   UsarMediasHoras = 0;
