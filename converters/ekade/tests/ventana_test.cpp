@@ -110,8 +110,9 @@ TEST_F(VentanaEkade, ArchivosRechazadosNoTocanLasTablas) {
   EXPECT_EQ(m[3], "No existe archivo");
   // A refused file is an error; a missing one a plain notice.
   for (const auto& p : guion.Preguntas())
-    if (p.tipo == DialogosGuion::Tipo::Mensaje)
+    if (p.tipo == DialogosGuion::Tipo::Mensaje) {
       EXPECT_EQ(p.icono, p.texto == m[3] ? plataforma::Icono::Informacion : plataforma::Icono::Error) << p.texto;
+    }
   EXPECT_EQ(ventana.ResultadoTransformacion, 0);
   EXPECT_EQ(pruebas_conversor::Contenido(Ttemp()), antes);
   ventana.close();
