@@ -437,8 +437,4 @@ std::vector<PaginaInforme> Informe::Maquetar() {
 
 bool Informe::EscribirPdf(const std::string& ruta) { return informe::EscribirPdf(Maquetar(), ruta); }
 
-bool Informe::ImprimirEn(QPrinter& impresora, int desde, int hasta) {
-  return ImprimirPaginas(Maquetar(), impresora, desde, hasta);
-}
-
 }  // namespace plataforma::informe

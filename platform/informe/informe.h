@@ -346,6 +346,7 @@ class Informe {
   // Outputs. Paths are program paths (platform/rutas.h); false when the file cannot be
   // written or the printer cannot start.
   bool EscribirPdf(const std::string& ruta);
+  // These two are defined in informe_gui (platform/informe/gui), which a program links to print or preview.
   bool ImprimirEn(QPrinter& impresora, int desde = 0, int hasta = 0);  // 0: all pages
   // The modal preview (the report is run first); its result code.
   int VistaPrevia(QWidget* padre = nullptr);
@@ -372,6 +373,7 @@ QImage ImagenPagina(const PaginaInforme& pagina, double escala = 1.0);
 // Pages to a PDF file or a printer (the page size of each page is the sheet's).
 bool EscribirPdf(const std::vector<PaginaInforme>& paginas, const std::string& ruta);
 bool EscribirPdf(const std::vector<PaginaInforme>& paginas, QIODevice& destino);
+// Defined in informe_gui (platform/informe/gui).
 bool ImprimirPaginas(const std::vector<PaginaInforme>& paginas, QPrinter& impresora, int desde = 0,
                      int hasta = 0);
 

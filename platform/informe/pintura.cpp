@@ -1,15 +1,15 @@
-// Text measuring and the painting of laid-out pages on images, PDF files and printers.
+// Text measuring and the painting of laid-out pages on images and PDF files.
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <cmath>
 
 #include "platform/informe/exportar.h"
 #include "platform/informe/informe.h"
+#include "platform/informe/paginado.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
@@ -115,7 +115,8 @@ void PintarPieza(QPainter& pintor, const Pieza& pieza, double dpi) {
   pintor.restore();
 }
 
-// The sheet of a page as Qt's page layout, without margins (the report places its own).
+}  // namespace
+
 QPageLayout Disposicion(const PaginaInforme& pagina) {
   double ancho = PixelesAMm(pagina.ancho), alto = PixelesAMm(pagina.alto);
   bool horizontal = ancho > alto;
@@ -123,30 +124,6 @@ QPageLayout Disposicion(const PaginaInforme& pagina) {
   return QPageLayout(hoja, horizontal ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
                      QPageLayout::Millimeter);
 }
-
-
-// Paints the pages desde..hasta (from 1; 0 all) on a paged device whose layout each page sets.
-template <typename Dispositivo>
-bool PintarPaginas(const std::vector<PaginaInforme>& paginas, Dispositivo& dispositivo, int desde,
-                   int hasta) {
-  int primera = desde > 0 ? desde : 1;
-  int ultima = hasta > 0 ? std::min<int>(hasta, paginas.size()) : static_cast<int>(paginas.size());
-  if (primera > ultima) return false;
-  QPainter pintor;
-  for (int n = primera; n <= ultima; ++n) {
-    const PaginaInforme& pagina = paginas[n - 1];
-    dispositivo.setPageLayout(Disposicion(pagina));
-    if (n == primera) {
-      if (!pintor.begin(&dispositivo)) return false;
-    } else if (!dispositivo.newPage()) {
-      return false;
-    }
-    PintarPagina(pintor, pagina, dispositivo.resolution() / kPixelesPorPulgada);
-  }
-  return pintor.end();
-}
-
-}  // namespace
 
 double AnchoTexto(const Fuente& fuente, std::string_view texto) {
   return Metricas(fuente).horizontalAdvance(DeCp1252(texto));
@@ -187,12 +164,6 @@ bool EscribirPdf(const std::vector<PaginaInforme>& paginas, QIODevice& destino) 
 
 bool EscribirPdf(const std::vector<PaginaInforme>& paginas, const std::string& ruta) {
   return Exportar(paginas, ruta, Formato::Pdf);
-}
-
-bool ImprimirPaginas(const std::vector<PaginaInforme>& paginas, QPrinter& impresora, int desde,
-                     int hasta) {
-  impresora.setFullPage(true);
-  return PintarPaginas(paginas, impresora, desde, hasta);
 }
 
 }  // namespace plataforma::informe

@@ -19,7 +19,7 @@
 #include "platform/gui/colocacion_ventana.h"
 #include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/informe/tests/lectores.h"
-#include "platform/informe/vista_previa.h"
+#include "platform/informe/gui/vista_previa.h"
 #include "platform/tests/dialogo_modal.h"
 #include "platform/texto.h"
 

@@ -18,7 +18,7 @@
 #include "platform/dbase/dbase.h"
 #include "platform/dialogos.h"
 #include "platform/informe/exportar.h"
-#include "platform/informe/vista_previa.h"
+#include "platform/informe/gui/vista_previa.h"
 #include "platform/rutas.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/texto.h"

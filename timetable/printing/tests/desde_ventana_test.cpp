@@ -14,7 +14,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/informe/vista_previa.h"
+#include "platform/informe/gui/vista_previa.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/model/modelo.h"
 #include "timetable/printing/gui/confimp.h"

@@ -12,7 +12,7 @@
 
 #include <regex>
 
-#include "platform/informe/vista_previa.h"
+#include "platform/informe/gui/vista_previa.h"
 #include "platform/rutas.h"
 #include "platform/tests/dialogo_modal.h"
 #include "platform/texto.h"

@@ -30,7 +30,7 @@
 
 #include "platform/dialogos.h"
 #include "platform/gui/ayuda.h"
-#include "platform/informe/vista_previa.h"
+#include "platform/informe/gui/vista_previa.h"
 #include "platform/gui/estado_qt.h"
 #include "platform/ini.h"
 #include "platform/rutas.h"

@@ -20,7 +20,7 @@
 #include <filesystem>
 
 #include "platform/dialogos.h"
-#include "platform/informe/vista_previa.h"
+#include "platform/informe/gui/vista_previa.h"
 #include "platform/rutas.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/texto.h"

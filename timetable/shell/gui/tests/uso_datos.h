@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/gui/controles_datos.h"
-#include "platform/informe/vista_previa.h"
+#include "platform/informe/gui/vista_previa.h"
 #include "platform/gui/rejilla.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"

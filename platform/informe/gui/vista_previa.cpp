@@ -1,5 +1,5 @@
 // The preview window and the report's modal preview.
-#include "platform/informe/vista_previa.h"
+#include "platform/informe/gui/vista_previa.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
