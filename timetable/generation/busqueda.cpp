@@ -1293,7 +1293,7 @@ int ProbarOtraDistribucion(int s) {
 
 int GenerarCadena(int s, int casillaAnterior) {
   RelojSesion(true);
-  if (InformesGeneracion.LeerCondiciones) InformesGeneracion.LeerCondiciones();
+  if (InformesEnCurso().LeerCondiciones) InformesEnCurso().LeerCondiciones();
   ParaMiembros(s, [](int, TSesion& m) {
     m.AulaElegida = kNinguno;
     if (ModoPoner == 1) m.ProfesorElegido = kNinguno;
