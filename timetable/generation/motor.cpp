@@ -255,7 +255,7 @@ TCifrasMotor TMotorGeneracion::Cifras() const {
 // Reports
 
 void TMotorGeneracion::MostrarProgresoGen(int s) {
-  const int mostrada = s == -111 ? 0 : s;
+  const int mostrada = s == kSesionFallida ? 0 : s;
   const int sinColocar =
       ModoGeneracion == "PonerTodas" ? mostrada + SinColocar(mostrada + 1) : SinColocar(0);
   FijarEtiqueta("labCombEncontradas", "0");

@@ -578,7 +578,7 @@ int BuscarAvanzada(int s, int casillaAnterior) {
     if (!raiz) {
       AvisoMemoriaGeneracion("EN COLOCA 2");
       ParadaGeneracion = 1;
-      SesionGeneracion = -111;
+      SesionGeneracion = kSesionFallida;
       return 0;
     }
     RondaRaiz = r;
