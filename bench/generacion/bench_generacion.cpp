@@ -365,21 +365,21 @@ TEjecucion Ejecutar(TEntorno& entorno, const std::string& modo, const std::strin
     return !r.limite;
   };
   g.Cerrar = [&] { r.cerrada = true; };
-  InformesGeneracion = {};
+  TInformesGeneracion informes;
   // The window reads the criteria again before every chain.
-  InformesGeneracion.LeerCondiciones = [&controles] { LeerCondiciones(controles); };
+  informes.LeerCondiciones = [&controles] { LeerCondiciones(controles); };
   // The chains handed to the search, counted to stop the run as Parar does past the cap.
   long dadas = 0;
-  InformesGeneracion.RelojSesion = [&](bool enMarcha) {
+  informes.RelojSesion = [&](bool enMarcha) {
     if (trazar) TrazarCadena(enMarcha);
     if (enMarcha && cadenas > 0 && ++dadas > cadenas && motor && !r.tope) {
       r.tope = true;
       motor->Parar();
     }
   };
-  if (trazar) InformesGeneracion.Etiqueta = TrazarRonda;
+  if (trazar) informes.Etiqueta = TrazarRonda;
   {
-    TMotorGeneracion m(g);
+    TMotorGeneracion m(g, informes);
     motor = &m;
     m.Iniciar();
     m.Generar();
@@ -387,7 +387,6 @@ TEjecucion Ejecutar(TEntorno& entorno, const std::string& modo, const std::strin
     r.terminado = m.Terminado();
     motor = nullptr;
   }
-  InformesGeneracion = {};
   r.revision = RevisarSolucion();
   r.mensajes = entorno.Dialogos.Tomar();
   return r;

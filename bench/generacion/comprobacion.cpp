@@ -70,7 +70,6 @@ bool PrepararSesiones(std::string& error) {
 bool ColocarComoConstruida(const TEscuelaGenerada& e, std::string& error) {
   AjustesGeneracionIniciales();
   VaciarCachesGeneracion();
-  InformesGeneracion = {};
   ModoPoner = 1;
   NivelMinimoSesiones = 0;
   MemoriaBusqueda = 0;

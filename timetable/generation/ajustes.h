@@ -28,7 +28,9 @@ extern unsigned char GeneracionAvanzada;    // valued instead of basic search
 // Run state.
 extern std::string ModoGeneracion;  // "PonerTodas", "PonerNoColocadas", ... "MoverEditada"
 extern int ParadaGeneracion;   // 0 running, 1 stop, 2 skip the chain in hand, 3 stop after a choice
-extern int SesionGeneracion;   // where the walk stands; -111 a failed allocation
+extern int SesionGeneracion;   // where the walk stands, or kSesionFallida
+// SesionGeneracion after a search that was stopped or could not allocate a node.
+constexpr int kSesionFallida = -111;
 extern int SesionReanudacion;
 extern int UltimaCadenaIntentada;
 extern int ModoPoner;          // 1 in a Poner walk, 0 in a Mover walk

@@ -984,7 +984,7 @@ TCuentasBusqueda CuentasBusqueda;
 
 int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, signed char alter,
                     signed char contig, signed char prefer) {
-  if (ParadaGeneracion == 1) SesionGeneracion = -111;
+  if (ParadaGeneracion == 1) SesionGeneracion = kSesionFallida;
   const int semana = std::min(CasillasSemana(), kCasillas);
   int lista[kCasillas];
   MemoriaBusqueda += 2 * semana;
@@ -1067,7 +1067,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       if (!hijo) {
         AvisoMemoriaGeneracion("EN RECURRE 2");
         ParadaGeneracion = 2;
-        SesionGeneracion = -111;
+        SesionGeneracion = kSesionFallida;
         continue;
       }
       for (int b = 0, n = 0; b < kMaxBloqueantes && n < kEntradasNodo; ++b) {
@@ -1137,7 +1137,7 @@ int BuscarBasica(int s, int casillaAnterior) {
               if (!raiz) {
                 AvisoMemoriaGeneracion("EN COLOCA 2");
                 ParadaGeneracion = 1;
-                SesionGeneracion = -111;
+                SesionGeneracion = kSesionFallida;
                 return 0;
               }
               RondaRaiz = r;
@@ -1148,7 +1148,7 @@ int BuscarBasica(int s, int casillaAnterior) {
               if (hecho) return 1;
             }
   // A stop or a failed allocation during the search: the driver sees ParadaGeneracion.
-  return SesionGeneracion < -110 ? 1 : 0;
+  return SesionGeneracion <= kSesionFallida ? 1 : 0;
 }
 
 int BuscarCadena(int s, int casillaAnterior) {
@@ -1293,7 +1293,7 @@ int ProbarOtraDistribucion(int s) {
 
 int GenerarCadena(int s, int casillaAnterior) {
   RelojSesion(true);
-  if (InformesGeneracion.LeerCondiciones) InformesGeneracion.LeerCondiciones();
+  if (InformesEnCurso().LeerCondiciones) InformesEnCurso().LeerCondiciones();
   ParaMiembros(s, [](int, TSesion& m) {
     m.AulaElegida = kNinguno;
     if (ModoPoner == 1) m.ProfesorElegido = kNinguno;
@@ -1363,7 +1363,7 @@ int GenerarCadena(int s, int casillaAnterior) {
           }
           // A search that stopped reports 1 without placing: the walk sees the stop, and the
           // chain is neither counted nor the resumption index overwritten.
-          if (SesionGeneracion < -110 && Sesiones[CabezaCadena(s)].Casilla < 0) return terminar(1);
+          if (SesionGeneracion <= kSesionFallida && Sesiones[CabezaCadena(s)].Casilla < 0) return terminar(1);
           if (puestas.size() < 20) puestas.push_back({s, Sesiones[s].Casilla});
           ++cuenta;
           s = CadenaSiguiente(s);

@@ -36,9 +36,39 @@ TNodoBusqueda* NuevoNodo();
 // RaizBusqueda; null when out of memory.
 TNodoBusqueda* NuevaRaiz(int s, int casillaAnterior);
 
+// Places the chain of s, the chain a walk has in hand. casillaAnterior is -1 in a Poner
+// walk; when a placed chain is moved, the slot it started at, which the search never gives
+// it back (the driver puts it back there when nothing else is found). The chain's clock runs
+// meanwhile, the criteria are read again from the window, and its members' room choices (in
+// a Poner walk their teacher choices too) start empty.
+// Returns 1 when the chain was placed, or when a stop or a failed allocation during the
+// basic search left SesionGeneracion at kSesionFallida (ajustes.h; ParadaGeneracion tells
+// the driver which); 0 when it could not be placed, the walk then stopping (ParadaGeneracion
+// 1) unless no teacher choice was possible at all. In a Poner walk the chains of a line
+// with several teachers may be placed one after another with one choice: SesionGeneracion
+// is then left where the walk goes on, below them, or at the chain that failed when the
+// final pass of that trial fails.
 int GenerarCadena(int s, int casillaAnterior);
+// The search GeneracionAvanzada asks for, BuscarBasica or BuscarAvanzada (valoracion.h), with
+// the same arguments and results.
 int BuscarCadena(int s, int casillaAnterior);
+// The search with the criteria relaxed one step at a time, every combination of levels given
+// every power round from the shallowest: the first placement found stays. Arguments as
+// GenerarCadena's. Returns 1 placed, or when a stop or a failed allocation during the
+// search left SesionGeneracion at kSesionFallida; 0 not placed, or no memory for a root
+// (ParadaGeneracion 1 and SesionGeneracion kSesionFallida then).
 int BuscarBasica(int s, int casillaAnterior);
+// Places the chains of the node's entries in order, each at the first of its candidate
+// slots (its removed-from slot struck out) that passes the chain test at the levels given:
+// ponder, alter, contig and prefer are those of the ponderación, alternation, contiguity and
+// preferences criteria, higher being stricter. With profundidad 0 only a free slot will do;
+// above it a slot held by at most nine movable chains that are not in the tree yet is taken
+// by removing them and placing them again in a child node, profundidad - 1. An entry is
+// tried only when the one before it was placed; a branch that fails is undone before the
+// next candidate. Returns 1 when every entry was placed (the placements stay), 0 otherwise:
+// the caller undoes what the node placed. At the root of an advanced search (profundidad
+// RondaRaiz) every complete placement is recorded as a combination and undone instead, and
+// the result is 0. A stop (ParadaGeneracion not 0) ends every scan.
 int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, signed char alter,
                     signed char contig, signed char prefer);
 // The candidate slots of the chain of s in the order they are tried (CasillasSemana()

@@ -7,12 +7,16 @@
 #include <random>
 
 #include "timetable/generation/ajustes.h"
+#include "timetable/generation/motor.h"
 #include "timetable/model/modelo.h"
-
-TInformesGeneracion InformesGeneracion;
 
 namespace {
 std::mt19937 generador;
+
+// The run in hand (TAmbitoInformes): its hooks, never null, and its driver, if any.
+const TInformesGeneracion sinInformes;
+const TInformesGeneracion* informes = &sinInformes;
+TMotorGeneracion* motor = nullptr;
 
 template <typename F, typename... A>
 void Avisar(const F& gancho, A&&... args) {
@@ -37,14 +41,36 @@ int Primero(std::initializer_list<int> indices) {
 }
 }  // namespace
 
-void MostrarMemoria() { Avisar(InformesGeneracion.MostrarMemoria); }
-void RefrescarCuadritos() { Avisar(InformesGeneracion.RefrescarCuadritos); }
-void MostrarProgresoGen(int s) { Avisar(InformesGeneracion.MostrarProgresoGen, s); }
-void FijarEtiqueta(const char* etiqueta, const std::string& texto) {
-  Avisar(InformesGeneracion.Etiqueta, etiqueta, texto);
+TAmbitoInformes::TAmbitoInformes(TMotorGeneracion& m) : motorAnterior_(motor), informesAnterior_(informes) {
+  motor = &m;
+  informes = &m.Informes();
 }
-void RelojSesion(bool enMarcha) { Avisar(InformesGeneracion.RelojSesion, enMarcha); }
-void EstadoBotones(bool enMarcha) { Avisar(InformesGeneracion.EstadoBotones, enMarcha); }
+
+TAmbitoInformes::TAmbitoInformes(const TInformesGeneracion& i) : motorAnterior_(motor), informesAnterior_(informes) {
+  motor = nullptr;
+  informes = &i;
+}
+
+TAmbitoInformes::~TAmbitoInformes() {
+  motor = motorAnterior_;
+  informes = informesAnterior_;
+}
+
+const TInformesGeneracion& InformesEnCurso() { return *informes; }
+
+void MostrarMemoria() {
+  if (motor) motor->MostrarMemoria();
+}
+void RefrescarCuadritos() { Avisar(informes->RefrescarCuadritos); }
+void MostrarProgresoGen(int s) {
+  if (motor) motor->MostrarProgresoGen(s);
+}
+void FijarEtiqueta(const char* etiqueta, const std::string& texto) { Avisar(informes->Etiqueta, etiqueta, texto); }
+void RelojSesion(bool enMarcha) {
+  if (motor) motor->RelojSesion(enMarcha);
+  else Avisar(informes->RelojSesion, enMarcha);
+}
+void EstadoBotones(bool enMarcha) { Avisar(informes->EstadoBotones, enMarcha); }
 
 void AvisoMemoriaGeneracion(const char* detalle) { AvisoMemoriaInsuficiente(detalle); }
 
@@ -58,7 +84,7 @@ void PararComoBoton() {
 
 void SalirComoBoton() {
   SesionEditadaGen = SesionActualGen = -1;
-  Avisar(InformesGeneracion.Salir);
+  Avisar(informes->Salir);
 }
 
 void DescripcionSesion(int s, char* buffer) {

@@ -1,18 +1,17 @@
 // What the generation tells its window, and the random source of the search.
 //
-// The search runs headless: everything it would show or ask of the generation window goes
-// through the hooks of InformesGeneracion. An empty hook does nothing, so the engine runs
-// without a window and the tests can count the calls.
+// The search runs headless: what it would show or ask of the generation window goes
+// through the hooks of one run, TInformesGeneracion, which the run driver is given beside its
+// own (motor.h). The search reaches them through the free functions below, which report to
+// the run in hand: the one whose TAmbitoInformes is open. With none open, or a hook empty,
+// nothing is shown, so the engine runs without a window and the tests can count the calls.
 #pragma once
 
 #include <functional>
 #include <string>
 
 struct TInformesGeneracion {
-  std::function<void()> MostrarMemoria;         // labMemDisp and one turn of the message queue
-  std::function<void()> RefrescarCuadritos;     // repaint the squares of groups × slots
-  std::function<void(int)> MostrarProgresoGen;  // the chain in hand (session index)
-  std::function<void(int)> NoPuedoColocar;      // a chain could not be placed
+  std::function<void()> RefrescarCuadritos;  // repaint the squares of groups × slots
   // A level label of the window: "labPot", "labPond", "labAlter", "labContig", "labPrefer",
   // "labProhib", "labCombEncontradas" and the text to show.
   std::function<void(const char*, const std::string&)> Etiqueta;
@@ -24,11 +23,35 @@ struct TInformesGeneracion {
   std::function<int(int)> MostrarCambios;
   std::function<void()> Salir;  // the window closes when the action returns
 };
-extern TInformesGeneracion InformesGeneracion;
 
+class TMotorGeneracion;
+
+// The run in hand, for as long as it lives: the driver opens one around each of its entry
+// points; a test of the search alone opens its own. Scopes nest: the innermost is the run
+// in hand until it ends, then the enclosing one is again.
+class TAmbitoInformes {
+ public:
+  // The driver's run: its hooks, and the reports the driver answers itself (the memory
+  // figure with the event pump and the limit per chain, the chain in hand, its clock).
+  explicit TAmbitoInformes(TMotorGeneracion& motor);
+  // A search without a driver: only these hooks; the driver's reports go nowhere.
+  explicit TAmbitoInformes(const TInformesGeneracion& informes);
+  ~TAmbitoInformes();
+  TAmbitoInformes(const TAmbitoInformes&) = delete;
+  TAmbitoInformes& operator=(const TAmbitoInformes&) = delete;
+
+ private:
+  TMotorGeneracion* motorAnterior_;
+  const TInformesGeneracion* informesAnterior_;
+};
+
+// The hooks of the run in hand; all empty when there is none.
+const TInformesGeneracion& InformesEnCurso();
+
+// At every chain test: the memory figure, the limit per chain and a turn of the event queue.
 void MostrarMemoria();
 void RefrescarCuadritos();
-void MostrarProgresoGen(int s);
+void MostrarProgresoGen(int s);  // the chain in hand (session index) and its heading
 void FijarEtiqueta(const char* etiqueta, const std::string& texto);
 void RelojSesion(bool enMarcha);
 void EstadoBotones(bool enMarcha);

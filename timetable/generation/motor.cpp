@@ -128,14 +128,10 @@ void SalvarCopiaRespaldo() {
 // ---------------------------------------------------------------------------------------
 // Run control
 
-TMotorGeneracion::TMotorGeneracion(TGanchosMotor ganchos) : g_(std::move(ganchos)) {}
+TMotorGeneracion::TMotorGeneracion(TGanchosMotor ganchos, TInformesGeneracion informes)
+    : g_(std::move(ganchos)), informes_(std::move(informes)) {}
 
-TMotorGeneracion::~TMotorGeneracion() {
-  InformesGeneracion.MostrarMemoria = nullptr;
-  InformesGeneracion.MostrarProgresoGen = nullptr;
-  InformesGeneracion.NoPuedoColocar = nullptr;
-  InformesGeneracion.RelojSesion = nullptr;
-}
+TMotorGeneracion::~TMotorGeneracion() = default;
 
 void TMotorGeneracion::Iniciar() {
   ParadaGeneracion = 0;
@@ -152,27 +148,12 @@ void TMotorGeneracion::Iniciar() {
   sinColocarAlEmpezar_ = -1;
   segundosCpu_ = segundosReloj_ = segundosPausa_ = 0;
   CuentasBusqueda = {};
-  InstalarInformes();
   Llamar(g_.Memoria, 0);
-}
-
-// The search's reports that the driver answers itself; the window's own hooks stay.
-void TMotorGeneracion::InstalarInformes() {
-  TInformesGeneracion& i = InformesGeneracion;
-  i.MostrarMemoria = [this] { MostrarMemoria(); };
-  i.MostrarProgresoGen = [this](int s) { MostrarProgresoGen(s); };
-  i.NoPuedoColocar = [this](int s) { NoPuedoColocar(s); };
-  // The clock of the chain in hand also measures the limit per chain.
-  auto reloj = i.RelojSesion;
-  i.RelojSesion = [this, reloj](bool enMarcha) {
-    cadenaEnMarcha_ = enMarcha;
-    if (enMarcha) inicioCadena_ = MilisegundosGruesos();
-    if (reloj) reloj(enMarcha);
-  };
 }
 
 void TMotorGeneracion::Generar() {
   if (enMarcha_) return;
+  const TAmbitoInformes ambito(*this);
   enMarcha_ = true;
   for (;;) {
     const double cpu = CpuProceso();
@@ -200,7 +181,7 @@ void TMotorGeneracion::Recorrer() {
   EstadoBotones(true);
   SesionGeneracion = SesionReanudacion;
   RefrescarCuadritos();
-  Llamar(InformesGeneracion.LeerCondiciones);
+  Llamar(informes_.LeerCondiciones);
   potencia_ = Potencia;
 
   const bool nuevo = ParadaGeneracion == 0;
@@ -233,9 +214,13 @@ void TMotorGeneracion::Recorrer() {
   RefrescarCuadritos();
 }
 
-void TMotorGeneracion::Parar() { PararComoBoton(); }
+void TMotorGeneracion::Parar() {
+  const TAmbitoInformes ambito(*this);
+  PararComoBoton();
+}
 
 void TMotorGeneracion::SaltarSesion() {
+  const TAmbitoInformes ambito(*this);
   EstadoBotones(false);
   ParadaGeneracion = 2;
 }
@@ -270,7 +255,7 @@ TCifrasMotor TMotorGeneracion::Cifras() const {
 // Reports
 
 void TMotorGeneracion::MostrarProgresoGen(int s) {
-  const int mostrada = s == -111 ? 0 : s;
+  const int mostrada = s == kSesionFallida ? 0 : s;
   const int sinColocar =
       ModoGeneracion == "PonerTodas" ? mostrada + SinColocar(mostrada + 1) : SinColocar(0);
   FijarEtiqueta("labCombEncontradas", "0");
@@ -295,6 +280,12 @@ void TMotorGeneracion::MostrarMemoria() {
       MilisegundosGruesos() - inicioCadena_ > std::int64_t{TiempoMaxSesion} * 60000)
     SaltarSesion();
   Llamar(g_.Bombear);
+}
+
+void TMotorGeneracion::RelojSesion(bool enMarcha) {
+  cadenaEnMarcha_ = enMarcha;
+  if (enMarcha) inicioCadena_ = MilisegundosGruesos();
+  Llamar(informes_.RelojSesion, enMarcha);
 }
 
 void TMotorGeneracion::NoPuedoColocar(int s) {
@@ -469,7 +460,6 @@ bool TMotorGeneracion::TrasMover(int s) {
 }
 
 // The Poner walk over the unplaced, unfixed chains; false when it returned before the end.
-// The walks report the chain in hand through the search's hook, as the search itself does.
 bool TMotorGeneracion::RecorrerPoner() {
   ParadaGeneracion = 0;
   ModoPoner = 1;
@@ -482,7 +472,7 @@ bool TMotorGeneracion::RecorrerPoner() {
       continue;
     }
     UltimaCadenaIntentada = SesionGeneracion;
-    ::MostrarProgresoGen(SesionGeneracion);
+    MostrarProgresoGen(SesionGeneracion);
     GenerarCadena(SesionGeneracion, -1);
     if (Repaso) {
       if (TrasRepaso()) return false;
@@ -525,7 +515,7 @@ void TMotorGeneracion::PonerSesionesDesplazadas() {
       continue;
     }
     UltimaCadenaIntentada = SesionGeneracion;
-    ::MostrarProgresoGen(SesionGeneracion);
+    MostrarProgresoGen(SesionGeneracion);
     GenerarCadena(SesionGeneracion, -1);
     if (TrasCadena()) return;
   }
@@ -533,7 +523,7 @@ void TMotorGeneracion::PonerSesionesDesplazadas() {
 }
 
 void TMotorGeneracion::MoverCadena(int s) {
-  ::MostrarProgresoGen(s);
+  MostrarProgresoGen(s);
   const int inicio = CasillaBase(s);
   struct Eleccion {
     int sesion, aula, profesor;
@@ -592,7 +582,7 @@ void TMotorGeneracion::MoverSesionesMarcadas() {
     }
     UltimaCadenaIntentada = s;
     if (Sesiones[s].Casilla < 0) {
-      ::MostrarProgresoGen(s);
+      MostrarProgresoGen(s);
       GenerarCadena(s, -1);
     } else {
       MoverCadena(s);
@@ -636,7 +626,7 @@ void TMotorGeneracion::PonerSesionEditada(int s) {
     return;
   }
   UltimaCadenaIntentada = s;
-  ::MostrarProgresoGen(s);
+  MostrarProgresoGen(s);
   GenerarCadena(s, -1);
   TerminarSesionEditada(s);
 }

@@ -3,7 +3,9 @@
 // failure and the reports of failure and end.
 //
 // The generation window drives it (Generar, Parar, Saltar sesión) and shows what it
-// reports through its hooks; benchmarks and tests run it the same way without a window.
+// reports through its hooks: its own (TGanchosMotor) and the search's (TInformesGeneracion,
+// informes.h), which the search reaches while Generar, Parar or SaltarSesion runs.
+// Benchmarks and tests run it the same way without a window.
 // The run state is that of the generation's globals (ajustes.h): ModoGeneracion,
 // ParadaGeneracion, SesionGeneracion and the rest keep their meaning.
 #pragma once
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "timetable/generation/busqueda.h"
+#include "timetable/generation/informes.h"
 
 constexpr int kSesionesDesplazadas = 205;
 constexpr int kDesplazadasGeneradas = 200;  // the entries "PonerDesplazadas" looks at
@@ -66,16 +69,17 @@ struct TCifrasMotor {
 
 class TMotorGeneracion {
  public:
-  explicit TMotorGeneracion(TGanchosMotor ganchos = {});
+  explicit TMotorGeneracion(TGanchosMotor ganchos = {}, TInformesGeneracion informes = {});
   ~TMotorGeneracion();
   TMotorGeneracion(const TMotorGeneracion&) = delete;
   TMotorGeneracion& operator=(const TMotorGeneracion&) = delete;
 
-  // The run state as a new generation window sets it (the mode is in ModoGeneracion), and
-  // the search's own reports routed through this driver.
+  // The run state as a new generation window sets it (the mode is in ModoGeneracion).
   void Iniciar();
-  // The hooks the window gave the driver.
-  const TGanchosMotor& Ganchos() const { return g_; }
+  // The hooks the window gave the driver, and those it gave the search. One may be wrapped
+  // between runs, as tests do to watch a run.
+  TGanchosMotor& Ganchos() { return g_; }
+  TInformesGeneracion& Informes() { return informes_; }
 
   // Starts the action, or resumes it after a stop. Returns when the run is idle again: at
   // its end, after Parar, after a single-session failure or a refusal, or when the pause
@@ -94,6 +98,13 @@ class TMotorGeneracion {
   // The text of the end report (CP1252): "F I N", how many sessions stayed unplaced and
   // what can still place them: a greater power, "Poner no colocadas", or neither.
   static std::string TextoFin(int sinColocar, bool potenciaMayor, bool ponerNoColocadas);
+
+  // The search's reports this driver answers itself, reached through informes.h's free
+  // functions while its run is in hand.
+  void MostrarMemoria();
+  void MostrarProgresoGen(int s);
+  // The clock of the chain in hand, which also measures the limit per chain.
+  void RelojSesion(bool enMarcha);
 
  private:
   void GenerarTodas();
@@ -116,13 +127,11 @@ class TMotorGeneracion {
   // One start or resumption, as the Generar button runs it.
   void Recorrer();
 
-  void MostrarProgresoGen(int s);
-  void MostrarMemoria();
   void NoPuedoColocar(int s);
   void TerminarGeneracion();
-  void InstalarInformes();
 
   TGanchosMotor g_;
+  TInformesGeneracion informes_;
   bool enMarcha_ = false;
   bool terminado_ = false;
   bool cerrar_ = false;

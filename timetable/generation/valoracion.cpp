@@ -578,7 +578,7 @@ int BuscarAvanzada(int s, int casillaAnterior) {
     if (!raiz) {
       AvisoMemoriaGeneracion("EN COLOCA 2");
       ParadaGeneracion = 1;
-      SesionGeneracion = -111;
+      SesionGeneracion = kSesionFallida;
       return 0;
     }
     RondaRaiz = r;
@@ -595,8 +595,8 @@ int BuscarAvanzada(int s, int casillaAnterior) {
   }
   OrdenarShell(NumCombinaciones, CompararCombinaciones, IntercambiarCombinaciones);
   const bool editada = ModoGeneracion == "PonerEditada" || ModoGeneracion == "MoverEditada";
-  if (OpcionMostrarCambios && InformesGeneracion.MostrarCambios) {
-    const int r = InformesGeneracion.MostrarCambios(2);
+  if (OpcionMostrarCambios && InformesEnCurso().MostrarCambios) {
+    const int r = InformesEnCurso().MostrarCambios(2);
     if (r == 3) {
       PararComoBoton();
       return 0;

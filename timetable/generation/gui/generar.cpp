@@ -220,7 +220,6 @@ TFormGenerar::TFormGenerar(QWidget* owner) : QDialog(owner) {
 
 TFormGenerar::~TFormGenerar() {
   if (FormGenerar == this) FormGenerar = nullptr;
-  InformesGeneracion = {};
 }
 
 void TFormGenerar::CrearComponentes() {
@@ -367,9 +366,8 @@ void TFormGenerar::CrearComponentes() {
   });
 }
 
-void TFormGenerar::InstalarInformes() {
-  TInformesGeneracion& i = InformesGeneracion;
-  i = {};
+TInformesGeneracion TFormGenerar::InformesMotor() {
+  TInformesGeneracion i;
   i.RefrescarCuadritos = [this] { RefrescarCuadritos(); };
   i.Etiqueta = [this](const char* nombre, const std::string& texto) { FijarEtiquetaVentana(nombre, texto); };
   i.RelojSesion = [this](bool enMarcha) {
@@ -389,6 +387,7 @@ void TFormGenerar::InstalarInformes() {
   };
   // The window closes when the action in hand returns.
   i.Salir = [this] { salirPendiente_ = true; };
+  return i;
 }
 
 void TFormGenerar::FormCreate() {
@@ -427,8 +426,7 @@ void TFormGenerar::FormCreate() {
   BParar->hide();
   BSigSes->hide();
 
-  InstalarInformes();
-  motor_ = std::make_unique<TMotorGeneracion>(GanchosMotor());
+  motor_ = std::make_unique<TMotorGeneracion>(GanchosMotor(), InformesMotor());
   motor_->Iniciar();
   Timer1->start();  // the clocks run only while a run is in hand
 
@@ -579,7 +577,8 @@ void TFormGenerar::BGenerarClick() {
 }
 
 void TFormGenerar::BPararClick() {
-  PararComoBoton();
+  if (motor_) motor_->Parar();
+  else PararComoBoton();
   if (esperaPausa_) esperaPausa_->quit();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "timetable/generation/motor.h"
 #include "timetable/generation/tests/generacion.h"
 #include "timetable/model/claves.h"
 #include "timetable/model/codigos.h"
@@ -196,10 +197,13 @@ TEST_F(Desplazamiento, LaCasillaDeDondeVieneSeTacha) {
 
 TEST_F(Desplazamiento, LaParadaSeAtiendeEnElCandidatoSiguiente) {
   int pruebas = 0;
-  InformesGeneracion.MostrarMemoria = [&] {
+  TGanchosMotor ganchos;
+  ganchos.Bombear = [&] {
     ++pruebas;
     ParadaGeneracion = 1;
   };
+  TMotorGeneracion motor(ganchos);
+  const TAmbitoInformes ambito(motor);
   Potencia = 2;
   EXPECT_EQ(BuscarBasica(y, -1), 1);  // the driver sees the stop
   EXPECT_EQ(SesionGeneracion, -111);
@@ -311,7 +315,9 @@ TEST_F(ProfesorVarios, LasCadenasDeLaLineaSeColocanConUnaEleccion) {
 TEST_F(ProfesorVarios, SinProfesorPosibleNoSeColoca) {
   AsigProfs[fila].NGR[1] = 0;
   int relojes = 0;
-  InformesGeneracion.RelojSesion = [&](bool) { ++relojes; };
+  TInformesGeneracion informes;
+  informes.RelojSesion = [&](bool) { ++relojes; };
+  const TAmbitoInformes ambito(informes);
   EXPECT_EQ(GenerarCadena(b, -1), 0);
   EXPECT_LT(Sesiones[b].Casilla, 0);
   EXPECT_EQ(relojes, 2);  // started and stopped
@@ -479,7 +485,10 @@ TEST_F(Busqueda, OtraDistribucionTrasLaPasadaFinalBuscaLaCadenaQueFallo) {
   ASSERT_TRUE(CadenasEquivalentes(siguiente, inicio));
 
   std::vector<int> buscadas;
-  InformesGeneracion.MostrarProgresoGen = [&](int s) { buscadas.push_back(s); };
+  TGanchosMotor ganchos;  // the counts of the chain in hand: actual is its index + 1
+  ganchos.Cuentas = [&](int, int actual, int) { buscadas.push_back(actual - 1); };
+  TMotorGeneracion motor(ganchos);
+  const TAmbitoInformes ambito(motor);
   EXPECT_EQ(GenerarCadena(inicio, -1), 1);
   // The trial and the final pass, each failing on the chain after the start.
   EXPECT_EQ(buscadas, (std::vector<int>{inicio, siguiente, inicio, siguiente}));

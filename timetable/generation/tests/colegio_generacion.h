@@ -16,17 +16,11 @@ class ColegioGeneracion : public Colegio {
     Colegio::SetUp();
     AjustesGeneracionIniciales();
     VaciarCachesGeneracion();
-    InformesGeneracion = {};
     SesionEditada = SesionActual = SesionPegar = -1;
     SolucionModificada = 0;
     HaySolucion = 1;
     std::strcpy(NombreRespaldo, "RESPALDO");
   }
-  void TearDown() override {
-    InformesGeneracion = {};
-    Colegio::TearDown();
-  }
-
   // Every entity free the whole week, teachers with room for the day's hours.
   static void Libres() {
     for (int g = 0; g < NumGrupos; ++g) std::memset(FichasGrupos[g].CuadroHorario, '.', kCasillas);

@@ -35,7 +35,6 @@ class Generacion : public Escuela {
     MemoriaBusqueda = 0;
     NivelMinimoSesiones = 0;
     PesoHuecos = PesoProhib = PesoPrefer = PesoPonder = PesoAlter = 0;
-    InformesGeneracion = {};
     SembrarAleatorio(7);
     LimpiarCombinaciones(0);
     std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
@@ -50,7 +49,6 @@ class Generacion : public Escuela {
     TrabajoProfesGen = nullptr;
     HorasClaseDeProfesores = nullptr;
     FactoresGrupos = nullptr;
-    InformesGeneracion = {};
   }
 
   static void Libre(TEntidad& e) { std::memset(e.CuadroHorario, '.', kCasillas); }

@@ -227,6 +227,54 @@ TEST_F(Motor, PararEnMitadDeLaBusquedaNoReanudaPorSiSolo) {
   EXPECT_TRUE(motor.Terminado());
 }
 
+// The search reports to the run in hand: the driver's while it runs or is stopped, nobody's
+// once it has returned; a scope opened inside another gives the outer one back when it ends.
+TEST_F(Motor, LaBusquedaInformaALaEjecucionEnCurso) {
+  EscuelaFacil();
+  ModoGeneracion = "PonerTodas";
+  int etiquetas = 0, relojes = 0, botones = 0;
+  TInformesGeneracion informes;
+  informes.Etiqueta = [&](const char*, const std::string&) { ++etiquetas; };
+  informes.RelojSesion = [&](bool) { ++relojes; };
+  informes.EstadoBotones = [&](bool) { ++botones; };
+  TMotorGeneracion motor(ganchos_, informes);
+  motor.Iniciar();
+  motor.Generar();
+  ASSERT_TRUE(motor.Terminado());
+  EXPECT_GT(etiquetas, 0);
+  EXPECT_GT(relojes, 0);
+  const int etiquetasAlFin = etiquetas, relojesAlFin = relojes;
+  const std::size_t textosAlFin = textos_.size();
+  FijarEtiqueta("labPot", "1");
+  RelojSesion(true);
+  MostrarProgresoGen(0);
+  EXPECT_EQ(etiquetas, etiquetasAlFin);
+  EXPECT_EQ(relojes, relojesAlFin);
+  EXPECT_EQ(textos_.size(), textosAlFin);
+  // Parar between runs still reaches the window's buttons and clock.
+  const int botonesAlFin = botones;
+  motor.Parar();
+  EXPECT_EQ(botones, botonesAlFin + 1);
+  EXPECT_EQ(relojes, relojesAlFin + 1);
+
+  int otras = 0;
+  TInformesGeneracion otro;
+  otro.Etiqueta = [&](const char*, const std::string&) { ++otras; };
+  {
+    const TAmbitoInformes deLaEjecucion(motor);
+    {
+      const TAmbitoInformes interior(otro);
+      FijarEtiqueta("labPot", "2");
+      MostrarProgresoGen(0);  // no driver inside: nobody's
+    }
+    FijarEtiqueta("labPot", "3");
+  }
+  FijarEtiqueta("labPot", "4");
+  EXPECT_EQ(otras, 1);
+  EXPECT_EQ(etiquetas, etiquetasAlFin + 1);
+  EXPECT_EQ(textos_.size(), textosAlFin);
+}
+
 // The actions that keep the solution, run on a complete one.
 struct CasoAccion {
   const char* modo;

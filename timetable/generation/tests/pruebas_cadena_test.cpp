@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "timetable/generation/motor.h"
 #include "timetable/generation/tests/generacion.h"
 #include "timetable/model/codigos.h"
 #include "timetable/model/medidas.h"
@@ -393,7 +394,10 @@ TEST_F(PruebasCadena, DiezBloqueantesHacenImposibleLaCasilla) {
 
 TEST_F(PruebasCadena, CadaPruebaDejaPasarLosMensajes) {
   int llamadas = 0;
-  InformesGeneracion.MostrarMemoria = [&] { ++llamadas; };
+  TGanchosMotor ganchos;
+  ganchos.Bombear = [&] { ++llamadas; };
+  TMotorGeneracion motor(ganchos);
+  const TAmbitoInformes ambito(motor);
   const int s = S(L(NombreAsig("MAT"), G("1A"), P("P1"), kNinguno));
   ProbarCadena(s, 0, 0, 0, 0, 0, bloqueantes);
   ProbarCadena(s, 2, 0, 0, 0, 0, bloqueantes);

@@ -82,10 +82,12 @@ TEST_F(Avanzada, ElVisorEligeOParaLaBusqueda) {
   for (const Caso& c : casos) {
     QuitarCadena(s);
     ParadaGeneracion = 0;
-    InformesGeneracion.MostrarCambios = [&](int modo) {
+    TInformesGeneracion informes;
+    informes.MostrarCambios = [&](int modo) {
       EXPECT_EQ(modo, 2);
       return c.respuesta;
     };
+    const TAmbitoInformes ambito(informes);
     EXPECT_EQ(BuscarAvanzada(s, -1), c.resultado) << c.respuesta;
     EXPECT_EQ(Sesiones[s].Casilla, c.casilla) << c.respuesta;
     EXPECT_EQ(ParadaGeneracion, c.parada) << c.respuesta;
@@ -96,7 +98,9 @@ TEST_F(Avanzada, SinCombinacionesNoColoca) {
   FichasProfesores[p].CuadroHorario[Casilla(0, 1)] = 'z';
   FichasProfesores[p].CuadroHorario[Casilla(0, 2)] = 'z';
   bool enMarcha = true;
-  InformesGeneracion.EstadoBotones = [&](bool m) { enMarcha = m; };
+  TInformesGeneracion informes;
+  informes.EstadoBotones = [&](bool m) { enMarcha = m; };
+  const TAmbitoInformes ambito(informes);
   EXPECT_EQ(BuscarAvanzada(s, -1), 0);
   EXPECT_FALSE(enMarcha);
   EXPECT_LT(Sesiones[s].Casilla, 0);

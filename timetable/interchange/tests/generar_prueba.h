@@ -31,21 +31,20 @@ inline TCifrasMotor GenerarConPotencia6(plataforma::DialogosGuion& guion) {
   SembrarAleatorio(11);
   VaciarIncidencias();
   guion.ResponderMensaje(plataforma::RespuestaSi);  // " ¿ HACER COMPROBACIONES ? "
-  InformesGeneracion = {};
   signed char potencia = 0;  // of the search proper; the re-passes after it use 1
-  InformesGeneracion.LeerCondiciones = [&] {
+  TInformesGeneracion informes;
+  informes.LeerCondiciones = [&] {
     LeerCondiciones(controles);
     potencia = std::max(potencia, Potencia);
   };
   TCifrasMotor cifras;
   {
-    TMotorGeneracion motor;
+    TMotorGeneracion motor({}, informes);
     motor.Iniciar();
     motor.Generar();
     EXPECT_TRUE(motor.Terminado());
     cifras = motor.Cifras();
   }
-  InformesGeneracion = {};
   EXPECT_EQ(potencia, 6);
   return cifras;
 }

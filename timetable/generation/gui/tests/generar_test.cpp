@@ -76,21 +76,30 @@ class Generar : public ColegioGeneracion {
     Lineas("MAT", "1A", "P1", "3", "111");
     Libres();
   }
+  // After each text of the window's heading (the chain in hand first of all), f's state is
+  // looked at by visto: the driver's hook is wrapped, and the one it replaces is returned.
+  static std::function<void(const std::string&)> TrasCadaTexto(TFormGenerar* f, std::function<void()> visto) {
+    std::function<void(const std::string&)>& gancho = f->Motor().Ganchos().Texto;
+    auto texto = gancho;
+    gancho = [texto, visto](const std::string& t) {
+      texto(t);
+      visto();
+    };
+    return texto;
+  }
   // The slot of objeto invoked, queued, when the first chain is searched (after visto, which
   // looks at the window then): the event pump of the search runs it. The hook it replaces
   // is returned.
-  static std::function<void(int)> AlBuscarLaPrimeraCadena(QObject* objeto, const char* metodo,
-                                                          std::function<void()> visto = [] {}) {
-    auto progreso = InformesGeneracion.MostrarProgresoGen;
-    InformesGeneracion.MostrarProgresoGen = [=, hecho = false](int s) mutable {
-      progreso(s);
+  static std::function<void(const std::string&)> AlBuscarLaPrimeraCadena(TFormGenerar* f, QObject* objeto,
+                                                                         const char* metodo,
+                                                                         std::function<void()> visto = [] {}) {
+    return TrasCadaTexto(f, [=, hecho = false]() mutable {
       if (hecho) return;
       hecho = true;
       visto();
       QMetaObject::invokeMethod(objeto, metodo, Qt::QueuedConnection);
       QThread::msleep(40);  // past the interval at which the search lets events run
-    };
-    return progreso;
+    });
   }
 
   // Runs the action; the window, once shown modally, is handed to accion, then left.
@@ -158,8 +167,9 @@ TEST_F(Generar, LasCifrasDeLaBusquedaAvanzadaQuedanEnLaVentanaAlTerminar) {
   Ejecutar("PonerTodas", [&](TFormGenerar* f) {
     f->CBGenAvanzada->setChecked(true);
     f->TrackBarPotencia->setValue(2);
-    auto etiqueta = InformesGeneracion.Etiqueta;
-    InformesGeneracion.Etiqueta = [&, etiqueta](const char* nombre, const std::string& texto) {
+    auto& gancho = f->Motor().Informes().Etiqueta;
+    auto etiqueta = gancho;
+    gancho = [&, etiqueta](const char* nombre, const std::string& texto) {
       pedidas[nombre] = texto;
       etiqueta(nombre, texto);
     };
@@ -192,11 +202,7 @@ TEST_P(FalloYRepaso, NoPuedoColocarReanudaYRepasaSegunLasNoColocadas) {
   int fallos = 0;
   Ejecutar("PonerTodas", [&](TFormGenerar* f) {
     f->EdTiempoParada->setValue(0);
-    auto progreso = InformesGeneracion.MostrarProgresoGen;
-    InformesGeneracion.MostrarProgresoGen = [&, progreso](int s) {
-      progreso(s);
-      textos.push_back(TextoGen(f));
-    };
+    TrasCadaTexto(f, [&] { textos.push_back(TextoGen(f)); });
     // With no pause the run restarts at once past the chain that failed.
     f->BGenerarClick();
     fin = TextoGen(f);
@@ -300,11 +306,7 @@ TEST_F(Generar, LosRelojesNoCorrenMientrasUnaPreguntaEsperaRespuesta) {
   AlAbrirse([&](QDialog* d) {
     ventana = qobject_cast<TFormGenerar*>(d);
     ASSERT_NE(ventana, nullptr);
-    auto progreso = InformesGeneracion.MostrarProgresoGen;
-    InformesGeneracion.MostrarProgresoGen = [&, progreso](int s) {
-      progreso(s);
-      totalTrasPreguntas = totalTrasPreguntas || ventana->OvcClockTotal->EnMarcha();
-    };
+    TrasCadaTexto(ventana, [&] { totalTrasPreguntas = totalTrasPreguntas || ventana->OvcClockTotal->EnMarcha(); });
     ventana->BGenerarClick();
     alFinal = ventana->OvcClockTotal->Lectura();
     ventana->BSalirClick();
@@ -328,7 +330,7 @@ TEST_F(Generar, PararEnMitadDeLaBusquedaYSaltarCambianElEstado) {
   TresSesiones();
   Ejecutar("PonerTodas", [&](TFormGenerar* f) {
     // A click queued while the first chain is searched is handled by the event pump.
-    auto progreso = AlBuscarLaPrimeraCadena(f->BParar, "click", [f] { EXPECT_FALSE(f->BParar->isHidden()); });
+    auto texto = AlBuscarLaPrimeraCadena(f, f->BParar, "click", [f] { EXPECT_FALSE(f->BParar->isHidden()); });
     f->BGenerarClick();
     EXPECT_EQ(ParadaUsuario, 1);
     EXPECT_FALSE(f->BGenerar->isHidden());
@@ -336,7 +338,7 @@ TEST_F(Generar, PararEnMitadDeLaBusquedaYSaltarCambianElEstado) {
     // Parar holds back the automatic restart: the run returned with the chains unplaced.
     EXPECT_LT(Colocadas(), 3);
     // Generar resumes (the stopped chain is passed over while it stays unplaced).
-    InformesGeneracion.MostrarProgresoGen = progreso;
+    f->Motor().Ganchos().Texto = texto;
     f->BGenerarClick();
     EXPECT_EQ(ParadaUsuario, 0);
 
@@ -360,7 +362,7 @@ TEST_F(Generar, CerrarLaVentanaEnMitadDeLaBusquedaParaYLaCierra) {
   TresSesiones();
   bool visible = true;
   Ejecutar("PonerTodas", [&](TFormGenerar* f) {
-    AlBuscarLaPrimeraCadena(f, "close");
+    AlBuscarLaPrimeraCadena(f, f, "close");
     f->BGenerarClick();
     visible = f->isVisible();
     EXPECT_EQ(ParadaUsuario, 1);

@@ -87,6 +87,7 @@ class Ganchos : public VentanaDePrueba {
     InstalarTransferencia();
   }
   const TGanchosMotor& Motor() const { return generar->Motor().Ganchos(); }
+  const TInformesGeneracion& Informes() const { return generar->Motor().Informes(); }
   TFormGenerar* generar = nullptr;
 };
 
@@ -140,16 +141,13 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
       G(TGanchosMotor, Motor(), Cerrar),
       G(TGanchosValidacion, GanchosValidacion, ColocarMarcos),
       G(TGanchosValidacion, GanchosValidacion, MostrarTabAsigProf),
-      G(TInformesGeneracion, InformesGeneracion, MostrarMemoria),
-      G(TInformesGeneracion, InformesGeneracion, RefrescarCuadritos),
-      G(TInformesGeneracion, InformesGeneracion, MostrarProgresoGen),
-      G(TInformesGeneracion, InformesGeneracion, NoPuedoColocar),
-      G(TInformesGeneracion, InformesGeneracion, Etiqueta),
-      G(TInformesGeneracion, InformesGeneracion, RelojSesion),
-      G(TInformesGeneracion, InformesGeneracion, EstadoBotones),
-      G(TInformesGeneracion, InformesGeneracion, LeerCondiciones),
-      G(TInformesGeneracion, InformesGeneracion, MostrarCambios),
-      G(TInformesGeneracion, InformesGeneracion, Salir),
+      G(TInformesGeneracion, Informes(), RefrescarCuadritos),
+      G(TInformesGeneracion, Informes(), Etiqueta),
+      G(TInformesGeneracion, Informes(), RelojSesion),
+      G(TInformesGeneracion, Informes(), EstadoBotones),
+      G(TInformesGeneracion, Informes(), LeerCondiciones),
+      G(TInformesGeneracion, Informes(), MostrarCambios),
+      G(TInformesGeneracion, Informes(), Salir),
       G(TServiciosEdicion, ServiciosEdicion, CrearVisorCambios),
       G(TServiciosEdicion, ServiciosEdicion, ExplicarMovimiento),
       G(TServiciosEdicion, ServiciosEdicion, AnadirLineaCambios),
