@@ -14,7 +14,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/validacion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 
 using plataforma::Condicion;
 using plataforma::Tabla;

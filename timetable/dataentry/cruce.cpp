@@ -27,8 +27,8 @@
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/model/busquedas.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/globales.h"
 
 using plataforma::ACp1252;
 using plataforma::DeCp1252;

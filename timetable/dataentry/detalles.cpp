@@ -37,7 +37,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/medidas.h"
 #include "timetable/model/preparacion/validacion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 
 using plataforma::EstadoTabla;
 using plataforma::Tabla;

@@ -16,7 +16,7 @@
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/claves.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 
 using plataforma::DefCampo;
 using plataforma::Marca;

@@ -18,7 +18,7 @@
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/validacion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 
 using plataforma::Tabla;
 

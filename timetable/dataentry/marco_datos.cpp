@@ -45,8 +45,8 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/validacion.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/gui/traducir.h"
 
 using plataforma::Componente;

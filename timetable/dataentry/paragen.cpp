@@ -16,7 +16,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/medidas.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/ventanas/modifestruct.h"
 #include "timetable/shell/ventanas/traduccion.h"
 

@@ -26,7 +26,7 @@
 #include "timetable/model/busquedas.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/medidas.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/tables/modulo.h"
 

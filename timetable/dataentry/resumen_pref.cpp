@@ -22,7 +22,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/medidas.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::Componente;

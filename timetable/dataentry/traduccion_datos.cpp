@@ -13,7 +13,7 @@
 #include "platform/gui/rejilla.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 
 using plataforma::BotonNavegador;
 using plataforma::Tabla;

@@ -22,7 +22,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/validacion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/dataentry/tests/marco_prueba.h"
 

@@ -26,8 +26,8 @@
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/validacion.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/dataentry/tests/marco_prueba.h"
 

@@ -18,8 +18,8 @@
 #include "platform/gui/rejilla.h"
 #include "platform/gui/tests/rejilla_prueba.h"
 #include "timetable/dataentry/tests/marco_prueba.h"
-#include "timetable/shell/datos.h"
-#include "timetable/shell/estados.h"
+#include "timetable/data/datos.h"
+#include "timetable/data/estados.h"
 #include "timetable/shell/gui/asistente_entrar_datos.h"
 #include "timetable/shell/gui/tests/teclado_prueba.h"
 

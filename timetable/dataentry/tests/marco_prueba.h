@@ -16,7 +16,7 @@
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/validacion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 

@@ -17,8 +17,8 @@
 #include "timetable/dataentry/paragen.h"
 #include "timetable/dataentry/parametros.h"
 #include "timetable/model/tests/escuela.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/ventanas/modifestruct.h"
 
 namespace {

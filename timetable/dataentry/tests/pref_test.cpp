@@ -21,7 +21,7 @@
 #include "timetable/dataentry/colornomasg.h"
 #include "timetable/dataentry/pref.h"
 #include "timetable/model/preparacion/tests/colegio.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 
 namespace {
 

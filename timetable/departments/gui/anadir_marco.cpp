@@ -6,7 +6,7 @@
 #include "timetable/departments/gui/anadirgrupo.h"
 #include "timetable/departments/gui/anadirprofes.h"
 #include "timetable/departments/gui/pestana_depart.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/tables/modulo.h"
 

@@ -21,7 +21,7 @@
 #include "timetable/departments/reconstruir.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/validacion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/tables/modulo.h"
 

@@ -31,7 +31,7 @@
 #include "timetable/departments/gui/editores.h"
 #include "timetable/departments/plantillas.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/tables/modulo.h"
 

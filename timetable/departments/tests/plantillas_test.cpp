@@ -38,7 +38,7 @@
 #include "timetable/departments/gui/pestana_depart.h"
 #include "timetable/departments/gui/planti.h"
 #include "timetable/departments/plantillas.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/tables/esquemas.h"

@@ -48,7 +48,7 @@
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/trabajo.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/tables/modulo.h"

@@ -18,7 +18,7 @@
 
 #include "platform/gui/componentes.h"
 #include "timetable/printing/gui/sizercontrol.h"
-#include "timetable/shell/estados.h"
+#include "timetable/data/estados.h"
 #include "timetable/solution/dibujo.h"
 
 using plataforma::ACp1252;

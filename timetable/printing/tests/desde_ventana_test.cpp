@@ -20,7 +20,7 @@
 #include "timetable/printing/gui/confimp.h"
 #include "timetable/printing/gui/selecasig.h"
 #include "timetable/printing/gui/selecimp.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/solution/rejilla_dibujo.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"

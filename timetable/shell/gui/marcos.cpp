@@ -17,7 +17,7 @@
 #include "timetable/model/preparacion/numerar.h"
 #include "timetable/model/preparacion/trabajo.h"
 #include "timetable/printing/gui/celda.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/datos.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/solution/edicion_gui.h"

@@ -22,7 +22,7 @@
 #include "timetable/model/medidas.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/printing/gui/celda.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/solution/celdas.h"

@@ -26,7 +26,7 @@
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/shell/gui/asistente_entrar_datos.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/datos.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/teclado_prueba.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"

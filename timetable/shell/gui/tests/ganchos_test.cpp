@@ -29,7 +29,7 @@
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/printing/gui/imprimir.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/solution/edicion.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "timetable/shell/estados.h"
-#include "timetable/shell/tests/escuela_datos.h"
+#include "timetable/data/estados.h"
+#include "timetable/data/tests/escuela_datos.h"
 
 class Estados : public EscuelaDatos {
  protected:

@@ -11,10 +11,10 @@
 #include "timetable/model/claves.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/datos.h"
-#include "timetable/shell/escritura.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/datos.h"
+#include "timetable/data/escritura.h"
+#include "timetable/data/globales.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // cannot read is refused while the loaded data are still there. The merge itself starts
 // from an emptied model and neutral general parameters: nothing of the data set loaded
 // before leaks into the result.
-#include "timetable/shell/fusion.h"
+#include "timetable/data/fusion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,8 +19,8 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/medidas.h"
 #include "timetable/model/profindet.h"
-#include "timetable/shell/datos.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/datos.h"
+#include "timetable/data/globales.h"
 
 namespace {
 

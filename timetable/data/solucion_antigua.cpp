@@ -13,8 +13,8 @@
 #include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/profindet.h"
-#include "timetable/shell/datos.h"
-#include "timetable/shell/legado.h"
+#include "timetable/data/datos.h"
+#include "timetable/data/legado.h"
 
 std::string ArchivoSolucion;
 

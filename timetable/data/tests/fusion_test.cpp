@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "timetable/shell/fusion.h"
-#include "timetable/shell/tests/escuela_datos.h"
+#include "timetable/data/fusion.h"
+#include "timetable/data/tests/escuela_datos.h"
 
 using plataforma::DialogosGuion;
 using ::testing::HasSubstr;

@@ -1,4 +1,4 @@
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,8 +11,8 @@
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/escritura.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/escritura.h"
+#include "timetable/data/globales.h"
 
 TConfCelda ConfCeldas[kVistasConf];
 TFuentesConfCelda FuentesConfCeldas[kVistasConf];

@@ -16,8 +16,8 @@
 #include "timetable/model/claves.h"
 #include "timetable/model/medidas.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/datos.h"
 
 // Records what the status line was told.
 class EstadoAnotado : public plataforma::ServicioEstado {

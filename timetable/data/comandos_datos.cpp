@@ -1,4 +1,4 @@
-#include "timetable/shell/comandos_datos.h"
+#include "timetable/data/comandos_datos.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/datos.h"
-#include "timetable/shell/escritura.h"
+#include "timetable/data/datos.h"
+#include "timetable/data/escritura.h"
 
 namespace {
 

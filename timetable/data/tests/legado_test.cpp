@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "timetable/shell/legado.h"
-#include "timetable/shell/tests/escuela_datos.h"
-#include "timetable/shell/tests/legado_archivos.h"
+#include "timetable/data/legado.h"
+#include "timetable/data/tests/escuela_datos.h"
+#include "timetable/data/tests/legado_archivos.h"
 
 using legado::DatosViejos;
 using plataforma::DialogosGuion;

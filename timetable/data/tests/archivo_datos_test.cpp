@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "platform/tests/disco_lleno.h"
-#include "timetable/shell/comandos_datos.h"
-#include "timetable/shell/tests/escuela_datos.h"
+#include "timetable/data/comandos_datos.h"
+#include "timetable/data/tests/escuela_datos.h"
 
 using plataforma::DialogosGuion;
 using ::testing::HasSubstr;

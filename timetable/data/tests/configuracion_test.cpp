@@ -8,8 +8,8 @@
 
 #include "platform/rutas.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/escritura.h"
-#include "timetable/shell/tests/escuela_datos.h"
+#include "timetable/data/escritura.h"
+#include "timetable/data/tests/escuela_datos.h"
 
 using ::testing::HasSubstr;
 

@@ -1,4 +1,4 @@
-#include "timetable/shell/estados.h"
+#include "timetable/data/estados.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/datos.h"
 
 namespace {
 

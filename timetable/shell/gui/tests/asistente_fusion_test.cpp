@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "timetable/shell/gui/asistente_fusion.h"
-#include "timetable/shell/tests/escuela_datos.h"
+#include "timetable/data/tests/escuela_datos.h"
 
 using plataforma::DialogosGuion;
 

@@ -1,4 +1,4 @@
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 
 #include "platform/rutas.h"
 

@@ -15,10 +15,10 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/medidas.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/datos.h"
-#include "timetable/shell/fusion_imagen.h"
-#include "timetable/shell/legado.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/datos.h"
+#include "timetable/data/fusion_imagen.h"
+#include "timetable/data/legado.h"
 
 namespace {
 

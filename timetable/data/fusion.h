@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "timetable/model/modelo.h"
-#include "timetable/shell/fusion_imagen.h"
+#include "timetable/data/fusion_imagen.h"
 
 // 1 when the file opens and its header is that of a data file of version "I" or later
 // (horasLeidas gets its hours a day), else 0 with a message. Nothing loaded changes.

@@ -1,4 +1,4 @@
-#include "timetable/shell/escritura.h"
+#include "timetable/data/escritura.h"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 
 #include "timetable/model/modelo.h"
 #include "timetable/model/profindet.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/datos.h"
 
 THuellaDatos HuellaGuardada;
 

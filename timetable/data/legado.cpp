@@ -1,4 +1,4 @@
-#include "timetable/shell/legado.h"
+#include "timetable/data/legado.h"
 
 #include <cctype>
 #include <cstdio>

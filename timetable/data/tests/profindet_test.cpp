@@ -1,6 +1,6 @@
 #include "timetable/model/profindet.h"
 
-#include "timetable/shell/tests/escuela_datos.h"
+#include "timetable/data/tests/escuela_datos.h"
 
 class ProfIndet : public EscuelaDatos {};
 

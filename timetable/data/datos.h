@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "timetable/model/profindet.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 
 constexpr char kFirmaDatos[] = "TEMPOX-VN.00E";
 constexpr int kEnterosCabecera = 30;

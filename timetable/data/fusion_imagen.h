@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "timetable/model/modelo.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/datos.h"
 
 struct TImagenDatos {
   char Firma[kLongFirma + 1] = {};
