@@ -21,7 +21,7 @@
 #include "timetable/printing/informes_datos.h"
 #include "timetable/printing/listas.h"
 #include "timetable/shell/ventanas/traduccion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/tables/modulo.h"
 
 void ImprimirHorarios(QWidget* principal, int vista) {

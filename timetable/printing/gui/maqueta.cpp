@@ -19,7 +19,7 @@
 #include "platform/gui/componentes.h"
 #include "timetable/printing/gui/sizercontrol.h"
 #include "timetable/data/estados.h"
-#include "timetable/solution/dibujo.h"
+#include "timetable/solution/gui/dibujo.h"
 
 using plataforma::ACp1252;
 using plataforma::Componente;

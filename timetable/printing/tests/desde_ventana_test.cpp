@@ -21,10 +21,10 @@
 #include "timetable/printing/gui/selecasig.h"
 #include "timetable/printing/gui/selecimp.h"
 #include "timetable/data/configuracion.h"
-#include "timetable/solution/rejilla_dibujo.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 namespace {
 

@@ -50,14 +50,14 @@
 #include "timetable/printing/gui/imprimir.h"
 #include "timetable/printing/gui/selecasig.h"
 #include "timetable/interchange/gui/importar.h"
-#include "timetable/solution/marco_soluc.h"
-#include "timetable/solution/rejillas_informes.h"
-#include "timetable/solution/selecclip.h"
+#include "timetable/solution/gui/marco_soluc.h"
+#include "timetable/solution/gui/rejillas_informes.h"
+#include "timetable/solution/gui/selecclip.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/tables/creartablas.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::ACp1252;

@@ -20,10 +20,10 @@
 #include "timetable/data/datos.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
-#include "timetable/solution/edicion_gui.h"
-#include "timetable/solution/editor_sesion.h"
-#include "timetable/solution/info_sesion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/edicion_gui.h"
+#include "timetable/solution/gui/editor_sesion.h"
+#include "timetable/solution/gui/info_sesion.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 QWidget* MarcoDatos = nullptr;
 QWidget* MarcoSoluc = nullptr;

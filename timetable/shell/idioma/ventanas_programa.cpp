@@ -34,12 +34,12 @@
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/shell/ventanas/cambioidioma.h"
 #include "timetable/shell/ventanas/modifestruct.h"
-#include "timetable/solution/selecclip.h"
-#include "timetable/solution/edicion_gui.h"
-#include "timetable/solution/editor_sesion.h"
-#include "timetable/solution/buscar_sesion.h"
-#include "timetable/solution/info_sesion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/selecclip.h"
+#include "timetable/solution/gui/edicion_gui.h"
+#include "timetable/solution/gui/editor_sesion.h"
+#include "timetable/solution/gui/buscar_sesion.h"
+#include "timetable/solution/gui/info_sesion.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principal) {
   std::vector<std::unique_ptr<QWidget>> ventanas;

@@ -33,8 +33,8 @@
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/editor_sesion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/editor_sesion.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 namespace {
 

@@ -53,8 +53,8 @@
 #include "timetable/printing/gui/selecimp.h"
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/marco_soluc.h"
-#include "timetable/solution/rejilla_dibujo.h"
+#include "timetable/solution/gui/marco_soluc.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
 #include "timetable/solution/vista.h"
 #include "timetable/tables/esquemas.h"
 

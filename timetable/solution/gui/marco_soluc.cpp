@@ -1,4 +1,4 @@
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,9 +28,9 @@
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/regenerar.h"
 #include "timetable/shell/gui/traducir.h"
-#include "timetable/solution/dibujo.h"
-#include "timetable/solution/rejilla_dibujo.h"
-#include "timetable/solution/rejillas_informes.h"
+#include "timetable/solution/gui/dibujo.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
+#include "timetable/solution/gui/rejillas_informes.h"
 #include "timetable/solution/resumen.h"
 
 using plataforma::DeCp1252;

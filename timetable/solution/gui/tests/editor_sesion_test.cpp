@@ -16,9 +16,9 @@
 #include "timetable/model/medidas.h"
 #include "timetable/model/tests/escuela.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
-#include "timetable/solution/distribucion_grid.h"
-#include "timetable/solution/editor_sesion.h"
-#include "timetable/solution/rejilla_dibujo.h"
+#include "timetable/solution/gui/distribucion_grid.h"
+#include "timetable/solution/gui/editor_sesion.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
 
 namespace {
 

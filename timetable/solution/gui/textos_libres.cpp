@@ -1,4 +1,4 @@
-#include "timetable/solution/textos_libres.h"
+#include "timetable/solution/gui/textos_libres.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,9 +12,9 @@
 #include "timetable/model/idioma.h"
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/editor_sesion.h"
-#include "timetable/solution/info_sesion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/editor_sesion.h"
+#include "timetable/solution/gui/info_sesion.h"
+#include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/solution/vista.h"
 #include "timetable/tables/modulo.h"
 

@@ -1,4 +1,4 @@
-#include "timetable/solution/rejillas_informes.h"
+#include "timetable/solution/gui/rejillas_informes.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -15,7 +15,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/solution/informes_profesores.h"
 #include "timetable/solution/informes_sesiones.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 std::string ColumnaOrdenada;
 

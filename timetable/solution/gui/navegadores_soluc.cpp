@@ -13,7 +13,7 @@
 #include "platform/gui/componentes.h"
 #include "platform/gui/controles_datos.h"
 #include "platform/texto.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 using plataforma::DeCp1252;
 using plataforma::Nombrado;

@@ -16,7 +16,7 @@
 #include "timetable/generation/valoracion.h"
 #include "timetable/solution/comprobaciones.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/edicion_gui.h"
+#include "timetable/solution/gui/edicion_gui.h"
 #include "timetable/solution/movimientos.h"
 #include "timetable/solution/tests/escuela_solucion.h"
 

@@ -26,9 +26,9 @@
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/solution/celdas.h"
-#include "timetable/solution/dibujo.h"
-#include "timetable/solution/marco_soluc.h"
-#include "timetable/solution/rejilla_dibujo.h"
+#include "timetable/solution/gui/dibujo.h"
+#include "timetable/solution/gui/marco_soluc.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
 #include "platform/gui/controles_datos.h"
 
 class MarcoSolucPrueba : public VentanaDePrueba {

@@ -1,4 +1,4 @@
-#include "timetable/solution/selecclip.h"
+#include "timetable/solution/gui/selecclip.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,7 +12,7 @@
 
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/solution/portapapeles.h"
 
 using plataforma::Componente;

@@ -1,4 +1,4 @@
-#include "timetable/solution/distribucion_grid.h"
+#include "timetable/solution/gui/distribucion_grid.h"
 
 #include <QPainter>
 #include <QPen>
@@ -10,8 +10,8 @@
 #include "timetable/model/claves.h"
 #include "timetable/model/codigos.h"
 #include "timetable/model/modelo.h"
-#include "timetable/solution/dibujo.h"
-#include "timetable/solution/rejilla_dibujo.h"
+#include "timetable/solution/gui/dibujo.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
 
 int ConexionDistribucion = kNinguno;
 

@@ -1,4 +1,4 @@
-#include "timetable/solution/edicion_gui.h"
+#include "timetable/solution/gui/edicion_gui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +22,7 @@
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/solution/comprobaciones.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/solution/movimientos.h"
 
 using plataforma::Componente;

@@ -1,4 +1,4 @@
-#include "timetable/solution/rejilla_dibujo.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

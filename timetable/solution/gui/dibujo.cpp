@@ -1,4 +1,4 @@
-#include "timetable/solution/dibujo.h"
+#include "timetable/solution/gui/dibujo.h"
 
 #include <QPainter>
 

@@ -24,9 +24,9 @@
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/solution/tests/fila_entidad.h"
-#include "timetable/solution/marco_soluc.h"
-#include "timetable/solution/rejillas_informes.h"
-#include "timetable/solution/selecclip.h"
+#include "timetable/solution/gui/marco_soluc.h"
+#include "timetable/solution/gui/rejillas_informes.h"
+#include "timetable/solution/gui/selecclip.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/texto.h"
 #include "timetable/model/busquedas.h"
 #include "timetable/model/comentarios.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 namespace {
 

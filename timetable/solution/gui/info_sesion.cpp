@@ -1,4 +1,4 @@
-#include "timetable/solution/info_sesion.h"
+#include "timetable/solution/gui/info_sesion.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,15 +27,15 @@
 #include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
 #include "timetable/shell/gui/traducir.h"
-#include "timetable/solution/buscar_sesion.h"
+#include "timetable/solution/gui/buscar_sesion.h"
 #include "timetable/solution/celdas.h"
-#include "timetable/solution/distribucion_grid.h"
+#include "timetable/solution/gui/distribucion_grid.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/editor_sesion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/editor_sesion.h"
+#include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/solution/reasignacion.h"
-#include "timetable/solution/rejilla_dibujo.h"
-#include "timetable/solution/textos_libres.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
+#include "timetable/solution/gui/textos_libres.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::ACp1252;

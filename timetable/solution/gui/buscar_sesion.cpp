@@ -1,4 +1,4 @@
-#include "timetable/solution/buscar_sesion.h"
+#include "timetable/solution/gui/buscar_sesion.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,8 +16,8 @@
 #include "timetable/model/idioma.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/info_sesion.h"
-#include "timetable/solution/textos_libres.h"
+#include "timetable/solution/gui/info_sesion.h"
+#include "timetable/solution/gui/textos_libres.h"
 
 using plataforma::Componente;
 using plataforma::DeCp1252;

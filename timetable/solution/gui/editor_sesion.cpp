@@ -1,4 +1,4 @@
-#include "timetable/solution/editor_sesion.h"
+#include "timetable/solution/gui/editor_sesion.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -23,13 +23,13 @@
 #include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
 #include "timetable/shell/gui/traducir.h"
-#include "timetable/solution/dibujo.h"
-#include "timetable/solution/distribucion_grid.h"
+#include "timetable/solution/gui/dibujo.h"
+#include "timetable/solution/gui/distribucion_grid.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/solution/reasignacion.h"
-#include "timetable/solution/rejilla_dibujo.h"
-#include "timetable/solution/rejillas_informes.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
+#include "timetable/solution/gui/rejillas_informes.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::ACp1252;

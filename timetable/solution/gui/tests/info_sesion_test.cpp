@@ -20,14 +20,14 @@
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/solution/tests/fila_entidad.h"
-#include "timetable/solution/buscar_sesion.h"
+#include "timetable/solution/gui/buscar_sesion.h"
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/editor_sesion.h"
-#include "timetable/solution/info_sesion.h"
-#include "timetable/solution/marco_soluc.h"
-#include "timetable/solution/rejilla_dibujo.h"
-#include "timetable/solution/textos_libres.h"
+#include "timetable/solution/gui/editor_sesion.h"
+#include "timetable/solution/gui/info_sesion.h"
+#include "timetable/solution/gui/marco_soluc.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
+#include "timetable/solution/gui/textos_libres.h"
 
 using plataforma::DeCp1252;
 

@@ -13,11 +13,11 @@
 #include "timetable/model/idioma.h"
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/edicion_gui.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/edicion_gui.h"
+#include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/solution/movimientos.h"
-#include "timetable/solution/rejilla_dibujo.h"
-#include "timetable/solution/rejillas_informes.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
+#include "timetable/solution/gui/rejillas_informes.h"
 
 namespace {
 
