@@ -1,7 +1,7 @@
 // The data frame's "Añadir ... (desde plantilla)" buttons: each window shown modally over
 // the frame, and the working tables it wrote read back into the model afterwards, whatever
 // its result.
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/departments/gui/anadirgrupo.h"
 #include "timetable/departments/gui/anadirprofes.h"

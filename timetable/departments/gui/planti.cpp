@@ -26,7 +26,7 @@
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/color.h"
+#include "timetable/dataentry/gui/color.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/departments/gui/editores.h"
 #include "timetable/departments/plantillas.h"

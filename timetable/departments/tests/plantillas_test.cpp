@@ -29,7 +29,7 @@
 #include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/departments/gui/anadirgrupo.h"

@@ -15,7 +15,7 @@
 #include <limits>
 
 #include "platform/informe/vista_previa.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/model/modelo.h"
 #include "timetable/printing/gui/confimp.h"
 #include "timetable/printing/gui/selecasig.h"

@@ -15,7 +15,7 @@
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/model/profindet.h"
 #include "timetable/data/comandos_datos.h"
 #include "timetable/data/configuracion.h"

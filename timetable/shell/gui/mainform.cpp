@@ -46,7 +46,7 @@
 #include "timetable/generation/gui/cambios.h"
 #include "timetable/generation/gui/generar.h"
 #include "timetable/generation/gui/inciden.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/printing/gui/imprimir.h"
 #include "timetable/printing/gui/selecasig.h"
 #include "timetable/interchange/gui/importar.h"

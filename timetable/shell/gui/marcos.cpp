@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "timetable/dataentry/marco_datos.h"
-#include "timetable/dataentry/paragen.h"
-#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/gui/marco_datos.h"
+#include "timetable/dataentry/gui/paragen.h"
+#include "timetable/dataentry/gui/pref.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/departments/gui/pestana_depart.h"
 #include "timetable/departments/gui/planti.h"

@@ -22,7 +22,7 @@
 #include "platform/gui/rejilla.h"
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/shell/gui/asistente_entrar_datos.h"
 #include "timetable/model/modelo.h"

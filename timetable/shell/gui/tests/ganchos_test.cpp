@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "timetable/dataentry/marco_datos.h"
-#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/gui/marco_datos.h"
+#include "timetable/dataentry/gui/pref.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/departments/planificacion.h"
 #include "timetable/generation/gui/generar.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/dbase/dbase.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/modelo.h"

@@ -1,5 +1,5 @@
 // The preference summary tab of the data frame.
-#include "timetable/dataentry/resumen_pref.h"
+#include "timetable/dataentry/gui/resumen_pref.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -18,7 +18,7 @@
 
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/medidas.h"
 #include "timetable/model/modelo.h"

@@ -1,12 +1,12 @@
-#include "timetable/dataentry/colornomasg.h"
+#include "timetable/dataentry/gui/colornomasg.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/gui/componentes.h"
-#include "timetable/dataentry/color.h"
-#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/gui/color.h"
+#include "timetable/dataentry/gui/pref.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/tables/modulo.h"
 

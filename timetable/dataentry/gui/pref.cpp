@@ -1,4 +1,4 @@
-#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/gui/pref.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@
 #include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/color.h"
+#include "timetable/dataentry/gui/color.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/model/busquedas.h"
 #include "timetable/model/idioma.h"

@@ -16,8 +16,8 @@
 
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/detalles.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/detalles.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/claves.h"

@@ -1,4 +1,4 @@
-#include "timetable/dataentry/districonex.h"
+#include "timetable/dataentry/gui/districonex.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -22,8 +22,8 @@
 #include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/color.h"
-#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/gui/color.h"
+#include "timetable/dataentry/gui/pref.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/model/busquedas.h"
 #include "timetable/model/claves.h"

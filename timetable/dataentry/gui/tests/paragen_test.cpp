@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/dialogos.h"
-#include "timetable/dataentry/paragen.h"
+#include "timetable/dataentry/gui/paragen.h"
 #include "timetable/dataentry/parametros.h"
 #include "timetable/model/tests/escuela.h"
 #include "timetable/data/configuracion.h"

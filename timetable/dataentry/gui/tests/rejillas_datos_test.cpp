@@ -29,14 +29,14 @@
 #include "platform/gui/tests/pintura_prueba.h"
 #include "platform/gui/tests/rejilla_prueba.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/data/globales.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/dataentry/tests/marco_prueba.h"
+#include "timetable/dataentry/gui/tests/marco_prueba.h"
 #include "timetable/shell/gui/tests/teclado_prueba.h"
 
 namespace {

@@ -17,9 +17,9 @@
 
 #include "platform/tests/dialogo_modal.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/color.h"
-#include "timetable/dataentry/colornomasg.h"
-#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/gui/color.h"
+#include "timetable/dataentry/gui/colornomasg.h"
+#include "timetable/dataentry/gui/pref.h"
 #include "timetable/model/preparacion/tests/colegio.h"
 #include "timetable/data/globales.h"
 

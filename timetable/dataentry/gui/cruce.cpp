@@ -1,4 +1,4 @@
-#include "timetable/dataentry/cruce.h"
+#include "timetable/dataentry/gui/cruce.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -23,8 +23,8 @@
 #include "platform/estado.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/color.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/color.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/model/busquedas.h"
 #include "timetable/data/configuracion.h"

@@ -1,6 +1,6 @@
 // The data frame as a whole: its components, creation in either direction, activation and
 // deactivation, leaving a tab, the whole-data validation and the read-back before a run.
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,12 +33,12 @@
 #include "platform/gui/rejilla.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/detalles.h"
-#include "timetable/dataentry/errores_datos.h"
-#include "timetable/dataentry/buscar.h"
-#include "timetable/dataentry/cruce.h"
-#include "timetable/dataentry/resumen_pref.h"
-#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/gui/detalles.h"
+#include "timetable/dataentry/gui/errores_datos.h"
+#include "timetable/dataentry/gui/buscar.h"
+#include "timetable/dataentry/gui/cruce.h"
+#include "timetable/dataentry/gui/resumen_pref.h"
+#include "timetable/dataentry/gui/pref.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/claves.h"

@@ -1,4 +1,4 @@
-#include "timetable/dataentry/paragen.h"
+#include "timetable/dataentry/gui/paragen.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

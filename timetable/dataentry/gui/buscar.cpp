@@ -1,4 +1,4 @@
-#include "timetable/dataentry/buscar.h"
+#include "timetable/dataentry/gui/buscar.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,7 +17,7 @@
 #include "platform/gui/componentes.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/model/idioma.h"
 
 using plataforma::ACp1252;

@@ -1,7 +1,7 @@
 // The data frame following its tables: edited rows read back, renamed codes carried into
 // the lines, the lines of the current entity below it, the solution frame following it,
 // and the tool windows of the information panel shown and fed for the active tab.
-#include "timetable/dataentry/detalles.h"
+#include "timetable/dataentry/gui/detalles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,12 +24,12 @@
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/colornomasg.h"
-#include "timetable/dataentry/districonex.h"
-#include "timetable/dataentry/errores_datos.h"
-#include "timetable/dataentry/marco_datos.h"
-#include "timetable/dataentry/pref.h"
-#include "timetable/dataentry/traduccion_datos.h"
+#include "timetable/dataentry/gui/colornomasg.h"
+#include "timetable/dataentry/gui/districonex.h"
+#include "timetable/dataentry/gui/errores_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
+#include "timetable/dataentry/gui/pref.h"
+#include "timetable/dataentry/gui/traduccion_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/claves.h"

@@ -17,7 +17,7 @@
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
 #include "platform/gui/tests/rejilla_prueba.h"
-#include "timetable/dataentry/tests/marco_prueba.h"
+#include "timetable/dataentry/gui/tests/marco_prueba.h"
 #include "timetable/data/datos.h"
 #include "timetable/data/estados.h"
 #include "timetable/shell/gui/asistente_entrar_datos.h"

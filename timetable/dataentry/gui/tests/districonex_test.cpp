@@ -1,7 +1,7 @@
 // The connection distribution window: stepping one row through its column exchanges
 // without showing an arrangement twice, starting the row over, and fixing a flexible
 // connection.
-#include "timetable/dataentry/districonex.h"
+#include "timetable/dataentry/gui/districonex.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/buscar.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/buscar.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/idioma.h"
@@ -24,7 +24,7 @@
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/data/globales.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/dataentry/tests/marco_prueba.h"
+#include "timetable/dataentry/gui/tests/marco_prueba.h"
 
 namespace {
 

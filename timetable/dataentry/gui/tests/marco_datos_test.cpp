@@ -18,7 +18,7 @@
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/claves.h"
 #include "timetable/model/modelo.h"
@@ -27,7 +27,7 @@
 #include "timetable/data/datos.h"
 #include "timetable/data/globales.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/dataentry/tests/marco_prueba.h"
+#include "timetable/dataentry/gui/tests/marco_prueba.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The errors grid, the reordering of teachers, rooms and groups, and the update handler.
-#include "timetable/dataentry/errores_datos.h"
+#include "timetable/dataentry/gui/errores_datos.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,8 +12,8 @@
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/detalles.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/detalles.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/preparacion/errores.h"

@@ -1,4 +1,4 @@
-#include "timetable/dataentry/color.h"
+#include "timetable/dataentry/gui/color.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "platform/texto.h"
-#include "timetable/dataentry/cruce.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/cruce.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/data/globales.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/dataentry/tests/marco_prueba.h"
+#include "timetable/dataentry/gui/tests/marco_prueba.h"
 
 namespace {
 

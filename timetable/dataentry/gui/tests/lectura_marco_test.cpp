@@ -6,7 +6,7 @@
 
 #include <QTableWidget>
 
-#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/gui/pref.h"
 #include "timetable/printing/gui/confimp.h"
 #include "timetable/shell/gui/tests/uso_datos.h"
 

@@ -17,10 +17,10 @@
 
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
-#include "timetable/dataentry/detalles.h"
-#include "timetable/dataentry/errores_datos.h"
-#include "timetable/dataentry/marco_datos.h"
-#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/gui/detalles.h"
+#include "timetable/dataentry/gui/errores_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
+#include "timetable/dataentry/gui/pref.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/modelo.h"
@@ -29,7 +29,7 @@
 #include "timetable/data/configuracion.h"
 #include "timetable/data/globales.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/dataentry/tests/marco_prueba.h"
+#include "timetable/dataentry/gui/tests/marco_prueba.h"
 
 namespace {
 

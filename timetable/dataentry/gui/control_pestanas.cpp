@@ -9,7 +9,7 @@
 #include "platform/gui/controles_datos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/preparacion/errores.h"

@@ -1,6 +1,6 @@
 // Translation of the data frame: every grid title comes from the display label of its
 // field, so the labels of the working tables' fields are set from the language file.
-#include "timetable/dataentry/traduccion_datos.h"
+#include "timetable/dataentry/gui/traduccion_datos.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -11,7 +11,7 @@
 
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/model/idioma.h"
 #include "timetable/data/globales.h"
 

@@ -12,14 +12,14 @@
 #include <string>
 
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
-#include "timetable/dataentry/resumen_pref.h"
+#include "timetable/dataentry/gui/marco_datos.h"
+#include "timetable/dataentry/gui/resumen_pref.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/dataentry/tests/marco_prueba.h"
+#include "timetable/dataentry/gui/tests/marco_prueba.h"
 
 namespace {
 
