@@ -1,7 +1,7 @@
 // The small school of an older version that the fuzz seeds and targets share.
 #pragma once
 
-#include "timetable/shell/tests/legado_archivos.h"
+#include "timetable/data/tests/legado_archivos.h"
 
 inline legado::DatosViejos EscuelaVieja(char version) {
   legado::DatosViejos d;

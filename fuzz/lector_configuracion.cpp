@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/globales.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
   static const std::string carpeta = [] {

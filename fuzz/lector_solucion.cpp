@@ -9,8 +9,8 @@
 #include <string>
 
 #include "timetable/model/modelo.h"
-#include "timetable/shell/datos.h"
-#include "timetable/shell/legado.h"
+#include "timetable/data/datos.h"
+#include "timetable/data/legado.h"
 #include "fuzz/escribir.h"
 #include "fuzz/escuela_vieja.h"
 

@@ -13,8 +13,8 @@
 
 #include "timetable/model/claves.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/datos.h"
 #include "fuzz/escuela_vieja.h"
 
 int main(int argc, char** argv) {

@@ -18,7 +18,7 @@
 #include "platform/rutas.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/datos.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/tables/modulo.h"
 

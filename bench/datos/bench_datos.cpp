@@ -10,7 +10,7 @@
 
 #include "timetable/model/claves.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/datos.h"
 
 namespace {
 

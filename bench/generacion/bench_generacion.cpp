@@ -27,8 +27,8 @@
 #include "timetable/model/colocacion.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/trabajo.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/datos.h"
 #include "timetable/tables/modulo.h"
 
 namespace fs = std::filesystem;

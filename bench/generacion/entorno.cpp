@@ -14,7 +14,7 @@
 #include "timetable/generation/criterios.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/errores.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/tables/creartablas.h"
 #include "timetable/tables/esquemas.h"
 #include "timetable/tables/modulo.h"

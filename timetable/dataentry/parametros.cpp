@@ -5,7 +5,7 @@
 
 #include "timetable/model/busquedas.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 
 namespace {
 

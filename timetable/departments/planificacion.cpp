@@ -7,7 +7,7 @@
 #include "timetable/model/busquedas.h"
 #include "timetable/model/codigos.h"
 #include "timetable/model/preparacion/errores.h"
-#include "timetable/shell/estados.h"
+#include "timetable/data/estados.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::Condicion;

@@ -6,7 +6,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "shared/archivos.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/tables/modulo.h"
 
 namespace fs = std::filesystem;

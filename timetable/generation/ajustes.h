@@ -23,7 +23,7 @@ extern int TiempoMaxSesion;                 // minutes per chain, 0 no limit
 extern int TiempoParada;                    // seconds before the restart after a failure
 extern unsigned char GeneracionAvanzada;    // valued instead of basic search
 // The weights of the valuation (PesoHuecos ... PesoAlter) are kept with the configuration
-// files: timetable/shell/configuracion.h.
+// files: timetable/data/configuracion.h.
 
 // Run state.
 extern std::string ModoGeneracion;  // "PonerTodas", "PonerNoColocadas", ... "MoverEditada"

@@ -11,7 +11,7 @@
 #include "timetable/generation/ajustes.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/tables/modulo.h"
 
 namespace {

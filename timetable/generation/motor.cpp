@@ -22,8 +22,8 @@
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/numerar.h"
 #include "timetable/model/preparacion/regenerar.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/datos.h"
 
 int SesionesDesplazadas[kSesionesDesplazadas] = {};
 

@@ -15,7 +15,7 @@
 #include "timetable/generation/informes.h"
 #include "timetable/generation/pruebas_cadena.h"
 #include "timetable/model/medidas.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 
 int NumCombinaciones = 0;
 

@@ -14,7 +14,7 @@
 #include "timetable/interchange/importacion.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::Tabla;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dialogos.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 
 // The option bytes of a TConfCelda, in their stored order.
 enum : int {

@@ -10,7 +10,7 @@
 #include "timetable/model/busquedas.h"
 #include "timetable/model/idioma.h"
 #include "timetable/printing/conf_impresion.h"
-#include "timetable/shell/comandos_datos.h"
+#include "timetable/data/comandos_datos.h"
 #include "timetable/solution/vista.h"
 #include "timetable/tables/modulo.h"
 

@@ -14,7 +14,7 @@
 #include "platform/dbase/dbase.h"
 #include "platform/informe/informe.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 
 // What to print and on what page, as the print selection dialog leaves it.
 struct TEleccionHorario {

@@ -7,8 +7,8 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
 #include "timetable/printing/piezas_informe.h"
-#include "timetable/shell/comandos_datos.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/comandos_datos.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/tables/modulo.h"
 
 namespace inf = plataforma::informe;

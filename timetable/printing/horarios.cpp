@@ -9,7 +9,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/printing/conf_impresion.h"
 #include "timetable/printing/piezas_informe.h"
-#include "timetable/shell/comandos_datos.h"
+#include "timetable/data/comandos_datos.h"
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/vista.h"
 #include "timetable/tables/modulo.h"

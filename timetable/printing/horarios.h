@@ -15,7 +15,7 @@
 #include "platform/informe/informe.h"
 #include "timetable/model/modelo.h"
 #include "timetable/printing/horario.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 
 constexpr int kColumnasHorarios = 140;  // slot columns on one page at most
 constexpr int kLineasHorarios = 20;     // text lines of a cell at most, both halves

@@ -5,7 +5,7 @@
 
 #include "timetable/printing/conf_impresion.h"
 #include "timetable/printing/horarios.h"
-#include "timetable/shell/estados.h"
+#include "timetable/data/estados.h"
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/vista.h"
 

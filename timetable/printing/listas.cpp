@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "timetable/model/idioma.h"
-#include "timetable/shell/comandos_datos.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/comandos_datos.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/tables/modulo.h"
 
 namespace inf = plataforma::informe;

@@ -16,7 +16,7 @@
 #include "timetable/model/busquedas.h"
 #include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/comprobaciones.h"
 #include "timetable/solution/edicion.h"

@@ -7,7 +7,7 @@
 
 #include "platform/dbase/dbase.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 
 // The timetable views (the value of Vista); 0 before the first view is chosen.
 enum : int {

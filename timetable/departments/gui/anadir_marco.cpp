@@ -1,12 +1,12 @@
 // The data frame's "Añadir ... (desde plantilla)" buttons: each window shown modally over
 // the frame, and the working tables it wrote read back into the model afterwards, whatever
 // its result.
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/departments/gui/anadirgrupo.h"
 #include "timetable/departments/gui/anadirprofes.h"
 #include "timetable/departments/gui/pestana_depart.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/tables/modulo.h"
 

@@ -12,7 +12,7 @@
 #include "platform/gui/controles_datos.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/departments/crear_lineas.h"
 #include "timetable/departments/gui/editores.h"
@@ -21,7 +21,7 @@
 #include "timetable/departments/reconstruir.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/validacion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/tables/modulo.h"
 

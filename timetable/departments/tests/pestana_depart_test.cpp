@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/gui/controles_datos.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/departments/gui/pestana_depart.h"
 #include "timetable/departments/planificacion.h"

@@ -28,7 +28,7 @@
 #include "timetable/model/codigos.h"
 #include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/solution/comprobaciones.h"
 #include "timetable/solution/edicion.h"

@@ -13,7 +13,7 @@
 #include "platform/texto.h"
 #include "timetable/generation/criterios.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/tables/modulo.h"
 

@@ -39,7 +39,7 @@
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/trabajo.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/solution/vista.h"
 #include "timetable/tables/modulo.h"

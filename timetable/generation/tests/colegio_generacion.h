@@ -8,7 +8,7 @@
 #include "timetable/generation/ajustes.h"
 #include "timetable/generation/informes.h"
 #include "timetable/model/preparacion/tests/colegio.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 
 class ColegioGeneracion : public Colegio {
  protected:

@@ -16,7 +16,7 @@
 #include "timetable/model/colocacion.h"
 #include "timetable/model/preparacion/trabajo.h"
 #include "timetable/model/tests/escuela.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 
 class Generacion : public Escuela {
  protected:

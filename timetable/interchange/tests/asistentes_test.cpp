@@ -23,7 +23,7 @@
 #include "platform/tests/tabla_danada.h"
 #include "platform/texto.h"
 #include "shared/tablas_intercambio.h"
-#include "timetable/dataentry/paragen.h"
+#include "timetable/dataentry/gui/paragen.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/interchange/gui/asistentes.h"
 #include "timetable/interchange/gui/importar.h"

@@ -15,7 +15,7 @@
 #include "timetable/interchange/importacion.h"
 #include "timetable/interchange/tests/fixture_intercambio.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 
 using plataforma::Valor;
 using V = std::vector<std::string>;

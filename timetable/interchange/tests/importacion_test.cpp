@@ -11,7 +11,7 @@
 #include "timetable/interchange/importacion.h"
 #include "timetable/interchange/tests/fixture_intercambio.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/tables/esquemas.h"
 
 using plataforma::Valor;

@@ -25,7 +25,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "shared/tablas_intercambio.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/interchange/gui/asistentes.h"
 #include "timetable/interchange/gui/importar.h"

@@ -19,8 +19,8 @@
 #include "timetable/printing/gui/maqueta.h"
 #include "timetable/printing/gui/selecimp.h"
 #include "timetable/printing/gui/sizercontrol.h"
-#include "timetable/shell/comandos_datos.h"
-#include "timetable/solution/dibujo.h"
+#include "timetable/data/comandos_datos.h"
+#include "timetable/solution/gui/dibujo.h"
 #include "timetable/solution/vista.h"
 #include "timetable/tables/modulo.h"
 

@@ -24,8 +24,8 @@
 #include "timetable/printing/gui/maqueta.h"
 #include "timetable/printing/gui/sizercontrol.h"
 #include "timetable/shell/ventanas/traduccion.h"
-#include "timetable/solution/dibujo.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/dibujo.h"
+#include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/solution/vista.h"
 
 using plataforma::Componente;

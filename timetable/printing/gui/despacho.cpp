@@ -10,8 +10,8 @@
 #include "platform/estado.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/cruce.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/cruce.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/generation/gui/inciden.h"
 #include "timetable/model/idioma.h"
 #include "timetable/printing/conf_impresion.h"
@@ -21,7 +21,7 @@
 #include "timetable/printing/informes_datos.h"
 #include "timetable/printing/listas.h"
 #include "timetable/shell/ventanas/traduccion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/tables/modulo.h"
 
 void ImprimirHorarios(QWidget* principal, int vista) {

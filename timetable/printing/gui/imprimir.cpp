@@ -12,7 +12,7 @@
 #include "timetable/printing/horario.h"
 #include "timetable/model/idioma.h"
 #include "timetable/shell/ventanas/traduccion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/tables/modulo.h"
 
 bool PedirEleccionHorario(QWidget* principal, int vista, TEleccionHorario& eleccion) {

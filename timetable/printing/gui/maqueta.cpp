@@ -18,8 +18,8 @@
 
 #include "platform/gui/componentes.h"
 #include "timetable/printing/gui/sizercontrol.h"
-#include "timetable/shell/estados.h"
-#include "timetable/solution/dibujo.h"
+#include "timetable/data/estados.h"
+#include "timetable/solution/gui/dibujo.h"
 
 using plataforma::ACp1252;
 using plataforma::Componente;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/dialogos.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -19,8 +19,8 @@
 #include "timetable/model/idioma.h"
 #include "timetable/printing/conf_impresion.h"
 #include "timetable/printing/gui/grupo_opciones.h"
-#include "timetable/shell/estados.h"
-#include "timetable/solution/dibujo.h"
+#include "timetable/data/estados.h"
+#include "timetable/solution/gui/dibujo.h"
 #include "timetable/solution/vista.h"
 
 using plataforma::ACp1252;

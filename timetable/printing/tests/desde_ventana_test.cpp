@@ -15,16 +15,16 @@
 #include <limits>
 
 #include "platform/informe/gui/vista_previa.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/model/modelo.h"
 #include "timetable/printing/gui/confimp.h"
 #include "timetable/printing/gui/selecasig.h"
 #include "timetable/printing/gui/selecimp.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/solution/rejilla_dibujo.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/solution/gui/rejilla_dibujo.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "timetable/printing/gui/sizercontrol.h"
 #include "timetable/printing/tests/impresion_prueba.h"
 #include "timetable/printing/tests/raton_prueba.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 
 using plataforma::ACp1252;
 using plataforma::informe::MmAPixeles;

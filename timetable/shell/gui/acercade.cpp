@@ -7,7 +7,7 @@
 
 #include "platform/gui/ayuda.h"
 #include "platform/texto.h"
-#include "timetable/shell/comandos_datos.h"
+#include "timetable/data/comandos_datos.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/tables/modulo.h"

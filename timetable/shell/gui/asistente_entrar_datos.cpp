@@ -18,7 +18,7 @@
 #include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
 #include "timetable/shell/gui/mainform.h"

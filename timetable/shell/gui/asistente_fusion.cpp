@@ -16,7 +16,7 @@
 #include "platform/rutas.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/tables/modulo.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "timetable/shell/fusion.h"
+#include "timetable/data/fusion.h"
 
 class QLabel;
 class QLineEdit;

@@ -10,9 +10,9 @@
 #include "platform/gui/ayuda.h"
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
-#include "timetable/shell/datos.h"
-#include "timetable/shell/estados.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/datos.h"
+#include "timetable/data/estados.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
 

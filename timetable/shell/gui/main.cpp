@@ -12,7 +12,7 @@
 #include "platform/texto.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/tables/modulo.h"
 

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "timetable/dataentry/marco_datos.h"
-#include "timetable/dataentry/paragen.h"
-#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/gui/marco_datos.h"
+#include "timetable/dataentry/gui/paragen.h"
+#include "timetable/dataentry/gui/pref.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/departments/gui/pestana_depart.h"
 #include "timetable/departments/gui/planti.h"
@@ -17,13 +17,13 @@
 #include "timetable/model/preparacion/numerar.h"
 #include "timetable/model/preparacion/trabajo.h"
 #include "timetable/printing/gui/celda.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/datos.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
-#include "timetable/solution/edicion_gui.h"
-#include "timetable/solution/editor_sesion.h"
-#include "timetable/solution/info_sesion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/edicion_gui.h"
+#include "timetable/solution/gui/editor_sesion.h"
+#include "timetable/solution/gui/info_sesion.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 QWidget* MarcoDatos = nullptr;
 QWidget* MarcoSoluc = nullptr;

@@ -14,7 +14,7 @@
 #include "platform/gui/ayuda.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/shell/gui/mainform.h"
 
 using plataforma::ACp1252;

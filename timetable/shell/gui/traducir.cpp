@@ -15,7 +15,7 @@
 #include "platform/ini.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::ACp1252;

@@ -5,7 +5,7 @@
 #include "platform/ini.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "timetable/shell/escritura.h"
+#include "timetable/data/escritura.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
-#include "timetable/shell/datos.h"
-#include "timetable/shell/escritura.h"
+#include "timetable/data/configuracion.h"
+#include "timetable/data/datos.h"
+#include "timetable/data/escritura.h"
 #include "timetable/shell/ventanas/traduccion.h"
 
 using plataforma::ACp1252;

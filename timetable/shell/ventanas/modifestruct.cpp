@@ -10,7 +10,7 @@
 #include "platform/texto.h"
 #include "timetable/model/estructura.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/ventanas/traduccion.h"
 
 using plataforma::Componente;

@@ -9,7 +9,7 @@
 #include "timetable/generation/busqueda.h"
 #include "timetable/generation/pruebas_cadena.h"
 #include "timetable/generation/valoracion.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/solution/comprobaciones.h"
 #include "timetable/solution/edicion.h"
 #include "timetable/solution/movimientos.h"

@@ -8,7 +8,7 @@
 #include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/tests/escuela.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/vista.h"
 

@@ -31,7 +31,7 @@
 #include "timetable/generation/informes.h"
 #include "timetable/generation/valoracion.h"
 #include "timetable/generation/tests/colegio_generacion.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/solution/vista.h"
 #include "timetable/tables/esquemas.h"
 

@@ -12,7 +12,7 @@
 #include "platform/gui/rejilla.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/generation/ajustes.h"
 #include "timetable/generation/gui/generar.h"

@@ -21,7 +21,7 @@
 #include "timetable/generation/criterios.h"
 #include "timetable/generation/gui/confgen2.h"
 #include "timetable/generation/gui/inciden.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/tables/esquemas.h"
 #include "timetable/tables/modulo.h"
 

@@ -14,7 +14,7 @@
 #include <QMenuBar>
 
 #include "platform/tests/disco_lleno.h"
-#include "timetable/dataentry/paragen.h"
+#include "timetable/dataentry/gui/paragen.h"
 #include "timetable/shell/gui/tests/uso_datos.h"
 
 namespace {

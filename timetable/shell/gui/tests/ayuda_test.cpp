@@ -17,7 +17,7 @@
 #include "platform/gui/ayuda.h"
 #include "platform/gui/tests/ayuda_prueba.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/marco_datos.h"
+#include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/generation/gui/asistente_generar.h"
 #include "timetable/interchange/gui/asistentes.h"

@@ -13,10 +13,10 @@
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/comentarios.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/datos.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "platform/texto.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/estados.h"
+#include "timetable/data/estados.h"
 #include "timetable/shell/gui/formestados.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"

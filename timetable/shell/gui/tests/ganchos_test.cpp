@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "timetable/dataentry/marco_datos.h"
-#include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/gui/marco_datos.h"
+#include "timetable/dataentry/gui/pref.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/departments/planificacion.h"
 #include "timetable/generation/gui/generar.h"
@@ -29,12 +29,12 @@
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/printing/gui/imprimir.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/solution/edicion.h"
-#include "timetable/solution/editor_sesion.h"
-#include "timetable/solution/marco_soluc.h"
+#include "timetable/solution/gui/editor_sesion.h"
+#include "timetable/solution/gui/marco_soluc.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/texto.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/tables/modulo.h"
 

@@ -17,7 +17,7 @@
 #include "platform/rutas.h"
 #include "platform/tests/dialogo_modal.h"
 #include "platform/tests/carpeta_temporal.h"
-#include "timetable/shell/datos.h"
+#include "timetable/data/datos.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/tables/esquemas.h"
 #include "timetable/tables/modulo.h"

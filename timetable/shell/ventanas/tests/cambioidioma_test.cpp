@@ -17,7 +17,7 @@
 #include "platform/tests/disco_solo_lectura.h"
 #include "timetable/model/idioma.h"
 #include "timetable/model/modelo.h"
-#include "timetable/shell/configuracion.h"
+#include "timetable/data/configuracion.h"
 #include "timetable/shell/ventanas/cambioidioma.h"
 
 namespace {

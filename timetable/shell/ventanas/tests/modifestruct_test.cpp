@@ -7,7 +7,7 @@
 #include "platform/dialogos.h"
 #include "timetable/model/estructura.h"
 #include "timetable/model/tests/escuela.h"
-#include "timetable/shell/globales.h"
+#include "timetable/data/globales.h"
 #include "timetable/shell/ventanas/modifestruct.h"
 
 namespace {
