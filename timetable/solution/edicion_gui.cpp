@@ -256,7 +256,6 @@ void InstalarEdicionGui() {
   s.MostrarCambios = [] { return FormVerCambios ? MostrarCambios(1) : 2; };
   s.LiberarVisorCambios = [] { delete FormVerCambios; };
   s.EjecutarGeneracion = [](const std::string& modo) { EjecutarGeneracion(modo); };
-  if (!ServiciosMarco.DescribirSesion) ServiciosMarco.DescribirSesion = [](int sesion) { DescribirSesion(sesion); };
   s.SeleccionarAula = [](const TPreguntaAula& p, std::string& codigo, bool& cualquiera) {
     TFormSelecAula dialogo(ServiciosMarco.principal);
     Traducir(&dialogo);

@@ -30,7 +30,6 @@ QWidget* MarcoSoluc = nullptr;
 QWidget* ListaMarcoSoluc[kMarcosSoluc] = {};
 QWidget* FormBuscar = nullptr;
 QWidget* FormPref = nullptr;
-QWidget* FormInfoSesion = nullptr;
 QWidget* FormColorNomAsg = nullptr;
 QWidget* FormDistriConex = nullptr;
 
@@ -199,9 +198,8 @@ void InstalarServiciosMarco(TMainForm* ventana) {
 QWidget* CrearMarcoSoluc(TMainForm* duenio) {
   InstalarServiciosMarco(duenio);
   InstalarEdicionGui();
-  InstalarEditorSesion();
-  InstalarInfoSesion(FormInfoSesion);
   InstalarConfCelda();
+  ServiciosMarco.MostrarInfoSesion = MostrarInfoSesion;
   auto* marco = new TMarcoSoluc(duenio);
   QObject::connect(marco, &QObject::destroyed, [marco] {
     if (MarcoSoluc == marco) MarcoSoluc = nullptr;
@@ -216,10 +214,8 @@ void ResumenHorario(QWidget* marco) {
 void FuenteMarcoSoluc(QWidget* marco) {
   if (auto* m = qobject_cast<TMarcoSoluc*>(marco)) m->AplicarFuenteGeneral();
 }
-// The column titles belong to the report grids, which are not built yet.
 void ColumnasInformes(QWidget* marco) {
-  auto* m = qobject_cast<TMarcoSoluc*>(marco);
-  if (m && ServiciosMarco.ColumnasInformes) ServiciosMarco.ColumnasInformes(m);
+  if (auto* m = qobject_cast<TMarcoSoluc*>(marco)) ColumnasInformes(m);
 }
 // The solution frame's table of the kind both frames show moves to the data frame's row.
 void SincronizarVista(QWidget* marcoDatos, QWidget* marcoSoluc) {

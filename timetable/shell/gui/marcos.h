@@ -18,7 +18,7 @@ extern QWidget* MarcoSoluc;
 extern QWidget* ListaMarcoSoluc[kMarcosSoluc];
 extern QWidget* FormBuscar;
 extern QWidget* FormPref;
-extern QWidget* FormInfoSesion;
+extern QWidget* FormInfoSesion;  // defined with the panel
 extern QWidget* FormColorNomAsg;
 extern QWidget* FormDistriConex;
 extern QWidget* FormGenerar;  // the generation window while one exists
