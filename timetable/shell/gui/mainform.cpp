@@ -1,10 +1,7 @@
 // The main window: its components, its creation, activation, closing and destruction, the
 // autosave from the idle ticks and the small services the whole program calls.
 #include "timetable/shell/gui/mainform.h"
-#include "timetable/shell/ventanas/traduccion.h"
-#include "timetable/model/estructura.h"
 #include "timetable/model/preparacion/errores.h"
-#include "timetable/model/preparacion/regenerar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,6 +51,7 @@
 #include "timetable/solution/rejillas_informes.h"
 #include "timetable/solution/selecclip.h"
 #include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/servicios.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/tables/creartablas.h"
 #include "timetable/solution/edicion.h"
@@ -92,10 +90,7 @@ QString Nombre(const char* nombre) { return QString::fromLatin1(nombre); }
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   MainForm = this;
-  // The dialogs of the shell are translated like the main window.
-  TraduccionVentanas = ::TraducirFormulario;
-  // A change of the week's structure rebuilds the solution.
-  RegeneracionEstructura = Regenerar;
+  ConectarServicios(this);
   setObjectName(Nombre("MainForm"));
   setWindowTitle(T("Temporix"));
   plataforma::FijarContextoAyuda(this, 1000);
@@ -524,7 +519,6 @@ void TMainForm::InstalarGeneracion() {
   ImpresionPrincipal = [] {
     if (MainForm) MainForm->FilePrint();
   };
-  ServiciosMarco.AsistenteGenerar = [this](QAction* item) { MAsistenteGenerarClick(item); };
 
   // The moves made by hand: explained in the change viewer, displaced chains generated.
   TServiciosEdicion& e = ServiciosEdicion;

@@ -1,0 +1,85 @@
+#include "timetable/shell/gui/servicios.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include "timetable/dataentry/marco_datos.h"
+#include "timetable/model/estructura.h"
+#include "timetable/model/preparacion/regenerar.h"
+#include "timetable/printing/gui/celda.h"
+#include "timetable/shell/datos.h"
+#include "timetable/shell/gui/mainform.h"
+#include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traduccion.h"
+#include "timetable/solution/info_sesion.h"
+#include "timetable/solution/marco_soluc.h"
+
+namespace {
+
+// ServiciosMarco: what the solution frames use of the main window, of its slots of frames
+// and of printing's cell layout dialog.
+void ConectarMarcosSoluc(TMainForm* ventana) {
+  ServiciosMarco.principal = ventana;
+  ServiciosMarco.Marco = [](int i) -> QWidget* {
+    return MainForm && i >= 0 && i < kMarcosSoluc && MainForm->MarcoSolucEnUso[i] ? ListaMarcoSoluc[i] : nullptr;
+  };
+  ServiciosMarco.Activado = [](TMarcoSoluc* marco) {
+    const int i = marco->Tag();
+    if (i >= 0 && i < kMarcosSoluc && ListaMarcoSoluc[i]) MarcoSoluc = ListaMarcoSoluc[i];
+  };
+  ServiciosMarco.SinContarComoCambio = [](const std::function<void()>& cambio) {
+    // What is still being typed in the data frame is a change: it reaches the model first.
+    const bool sinCambios = HayDatos && MainForm && !MainForm->HayCambiosSinGuardar();
+    cambio();
+    if (sinCambios) {
+      AnotarReconstruccion();
+      DatosModificados = SolucionModificada = 0;
+    }
+  };
+  ServiciosMarco.Cerrado = [](TMarcoSoluc* marco) {
+    const int i = marco->Tag();
+    if (MainForm && i >= 0 && i < kMarcosSoluc && ListaMarcoSoluc[i] == marco) MainForm->MarcoSolucEnUso[i] = 0;
+    MarcoSoluc = ListaMarcoSoluc[0];
+  };
+  // A frame that is gone leaves no pointer behind, whichever way it went.
+  ServiciosMarco.Destruido = [](TMarcoSoluc* marco) {
+    for (int i = 0; i < kMarcosSoluc; ++i) {
+      if (ListaMarcoSoluc[i] != marco) continue;
+      ListaMarcoSoluc[i] = nullptr;
+      if (MainForm) MainForm->MarcoSolucEnUso[i] = 0;
+    }
+    if (MarcoSoluc == marco) MarcoSoluc = ListaMarcoSoluc[0];
+  };
+  ServiciosMarco.OcultarBuscar = [] {
+    if (MainForm) MainForm->OcultarBuscar();
+  };
+  ServiciosMarco.ActualizarTitulo = [] {
+    if (MainForm) MainForm->ActualizarTitulo();
+  };
+  ServiciosMarco.Traducir = [](QWidget* formulario) { ::TraducirFormulario(formulario); };
+  ServiciosMarco.AsistenteGenerar = [ventana](QAction* item) { ventana->MAsistenteGenerarClick(item); };
+  ServiciosMarco.InfoSesion = [] { return FormInfoSesion; };
+  // Leaving a solution frame for anything but the data frame leaves no data grid current,
+  // so that coming back shows the tab afresh. The subject-names grid stays: coming back to
+  // that tab shows nothing again, and its commands would be left without a grid.
+  ServiciosMarco.SalirDatos = [] {
+    auto* datos = qobject_cast<TMarcoDatos*>(MarcoDatos);
+    QWidget* foco = QApplication::focusWidget();
+    if (!datos || (foco && datos->isAncestorOf(foco))) return;
+    if (datos->RejillaActual != datos->DBGridNomAsg) datos->RejillaActual = nullptr;
+  };
+  ServiciosMarco.MarcoActual = [] { return qobject_cast<TMarcoSoluc*>(MarcoSoluc); };
+  ServiciosMarco.EditarConfCelda = EditarConfCelda;
+  ServiciosMarco.MostrarInfoSesion = MostrarInfoSesion;
+}
+
+}  // namespace
+
+void ConectarServicios(TMainForm* ventana) {
+  // The dialogs of the shell and of data entry are translated like the main window.
+  TraduccionVentanas = ::TraducirFormulario;
+  // A change of the week's structure rebuilds the solution.
+  RegeneracionEstructura = Regenerar;
+  ConectarMarcosSoluc(ventana);
+}
