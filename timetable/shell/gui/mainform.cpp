@@ -519,23 +519,6 @@ void TMainForm::InstalarGeneracion() {
   ImpresionPrincipal = [] {
     if (MainForm) MainForm->FilePrint();
   };
-
-  // The moves made by hand: explained in the change viewer, displaced chains generated.
-  TServiciosEdicion& e = ServiciosEdicion;
-  e.CrearVisorCambios = [this] {
-    delete FormVerCambios;
-    FormVerCambios = new TFormVerCambios(this);
-  };
-  e.ExplicarMovimiento = [](int casilla, int& imposible, int& aviso, int* desplazar) {
-    ExplicarMovimiento(FormVerCambios, casilla, imposible, aviso, desplazar);
-  };
-  e.AnadirLineaCambios = [](const std::string& linea) { AnadirLineaCambios(FormVerCambios, linea); };
-  e.MostrarCambios = [] { return MostrarCambios(1); };
-  e.LiberarVisorCambios = [] {
-    delete FormVerCambios;
-    FormVerCambios = nullptr;
-  };
-  e.EjecutarGeneracion = [](const std::string& modo) { EjecutarGeneracion(modo); };
 }
 
 void TMainForm::MAsistenteGenerarClick(QObject* Sender) {

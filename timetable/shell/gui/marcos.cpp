@@ -20,7 +20,6 @@
 #include "timetable/shell/datos.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
-#include "timetable/solution/edicion_gui.h"
 #include "timetable/solution/editor_sesion.h"
 #include "timetable/solution/info_sesion.h"
 #include "timetable/solution/marco_soluc.h"
@@ -139,7 +138,6 @@ void TMainForm::MConfigurarplantillas0Click() { MostrarMarcoPlanti(this); }
 
 // Solution workspace: the solution frames.
 QWidget* CrearMarcoSoluc(TMainForm* duenio) {
-  InstalarEdicionGui();
   auto* marco = new TMarcoSoluc(duenio);
   QObject::connect(marco, &QObject::destroyed, [marco] {
     if (MarcoSoluc == marco) MarcoSoluc = nullptr;

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "timetable/dataentry/marco_datos.h"
+#include "timetable/generation/gui/generar.h"
 #include "timetable/model/estructura.h"
 #include "timetable/model/preparacion/regenerar.h"
 #include "timetable/printing/gui/celda.h"
@@ -12,6 +13,8 @@
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/shell/ventanas/traduccion.h"
+#include "timetable/solution/edicion.h"
+#include "timetable/solution/edicion_gui.h"
 #include "timetable/solution/info_sesion.h"
 #include "timetable/solution/marco_soluc.h"
 
@@ -74,6 +77,19 @@ void ConectarMarcosSoluc(TMainForm* ventana) {
   ServiciosMarco.MostrarInfoSesion = MostrarInfoSesion;
 }
 
+// ServiciosEdicion: what editing by hand shows of the windows, and the generator it hands
+// the displaced sessions to.
+void ConectarEdicion() {
+  ServiciosEdicion.CrearVisorCambios = CrearVisorMovimiento;
+  ServiciosEdicion.ExplicarMovimiento = ExplicarMovimientoEnVisor;
+  ServiciosEdicion.AnadirLineaCambios = AnadirLineaVisor;
+  ServiciosEdicion.MostrarCambios = MostrarVisorMovimiento;
+  ServiciosEdicion.LiberarVisorCambios = LiberarVisorMovimiento;
+  ServiciosEdicion.EjecutarGeneracion = EjecutarGeneracion;
+  ServiciosEdicion.SeleccionarAula = SeleccionarAulaMovimiento;
+  ServiciosEdicion.MostrarSesionEditada = MostrarSesionEditadaEnPanel;
+}
+
 }  // namespace
 
 void ConectarServicios(TMainForm* ventana) {
@@ -82,4 +98,5 @@ void ConectarServicios(TMainForm* ventana) {
   // A change of the week's structure rebuilds the solution.
   RegeneracionEstructura = Regenerar;
   ConectarMarcosSoluc(ventana);
+  ConectarEdicion();
 }
