@@ -40,9 +40,7 @@
 #include "timetable/shell/datos.h"
 #include "timetable/shell/globales.h"
 #include "timetable/generation/gui/asistente_generar.h"
-#include "timetable/generation/gui/cambios.h"
 #include "timetable/generation/gui/generar.h"
-#include "timetable/generation/gui/inciden.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/printing/gui/imprimir.h"
 #include "timetable/printing/gui/selecasig.h"
@@ -202,7 +200,7 @@ void TMainForm::FormDestroy() {
 
 void TMainForm::CrearComponentes() {
   CrearMenus();
-  InstalarGeneracion();
+  ConectarMenuGenerar();
 
   auto* cliente = new QWidget(this);
   auto* vertical = new QVBoxLayout(cliente);
@@ -476,8 +474,8 @@ void TMainForm::CrearMenus() {
 }
 
 // Generation: the mode items run their action, the "actual" items go through the current
-// solution frame, and the windows of generation reach the main window through hooks.
-void TMainForm::InstalarGeneracion() {
+// solution frame.
+void TMainForm::ConectarMenuGenerar() {
   static const std::pair<const char*, const char*> modos[] = {
       {"MPonerTodas", "PonerTodas"},       {"MPonerNoColocadas", "PonerNoColocadas"},
       {"MPonerEditada", "PonerEditada"},   {"MMoverNoCondic", "MoverNoCondic"},
@@ -492,33 +490,6 @@ void TMainForm::InstalarGeneracion() {
     connect(a, &QAction::triggered, this, [] {
       if (auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc)) marco->MMoverGenerarClick();
     });
-
-  TServiciosGeneracion& g = ServiciosGeneracion;
-  g.principal = this;
-  g.AsistenteGenerarActivo = [this] { return AsistenteGenerarActivo != 0; };
-  g.HayMarcoSoluc = [] {
-    for (QWidget* marco : ListaMarcoSoluc)
-      if (marco) return true;
-    return false;
-  };
-  g.MostrarMarcoSoluciones = [this] { MostrarMarcoSoluciones(); };
-  g.MostrarMarcoDatos = [this](int modo) { MostrarMarcoDatos(modo); };
-  g.ResumenHorario = [] {
-    if (MarcoSoluc) ResumenHorario(MarcoSoluc);
-  };
-  g.SalvarDatos = [this] { MSalvarDatosClick(); };
-  g.SalvarEstado = [this] { MSalvarestadoactualClick(); };
-  g.ActualizarTitulo = [this] { ActualizarTitulo(); };
-  g.GuardarDatosEnMemoria = [] {
-    if (auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos)) marco->GuardarDatosEnMemoria();
-  };
-  g.MostrarTabNomAsg = [] {
-    auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos);
-    if (marco && marco->PageControl && marco->TabNomAsg) marco->PageControl->setCurrentWidget(marco->TabNomAsg);
-  };
-  ImpresionPrincipal = [] {
-    if (MainForm) MainForm->FilePrint();
-  };
 }
 
 void TMainForm::MAsistenteGenerarClick(QObject* Sender) {

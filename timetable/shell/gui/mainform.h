@@ -171,7 +171,7 @@ class TMainForm : public QMainWindow {
   void CrearComponentes();
   void CrearMenus();
   void CrearBarra();
-  void InstalarGeneracion();  // the generation menu items and what generation uses of the window
+  void ConectarMenuGenerar();  // the items of the generation menu
   void FormCreate();
   void FormClose(AccionCierre& accion);
   void FormDestroy();

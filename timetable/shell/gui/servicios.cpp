@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTabWidget>
 
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/generation/gui/generar.h"
+#include "timetable/generation/gui/inciden.h"
 #include "timetable/model/estructura.h"
 #include "timetable/model/preparacion/regenerar.h"
 #include "timetable/printing/gui/celda.h"
@@ -77,6 +79,36 @@ void ConectarMarcosSoluc(TMainForm* ventana) {
   ServiciosMarco.MostrarInfoSesion = MostrarInfoSesion;
 }
 
+// ServiciosGeneracion: what the generation windows use of the main window and of the data
+// frame, and the main window's print command for the incidences list.
+void ConectarGeneracion(TMainForm* ventana) {
+  ServiciosGeneracion.principal = ventana;
+  ServiciosGeneracion.AsistenteGenerarActivo = [ventana] { return ventana->AsistenteGenerarActivo != 0; };
+  ServiciosGeneracion.HayMarcoSoluc = [] {
+    for (QWidget* marco : ListaMarcoSoluc)
+      if (marco) return true;
+    return false;
+  };
+  ServiciosGeneracion.MostrarMarcoSoluciones = [ventana] { ventana->MostrarMarcoSoluciones(); };
+  ServiciosGeneracion.MostrarMarcoDatos = [ventana](int modo) { ventana->MostrarMarcoDatos(modo); };
+  ServiciosGeneracion.ResumenHorario = [] {
+    if (MarcoSoluc) ResumenHorario(MarcoSoluc);
+  };
+  ServiciosGeneracion.SalvarDatos = [ventana] { ventana->MSalvarDatosClick(); };
+  ServiciosGeneracion.SalvarEstado = [ventana] { ventana->MSalvarestadoactualClick(); };
+  ServiciosGeneracion.ActualizarTitulo = [ventana] { ventana->ActualizarTitulo(); };
+  ServiciosGeneracion.GuardarDatosEnMemoria = [] {
+    if (auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos)) marco->GuardarDatosEnMemoria();
+  };
+  ServiciosGeneracion.MostrarTabNomAsg = [] {
+    auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos);
+    if (marco && marco->PageControl && marco->TabNomAsg) marco->PageControl->setCurrentWidget(marco->TabNomAsg);
+  };
+  ImpresionPrincipal = [] {
+    if (MainForm) MainForm->FilePrint();
+  };
+}
+
 // ServiciosEdicion: what editing by hand shows of the windows, and the generator it hands
 // the displaced sessions to.
 void ConectarEdicion() {
@@ -97,6 +129,7 @@ void ConectarServicios(TMainForm* ventana) {
   TraduccionVentanas = ::TraducirFormulario;
   // A change of the week's structure rebuilds the solution.
   RegeneracionEstructura = Regenerar;
+  ConectarGeneracion(ventana);
   ConectarMarcosSoluc(ventana);
   ConectarEdicion();
 }
