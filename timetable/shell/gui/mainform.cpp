@@ -136,25 +136,6 @@ void TMainForm::FormCreate() {
   FuenteGeneral = plataforma::Fuente{};
   for (TFuentesConfCelda& f : FuentesConfCeldas) f = TFuentesConfCelda{};
 
-  GanchosDatos.HistoriaCambiada = [this] { ActualizarMenusHistoria(); };
-  GanchosDatos.ConfiguracionLeida = [this] {
-    CBSincro->setChecked(SincronizarVistas != 0);
-    Item("MReorganizarAutomat")->setChecked(ReorganizacionAutomatica != 0);
-    FijarAnchoPanelInfo(AnchoPanelInfo);
-    FijarAltoPanelSol(AltoPanelSol);
-  };
-  GanchosDatos.AnotarDepartamentos = [this](const std::vector<std::string>& d) {
-    if (DataMod) AnotarEnTabla(DataMod->TablaDepart, "DEP", d, "-");
-  };
-  GanchosDatos.AnotarTextosCelda = [this](const std::vector<std::string>& t) {
-    if (DataMod) AnotarEnTabla(DataMod->TablaTextosCelda, "TEXTO", t, nullptr);
-  };
-  GanchosDatos.AntesDeSalvar = [this] {
-    for (int i = 0; i < kMarcosSoluc; ++i)
-      if (auto* marco = qobject_cast<TMarcoSoluc*>(ListaMarcoSoluc[i]); marco && MarcoSolucEnUso[i])
-        marco->GuardarComentarios();
-  };
-
   MedidasVentana.Ancho = width();
   MedidasVentana.Alto = height();
   if (const QScreen* pantalla = QGuiApplication::primaryScreen())

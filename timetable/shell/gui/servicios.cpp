@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QTabWidget>
 
 #include "timetable/dataentry/marco_datos.h"
@@ -10,7 +11,9 @@
 #include "timetable/model/estructura.h"
 #include "timetable/model/preparacion/regenerar.h"
 #include "timetable/printing/gui/celda.h"
+#include "timetable/shell/configuracion.h"
 #include "timetable/shell/datos.h"
+#include "timetable/shell/globales.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/traducir.h"
@@ -19,6 +22,7 @@
 #include "timetable/solution/edicion_gui.h"
 #include "timetable/solution/info_sesion.h"
 #include "timetable/solution/marco_soluc.h"
+#include "timetable/tables/modulo.h"
 
 namespace {
 
@@ -79,6 +83,29 @@ void ConectarMarcosSoluc(TMainForm* ventana) {
   ServiciosMarco.MostrarInfoSesion = MostrarInfoSesion;
 }
 
+// GanchosDatos: what the data-file code has the main window do at its steps. Reset when the
+// main window goes (its FormDestroy).
+void ConectarDatos(TMainForm* ventana) {
+  GanchosDatos.HistoriaCambiada = [ventana] { ventana->ActualizarMenusHistoria(); };
+  GanchosDatos.ConfiguracionLeida = [ventana] {
+    ventana->CBSincro->setChecked(SincronizarVistas != 0);
+    ventana->Item("MReorganizarAutomat")->setChecked(ReorganizacionAutomatica != 0);
+    ventana->FijarAnchoPanelInfo(AnchoPanelInfo);
+    ventana->FijarAltoPanelSol(AltoPanelSol);
+  };
+  GanchosDatos.AnotarDepartamentos = [ventana](const std::vector<std::string>& d) {
+    if (DataMod) ventana->AnotarEnTabla(DataMod->TablaDepart, "DEP", d, "-");
+  };
+  GanchosDatos.AnotarTextosCelda = [ventana](const std::vector<std::string>& t) {
+    if (DataMod) ventana->AnotarEnTabla(DataMod->TablaTextosCelda, "TEXTO", t, nullptr);
+  };
+  GanchosDatos.AntesDeSalvar = [ventana] {
+    for (int i = 0; i < kMarcosSoluc; ++i)
+      if (auto* marco = qobject_cast<TMarcoSoluc*>(ListaMarcoSoluc[i]); marco && ventana->MarcoSolucEnUso[i])
+        marco->GuardarComentarios();
+  };
+}
+
 // ServiciosGeneracion: what the generation windows use of the main window and of the data
 // frame, and the main window's print command for the incidences list.
 void ConectarGeneracion(TMainForm* ventana) {
@@ -129,6 +156,7 @@ void ConectarServicios(TMainForm* ventana) {
   TraduccionVentanas = ::TraducirFormulario;
   // A change of the week's structure rebuilds the solution.
   RegeneracionEstructura = Regenerar;
+  ConectarDatos(ventana);
   ConectarGeneracion(ventana);
   ConectarMarcosSoluc(ventana);
   ConectarEdicion();
