@@ -527,7 +527,6 @@ void TFormEditarSesion1::BCerrarClick() {
   });
 }
 
-// The program has no help files yet.
 void TFormEditarSesion1::BAyudaClick() { plataforma::AbrirAyuda(ArchivoAyuda(), 1064); }
 
 void TFormEditarSesion1::BOKTextosClick() {

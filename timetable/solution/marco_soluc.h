@@ -2,8 +2,9 @@
 // of them side by side, the session-list reports and the comments of the solution.
 //
 // Up to ten frames exist at once; the main window creates them and keeps them in its
-// slots (the frame's Tag). What the frame needs of the main window and of the windows
-// that come with other parts of the workspace reaches it through ServiciosMarco.
+// slots (the frame's Tag). What the frame needs of the main window, and of printing's cell
+// layout dialog, reaches it through ServiciosMarco, which the shell fills once
+// (shell/gui/servicios.cpp); the rest of the workspace it calls directly.
 #pragma once
 
 #include <QPointer>

@@ -290,8 +290,8 @@ void TMainForm::CrearMenus() {
     en->addAction(a);
     return a;
   };
-  // A command of a subsystem that is not built yet: shown, disabled.
-  auto pendiente = [](QAction* a) { a->setEnabled(false); };
+  // A command of the Editar menu: the data frame connects and enables it; disabled until then.
+  auto delMarcoDatos = [](QAction* a) { a->setEnabled(false); };
   auto al = [this](QAction* a, void (TMainForm::*manejador)()) {
     connect(a, &QAction::triggered, this, [this, manejador] { (this->*manejador)(); });
   };
@@ -302,7 +302,7 @@ void TMainForm::CrearMenus() {
       const char* nombre[2];
       const char* titulo[2];
       const char* pista;
-      void (TMainForm::*manejador)();  // null: not built yet
+      void (TMainForm::*manejador)();
     };
     static const Par utilidades[] = {
         {{"MFuente0", "MFuente"}, {"&Fuente", "&Fuente"}, "Cambia fuentes de letra", &TMainForm::MFuenteClick},
@@ -324,9 +324,7 @@ void TMainForm::CrearMenus() {
          &TMainForm::HelpAbout}};
     auto llenar = [&](QMenu* menu, const auto& pares) {
       for (const Par& p : pares) {
-        QAction* a = item(menu, p.nombre[k], p.titulo[k], p.pista);
-        if (p.manejador) al(a, p.manejador);
-        else pendiente(a);
+        al(item(menu, p.nombre[k], p.titulo[k], p.pista), p.manejador);
       }
     };
     llenar(submenu(barra, k ? "MUtilidades" : "MUtilidades0", "&Utilidades"), utilidades);
@@ -381,19 +379,19 @@ void TMainForm::CrearMenus() {
   al(item(m, "MSalir1", "Sal&ir", "Salir del programa"), &TMainForm::FileExit);
 
   m = submenu(MenuDatos, "MEditar", "&Editar");
-  pendiente(item(m, "MCortar", "Cor&tar", "Cortar", QKeySequence(Qt::CTRL | Qt::Key_X)));
-  pendiente(item(m, "MCopiar", "&Copiar", "Copiar", QKeySequence(Qt::CTRL | Qt::Key_C)));
-  pendiente(item(m, "MPegar", "&Pegar", "Pegar", QKeySequence(Qt::CTRL | Qt::Key_V)));
-  pendiente(item(m, "MBorrar", "&Borrar", "Borrar", QKeySequence(Qt::CTRL | Qt::Key_Delete)));
+  delMarcoDatos(item(m, "MCortar", "Cor&tar", "Cortar", QKeySequence(Qt::CTRL | Qt::Key_X)));
+  delMarcoDatos(item(m, "MCopiar", "&Copiar", "Copiar", QKeySequence(Qt::CTRL | Qt::Key_C)));
+  delMarcoDatos(item(m, "MPegar", "&Pegar", "Pegar", QKeySequence(Qt::CTRL | Qt::Key_V)));
+  delMarcoDatos(item(m, "MBorrar", "&Borrar", "Borrar", QKeySequence(Qt::CTRL | Qt::Key_Delete)));
   m->addSeparator();
-  pendiente(item(m, "MInsertar", "&Inserta línea", "Insertar línea", QKeySequence(Qt::Key_Insert)));
-  pendiente(item(m, "MSuprimirLinea", "&Suprimir línea", "Suprimir línea", QKeySequence(Qt::CTRL | Qt::Key_S)));
-  pendiente(item(m, "MRecuperarLinea", "&Recuperar línea", nullptr, QKeySequence(Qt::CTRL | Qt::Key_R)));
+  delMarcoDatos(item(m, "MInsertar", "&Inserta línea", "Insertar línea", QKeySequence(Qt::Key_Insert)));
+  delMarcoDatos(item(m, "MSuprimirLinea", "&Suprimir línea", "Suprimir línea", QKeySequence(Qt::CTRL | Qt::Key_S)));
+  delMarcoDatos(item(m, "MRecuperarLinea", "&Recuperar línea", nullptr, QKeySequence(Qt::CTRL | Qt::Key_R)));
   m->addSeparator();
-  pendiente(item(m, "MFiltro", "&Filtro", "Filtrar asignaturas", QKeySequence(Qt::CTRL | Qt::Key_F)));
-  pendiente(item(m, "MBuscar", "B&uscar", "Buscar y/o reemplazar", QKeySequence(Qt::CTRL | Qt::Key_U)));
+  delMarcoDatos(item(m, "MFiltro", "&Filtro", "Filtrar asignaturas", QKeySequence(Qt::CTRL | Qt::Key_F)));
+  delMarcoDatos(item(m, "MBuscar", "B&uscar", "Buscar y/o reemplazar", QKeySequence(Qt::CTRL | Qt::Key_U)));
   m->addSeparator();
-  pendiente(item(m, "MEnviaraDepart", "&Enviar selección a Departamentos"));
+  delMarcoDatos(item(m, "MEnviaraDepart", "&Enviar selección a Departamentos"));
 
   m = submenu(MenuDatos, "MDatos", "&Datos");
   al(item(m, "MParametrosGenerales", "&Parámetros generales", "Parámetros generales del horario"),

@@ -1,5 +1,4 @@
-// Call points into the subsystems that own the frames, the tool windows and the dialogs of
-// the main window. Each subsystem replaces its call points here when it is built.
+// The main window's calls into the subsystems that own its frames, tool windows and dialogs.
 #include "timetable/shell/gui/marcos.h"
 
 #include <QAction>
