@@ -345,10 +345,8 @@ void TFormConfCelda::BOKClick() {
   accept();
 }
 
-void InstalarConfCelda() {
-  ServiciosMarco.EditarConfCelda = [](TMarcoSoluc* marco, int conf) {
-    TFormConfCelda dialogo(marco, conf);
-    TraducirVentana(&dialogo);
-    return dialogo.exec() == QDialog::Accepted;
-  };
+bool EditarConfCelda(TMarcoSoluc* marco, int conf) {
+  TFormConfCelda dialogo(marco, conf);
+  TraducirVentana(&dialogo);
+  return dialogo.exec() == QDialog::Accepted;
 }

@@ -68,6 +68,6 @@ class TFormConfCelda : public QDialog {
 // The dialog while it is open; null otherwise.
 extern TFormConfCelda* FormConfCelda;
 
-// Sets the solution frames' cell layout command to this dialog: created with the frame as
-// owner, translated, shown modally and freed.
-void InstalarConfCelda();
+// The solution frames' cell layout command: this dialog over layout conf, created with the
+// frame as owner, translated, shown modally and freed; true when accepted.
+bool EditarConfCelda(TMarcoSoluc* marco, int conf);

@@ -1,10 +1,7 @@
 // The main window: its components, its creation, activation, closing and destruction, the
 // autosave from the idle ticks and the small services the whole program calls.
 #include "timetable/shell/gui/mainform.h"
-#include "timetable/shell/ventanas/traduccion.h"
-#include "timetable/model/estructura.h"
 #include "timetable/model/preparacion/errores.h"
-#include "timetable/model/preparacion/regenerar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,9 +40,7 @@
 #include "timetable/data/datos.h"
 #include "timetable/data/globales.h"
 #include "timetable/generation/gui/asistente_generar.h"
-#include "timetable/generation/gui/cambios.h"
 #include "timetable/generation/gui/generar.h"
-#include "timetable/generation/gui/inciden.h"
 #include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/printing/gui/imprimir.h"
 #include "timetable/printing/gui/selecasig.h"
@@ -54,6 +49,7 @@
 #include "timetable/solution/gui/rejillas_informes.h"
 #include "timetable/solution/gui/selecclip.h"
 #include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/servicios.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/tables/creartablas.h"
 #include "timetable/solution/edicion.h"
@@ -92,10 +88,7 @@ QString Nombre(const char* nombre) { return QString::fromLatin1(nombre); }
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   MainForm = this;
-  // The dialogs of the shell are translated like the main window.
-  TraduccionVentanas = ::TraducirFormulario;
-  // A change of the week's structure rebuilds the solution.
-  RegeneracionEstructura = Regenerar;
+  ConectarServicios(this);
   setObjectName(Nombre("MainForm"));
   setWindowTitle(T("Temporix"));
   plataforma::FijarContextoAyuda(this, 1000);
@@ -143,25 +136,6 @@ void TMainForm::FormCreate() {
   FuenteGeneral = plataforma::Fuente{};
   for (TFuentesConfCelda& f : FuentesConfCeldas) f = TFuentesConfCelda{};
 
-  GanchosDatos.HistoriaCambiada = [this] { ActualizarMenusHistoria(); };
-  GanchosDatos.ConfiguracionLeida = [this] {
-    CBSincro->setChecked(SincronizarVistas != 0);
-    Item("MReorganizarAutomat")->setChecked(ReorganizacionAutomatica != 0);
-    FijarAnchoPanelInfo(AnchoPanelInfo);
-    FijarAltoPanelSol(AltoPanelSol);
-  };
-  GanchosDatos.AnotarDepartamentos = [this](const std::vector<std::string>& d) {
-    if (DataMod) AnotarEnTabla(DataMod->TablaDepart, "DEP", d, "-");
-  };
-  GanchosDatos.AnotarTextosCelda = [this](const std::vector<std::string>& t) {
-    if (DataMod) AnotarEnTabla(DataMod->TablaTextosCelda, "TEXTO", t, nullptr);
-  };
-  GanchosDatos.AntesDeSalvar = [this] {
-    for (int i = 0; i < kMarcosSoluc; ++i)
-      if (auto* marco = qobject_cast<TMarcoSoluc*>(ListaMarcoSoluc[i]); marco && MarcoSolucEnUso[i])
-        marco->GuardarComentarios();
-  };
-
   MedidasVentana.Ancho = width();
   MedidasVentana.Alto = height();
   if (const QScreen* pantalla = QGuiApplication::primaryScreen())
@@ -207,7 +181,7 @@ void TMainForm::FormDestroy() {
 
 void TMainForm::CrearComponentes() {
   CrearMenus();
-  InstalarGeneracion();
+  ConectarMenuGenerar();
 
   auto* cliente = new QWidget(this);
   auto* vertical = new QVBoxLayout(cliente);
@@ -316,8 +290,8 @@ void TMainForm::CrearMenus() {
     en->addAction(a);
     return a;
   };
-  // A command of a subsystem that is not built yet: shown, disabled.
-  auto pendiente = [](QAction* a) { a->setEnabled(false); };
+  // A command of the Editar menu: the data frame connects and enables it; disabled until then.
+  auto delMarcoDatos = [](QAction* a) { a->setEnabled(false); };
   auto al = [this](QAction* a, void (TMainForm::*manejador)()) {
     connect(a, &QAction::triggered, this, [this, manejador] { (this->*manejador)(); });
   };
@@ -328,7 +302,7 @@ void TMainForm::CrearMenus() {
       const char* nombre[2];
       const char* titulo[2];
       const char* pista;
-      void (TMainForm::*manejador)();  // null: not built yet
+      void (TMainForm::*manejador)();
     };
     static const Par utilidades[] = {
         {{"MFuente0", "MFuente"}, {"&Fuente", "&Fuente"}, "Cambia fuentes de letra", &TMainForm::MFuenteClick},
@@ -350,9 +324,7 @@ void TMainForm::CrearMenus() {
          &TMainForm::HelpAbout}};
     auto llenar = [&](QMenu* menu, const auto& pares) {
       for (const Par& p : pares) {
-        QAction* a = item(menu, p.nombre[k], p.titulo[k], p.pista);
-        if (p.manejador) al(a, p.manejador);
-        else pendiente(a);
+        al(item(menu, p.nombre[k], p.titulo[k], p.pista), p.manejador);
       }
     };
     llenar(submenu(barra, k ? "MUtilidades" : "MUtilidades0", "&Utilidades"), utilidades);
@@ -407,19 +379,19 @@ void TMainForm::CrearMenus() {
   al(item(m, "MSalir1", "Sal&ir", "Salir del programa"), &TMainForm::FileExit);
 
   m = submenu(MenuDatos, "MEditar", "&Editar");
-  pendiente(item(m, "MCortar", "Cor&tar", "Cortar", QKeySequence(Qt::CTRL | Qt::Key_X)));
-  pendiente(item(m, "MCopiar", "&Copiar", "Copiar", QKeySequence(Qt::CTRL | Qt::Key_C)));
-  pendiente(item(m, "MPegar", "&Pegar", "Pegar", QKeySequence(Qt::CTRL | Qt::Key_V)));
-  pendiente(item(m, "MBorrar", "&Borrar", "Borrar", QKeySequence(Qt::CTRL | Qt::Key_Delete)));
+  delMarcoDatos(item(m, "MCortar", "Cor&tar", "Cortar", QKeySequence(Qt::CTRL | Qt::Key_X)));
+  delMarcoDatos(item(m, "MCopiar", "&Copiar", "Copiar", QKeySequence(Qt::CTRL | Qt::Key_C)));
+  delMarcoDatos(item(m, "MPegar", "&Pegar", "Pegar", QKeySequence(Qt::CTRL | Qt::Key_V)));
+  delMarcoDatos(item(m, "MBorrar", "&Borrar", "Borrar", QKeySequence(Qt::CTRL | Qt::Key_Delete)));
   m->addSeparator();
-  pendiente(item(m, "MInsertar", "&Inserta línea", "Insertar línea", QKeySequence(Qt::Key_Insert)));
-  pendiente(item(m, "MSuprimirLinea", "&Suprimir línea", "Suprimir línea", QKeySequence(Qt::CTRL | Qt::Key_S)));
-  pendiente(item(m, "MRecuperarLinea", "&Recuperar línea", nullptr, QKeySequence(Qt::CTRL | Qt::Key_R)));
+  delMarcoDatos(item(m, "MInsertar", "&Inserta línea", "Insertar línea", QKeySequence(Qt::Key_Insert)));
+  delMarcoDatos(item(m, "MSuprimirLinea", "&Suprimir línea", "Suprimir línea", QKeySequence(Qt::CTRL | Qt::Key_S)));
+  delMarcoDatos(item(m, "MRecuperarLinea", "&Recuperar línea", nullptr, QKeySequence(Qt::CTRL | Qt::Key_R)));
   m->addSeparator();
-  pendiente(item(m, "MFiltro", "&Filtro", "Filtrar asignaturas", QKeySequence(Qt::CTRL | Qt::Key_F)));
-  pendiente(item(m, "MBuscar", "B&uscar", "Buscar y/o reemplazar", QKeySequence(Qt::CTRL | Qt::Key_U)));
+  delMarcoDatos(item(m, "MFiltro", "&Filtro", "Filtrar asignaturas", QKeySequence(Qt::CTRL | Qt::Key_F)));
+  delMarcoDatos(item(m, "MBuscar", "B&uscar", "Buscar y/o reemplazar", QKeySequence(Qt::CTRL | Qt::Key_U)));
   m->addSeparator();
-  pendiente(item(m, "MEnviaraDepart", "&Enviar selección a Departamentos"));
+  delMarcoDatos(item(m, "MEnviaraDepart", "&Enviar selección a Departamentos"));
 
   m = submenu(MenuDatos, "MDatos", "&Datos");
   al(item(m, "MParametrosGenerales", "&Parámetros generales", "Parámetros generales del horario"),
@@ -481,8 +453,8 @@ void TMainForm::CrearMenus() {
 }
 
 // Generation: the mode items run their action, the "actual" items go through the current
-// solution frame, and the windows of generation reach the main window through hooks.
-void TMainForm::InstalarGeneracion() {
+// solution frame.
+void TMainForm::ConectarMenuGenerar() {
   static const std::pair<const char*, const char*> modos[] = {
       {"MPonerTodas", "PonerTodas"},       {"MPonerNoColocadas", "PonerNoColocadas"},
       {"MPonerEditada", "PonerEditada"},   {"MMoverNoCondic", "MoverNoCondic"},
@@ -497,51 +469,6 @@ void TMainForm::InstalarGeneracion() {
     connect(a, &QAction::triggered, this, [] {
       if (auto* marco = qobject_cast<TMarcoSoluc*>(MarcoSoluc)) marco->MMoverGenerarClick();
     });
-
-  TServiciosGeneracion& g = ServiciosGeneracion;
-  g.principal = this;
-  g.AsistenteGenerarActivo = [this] { return AsistenteGenerarActivo != 0; };
-  g.HayMarcoSoluc = [] {
-    for (QWidget* marco : ListaMarcoSoluc)
-      if (marco) return true;
-    return false;
-  };
-  g.MostrarMarcoSoluciones = [this] { MostrarMarcoSoluciones(); };
-  g.MostrarMarcoDatos = [this](int modo) { MostrarMarcoDatos(modo); };
-  g.ResumenHorario = [] {
-    if (MarcoSoluc) ResumenHorario(MarcoSoluc);
-  };
-  g.SalvarDatos = [this] { MSalvarDatosClick(); };
-  g.SalvarEstado = [this] { MSalvarestadoactualClick(); };
-  g.ActualizarTitulo = [this] { ActualizarTitulo(); };
-  g.GuardarDatosEnMemoria = [] {
-    if (auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos)) marco->GuardarDatosEnMemoria();
-  };
-  g.MostrarTabNomAsg = [] {
-    auto* marco = qobject_cast<TMarcoDatos*>(MarcoDatos);
-    if (marco && marco->PageControl && marco->TabNomAsg) marco->PageControl->setCurrentWidget(marco->TabNomAsg);
-  };
-  ImpresionPrincipal = [] {
-    if (MainForm) MainForm->FilePrint();
-  };
-  ServiciosMarco.AsistenteGenerar = [this](QAction* item) { MAsistenteGenerarClick(item); };
-
-  // The moves made by hand: explained in the change viewer, displaced chains generated.
-  TServiciosEdicion& e = ServiciosEdicion;
-  e.CrearVisorCambios = [this] {
-    delete FormVerCambios;
-    FormVerCambios = new TFormVerCambios(this);
-  };
-  e.ExplicarMovimiento = [](int casilla, int& imposible, int& aviso, int* desplazar) {
-    ExplicarMovimiento(FormVerCambios, casilla, imposible, aviso, desplazar);
-  };
-  e.AnadirLineaCambios = [](const std::string& linea) { AnadirLineaCambios(FormVerCambios, linea); };
-  e.MostrarCambios = [] { return MostrarCambios(1); };
-  e.LiberarVisorCambios = [] {
-    delete FormVerCambios;
-    FormVerCambios = nullptr;
-  };
-  e.EjecutarGeneracion = [](const std::string& modo) { EjecutarGeneracion(modo); };
 }
 
 void TMainForm::MAsistenteGenerarClick(QObject* Sender) {

@@ -48,6 +48,12 @@ class TMainForm : public QMainWindow {
   void TraducirFormulario(QWidget* formulario);
   // The current language file ArchivoIdioma, opened again on <CarpetaInicio>\<NombreIdioma>.IDI.
   void AbrirArchivoIdioma();
+  // The two history menus, from the recent files that are there now.
+  void ActualizarMenusHistoria();
+  // The reader's table passes: each text missing from the table is appended, and siVacia
+  // when the table is still empty afterwards.
+  void AnotarEnTabla(TwwTable& tabla, const char* campo, const std::vector<std::string>& textos,
+                     const char* siVacia);
 
   // The "SArchivActModif" question; Yes saves. Gives the answer.
   int PreguntarSalvar(bool conCancelar);
@@ -171,16 +177,11 @@ class TMainForm : public QMainWindow {
   void CrearComponentes();
   void CrearMenus();
   void CrearBarra();
-  void InstalarGeneracion();  // the generation menu items and what generation uses of the window
+  void ConectarMenuGenerar();  // the items of the generation menu
   void FormCreate();
   void FormClose(AccionCierre& accion);
   void FormDestroy();
 
-  void ActualizarMenusHistoria();
-  // The reader's table passes: each text missing from the table is appended, and siVacia
-  // when the table is still empty afterwards.
-  void AnotarEnTabla(TwwTable& tabla, const char* campo, const std::vector<std::string>& textos,
-                     const char* siVacia);
   void CerrarMarcosSoluc();
   void MostrarDatosLeidos();
   void MostrarFuente();

@@ -1,5 +1,4 @@
-// Call points into the subsystems that own the frames, the tool windows and the dialogs of
-// the main window. Each subsystem replaces its call points here when it is built.
+// The main window's calls into the subsystems that own its frames, tool windows and dialogs.
 #include "timetable/shell/gui/marcos.h"
 
 #include <QAction>
@@ -20,7 +19,6 @@
 #include "timetable/data/datos.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/traducir.h"
-#include "timetable/solution/gui/edicion_gui.h"
 #include "timetable/solution/gui/editor_sesion.h"
 #include "timetable/solution/gui/info_sesion.h"
 #include "timetable/solution/gui/marco_soluc.h"
@@ -30,7 +28,6 @@ QWidget* MarcoSoluc = nullptr;
 QWidget* ListaMarcoSoluc[kMarcosSoluc] = {};
 QWidget* FormBuscar = nullptr;
 QWidget* FormPref = nullptr;
-QWidget* FormInfoSesion = nullptr;
 QWidget* FormColorNomAsg = nullptr;
 QWidget* FormDistriConex = nullptr;
 
@@ -138,70 +135,8 @@ int MostrarParametrosGenerales(TMainForm* ventana) { return EjecutarParametrosGe
 // Departments: the templates frame.
 void TMainForm::MConfigurarplantillas0Click() { MostrarMarcoPlanti(this); }
 
-// Solution workspace: the solution frames, and what they use of the main window.
-namespace {
-
-void InstalarServiciosMarco(TMainForm* ventana) {
-  TServiciosMarco& s = ServiciosMarco;
-  s.principal = ventana;
-  s.Marco = [](int i) -> QWidget* {
-    return MainForm && i >= 0 && i < kMarcosSoluc && MainForm->MarcoSolucEnUso[i] ? ListaMarcoSoluc[i] : nullptr;
-  };
-  s.Activado = [](TMarcoSoluc* marco) {
-    const int i = marco->Tag();
-    if (i >= 0 && i < kMarcosSoluc && ListaMarcoSoluc[i]) MarcoSoluc = ListaMarcoSoluc[i];
-  };
-  s.SinContarComoCambio = [](const std::function<void()>& cambio) {
-    // What is still being typed in the data frame is a change: it reaches the model first.
-    const bool sinCambios = HayDatos && MainForm && !MainForm->HayCambiosSinGuardar();
-    cambio();
-    if (sinCambios) {
-      AnotarReconstruccion();
-      DatosModificados = SolucionModificada = 0;
-    }
-  };
-  s.Cerrado = [](TMarcoSoluc* marco) {
-    const int i = marco->Tag();
-    if (MainForm && i >= 0 && i < kMarcosSoluc && ListaMarcoSoluc[i] == marco) MainForm->MarcoSolucEnUso[i] = 0;
-    MarcoSoluc = ListaMarcoSoluc[0];
-  };
-  // A frame that is gone leaves no pointer behind, whichever way it went.
-  s.Destruido = [](TMarcoSoluc* marco) {
-    for (int i = 0; i < kMarcosSoluc; ++i) {
-      if (ListaMarcoSoluc[i] != marco) continue;
-      ListaMarcoSoluc[i] = nullptr;
-      if (MainForm) MainForm->MarcoSolucEnUso[i] = 0;
-    }
-    if (MarcoSoluc == marco) MarcoSoluc = ListaMarcoSoluc[0];
-  };
-  s.OcultarBuscar = [] {
-    if (MainForm) MainForm->OcultarBuscar();
-  };
-  s.ActualizarTitulo = [] {
-    if (MainForm) MainForm->ActualizarTitulo();
-  };
-  s.Traducir = [](QWidget* formulario) { ::TraducirFormulario(formulario); };
-  s.InfoSesion = [] { return FormInfoSesion; };
-  // Leaving a solution frame for anything but the data frame leaves no data grid current,
-  // so that coming back shows the tab afresh. The subject-names grid stays: coming back to
-  // that tab shows nothing again, and its commands would be left without a grid.
-  s.SalirDatos = [] {
-    auto* datos = qobject_cast<TMarcoDatos*>(MarcoDatos);
-    QWidget* foco = QApplication::focusWidget();
-    if (!datos || (foco && datos->isAncestorOf(foco))) return;
-    if (datos->RejillaActual != datos->DBGridNomAsg) datos->RejillaActual = nullptr;
-  };
-  s.MarcoActual = [] { return qobject_cast<TMarcoSoluc*>(MarcoSoluc); };
-}
-
-}  // namespace
-
+// Solution workspace: the solution frames.
 QWidget* CrearMarcoSoluc(TMainForm* duenio) {
-  InstalarServiciosMarco(duenio);
-  InstalarEdicionGui();
-  InstalarEditorSesion();
-  InstalarInfoSesion(FormInfoSesion);
-  InstalarConfCelda();
   auto* marco = new TMarcoSoluc(duenio);
   QObject::connect(marco, &QObject::destroyed, [marco] {
     if (MarcoSoluc == marco) MarcoSoluc = nullptr;
@@ -216,10 +151,8 @@ void ResumenHorario(QWidget* marco) {
 void FuenteMarcoSoluc(QWidget* marco) {
   if (auto* m = qobject_cast<TMarcoSoluc*>(marco)) m->AplicarFuenteGeneral();
 }
-// The column titles belong to the report grids, which are not built yet.
 void ColumnasInformes(QWidget* marco) {
-  auto* m = qobject_cast<TMarcoSoluc*>(marco);
-  if (m && ServiciosMarco.ColumnasInformes) ServiciosMarco.ColumnasInformes(m);
+  if (auto* m = qobject_cast<TMarcoSoluc*>(marco)) ColumnasInformes(m);
 }
 // The solution frame's table of the kind both frames show moves to the data frame's row.
 void SincronizarVista(QWidget* marcoDatos, QWidget* marcoSoluc) {

@@ -1,10 +1,6 @@
 // The frames and tool windows of the main window, and the calls the main window makes into
-// the subsystems that own them.
-//
-// The data frame, the solution frames, the tool windows and the dialogs come with their
-// subsystems. Until a subsystem is built, its call points here do the least the main window
-// needs: the creators give no window, the operations do nothing, and the shared pointers
-// stay null.
+// the subsystems that own them. What the frames use of the main window is plugged in
+// servicios.cpp.
 #pragma once
 
 class QWidget;
@@ -18,7 +14,7 @@ extern QWidget* MarcoSoluc;
 extern QWidget* ListaMarcoSoluc[kMarcosSoluc];
 extern QWidget* FormBuscar;
 extern QWidget* FormPref;
-extern QWidget* FormInfoSesion;
+extern QWidget* FormInfoSesion;  // defined with the panel
 extern QWidget* FormColorNomAsg;
 extern QWidget* FormDistriConex;
 extern QWidget* FormGenerar;  // the generation window while one exists

@@ -240,45 +240,46 @@ void TFormIntercambiar::LeerDatos() const {
 
 // ---------------------------------------------------------------------------------------
 
-void InstalarEdicionGui() {
-  TServiciosEdicion& s = ServiciosEdicion;
-  s.CrearVisorCambios = [] {
-    delete FormVerCambios;
-    FormVerCambios = new TFormVerCambios(ServiciosMarco.principal);
-  };
-  s.ExplicarMovimiento = [](int casilla, int& imposible, int& aviso, int* desplazar) {
-    if (FormVerCambios) ExplicarMovimiento(FormVerCambios, casilla, imposible, aviso, desplazar);
-    else imposible = 1;
-  };
-  s.AnadirLineaCambios = [](const std::string& linea) {
-    if (FormVerCambios) AnadirLineaCambios(FormVerCambios, linea);
-  };
-  s.MostrarCambios = [] { return FormVerCambios ? MostrarCambios(1) : 2; };
-  s.LiberarVisorCambios = [] { delete FormVerCambios; };
-  s.EjecutarGeneracion = [](const std::string& modo) { EjecutarGeneracion(modo); };
-  if (!ServiciosMarco.DescribirSesion) ServiciosMarco.DescribirSesion = [](int sesion) { DescribirSesion(sesion); };
-  s.SeleccionarAula = [](const TPreguntaAula& p, std::string& codigo, bool& cualquiera) {
-    TFormSelecAula dialogo(ServiciosMarco.principal);
-    Traducir(&dialogo);
-    dialogo.CBCualquiera->setChecked(p.Cualquiera);
-    dialogo.CBCualquieraClick();
-    for (const std::string& c : p.Codigos) dialogo.CBAula->addItem(DeCp1252(c));
-    if (p.Codigos.empty()) {
-      for (QWidget* w : std::initializer_list<QWidget*>{dialogo.LEscriba, dialogo.LAula, dialogo.CBAula, dialogo.BOK})
-        w->hide();
-    } else {
-      dialogo.CBAula->setCurrentIndex(0);
-    }
-    dialogo.labAulaActual->setText(DeCp1252(p.TextoAulaActual));
-    dialogo.labAulasDisp->setText(DeCp1252(p.TextoAulasDisponibles));
-    const int r = dialogo.exec();
-    if (r != 1) return 2;
-    codigo = plataforma::ACp1252(dialogo.CBAula->currentText());
-    cualquiera = dialogo.CBCualquiera->isChecked();
-    return 1;
-  };
-  s.MostrarSesionEditada = [](const std::string& corto) {
-    QWidget* info = ServiciosMarco.InfoSesion ? ServiciosMarco.InfoSesion() : nullptr;
-    if (auto* l = info ? info->findChild<QLabel*>(QStringLiteral("LSesEditada")) : nullptr) l->setText(DeCp1252(corto));
-  };
+void CrearVisorMovimiento() {
+  delete FormVerCambios;
+  FormVerCambios = new TFormVerCambios(ServiciosMarco.principal);
+}
+
+void ExplicarMovimientoEnVisor(int casilla, int& imposible, int& aviso, int* desplazar) {
+  if (FormVerCambios) ExplicarMovimiento(FormVerCambios, casilla, imposible, aviso, desplazar);
+  else imposible = 1;
+}
+
+void AnadirLineaVisor(const std::string& linea) {
+  if (FormVerCambios) AnadirLineaCambios(FormVerCambios, linea);
+}
+
+int MostrarVisorMovimiento() { return FormVerCambios ? MostrarCambios(1) : 2; }
+
+void LiberarVisorMovimiento() { delete FormVerCambios; }
+
+int SeleccionarAulaMovimiento(const TPreguntaAula& p, std::string& codigo, bool& cualquiera) {
+  TFormSelecAula dialogo(ServiciosMarco.principal);
+  Traducir(&dialogo);
+  dialogo.CBCualquiera->setChecked(p.Cualquiera);
+  dialogo.CBCualquieraClick();
+  for (const std::string& c : p.Codigos) dialogo.CBAula->addItem(DeCp1252(c));
+  if (p.Codigos.empty()) {
+    for (QWidget* w : std::initializer_list<QWidget*>{dialogo.LEscriba, dialogo.LAula, dialogo.CBAula, dialogo.BOK})
+      w->hide();
+  } else {
+    dialogo.CBAula->setCurrentIndex(0);
+  }
+  dialogo.labAulaActual->setText(DeCp1252(p.TextoAulaActual));
+  dialogo.labAulasDisp->setText(DeCp1252(p.TextoAulasDisponibles));
+  const int r = dialogo.exec();
+  if (r != 1) return 2;
+  codigo = plataforma::ACp1252(dialogo.CBAula->currentText());
+  cualquiera = dialogo.CBCualquiera->isChecked();
+  return 1;
+}
+
+void MostrarSesionEditadaEnPanel(const std::string& corto) {
+  QWidget* info = ServiciosMarco.InfoSesion ? ServiciosMarco.InfoSesion() : nullptr;
+  if (auto* l = info ? info->findChild<QLabel*>(QStringLiteral("LSesEditada")) : nullptr) l->setText(DeCp1252(corto));
 }

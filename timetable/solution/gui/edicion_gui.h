@@ -1,11 +1,15 @@
 // The dialogs of editing by hand: the room choice of a move check, the permutation and the
-// exchange of days, hours or teachers; and the installation of the editing hooks that
-// show windows.
+// exchange of days, hours or teachers; and what editing shows of the windows (the change
+// viewer, the room dialog, the information panel), as the shell plugs it into
+// ServiciosEdicion.
 #pragma once
 
 #include <QDialog>
 
+#include <string>
+
 #include "timetable/model/modelo.h"
+#include "timetable/solution/edicion.h"
 
 class QCheckBox;
 class QComboBox;
@@ -65,6 +69,17 @@ class TFormIntercambiar : public QDialog {
   int entidad_ = -1;
 };
 
-// The hooks of editing that show windows: the room dialog and the information panel's
-// description of the piece in hand.
-void InstalarEdicionGui();
+// The change viewer of a move made by hand (FormVerCambios, Tag 1), owned by the main window:
+// created, told the move at a chain start slot (impossible without a viewer), given lines,
+// shown modally and freed (2 "No poner" without a viewer), or freed unshown.
+void CrearVisorMovimiento();
+void ExplicarMovimientoEnVisor(int casilla, int& imposible, int& aviso, int* desplazar);
+void AnadirLineaVisor(const std::string& linea);
+int MostrarVisorMovimiento();
+void LiberarVisorMovimiento();
+// The room dialog of a move check: 1 OK with the code chosen and the state of CBCualquiera,
+// 2 cancelled.
+int SeleccionarAulaMovimiento(const TPreguntaAula& pregunta, std::string& codigo, bool& cualquiera);
+// The short description of the piece in hand in the information panel's LSesEditada, when
+// the panel exists.
+void MostrarSesionEditadaEnPanel(const std::string& corto);

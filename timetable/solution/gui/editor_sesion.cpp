@@ -24,12 +24,14 @@
 #include "timetable/model/idioma.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/solution/gui/dibujo.h"
+#include "timetable/solution/gui/buscar_sesion.h"
 #include "timetable/solution/gui/distribucion_grid.h"
 #include "timetable/solution/edicion.h"
 #include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/solution/reasignacion.h"
 #include "timetable/solution/gui/rejilla_dibujo.h"
 #include "timetable/solution/gui/rejillas_informes.h"
+#include "timetable/solution/gui/textos_libres.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::ACp1252;
@@ -39,7 +41,6 @@ using plataforma::Nombrado;
 
 int RefrescandoEditor = 0;
 TFormEditarSesion1* FormEditarSesion1 = nullptr;
-TServiciosEditorSesion ServiciosEditorSesion;
 
 namespace {
 
@@ -340,7 +341,7 @@ void TFormEditarSesion1::MostrarEditorSesion() {
   SesionEditor = SesionEditada;
   if (TextoActual >= 0) {
     PageControl->setCurrentWidget(TabTextoLibre);
-    if (ServiciosEditorSesion.MostrarTextoLibre) ServiciosEditorSesion.MostrarTextoLibre(this);
+    MostrarTextoLibreEditor(this);
   } else {
     if (SesionEditor < 0) {
       TSesionDescrita& d = SesionDescrita;
@@ -356,7 +357,7 @@ void TFormEditarSesion1::MostrarEditorSesion() {
       lineas->SetRange({-1}, {-1});
     }
     PageControl->setCurrentWidget(TabTextoLibre);
-    if (ServiciosEditorSesion.MostrarTextoLibre) ServiciosEditorSesion.MostrarTextoLibre(this);
+    MostrarTextoLibreEditor(this);
     wwDBLookupComboDlgTexto[0]->setFocus();
     return;
   }
@@ -486,9 +487,8 @@ void TFormEditarSesion1::BOtraSesionClick() {
 }
 
 void TFormEditarSesion1::BOtraAsigClick() {
-  if (!ServiciosEditorSesion.BuscarSesion) return;
   const std::optional<int> sucesora =
-      ServiciosEditorSesion.BuscarSesion(this, SesionEditor, SesionEncontrada, [this] { AplicarReasignacionEditor(); });
+      BuscarSesionConDialogo(this, SesionEditor, SesionEncontrada, [this] { AplicarReasignacionEditor(); });
   if (!sucesora) return;
   SesionEditor = *sucesora;
   MostrarSesionEditor();
@@ -527,15 +527,14 @@ void TFormEditarSesion1::BCerrarClick() {
   });
 }
 
-// The program has no help files yet.
 void TFormEditarSesion1::BAyudaClick() { plataforma::AbrirAyuda(ArchivoAyuda(), 1064); }
 
 void TFormEditarSesion1::BOKTextosClick() {
-  if (ServiciosEditorSesion.PonerTextos) ServiciosEditorSesion.PonerTextos(this);
+  ::BOKTextosClick(this);
 }
 
 void TFormEditarSesion1::wwDBLookupComboDlgTextoExit(int caja) {
-  if (ServiciosEditorSesion.SalirTexto) ServiciosEditorSesion.SalirTexto(this, caja);
+  SalirTextoEditor(this, caja);
   TraducirEditorSesion();
 }
 
@@ -566,4 +565,3 @@ void TMarcoSoluc::MEditar2Click() {
   MCopiar1Click(this);
 }
 
-void InstalarEditorSesion() { ServiciosMarco.EditarSesion = EditarSesionMarco; }

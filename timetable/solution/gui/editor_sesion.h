@@ -6,9 +6,6 @@
 
 #include <QDialog>
 
-#include <functional>
-#include <optional>
-
 #include "timetable/model/modelo.h"
 
 class QComboBox;
@@ -26,21 +23,6 @@ class RejillaDatos;
 extern int RefrescandoEditor;
 // The editor on screen, or null.
 extern TFormEditarSesion1* FormEditarSesion1;
-
-// What the editor uses of the free cell texts and of the session search; an empty hook
-// does nothing (the search is then never carried out).
-struct TServiciosEditorSesion {
-  std::function<void(TFormEditarSesion1*)> MostrarTextoLibre;    // fills the free-text tab
-  std::function<void(TFormEditarSesion1*, int caja)> SalirTexto; // a text box 0..4 was left
-  std::function<void(TFormEditarSesion1*)> PonerTextos;          // OK of the free-text tab
-  // The session search from the held session after the pending reassignment: the chain
-  // successor of the session found (of the held one when none is), nothing when cancelled
-  // or every code was left empty (BuscarSesionConDialogo).
-  std::function<std::optional<int>(QWidget* owner, int sostenida, int& encontrada,
-                                   const std::function<void()>& aplicarReasignacion)>
-      BuscarSesion;
-};
-extern TServiciosEditorSesion ServiciosEditorSesion;
 
 class TFormEditarSesion1 : public QDialog {
   Q_OBJECT
@@ -101,7 +83,5 @@ class TFormEditarSesion1 : public QDialog {
 };
 
 // Opens the editor over the session (or free text) of a frame's cell; SesionEditada and
-// TextoActual are set by the caller. The frame's EditarSesion hook.
+// TextoActual are set by the caller.
 void EditarSesionMarco(TMarcoSoluc* marco, int dia, int franja, int entidad);
-// Installs the hook of the solution frames.
-void InstalarEditorSesion();

@@ -638,18 +638,13 @@ void TFormInfoSesion::BPonerClick() {
 
 // ---------------------------------------------------------------------------------------
 
-void InstalarInfoSesion(QWidget*& formInfoSesion) {
-  QWidget** puntero = &formInfoSesion;
-  ServiciosMarco.CrearInfoSesion = [puntero] {
-    if (!*puntero) *puntero = new TFormInfoSesion(ServiciosMarco.principal);
-    return *puntero;
-  };
-  ServiciosMarco.MostrarInfoSesion = [](QWidget* panel, TMarcoSoluc* marco, int sesion, int texto) {
-    if (auto* p = qobject_cast<TFormInfoSesion*>(panel)) p->MostrarDesdeMarco(marco, sesion, texto);
-  };
-  TServiciosEditorSesion& e = ServiciosEditorSesion;
-  e.MostrarTextoLibre = MostrarTextoLibreEditor;
-  e.SalirTexto = SalirTextoEditor;
-  e.PonerTextos = BOKTextosClick;
-  e.BuscarSesion = BuscarSesionConDialogo;
+QWidget* FormInfoSesion = nullptr;
+
+QWidget* CrearInfoSesion() {
+  if (!FormInfoSesion) FormInfoSesion = new TFormInfoSesion(ServiciosMarco.principal);
+  return FormInfoSesion;
+}
+
+void MostrarInfoSesion(QWidget* panel, TMarcoSoluc* marco, int sesion, int texto) {
+  if (auto* p = qobject_cast<TFormInfoSesion*>(panel)) p->MostrarDesdeMarco(marco, sesion, texto);
 }

@@ -129,6 +129,11 @@ class TFormInfoSesion : public QWidget {
   bool cambiandoPagina_ = false;
 };
 
-// The hooks of the solution frames that create (into formInfoSesion, owned by the main
-// window) and fill the panel, and those of the session editor for its free texts and search.
-void InstalarInfoSesion(QWidget*& formInfoSesion);
+// The panel, once per run (null until a solution frame first shows it; the main window
+// frees it with the data frame's tool windows).
+extern QWidget* FormInfoSesion;
+// FormInfoSesion, created with the main window as owner when there is none yet.
+QWidget* CrearInfoSesion();
+// The panel (a TFormInfoSesion; anything else is left alone) filled for a session and free
+// text (-1 none) of a frame's cell or list row.
+void MostrarInfoSesion(QWidget* panel, TMarcoSoluc* marco, int sesion, int texto);

@@ -14,6 +14,7 @@
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/edicion.h"
 #include "timetable/solution/gui/edicion_gui.h"
+#include "timetable/solution/gui/editor_sesion.h"
 #include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/solution/movimientos.h"
 #include "timetable/solution/gui/rejilla_dibujo.h"
@@ -85,7 +86,7 @@ void TMarcoSoluc::MEditarClick() {
   SesionEditada = s;
   TextoActual = TextoLibreEn(dia, franja, Estado.FichasVista, entidad);
   if (RejillaVista) RejillaVista->setEnabled(false);
-  if (ServiciosMarco.EditarSesion) ServiciosMarco.EditarSesion(this, dia, franja, entidad);
+  EditarSesionMarco(this, dia, franja, entidad);
   if (RejillaVista) RejillaVista->setEnabled(true);
   ResumenHorario(this);
 }
@@ -159,8 +160,7 @@ void TMarcoSoluc::EmpezarArrastreMarco() {
   EmpezarArrastre(Estado.FichasVista, entidad, dia, franja);
   setCursor(Qt::DragMoveCursor);
   EstadoArrastre = 1;
-  if (ServiciosMarco.ActualizarPanelInfo)
-    ServiciosMarco.ActualizarPanelInfo(this, OrigenArrastre.Sesion, OrigenArrastre.Texto);
+  ActualizarPanelInfo(this, OrigenArrastre.Sesion, OrigenArrastre.Texto);
 }
 
 void TMarcoSoluc::DrawGridMouseUp(TDrawGrid* rejilla, QMouseEvent* evento) {

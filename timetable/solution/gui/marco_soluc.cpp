@@ -29,6 +29,7 @@
 #include "timetable/model/preparacion/regenerar.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/solution/gui/dibujo.h"
+#include "timetable/solution/edicion.h"
 #include "timetable/solution/gui/rejilla_dibujo.h"
 #include "timetable/solution/gui/rejillas_informes.h"
 #include "timetable/solution/resumen.h"
@@ -340,11 +341,11 @@ void TMarcoSoluc::FormCreate() {
 
   for (TPermutacion& p : ListaPermutacion) p = TPermutacion{};
   SesionPegar = SesionActual = SesionEditada = -1;
-  if (ServiciosMarco.DescribirSesion) ServiciosMarco.DescribirSesion(-1);
+  DescribirSesion(-1);
 
   AplicarFuenteGeneral();
   if (ServiciosMarco.Traducir) ServiciosMarco.Traducir(this);
-  if (ServiciosMarco.ColumnasInformes) ServiciosMarco.ColumnasInformes(this);
+  ColumnasInformes(this);
 }
 
 void TMarcoSoluc::AplicarFuenteGeneral() {
@@ -410,7 +411,7 @@ void TMarcoSoluc::FormActivate() {
   if (ServiciosMarco.OcultarBuscar) ServiciosMarco.OcultarBuscar();
   EstadoArrastre = 0;
   PageControlChange();
-  if (ServiciosMarco.DescribirSesion) ServiciosMarco.DescribirSesion(SesionEditada);
+  DescribirSesion(SesionEditada);
 }
 
 void TMarcoSoluc::FormDeactivate() {
@@ -423,7 +424,7 @@ void TMarcoSoluc::closeEvent(QCloseEvent* evento) {
   GuardarComentarios();
   evento->accept();
   if (ServiciosMarco.Cerrado) ServiciosMarco.Cerrado(this);
-  if (ServiciosMarco.DescribirSesion) ServiciosMarco.DescribirSesion(-1);
+  DescribirSesion(-1);
   deleteLater();
 }
 
@@ -466,7 +467,7 @@ void TMarcoSoluc::PageControlChange() {
       SeguirTabla(tabla, TipoFichas(FichasDeVista(vista)));
     }
   }
-  if (ServiciosMarco.ActualizarPanelInfo) ServiciosMarco.ActualizarPanelInfo(this, -1, -1);
+  ActualizarPanelInfo(this, -1, -1);
 
   const bool horario = vista != kVistaNinguna;
   for (const char* boton : {"SpeedButtonQuitar", "SpeedButtonPoner", "SpeedButtonFijar", "SpeedButtonfijartodo",
@@ -565,7 +566,7 @@ void TMarcoSoluc::TomarSeleccion(TDrawGrid* rejilla, bool conSesion) {
   const int texto = TextoLibreEn(sel.DiaSeleccionado, sel.FranjaSeleccionada + sel.MitadSeleccionada, Estado.FichasVista,
                                  sel.EntidadSeleccionada);
   TextoActual = texto;
-  if (ServiciosMarco.ActualizarPanelInfo) ServiciosMarco.ActualizarPanelInfo(this, sel.SesionSeleccionada, texto);
+  ActualizarPanelInfo(this, sel.SesionSeleccionada, texto);
 }
 
 void TMarcoSoluc::DrawGridKeyDown(TDrawGrid*, int tecla, int& fila) {

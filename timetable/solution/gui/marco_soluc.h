@@ -2,8 +2,9 @@
 // of them side by side, the session-list reports and the comments of the solution.
 //
 // Up to ten frames exist at once; the main window creates them and keeps them in its
-// slots (the frame's Tag). What the frame needs of the main window and of the windows
-// that come with other parts of the workspace reaches it through ServiciosMarco.
+// slots (the frame's Tag). What the frame needs of the main window, and of printing's cell
+// layout dialog, reaches it through ServiciosMarco, which the shell fills once
+// (shell/gui/servicios.cpp); the rest of the workspace it calls directly.
 #pragma once
 
 #include <QPointer>
@@ -44,16 +45,9 @@ struct TServiciosMarco {
   // Runs a change the program makes by itself (the sessions rebuilt from the data as a frame
   // becomes current): a data set without unsaved work stays without it.
   std::function<void(const std::function<void()>& cambio)> SinContarComoCambio;
-  // Calls into the other parts of the workspace; null while they are not built.
-  std::function<void(int sesion)> DescribirSesion;
-  std::function<void(TMarcoSoluc*, int sesion, int texto)> ActualizarPanelInfo;
-  std::function<bool(TMarcoSoluc*, int conf)> EditarConfCelda;  // the cell layout dialog
-  std::function<void(TMarcoSoluc*)> ColumnasInformes;
-  // The session editor over a cell (day, slot of the day, entity of the frame's view).
-  std::function<void(TMarcoSoluc*, int dia, int franja, int entidad)> EditarSesion;
-  // The information panel: created with the main window as owner (into FormInfoSesion),
-  // and filled for a session and free text (-1 none) of a frame's cell or list row.
-  std::function<QWidget*()> CrearInfoSesion;
+  std::function<bool(TMarcoSoluc*, int conf)> EditarConfCelda;  // the cell layout dialog of printing
+  // Fills the information panel for a session and free text (-1 none) of a frame's cell or
+  // list row (MostrarInfoSesion of info_sesion.h).
   std::function<void(QWidget* panel, TMarcoSoluc*, int sesion, int texto)> MostrarInfoSesion;
   // The current solution frame (MarcoSoluc), or null.
   std::function<TMarcoSoluc*()> MarcoActual;

@@ -13,6 +13,8 @@
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
+#include "timetable/solution/edicion.h"
+#include "timetable/solution/gui/info_sesion.h"
 #include "timetable/solution/informes_profesores.h"
 #include "timetable/solution/informes_sesiones.h"
 #include "timetable/solution/gui/marco_soluc.h"
@@ -243,9 +245,6 @@ plataforma::RejillaDatos* RejillaDeClave(TMarcoSoluc* marco, const std::string& 
 }
 
 void EnlazarInformes(TMarcoSoluc* marco) {
-  if (!ServiciosMarco.ColumnasInformes) ServiciosMarco.ColumnasInformes = [](TMarcoSoluc* m) { ColumnasInformes(m); };
-  if (!ServiciosMarco.ActualizarPanelInfo)
-    ServiciosMarco.ActualizarPanelInfo = [](TMarcoSoluc* m, int sesion, int texto) { ActualizarPanelInfo(m, sesion, texto); };
   for (int k = 0; k < 10; ++k) {
     const TInforme& i = kInformes[k];
     plataforma::RejillaDatos* rejilla = marco->*i.rejilla;
@@ -302,7 +301,7 @@ void MCopiar1Click(TMarcoSoluc* marco) {
   if (!ListaDePagina(marco)) return;
   SesionEditada = SesionInformeActual(marco);
   TextoActual = -1;
-  if (ServiciosMarco.DescribirSesion) ServiciosMarco.DescribirSesion(SesionEditada);
+  DescribirSesion(SesionEditada);
   if (plataforma::RejillaDatos* rejilla = RejillaDeClave(marco, marco->TextoClave)) rejilla->viewport()->update();
 }
 
@@ -374,7 +373,7 @@ void ActualizarPanelInfo(TMarcoSoluc* marco, int sesion, int texto) {
     if (panel) panel->hide();
     return;
   }
-  if (!panel && ServiciosMarco.CrearInfoSesion) panel = ServiciosMarco.CrearInfoSesion();
+  if (!panel) panel = CrearInfoSesion();
   SesionActual = sesion;
   if (!panel) return;
   // Docked into the main window's information area, filling it, without border.

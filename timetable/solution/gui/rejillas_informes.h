@@ -21,7 +21,7 @@ class RejillaDatos;
 extern std::string ColumnaOrdenada;
 
 // Binds the report grids of a new frame to their tables, with their settings and
-// handlers, and installs the report calls of ServiciosMarco.
+// handlers.
 void EnlazarInformes(TMarcoSoluc* marco);
 
 // The table of a report key ("sincolocar" ... "noalter", "infoprof", "profdisp"); null for

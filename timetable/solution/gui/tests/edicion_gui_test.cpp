@@ -34,7 +34,7 @@ TEST(SeleccionAula, CualquieraEscondeLaListaDeAulas) {
 }
 
 TEST(SeleccionAula, LaRespuestaDelDialogoLlegaALaComprobacion) {
-  InstalarEdicionGui();
+  ServiciosEdicion.SeleccionarAula = SeleccionarAulaMovimiento;
   TPreguntaAula pregunta;
   pregunta.TextoAulaActual = "El aula A1 est\xE1 ocupada.";
   pregunta.Codigos = {"A2", "A3"};
@@ -77,7 +77,12 @@ class Intercambio : public EscuelaSolucion {
     SesionPegar = SesionEditada = SesionActual = TextoActual = -1;
     CualquierAula = -1;
     LimpiarCombinaciones(1);
-    InstalarEdicionGui();
+    // The change viewer, as the program plugs it; no generation afterwards.
+    ServiciosEdicion.CrearVisorCambios = CrearVisorMovimiento;
+    ServiciosEdicion.ExplicarMovimiento = ExplicarMovimientoEnVisor;
+    ServiciosEdicion.AnadirLineaCambios = AnadirLineaVisor;
+    ServiciosEdicion.MostrarCambios = MostrarVisorMovimiento;
+    ServiciosEdicion.LiberarVisorCambios = LiberarVisorMovimiento;
     ServiciosEdicion.EjecutarGeneracion = [](const std::string&) {};
   }
   void TearDown() override { ServiciosEdicion = {}; }

@@ -72,7 +72,6 @@ class EditorSesion : public VentanaDePrueba {
     SolucionModificada = 0;
     FilaAsig(lineaMat, "", "21");
     FilaAsig(lineaLen, "", "11");
-    ServiciosEditorSesion = {};
   }
   void TearDown() override {
     for (int c = 0; c < CapConexiones; ++c) LiberarReferencias(RefConexiones[c]);
