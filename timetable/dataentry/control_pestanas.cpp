@@ -9,6 +9,7 @@
 #include "platform/gui/controles_datos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "timetable/dataentry/detalles.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/model/idioma.h"
@@ -62,13 +63,13 @@ void TMarcoDatos::PageControlEnter() {
     HabilitarEnPrincipal(item, generar);
   QWidget* activa = PageControl->currentWidget();
   if (activa == TabNomAsg) {
-    Llamar(ServiciosMarcoDatos.MostrarColoresNomAsg, this);
+    MostrarColoresNomAsg(*this);
   } else if (activa == TabConex) {
-    Llamar(ServiciosMarcoDatos.MostrarDistriConex, this);
+    MostrarDistriConex(*this);
     TabConexShow();
   } else if (activa == TabProfes || activa == TabGrupos || activa == TabAulas || activa == TabAsig ||
              activa == TabDepart || activa == TabAsigProf) {
-    Llamar(ServiciosMarcoDatos.MostrarPreferencias, this);
+    MostrarPreferencias(*this);
     MostrarDetalle(activa);
     if (activa == TabAsig)
       if (QWidget* pref = VentanaLateral("FormPref")) pref->show();

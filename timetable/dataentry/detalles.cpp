@@ -25,11 +25,11 @@
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/colornomasg.h"
+#include "timetable/dataentry/cruce.h"
 #include "timetable/dataentry/districonex.h"
 #include "timetable/dataentry/errores_datos.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/pref.h"
-#include "timetable/dataentry/traduccion_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/claves.h"
@@ -441,8 +441,8 @@ void AlimentarPreferencias(TMarcoDatos& m, TFormPref& pref) {
   }
   if (activa == m.TabPGA) {
     int fila = 0, columna = 0;
-    Llamar(ServiciosMarcoDatos.CeldaActivaPGA, fila, columna);
-    const int linea = ServiciosMarcoDatos.LeerCeldaPGA ? ServiciosMarcoDatos.LeerCeldaPGA(fila, columna) : kNinguno;
+    CeldaActivaPGA(fila, columna);
+    const int linea = LeerCeldaPGA(fila, columna);
     if (linea < 0 || linea >= CapAsignaturas) return;
     const std::string texto =
         d.TablaAsig.Active() && !d.TablaAsig.IsEmpty() ? d.TablaAsig.FieldByName("PREF").AsString() : std::string();
@@ -553,22 +553,14 @@ void FiltrarAsignaturas(TMarcoDatos& m) {
   RenumerarTabla(t);
 }
 
+void RepintarDistriConex() {
+  if (auto* f = qobject_cast<TFormDistriConex*>(Ventana("FormDistriConex"))) f->DGConex->viewport()->update();
+}
+
 // ---------------------------------------------------------------------------------------
 // Installation
 
 void ConectarDetalles(TMarcoDatos& m) {
-  TServiciosMarcoDatos& s = ServiciosMarcoDatos;
-  s.MostrarPreferencias = [](TMarcoDatos* f) { MostrarPreferencias(*f); };
-  s.MostrarColoresNomAsg = [](TMarcoDatos* f) { MostrarColoresNomAsg(*f); };
-  s.MostrarDistriConex = [](TMarcoDatos* f) { MostrarDistriConex(*f); };
-  s.MostrarAsigProfesor = [](TMarcoDatos* f) { MostrarAsigProfesor(*f); };
-  s.DataSourceNomAsgDataChange = [](TMarcoDatos* f) { DataSourceNomAsgDataChange(*f, false); };
-  s.DataSourceConexDataChange = [](TMarcoDatos* f) { DataSourceConexDataChange(*f); };
-  s.FiltrarAsignaturas = [](TMarcoDatos* f) { FiltrarAsignaturas(*f); };
-  s.TraducirMarcoDatos = [](TMarcoDatos* f) { TraducirMarcoDatos(*f); };
-  s.RepintarDistriConex = [](TMarcoDatos*) {
-    if (auto* f = qobject_cast<TFormDistriConex*>(Ventana("FormDistriConex"))) f->DGConex->viewport()->update();
-  };
   // Reading the lines back clears the filter dialog's criteria; a copy (at most 20) is put
   // back and applied afterwards.
   static std::vector<std::string> copiaCriterios;

@@ -19,8 +19,8 @@ extern int ColumnaPref;
 // Record numbers of prof.dbf, grup.DBF and aula.DBF last shown in the detail controls.
 extern int UltimoRegProf, UltimoRegGrup, UltimoRegAula;
 
-// Installs the frame's hooks for these services and the table events they follow;
-// DesconectarDetalles takes the table events away again.
+// Connects the frame to the table events these follow; DesconectarDetalles takes them
+// away again.
 void ConectarDetalles(TMarcoDatos& m);
 void DesconectarDetalles(TMarcoDatos& m);
 
@@ -35,6 +35,8 @@ void MostrarDistriConex(TMarcoDatos& m);
 void RefrescarPreferencias(TMarcoDatos& m);
 void AlimentarPreferencias(TMarcoDatos& m, TFormPref& pref);
 void MostrarAsigProfesor(TMarcoDatos& m);
+// The grid of the connection-distribution window repainted, when the window exists.
+void RepintarDistriConex();
 void FiltrarAsignaturas(TMarcoDatos& m);
 
 // The default session lengths of a line with those weekly hours ("" above 28 hours).

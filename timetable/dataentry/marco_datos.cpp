@@ -39,6 +39,7 @@
 #include "timetable/dataentry/cruce.h"
 #include "timetable/dataentry/resumen_pref.h"
 #include "timetable/dataentry/pref.h"
+#include "timetable/dataentry/traduccion_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/claves.h"
@@ -105,9 +106,8 @@ TMarcoDatos::TMarcoDatos(QWidget* owner) : QWidget(owner) {
   setObjectName(QStringLiteral("MarcoDatos"));
   setWindowTitle(DeCp1252("Datos"));
   CrearComponentes();
-  InstalarCuadroPGA(this);
-  InstalarResumenPref(this);
-  InstalarBuscar();
+  CrearCuadroPGA(this);
+  CrearResumenPref(this);
   ConectarDetalles(*this);
   FormCreate();
   PrimeraActivacionHecha = 0;
@@ -430,8 +430,8 @@ void TMarcoDatos::CrearComponentes() {
   MFiltro = item(PopupMenu1, "MFiltro", "&Filtro", QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
   MBuscar = item(PopupMenu1, "MBuscar", "B&uscar", QKeySequence(Qt::CTRL | Qt::Key_U), nullptr);
   MEnviaraDepart = item(PopupMenu1, "MEnviaraDepart", "&Enviar selección a Departamentos", {}, nullptr);
-  connect(MFiltro, &QAction::triggered, this, [this] { Llamar(ServiciosMarcoDatos.FiltrarAsignaturas, this); });
-  connect(MBuscar, &QAction::triggered, this, [this] { Llamar(ServiciosMarcoDatos.Buscar, this); });
+  connect(MFiltro, &QAction::triggered, this, [this] { FiltrarAsignaturas(*this); });
+  connect(MBuscar, &QAction::triggered, this, [this] { MBuscarClick(this); });
   connect(MEnviaraDepart, &QAction::triggered, this, [this] { Llamar(ServiciosMarcoDatos.EnviarDepart, this); });
   PopupMenu2 = Nombrado(new QMenu(this), "PopupMenu2");
   MCortar0 = item(PopupMenu2, "MCortar0", "Cor&tar", QKeySequence(Qt::CTRL | Qt::Key_X), &TMarcoDatos::CortarSeleccion);
@@ -532,7 +532,7 @@ void TMarcoDatos::CrearComponentes() {
   DBGridAsigIButton = Nombrado(new QToolButton(Draw3D8), "DBGridAsigIButton");
   DBGridAsigIButton->setText(DeCp1252("Filtro"));
   connect(DBGridAsigIButton, &QToolButton::clicked, this,
-          [this] { Llamar(ServiciosMarcoDatos.FiltrarAsignaturas, this); });
+          [this] { FiltrarAsignaturas(*this); });
   filtros->addWidget(DBGridAsigIButton);
   filtros->addStretch(1);
   asig->addWidget(Draw3D8);
@@ -594,8 +594,8 @@ void TMarcoDatos::ConectarPrincipal() {
       {"MInsertar", [this] { InsertarLineaDatos(); }},
       {"MSuprimirLinea", [this] { MSuprimirLineaClick(); }},
       {"MRecuperarLinea", [this] { RecuperarLineaDatos(); }},
-      {"MFiltro", [this] { Llamar(ServiciosMarcoDatos.FiltrarAsignaturas, this); }},
-      {"MBuscar", [this] { Llamar(ServiciosMarcoDatos.Buscar, this); }},
+      {"MFiltro", [this] { FiltrarAsignaturas(*this); }},
+      {"MBuscar", [this] { MBuscarClick(this); }},
       {"MEnviaraDepart", [this] { Llamar(ServiciosMarcoDatos.EnviarDepart, this); }},
   };
   for (const Enlace& e : enlaces)
@@ -605,8 +605,8 @@ void TMarcoDatos::ConectarPrincipal() {
       {"SpeedButtonCorta", [this] { CortarSeleccion(); }},
       {"SpeedButtonCopia", [this] { CopiarSeleccion(); }},
       {"SpeedButtonPega", [this] { PegarSeleccion(); }},
-      {"SpeedButtonBusca", [this] { Llamar(ServiciosMarcoDatos.Buscar, this); }},
-      {"SpeedButtonFiltro", [this] { Llamar(ServiciosMarcoDatos.FiltrarAsignaturas, this); }},
+      {"SpeedButtonBusca", [this] { MBuscarClick(this); }},
+      {"SpeedButtonFiltro", [this] { FiltrarAsignaturas(*this); }},
   };
   for (const Enlace& e : botones)
     if (auto* b = p->findChild<QToolButton*>(QString::fromLatin1(e.nombre)))
@@ -699,7 +699,7 @@ void TMarcoDatos::AplicarFuenteGeneral() {
 
 void TMarcoDatos::TraducirMarcoDatos() {
   PageControl->setTabVisible(PageControl->indexOf(TabPGA), UsarPrGrAs != 0);
-  Llamar(ServiciosMarcoDatos.TraducirMarcoDatos, this);
+  ::TraducirMarcoDatos(*this);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -905,10 +905,10 @@ void TMarcoDatos::FormActivate() {
     HabilitarEnPrincipal(item, HaySolucion != 0);
   QWidget* activa = PestanaActiva();
   if (activa == TabProfes || activa == TabGrupos || activa == TabAulas || activa == TabAsig) {
-    Llamar(ServiciosMarcoDatos.MostrarPreferencias, this);
+    MostrarPreferencias(*this);
     MostrarDetalle(activa);
   } else if (activa == TabPGA || activa == TabDepart) {
-    Llamar(ServiciosMarcoDatos.MostrarPreferencias, this);
+    MostrarPreferencias(*this);
   }
   ColocarMarcos();
   if (!hasFocus() && !isAncestorOf(QApplication::focusWidget())) setFocus();

@@ -52,18 +52,6 @@ struct TServiciosMarcoDatos {
   std::function<QWidget*(const char* nombre)> VentanaLateral;  // one of them, or null
   std::function<QWidget**(const char* nombre)> PunteroVentanaLateral;  // where it is kept
 
-  // Side windows and detail panels (preferences, colours, distributions, find window).
-  std::function<void(TMarcoDatos*)> MostrarPreferencias;
-  std::function<void(TMarcoDatos*)> MostrarColoresNomAsg;
-  std::function<void(TMarcoDatos*)> MostrarDistriConex;
-  std::function<void(TMarcoDatos*)> MostrarAsigProfesor;
-  std::function<void(TMarcoDatos*)> DataSourceNomAsgDataChange;
-  std::function<void(TMarcoDatos*)> DataSourceConexDataChange;
-  std::function<void(TMarcoDatos*)> FiltrarAsignaturas;  // the lines' filter dialog
-  std::function<void(TMarcoDatos*)> Buscar;              // the find window
-  std::function<void(TMarcoDatos*)> TraducirMarcoDatos;  // texts beyond the captions
-  std::function<void(TMarcoDatos*)> RepintarDistriConex; // DGConex of FormDistriConex
-  std::function<void(TMarcoDatos*)> TabPGAShow, TabResPrefShow;
   // Department planning.
   std::function<void(TMarcoDatos*)> TabDepartShow, EnviarDepart;
   std::function<void(TMarcoDatos*)> CrearPestanaDepart;  // the tab's panel above its grid
@@ -71,16 +59,6 @@ struct TServiciosMarcoDatos {
   std::function<void(int id)> LeerFilaAsigDepart;
   // Teachers, rooms and a group added from templates: the window of each shown modally.
   std::function<void(TMarcoDatos*)> AnadirProfes, AnadirAulas, AnadirGrupo;
-  // The cross table: the line in a cell (29999 none), a line put into a cell, another
-  // line joining the cell's two entities, the cell shown; the active cell; the kind of the
-  // rows or columns ('P', 'G', 'A') and the code of the entity of a row or column.
-  std::function<int(int fila, int columna)> LeerCeldaPGA;
-  std::function<void(int linea, int fila, int columna)> EscribirCeldaPGA;
-  std::function<void(int fila, int columna)> BuscarOtraLineaPGA;
-  std::function<void(int fila, int columna)> CeldaPGACambiada;
-  std::function<void(int& fila, int& columna)> CeldaActivaPGA;
-  std::function<char(bool filas)> TipoPGA;
-  std::function<std::string(bool fila, int k)> CodigoPGA;
 };
 extern TServiciosMarcoDatos ServiciosMarcoDatos;
 
