@@ -54,6 +54,7 @@
 #include "timetable/solution/rejillas_informes.h"
 #include "timetable/solution/selecclip.h"
 #include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/servicios_datos.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/tables/creartablas.h"
 #include "timetable/solution/edicion.h"
@@ -94,6 +95,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   MainForm = this;
   // The dialogs of the shell are translated like the main window.
   TraduccionVentanas = ::TraducirFormulario;
+  ConectarServiciosDatos(this);
   // A change of the week's structure rebuilds the solution.
   RegeneracionEstructura = Regenerar;
   setObjectName(Nombre("MainForm"));
