@@ -24,11 +24,6 @@ namespace {
 
 TDataMod& D() { return *DataMod; }
 
-template <typename F>
-void Llamar(const std::function<F>& f, auto&&... argumentos) {
-  if (f) f(argumentos...);
-}
-
 std::string Recortado(const std::string& texto) {
   const auto a = texto.find_first_not_of(' ');
   if (a == std::string::npos) return {};
@@ -110,7 +105,7 @@ void TMarcoDatos::CBFiltroChange() {
     RenumerarTabla(*TablaActual);
     if (TablaActual == &D().TablaAsig && TablaActual->Filtered()) {
       FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = false;
-      Llamar(FiltroAsignaturas.Mostrar);
+      MostrarFiltroMarcoDatos();
     }
   }
 }
@@ -143,7 +138,7 @@ void TMarcoDatos::ConstruirFiltroAsig() {
   if (expresion.empty()) return;
   CriteriosFiltroAsig.clear();
   FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = false;
-  Llamar(FiltroAsignaturas.Mostrar);
+  MostrarFiltroMarcoDatos();
   Filtrar(*TablaActual, std::move(condiciones));
 }
 

@@ -24,6 +24,7 @@
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/color.h"
+#include "timetable/dataentry/detalles.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/model/busquedas.h"
@@ -530,7 +531,7 @@ void TCuadroPGA::OvcTablePGAActiveCellChanged(int fila, int columna) {
     LimpiarControles(fila, columna);
     HabilitarComandosLinea(false);
   }
-  if (D().Marco.RefrescarPreferencias) D().Marco.RefrescarPreferencias();
+  RefrescarPreferenciasMarcoDatos();
   if (FilaPGA >= 1 && ColumnaPGA >= 1) OvcTablePGA->setCurrentIndex(modelo_->index(FilaPGA - 1, ColumnaPGA - 1));
   Repintar();
 }

@@ -560,21 +560,36 @@ void RepintarDistriConex() {
 // ---------------------------------------------------------------------------------------
 // Installation
 
+namespace {
+
+// The frame connected to the table events, which the copies' filter functions and the
+// preference refresh reach.
+TMarcoDatos* marcoDetalles = nullptr;
+// The criteria GuardarFiltroAsigMarcoDatos keeps for RestaurarFiltroAsigMarcoDatos.
+std::vector<std::string> copiaCriterios;
+
+}  // namespace
+
+void GuardarFiltroAsigMarcoDatos() {
+  if (!marcoDetalles) return;
+  const std::vector<std::string>& criterios = marcoDetalles->CriteriosFiltroAsig;
+  copiaCriterios.assign(criterios.begin(), criterios.begin() + std::min<std::size_t>(criterios.size(), 20));
+}
+
+void RestaurarFiltroAsigMarcoDatos() {
+  if (!marcoDetalles) return;
+  marcoDetalles->CriteriosFiltroAsig = copiaCriterios;
+  AplicarCriteriosFiltroAsig(*marcoDetalles);
+}
+
+void RefrescarPreferenciasMarcoDatos() {
+  if (marcoDetalles) RefrescarPreferencias(*marcoDetalles);
+}
+
 void ConectarDetalles(TMarcoDatos& m) {
-  // Reading the lines back clears the filter dialog's criteria; a copy (at most 20) is put
-  // back and applied afterwards.
-  static std::vector<std::string> copiaCriterios;
-  EnlaceTransferencia.GuardarFiltroAsig = [&m] {
-    copiaCriterios.assign(m.CriteriosFiltroAsig.begin(),
-                          m.CriteriosFiltroAsig.begin() + std::min<std::size_t>(m.CriteriosFiltroAsig.size(), 20));
-  };
-  EnlaceTransferencia.RestaurarFiltroAsig = [&m] {
-    m.CriteriosFiltroAsig = copiaCriterios;
-    AplicarCriteriosFiltroAsig(m);
-  };
+  marcoDetalles = &m;
   UltimoRegProf = UltimoRegGrup = UltimoRegAula = -1;
   TDataMod& d = D();
-  d.Marco.RefrescarPreferencias = [&m] { RefrescarPreferencias(m); };
   for (TwwTable* t : {&d.TablaProf, &d.TablaGrup, &d.TablaAula}) {
     t->BeforePost = [&m, t](Tabla&) { DataSourcesUpdateData(m, *t); };
     t->AfterPost = [&m, t](Tabla&) { DataSourceEntidadDataChange(m, *t, true); };
@@ -596,12 +611,10 @@ void ConectarDetalles(TMarcoDatos& m) {
   ConectarErrores(m);
 }
 
-void DesconectarDetalles(TMarcoDatos&) {
-  EnlaceTransferencia.GuardarFiltroAsig = nullptr;
-  EnlaceTransferencia.RestaurarFiltroAsig = nullptr;
+void DesconectarDetalles(TMarcoDatos& m) {
+  if (marcoDetalles == &m) marcoDetalles = nullptr;
   if (!DataMod) return;
   TDataMod& d = D();
-  d.Marco.RefrescarPreferencias = nullptr;
   for (TwwTable* t : {&d.TablaProf, &d.TablaGrup, &d.TablaAula, &d.TablaNomAsg, &d.TablaAsig, &d.TablaAsigEstruct,
                       &d.TablaAsigProf}) {
     t->BeforePost = nullptr;

@@ -66,6 +66,9 @@ constexpr int kPosicionSplitErrores = 335;
 
 TDataMod& D() { return *DataMod; }
 
+// The frame the functions of the checks, the copies and the tool windows reach.
+TMarcoDatos* marcoConectado = nullptr;
+
 template <typename F>
 void Llamar(const std::function<F>& f, auto&&... argumentos) {
   if (f) f(argumentos...);
@@ -819,17 +822,7 @@ void TMarcoDatos::FormCreate() {
     }
   }
   TabNomAsgShow();
-  FiltroAsignaturas.TablaActual = [this]() -> plataforma::Tabla* { return TablaActual; };
-  EnlaceHerramientas.TablaActual = [this]() -> plataforma::Tabla* { return TablaActual; };
-  EnlaceHerramientas.TablaEntidadActual = [this]() -> plataforma::Tabla* { return TablaEntidadActual; };
-  FiltroAsignaturas.VaciarDialogoFiltro = [this] { CriteriosFiltroAsig.clear(); };
-  GanchosValidacion.MostrarTabAsigProf = [this] { ActivarPestana(TabAsigProf); };
-  FiltroAsignaturas.Mostrar = [this] {
-    Draw3D8->setVisible(FiltroAsignaturas.PanelVisible);
-    MFiltro->setEnabled(FiltroAsignaturas.MenuMarco);
-    HabilitarEnPrincipal("MFiltro", FiltroAsignaturas.MenuPrincipal);
-    HabilitarEnPrincipal("SpeedButtonFiltro", FiltroAsignaturas.Boton);
-  };
+  marcoConectado = this;
   if (d.TablaNomAsg.Active())
     d.TablaNomAsg.FieldByName("ACTIV").OnChange = [this](plataforma::Campo&) { DBGridNomAsgFieldChanged("ACTIV"); };
   // A move to another teacher, group, room or connection shows that one's lines.
@@ -841,8 +834,39 @@ void TMarcoDatos::FormCreate() {
     });
     suscripciones_.emplace_back(t, id);
   }
-  EnlaceTransferencia.ConstruirFiltroAsig = [this] { ConstruirFiltroAsig(); };
-  EnlaceTransferencia.MostrarRejillaConex = [this](bool visible) { DBGridConex->setEnabled(visible); };
+}
+
+void TMarcoDatos::MostrarFiltroAsignaturas() {
+  Draw3D8->setVisible(FiltroAsignaturas.PanelVisible);
+  MFiltro->setEnabled(FiltroAsignaturas.MenuMarco);
+  HabilitarEnPrincipal("MFiltro", FiltroAsignaturas.MenuPrincipal);
+  HabilitarEnPrincipal("SpeedButtonFiltro", FiltroAsignaturas.Boton);
+}
+
+plataforma::Tabla* TablaActualMarcoDatos() { return marcoConectado ? marcoConectado->TablaActual : nullptr; }
+
+plataforma::Tabla* TablaEntidadActualMarcoDatos() {
+  return marcoConectado ? marcoConectado->TablaEntidadActual : nullptr;
+}
+
+void VaciarDialogoFiltroMarcoDatos() {
+  if (marcoConectado) marcoConectado->CriteriosFiltroAsig.clear();
+}
+
+void MostrarFiltroMarcoDatos() {
+  if (marcoConectado) marcoConectado->MostrarFiltroAsignaturas();
+}
+
+void MostrarTabAsigProfMarcoDatos() {
+  if (marcoConectado) marcoConectado->ActivarPestana(marcoConectado->TabAsigProf);
+}
+
+void ConstruirFiltroAsigMarcoDatos() {
+  if (marcoConectado) marcoConectado->ConstruirFiltroAsig();
+}
+
+void MostrarRejillaConexMarcoDatos(bool visible) {
+  if (marcoConectado) marcoConectado->DBGridConex->setEnabled(visible);
 }
 
 void TMarcoDatos::closeEvent(QCloseEvent* evento) {
@@ -873,14 +897,7 @@ void TMarcoDatos::FormDestroy() {
   for (auto [t, id] : suscripciones_) t->Unsubscribe(id);
   suscripciones_.clear();
   if (DataMod && D().TablaNomAsg.Active()) D().TablaNomAsg.FieldByName("ACTIV").OnChange = nullptr;
-  FiltroAsignaturas.TablaActual = nullptr;
-  EnlaceHerramientas.TablaActual = nullptr;
-  EnlaceHerramientas.TablaEntidadActual = nullptr;
-  FiltroAsignaturas.VaciarDialogoFiltro = nullptr;
-  FiltroAsignaturas.Mostrar = nullptr;
-  GanchosValidacion.MostrarTabAsigProf = nullptr;
-  EnlaceTransferencia.ConstruirFiltroAsig = nullptr;
-  EnlaceTransferencia.MostrarRejillaConex = nullptr;
+  if (marcoConectado == this) marcoConectado = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,9 +2,10 @@
 // school's data are entered and edited, with the problem list below them.
 //
 // The working tables are editing buffers; the model is authoritative. At most one frame
-// exists (MarcoDatos of the main window). What the frame needs of the main window and of
-// the windows and tabs that come with other parts of data entry reaches it through
-// ServiciosMarcoDatos; an empty service does nothing.
+// exists (MarcoDatos of the main window). The frame calls its own detail panels, tool
+// windows, find window and cross table directly; what it needs of the main window and of
+// the department tab reaches it through ServiciosMarcoDatos, which the main window fills
+// once when it is made (shell/gui/servicios_datos.cpp).
 #pragma once
 
 #include <QPointer>
@@ -61,6 +62,18 @@ struct TServiciosMarcoDatos {
   std::function<void(TMarcoDatos*)> AnadirProfes, AnadirAulas, AnadirGrupo;
 };
 extern TServiciosMarcoDatos ServiciosMarcoDatos;
+
+// What the checks, the copies between the model and the tables and the tool windows reach
+// of the data frame from the end of its FormCreate to its FormDestroy; the main window plugs
+// them into FiltroAsignaturas, EnlaceHerramientas, GanchosValidacion and EnlaceTransferencia.
+// Without a frame a table is null and the rest does nothing.
+plataforma::Tabla* TablaActualMarcoDatos();         // the frame's TablaActual
+plataforma::Tabla* TablaEntidadActualMarcoDatos();  // the frame's TablaEntidadActual
+void VaciarDialogoFiltroMarcoDatos();               // the lines' filter dialog without criteria
+void MostrarFiltroMarcoDatos();                     // MostrarFiltroAsignaturas
+void MostrarTabAsigProfMarcoDatos();                // the teacher–subject tab shown
+void ConstruirFiltroAsigMarcoDatos();               // ConstruirFiltroAsig
+void MostrarRejillaConexMarcoDatos(bool visible);   // DBGridConex enabled or not
 
 // Sort orders of the grids: the index (and field) each is sorted by. OrdenAsig is the
 // model's (preparacion/validacion.h).
@@ -217,6 +230,8 @@ class TMarcoDatos : public QWidget {
   void TabAsigProfEnter();
   void CBFiltroChange();
   void ConstruirFiltroAsig();
+  // The filter panel, the filter items and the filter button as FiltroAsignaturas says.
+  void MostrarFiltroAsignaturas();
   // The lookup table the subject combo of the line grids offers (TablaNomAsgList or
   // TablaMatIB, filtered as the line's level and course say).
   plataforma::Tabla* wwDBLookupComboDlgNomAsgEnter();

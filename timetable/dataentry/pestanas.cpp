@@ -173,7 +173,7 @@ void TMarcoDatos::PageControlChange() {
         FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = false;
       else if (!CriteriosFiltroAsig.empty())
         FiltroAsignaturas.PanelVisible = false;
-      Llamar(FiltroAsignaturas.Mostrar);
+      MostrarFiltroMarcoDatos();
     }
   }
 
@@ -438,19 +438,19 @@ void TMarcoDatos::DBGridAsigEnter() {
   const bool filtrada = D().TablaAsig.Active() && D().TablaAsig.Filtered();
   FiltroAsignaturas.PanelVisible = filtrada || CriteriosFiltroAsig.empty();
   FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = !filtrada;
-  Llamar(FiltroAsignaturas.Mostrar);
+  MostrarFiltroMarcoDatos();
   MReplicarLinea->menuAction()->setEnabled(true);
 }
 
 void TMarcoDatos::DBGridAsigExit() {
   FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = false;
-  Llamar(FiltroAsignaturas.Mostrar);
+  MostrarFiltroMarcoDatos();
   MReplicarLinea->menuAction()->setEnabled(false);
 }
 
 void TMarcoDatos::Draw3D1Enter() {
   FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = false;
-  Llamar(FiltroAsignaturas.Mostrar);
+  MostrarFiltroMarcoDatos();
   if (!RejillaActual) PageControlChange();
 }
 

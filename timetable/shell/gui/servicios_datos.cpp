@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "timetable/dataentry/detalles.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/pref.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
@@ -13,6 +14,7 @@
 #include "timetable/departments/planificacion.h"
 #include "timetable/model/modelo.h"
 #include "timetable/model/preparacion/errores.h"
+#include "timetable/model/preparacion/validacion.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/traducir.h"
@@ -96,6 +98,22 @@ void ConectarPrincipal(TMainForm* ventana) {
   EnlaceTransferencia.TablasMarcosSoluc = TablasMarcosSoluc;
 }
 
+// What the checks, the copies between the model and the tables, the table events and the
+// tool windows ask of the data frame: each reaches the frame there is, and does nothing
+// while there is none.
+void ConectarMarcoDatos() {
+  FiltroAsignaturas.TablaActual = TablaActualMarcoDatos;
+  FiltroAsignaturas.VaciarDialogoFiltro = VaciarDialogoFiltroMarcoDatos;
+  FiltroAsignaturas.Mostrar = MostrarFiltroMarcoDatos;
+  EnlaceHerramientas.TablaActual = TablaActualMarcoDatos;
+  EnlaceHerramientas.TablaEntidadActual = TablaEntidadActualMarcoDatos;
+  GanchosValidacion.MostrarTabAsigProf = MostrarTabAsigProfMarcoDatos;
+  EnlaceTransferencia.GuardarFiltroAsig = GuardarFiltroAsigMarcoDatos;
+  EnlaceTransferencia.RestaurarFiltroAsig = RestaurarFiltroAsigMarcoDatos;
+  EnlaceTransferencia.ConstruirFiltroAsig = ConstruirFiltroAsigMarcoDatos;
+  EnlaceTransferencia.MostrarRejillaConex = MostrarRejillaConexMarcoDatos;
+}
+
 }  // namespace
 
 void ConectarDepartamentosDatos() {
@@ -116,7 +134,11 @@ void ConectarDepartamentosDatos() {
 
 void ConectarServiciosDatos(TMainForm* ventana) {
   ConectarPrincipal(ventana);
+  ConectarMarcoDatos();
   ConectarDepartamentosDatos();
-  // The table events copy the rows they change into the model.
+  // The table events of the data module copy the rows they change into the model, and
+  // refresh the preference window of the data frame.
+  if (!DataMod) return;
   InstalarTransferencia();
+  DataMod->Marco.RefrescarPreferencias = RefrescarPreferenciasMarcoDatos;
 }

@@ -4,8 +4,10 @@
 // struct and left out of the program (its caller would silently do nothing) fails here.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/rejilla.h"
 #include "timetable/dataentry/marco_datos.h"
 #include "timetable/dataentry/pref.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
@@ -239,6 +242,46 @@ TEST_F(Ganchos, DejarElMarcoDeSolucionesDejaElMarcoDeDatosSinRejillaSalvoLaDeNom
   ASSERT_EQ(datos->RejillaActual, datos->DBGridAsig);
   ServiciosMarco.SalirDatos();
   EXPECT_EQ(datos->RejillaActual, nullptr);
+}
+
+// The hooks that reach the data frame reach the frame there is, and do nothing once it has
+// gone: the checks and the copies also run while the frames are closed and replaced.
+TEST_F(Ganchos, LosGanchosDelMarcoDeDatosSiguenAlMarcoYSinElNoHacenNada) {
+  NuevosDatos();
+  auto* datos = qobject_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  datos->CambiarPestana(datos->TabAsig);
+  ASSERT_NE(datos->TablaActual, nullptr);
+  EXPECT_EQ(FiltroAsignaturas.TablaActual(), datos->TablaActual);
+  EXPECT_EQ(EnlaceHerramientas.TablaActual(), datos->TablaActual);
+  EXPECT_EQ(EnlaceHerramientas.TablaEntidadActual(), datos->TablaEntidadActual);
+  datos->CriteriosFiltroAsig = {"ASIG = 'MAT'"};
+  FiltroAsignaturas.VaciarDialogoFiltro();
+  EXPECT_TRUE(datos->CriteriosFiltroAsig.empty());
+  FiltroAsignaturas.MenuMarco = false;
+  FiltroAsignaturas.Mostrar();
+  EXPECT_FALSE(datos->MFiltro->isEnabled());
+  FiltroAsignaturas.MenuMarco = true;
+  EnlaceTransferencia.MostrarRejillaConex(false);
+  EXPECT_FALSE(datos->DBGridConex->isEnabled());
+  GanchosValidacion.MostrarTabAsigProf();
+  EXPECT_EQ(datos->PageControl->currentWidget(), datos->TabAsigProf);
+
+  ValidacionActiva = 0;
+  ventana->CerrarMarcos();
+  ValidacionActiva = 1;
+  ASSERT_EQ(MarcoDatos, nullptr);
+  EXPECT_EQ(FiltroAsignaturas.TablaActual(), nullptr);
+  EXPECT_EQ(EnlaceHerramientas.TablaActual(), nullptr);
+  EXPECT_EQ(EnlaceHerramientas.TablaEntidadActual(), nullptr);
+  FiltroAsignaturas.VaciarDialogoFiltro();
+  FiltroAsignaturas.Mostrar();
+  GanchosValidacion.MostrarTabAsigProf();
+  EnlaceTransferencia.GuardarFiltroAsig();
+  EnlaceTransferencia.RestaurarFiltroAsig();
+  EnlaceTransferencia.ConstruirFiltroAsig();
+  EnlaceTransferencia.MostrarRejillaConex(true);
+  DataMod->Marco.RefrescarPreferencias();
 }
 
 }  // namespace
