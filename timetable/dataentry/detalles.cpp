@@ -558,7 +558,7 @@ void RepintarDistriConex() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Installation
+// The frame connected
 
 namespace {
 

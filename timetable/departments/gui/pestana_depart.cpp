@@ -344,7 +344,7 @@ TFormBuscarDepart::TFormBuscarDepart(QWidget* owner) : DialogoBuscar(owner, "Bus
 }
 
 // ---------------------------------------------------------------------------------------
-// Installation
+// What the data frame asks of the tab
 
 void CrearPestanaDepart(TMarcoDatos* marco) {
   auto* capa = qobject_cast<QVBoxLayout*>(marco->TabDepart->layout());
