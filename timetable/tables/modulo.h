@@ -65,7 +65,8 @@ class TwwTable : public plataforma::Tabla {
 
 // What the table events read of the data frame. The data frame keeps the values up to date;
 // the copies between model and tables are installed by InstalarTransferencia
-// (timetable/dataentry/transferencia), and an empty one does nothing.
+// (timetable/dataentry/transferencia), which the main window runs when it is made, and an
+// empty one does nothing.
 struct TEnlaceMarcoDatos {
   enum class Pestana { Otra, TabProfes, TabGrupos, TabAulas, TabConex };
 

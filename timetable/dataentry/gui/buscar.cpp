@@ -177,12 +177,10 @@ void MBuscarClick(TMarcoDatos* marco, QWidget*& ventana) {
   marco->ActualizarTituloBuscar();
 }
 
-void InstalarBuscar() {
-  ServiciosMarcoDatos.Buscar = [](TMarcoDatos* marco) {
-    QWidget** ventana =
-        ServiciosMarcoDatos.PunteroVentanaLateral ? ServiciosMarcoDatos.PunteroVentanaLateral("FormBuscar") : nullptr;
-    if (ventana) MBuscarClick(marco, *ventana);
-  };
+void MBuscarClick(TMarcoDatos* marco) {
+  QWidget** ventana =
+      ServiciosMarcoDatos.PunteroVentanaLateral ? ServiciosMarcoDatos.PunteroVentanaLateral("FormBuscar") : nullptr;
+  if (ventana) MBuscarClick(marco, *ventana);
 }
 
 void TMarcoDatos::ActualizarTituloBuscar() {

@@ -62,6 +62,6 @@ class TFormBuscar : public QDialog {
 // main window as owner and translated, is shown on that frame; then its caption names the
 // current column.
 void MBuscarClick(TMarcoDatos* marco, QWidget*& ventana);
-// Points the frame's find command at MBuscarClick, with the window kept where the main
-// window keeps its side windows.
-void InstalarBuscar();
+// The same, with the window kept where the main window keeps its side windows (nothing
+// while the main window keeps none).
+void MBuscarClick(TMarcoDatos* marco);

@@ -9,6 +9,7 @@
 #include "platform/gui/controles_datos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "timetable/dataentry/gui/detalles.h"
 #include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/model/idioma.h"
@@ -22,11 +23,6 @@ using plataforma::Tabla;
 namespace {
 
 TDataMod& D() { return *DataMod; }
-
-template <typename F>
-void Llamar(const std::function<F>& f, auto&&... argumentos) {
-  if (f) f(argumentos...);
-}
 
 std::string Recortado(const std::string& texto) {
   const auto a = texto.find_first_not_of(' ');
@@ -62,13 +58,13 @@ void TMarcoDatos::PageControlEnter() {
     HabilitarEnPrincipal(item, generar);
   QWidget* activa = PageControl->currentWidget();
   if (activa == TabNomAsg) {
-    Llamar(ServiciosMarcoDatos.MostrarColoresNomAsg, this);
+    MostrarColoresNomAsg(*this);
   } else if (activa == TabConex) {
-    Llamar(ServiciosMarcoDatos.MostrarDistriConex, this);
+    MostrarDistriConex(*this);
     TabConexShow();
   } else if (activa == TabProfes || activa == TabGrupos || activa == TabAulas || activa == TabAsig ||
              activa == TabDepart || activa == TabAsigProf) {
-    Llamar(ServiciosMarcoDatos.MostrarPreferencias, this);
+    MostrarPreferencias(*this);
     MostrarDetalle(activa);
     if (activa == TabAsig)
       if (QWidget* pref = VentanaLateral("FormPref")) pref->show();
@@ -109,7 +105,7 @@ void TMarcoDatos::CBFiltroChange() {
     RenumerarTabla(*TablaActual);
     if (TablaActual == &D().TablaAsig && TablaActual->Filtered()) {
       FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = false;
-      Llamar(FiltroAsignaturas.Mostrar);
+      MostrarFiltroMarcoDatos();
     }
   }
 }
@@ -142,7 +138,7 @@ void TMarcoDatos::ConstruirFiltroAsig() {
   if (expresion.empty()) return;
   CriteriosFiltroAsig.clear();
   FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = false;
-  Llamar(FiltroAsignaturas.Mostrar);
+  MostrarFiltroMarcoDatos();
   Filtrar(*TablaActual, std::move(condiciones));
 }
 

@@ -24,6 +24,7 @@
 #include "platform/gui/componentes.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/gui/color.h"
+#include "timetable/dataentry/gui/detalles.h"
 #include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/model/busquedas.h"
@@ -47,7 +48,7 @@ namespace {
 
 TDataMod& D() { return *DataMod; }
 
-// The cross table the frame's hooks reach: the one last shown (or built).
+// The cross table the frame's commands reach: the one last shown (or built).
 QPointer<TCuadroPGA>& CuadroActual() {
   static QPointer<TCuadroPGA> cuadro;
   return cuadro;
@@ -530,7 +531,7 @@ void TCuadroPGA::OvcTablePGAActiveCellChanged(int fila, int columna) {
     LimpiarControles(fila, columna);
     HabilitarComandosLinea(false);
   }
-  if (D().Marco.RefrescarPreferencias) D().Marco.RefrescarPreferencias();
+  RefrescarPreferenciasMarcoDatos();
   if (FilaPGA >= 1 && ColumnaPGA >= 1) OvcTablePGA->setCurrentIndex(modelo_->index(FilaPGA - 1, ColumnaPGA - 1));
   Repintar();
 }
@@ -754,43 +755,50 @@ void TCuadroPGA::OvcTablePGAMouseUp(const QPoint& punto) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The frame's hooks
+// What the frame reaches of its cross table
 
-TCuadroPGA* InstalarCuadroPGA(TMarcoDatos* marco) {
+TCuadroPGA* CrearCuadroPGA(TMarcoDatos* marco) {
   auto* cuadro = new TCuadroPGA(marco);
   if (QTabWidget* pestanas = marco->PageControl)
     pestanas->setTabToolTip(pestanas->indexOf(marco->TabPGA), DeCp1252("Cuadro de Profesores frente a grupos"));
-  TServiciosMarcoDatos& s = ServiciosMarcoDatos;
-  s.TabPGAShow = [](TMarcoDatos* m) {
-    if (auto* c = m->findChild<TCuadroPGA*>()) c->TabPGAShow();
-  };
-  s.LeerCeldaPGA = [](int fila, int columna) {
-    TCuadroPGA* c = CuadroActual();
-    return c ? c->LeerCeldaPGA(fila, columna) : kNinguno;
-  };
-  s.EscribirCeldaPGA = [](int linea, int fila, int columna) {
-    if (TCuadroPGA* c = CuadroActual()) {
-      c->EscribirCeldaPGA(linea, fila, columna);
-      c->Repintar();
-    }
-  };
-  s.BuscarOtraLineaPGA = [](int fila, int columna) {
-    if (TCuadroPGA* c = CuadroActual()) c->BuscarOtraLineaPGA(fila, columna);
-  };
-  s.CeldaPGACambiada = [](int fila, int columna) {
-    if (TCuadroPGA* c = CuadroActual()) c->OvcTablePGAActiveCellChanged(fila, columna);
-  };
-  s.CeldaActivaPGA = [](int& fila, int& columna) {
-    fila = FilaPGA;
-    columna = ColumnaPGA;
-  };
-  s.TipoPGA = [](bool filas) -> char {
-    TCuadroPGA* c = CuadroActual();
-    return c ? (filas ? c->TipoFilasPGA : c->TipoColumnasPGA) : 0;
-  };
-  s.CodigoPGA = [](bool fila, int k) {
-    TCuadroPGA* c = CuadroActual();
-    return c ? c->CodigoPGA(fila, k) : std::string();
-  };
   return cuadro;
+}
+
+void TabPGAShow(TMarcoDatos* marco) {
+  if (auto* c = marco->findChild<TCuadroPGA*>()) c->TabPGAShow();
+}
+
+int LeerCeldaPGA(int fila, int columna) {
+  TCuadroPGA* c = CuadroActual();
+  return c ? c->LeerCeldaPGA(fila, columna) : kNinguno;
+}
+
+void EscribirCeldaPGA(int linea, int fila, int columna) {
+  if (TCuadroPGA* c = CuadroActual()) {
+    c->EscribirCeldaPGA(linea, fila, columna);
+    c->Repintar();
+  }
+}
+
+void BuscarOtraLineaPGA(int fila, int columna) {
+  if (TCuadroPGA* c = CuadroActual()) c->BuscarOtraLineaPGA(fila, columna);
+}
+
+void CeldaPGACambiada(int fila, int columna) {
+  if (TCuadroPGA* c = CuadroActual()) c->OvcTablePGAActiveCellChanged(fila, columna);
+}
+
+void CeldaActivaPGA(int& fila, int& columna) {
+  fila = FilaPGA;
+  columna = ColumnaPGA;
+}
+
+char TipoPGA(bool filas) {
+  TCuadroPGA* c = CuadroActual();
+  return c ? (filas ? c->TipoFilasPGA : c->TipoColumnasPGA) : 0;
+}
+
+std::string CodigoPGA(bool fila, int k) {
+  TCuadroPGA* c = CuadroActual();
+  return c ? c->CodigoPGA(fila, k) : std::string();
 }

@@ -144,6 +144,18 @@ class TCuadroPGA : public QWidget {
   QString textoAlEntrar_;
 };
 
-// Builds the cross table into the frame's TabPGA and points the frame's cross-table hooks
-// at it.
-TCuadroPGA* InstalarCuadroPGA(TMarcoDatos* marco);
+// Builds the cross table into the frame's TabPGA.
+TCuadroPGA* CrearCuadroPGA(TMarcoDatos* marco);
+
+// The frame's tab shown: its cross table filled again.
+void TabPGAShow(TMarcoDatos* marco);
+// What the frame's commands, its preference feed and the cross-table listing use of the
+// cross table in use (the one last shown or built); without one a cell holds no line
+// (29999), the kinds and codes are empty and the rest does nothing.
+int LeerCeldaPGA(int fila, int columna);
+void EscribirCeldaPGA(int linea, int fila, int columna);  // and the table repainted
+void BuscarOtraLineaPGA(int fila, int columna);
+void CeldaPGACambiada(int fila, int columna);  // the controls follow the cell's line
+void CeldaActivaPGA(int& fila, int& columna);  // FilaPGA and ColumnaPGA
+char TipoPGA(bool filas);                      // 'P', 'G' or 'A' of the rows or columns
+std::string CodigoPGA(bool fila, int k);       // the entity of row or column k

@@ -25,11 +25,11 @@
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/gui/colornomasg.h"
+#include "timetable/dataentry/gui/cruce.h"
 #include "timetable/dataentry/gui/districonex.h"
 #include "timetable/dataentry/gui/errores_datos.h"
 #include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/gui/pref.h"
-#include "timetable/dataentry/gui/traduccion_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/claves.h"
@@ -441,8 +441,8 @@ void AlimentarPreferencias(TMarcoDatos& m, TFormPref& pref) {
   }
   if (activa == m.TabPGA) {
     int fila = 0, columna = 0;
-    Llamar(ServiciosMarcoDatos.CeldaActivaPGA, fila, columna);
-    const int linea = ServiciosMarcoDatos.LeerCeldaPGA ? ServiciosMarcoDatos.LeerCeldaPGA(fila, columna) : kNinguno;
+    CeldaActivaPGA(fila, columna);
+    const int linea = LeerCeldaPGA(fila, columna);
     if (linea < 0 || linea >= CapAsignaturas) return;
     const std::string texto =
         d.TablaAsig.Active() && !d.TablaAsig.IsEmpty() ? d.TablaAsig.FieldByName("PREF").AsString() : std::string();
@@ -553,36 +553,43 @@ void FiltrarAsignaturas(TMarcoDatos& m) {
   RenumerarTabla(t);
 }
 
+void RepintarDistriConex() {
+  if (auto* f = qobject_cast<TFormDistriConex*>(Ventana("FormDistriConex"))) f->DGConex->viewport()->update();
+}
+
 // ---------------------------------------------------------------------------------------
-// Installation
+// The frame connected
+
+namespace {
+
+// The frame connected to the table events, which the copies' filter functions and the
+// preference refresh reach.
+TMarcoDatos* marcoDetalles = nullptr;
+// The criteria GuardarFiltroAsigMarcoDatos keeps for RestaurarFiltroAsigMarcoDatos.
+std::vector<std::string> copiaCriterios;
+
+}  // namespace
+
+void GuardarFiltroAsigMarcoDatos() {
+  if (!marcoDetalles) return;
+  const std::vector<std::string>& criterios = marcoDetalles->CriteriosFiltroAsig;
+  copiaCriterios.assign(criterios.begin(), criterios.begin() + std::min<std::size_t>(criterios.size(), 20));
+}
+
+void RestaurarFiltroAsigMarcoDatos() {
+  if (!marcoDetalles) return;
+  marcoDetalles->CriteriosFiltroAsig = copiaCriterios;
+  AplicarCriteriosFiltroAsig(*marcoDetalles);
+}
+
+void RefrescarPreferenciasMarcoDatos() {
+  if (marcoDetalles) RefrescarPreferencias(*marcoDetalles);
+}
 
 void ConectarDetalles(TMarcoDatos& m) {
-  TServiciosMarcoDatos& s = ServiciosMarcoDatos;
-  s.MostrarPreferencias = [](TMarcoDatos* f) { MostrarPreferencias(*f); };
-  s.MostrarColoresNomAsg = [](TMarcoDatos* f) { MostrarColoresNomAsg(*f); };
-  s.MostrarDistriConex = [](TMarcoDatos* f) { MostrarDistriConex(*f); };
-  s.MostrarAsigProfesor = [](TMarcoDatos* f) { MostrarAsigProfesor(*f); };
-  s.DataSourceNomAsgDataChange = [](TMarcoDatos* f) { DataSourceNomAsgDataChange(*f, false); };
-  s.DataSourceConexDataChange = [](TMarcoDatos* f) { DataSourceConexDataChange(*f); };
-  s.FiltrarAsignaturas = [](TMarcoDatos* f) { FiltrarAsignaturas(*f); };
-  s.TraducirMarcoDatos = [](TMarcoDatos* f) { TraducirMarcoDatos(*f); };
-  s.RepintarDistriConex = [](TMarcoDatos*) {
-    if (auto* f = qobject_cast<TFormDistriConex*>(Ventana("FormDistriConex"))) f->DGConex->viewport()->update();
-  };
-  // Reading the lines back clears the filter dialog's criteria; a copy (at most 20) is put
-  // back and applied afterwards.
-  static std::vector<std::string> copiaCriterios;
-  EnlaceTransferencia.GuardarFiltroAsig = [&m] {
-    copiaCriterios.assign(m.CriteriosFiltroAsig.begin(),
-                          m.CriteriosFiltroAsig.begin() + std::min<std::size_t>(m.CriteriosFiltroAsig.size(), 20));
-  };
-  EnlaceTransferencia.RestaurarFiltroAsig = [&m] {
-    m.CriteriosFiltroAsig = copiaCriterios;
-    AplicarCriteriosFiltroAsig(m);
-  };
+  marcoDetalles = &m;
   UltimoRegProf = UltimoRegGrup = UltimoRegAula = -1;
   TDataMod& d = D();
-  d.Marco.RefrescarPreferencias = [&m] { RefrescarPreferencias(m); };
   for (TwwTable* t : {&d.TablaProf, &d.TablaGrup, &d.TablaAula}) {
     t->BeforePost = [&m, t](Tabla&) { DataSourcesUpdateData(m, *t); };
     t->AfterPost = [&m, t](Tabla&) { DataSourceEntidadDataChange(m, *t, true); };
@@ -604,12 +611,10 @@ void ConectarDetalles(TMarcoDatos& m) {
   ConectarErrores(m);
 }
 
-void DesconectarDetalles(TMarcoDatos&) {
-  EnlaceTransferencia.GuardarFiltroAsig = nullptr;
-  EnlaceTransferencia.RestaurarFiltroAsig = nullptr;
+void DesconectarDetalles(TMarcoDatos& m) {
+  if (marcoDetalles == &m) marcoDetalles = nullptr;
   if (!DataMod) return;
   TDataMod& d = D();
-  d.Marco.RefrescarPreferencias = nullptr;
   for (TwwTable* t : {&d.TablaProf, &d.TablaGrup, &d.TablaAula, &d.TablaNomAsg, &d.TablaAsig, &d.TablaAsigEstruct,
                       &d.TablaAsigProf}) {
     t->BeforePost = nullptr;

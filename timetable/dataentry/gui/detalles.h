@@ -19,10 +19,17 @@ extern int ColumnaPref;
 // Record numbers of prof.dbf, grup.DBF and aula.DBF last shown in the detail controls.
 extern int UltimoRegProf, UltimoRegGrup, UltimoRegAula;
 
-// Installs the frame's hooks for these services and the table events they follow;
-// DesconectarDetalles takes the table events away again.
+// Connects the frame to the table events these follow; DesconectarDetalles takes them
+// away again.
 void ConectarDetalles(TMarcoDatos& m);
 void DesconectarDetalles(TMarcoDatos& m);
+// What the copies between the model and the tables and the table events reach of the frame
+// connected (the main window plugs them into EnlaceTransferencia and DataMod->Marco); each
+// does nothing while no frame is connected. Reading the lines back clears the lines' filter
+// dialog: a copy of its criteria (at most 20) is kept first, then put back and applied.
+void GuardarFiltroAsigMarcoDatos();
+void RestaurarFiltroAsigMarcoDatos();
+void RefrescarPreferenciasMarcoDatos();  // RefrescarPreferencias of the frame
 
 // The row of TablaProf, TablaGrup or TablaAula changed (modificada: it was just edited).
 void DataSourceEntidadDataChange(TMarcoDatos& m, TwwTable& tabla, bool modificada);
@@ -35,6 +42,8 @@ void MostrarDistriConex(TMarcoDatos& m);
 void RefrescarPreferencias(TMarcoDatos& m);
 void AlimentarPreferencias(TMarcoDatos& m, TFormPref& pref);
 void MostrarAsigProfesor(TMarcoDatos& m);
+// The grid of the connection-distribution window repainted, when the window exists.
+void RepintarDistriConex();
 void FiltrarAsignaturas(TMarcoDatos& m);
 
 // The default session lengths of a line with those weekly hours ("" above 28 hours).

@@ -11,6 +11,8 @@
 #include "platform/dialogos.h"
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
+#include "timetable/dataentry/gui/cruce.h"
+#include "timetable/dataentry/gui/detalles.h"
 #include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
@@ -26,11 +28,6 @@ using plataforma::TipoCampo;
 namespace {
 
 TDataMod& D() { return *DataMod; }
-
-template <typename F>
-void Llamar(const std::function<F>& f, auto&&... argumentos) {
-  if (f) f(argumentos...);
-}
 
 // The fields of the lines grid's components in the order each lists them: the lines tab's
 // TablaAsig and the other tabs' TablaAsigEstruct list the hidden fields of asig.dbf in
@@ -204,15 +201,15 @@ int TMarcoDatos::BorrarSeleccionadas(TwwTable& t, bool alDeposito) {
 void TMarcoDatos::CortarSeleccion() {
   if (PestanaActiva() == TabPGA) {
     int fila = 0, columna = 0;
-    Llamar(ServiciosMarcoDatos.CeldaActivaPGA, fila, columna);
-    if (fila < 1 || columna < 1 || !ServiciosMarcoDatos.LeerCeldaPGA) return;
-    const int linea = ServiciosMarcoDatos.LeerCeldaPGA(fila, columna);
+    CeldaActivaPGA(fila, columna);
+    if (fila < 1 || columna < 1) return;
+    const int linea = LeerCeldaPGA(fila, columna);
     std::memset(&BufferLinea, 0, sizeof BufferLinea);
     if (TAsignatura* a = ObtenerAsignatura(linea)) {
       BufferLinea = *a;
       VaciarLineaPGA(*a, kNinguno);
-      Llamar(ServiciosMarcoDatos.EscribirCeldaPGA, kNinguno, fila, columna);
-      Llamar(ServiciosMarcoDatos.BuscarOtraLineaPGA, fila, columna);
+      EscribirCeldaPGA(kNinguno, fila, columna);
+      BuscarOtraLineaPGA(fila, columna);
     }
     HabilitarComando("MPegar", true);
     DatosModificados = 1;
@@ -236,10 +233,10 @@ void TMarcoDatos::CortarSeleccion() {
 void TMarcoDatos::CopiarSeleccion() {
   if (PestanaActiva() == TabPGA) {
     int fila = 0, columna = 0;
-    Llamar(ServiciosMarcoDatos.CeldaActivaPGA, fila, columna);
-    if (fila < 1 || columna < 1 || !ServiciosMarcoDatos.LeerCeldaPGA) return;
+    CeldaActivaPGA(fila, columna);
+    if (fila < 1 || columna < 1) return;
     std::memset(&BufferLinea, 0, sizeof BufferLinea);
-    if (TAsignatura* a = ObtenerAsignatura(ServiciosMarcoDatos.LeerCeldaPGA(fila, columna))) BufferLinea = *a;
+    if (TAsignatura* a = ObtenerAsignatura(LeerCeldaPGA(fila, columna))) BufferLinea = *a;
     HabilitarComando("MPegar", true);
     return;
   }
@@ -276,7 +273,7 @@ void TMarcoDatos::InsertarDesdeDeposito() {
 void TMarcoDatos::PegarSeleccion() {
   if (PestanaActiva() == TabPGA) {
     int fila = 0, columna = 0;
-    Llamar(ServiciosMarcoDatos.CeldaActivaPGA, fila, columna);
+    CeldaActivaPGA(fila, columna);
     if (BufferLinea.ASIG[0] && fila >= 1 && columna >= 1) {
       const int slot = PrimerLibre(Asignaturas, CapAsignaturas);
       if (slot >= 0) {
@@ -286,15 +283,14 @@ void TMarcoDatos::PegarSeleccion() {
         a.Indice = slot;
         // The codes of the row's and the column's entities; the third keeps the buffer's.
         for (bool esFila : {false, true}) {
-          const char tipo = ServiciosMarcoDatos.TipoPGA ? ServiciosMarcoDatos.TipoPGA(esFila) : 0;
-          const std::string codigo =
-              ServiciosMarcoDatos.CodigoPGA ? ServiciosMarcoDatos.CodigoPGA(esFila, esFila ? fila : columna) : "";
+          const char tipo = TipoPGA(esFila);
+          const std::string codigo = CodigoPGA(esFila, esFila ? fila : columna);
           if (tipo == 'P') transferencia::Copiar(a.PROF, codigo);
           else if (tipo == 'G') transferencia::Copiar(a.GRUP, codigo);
           else if (tipo == 'A') transferencia::Copiar(a.ASIG, codigo);
         }
-        Llamar(ServiciosMarcoDatos.EscribirCeldaPGA, slot, fila, columna);
-        Llamar(ServiciosMarcoDatos.CeldaPGACambiada, fila, columna);
+        EscribirCeldaPGA(slot, fila, columna);
+        CeldaPGACambiada(fila, columna);
       }
     }
     DatosModificados = 1;
@@ -316,11 +312,11 @@ void TMarcoDatos::BorrarSeleccion() {
   if (PestanaActiva() == TabPGA) {
     std::memset(&BufferLinea, 0, sizeof BufferLinea);
     int fila = 0, columna = 0;
-    Llamar(ServiciosMarcoDatos.CeldaActivaPGA, fila, columna);
-    if (fila >= 1 && columna >= 1 && ServiciosMarcoDatos.LeerCeldaPGA)
-      if (TAsignatura* a = ObtenerAsignatura(ServiciosMarcoDatos.LeerCeldaPGA(fila, columna))) {
+    CeldaActivaPGA(fila, columna);
+    if (fila >= 1 && columna >= 1)
+      if (TAsignatura* a = ObtenerAsignatura(LeerCeldaPGA(fila, columna))) {
         VaciarLineaPGA(*a, kNinguno);
-        Llamar(ServiciosMarcoDatos.EscribirCeldaPGA, kNinguno, fila, columna);
+        EscribirCeldaPGA(kNinguno, fila, columna);
       }
     DatosModificados = 1;
     return;
@@ -472,7 +468,7 @@ void TMarcoDatos::SuprimirLineaDatos() {
   RejillaActual->viewport()->update();
   if (RejillaActual == DBGridConex) {
     AsignaClav();
-    Llamar(ServiciosMarcoDatos.RepintarDistriConex, this);
+    RepintarDistriConex();
   }
   t.EnableControls();
   HabilitarComando("MRecuperarLinea", true);
@@ -489,7 +485,7 @@ void TMarcoDatos::RecuperarLineaDatos() {
   d.CargandoTablas = 0;
   if (RejillaActual == DBGridConex) {
     AsignaClav();
-    Llamar(ServiciosMarcoDatos.RepintarDistriConex, this);
+    RepintarDistriConex();
   }
   RejillaActual->viewport()->update();
   DatosModificados = 1;

@@ -39,6 +39,7 @@
 #include "timetable/dataentry/gui/cruce.h"
 #include "timetable/dataentry/gui/resumen_pref.h"
 #include "timetable/dataentry/gui/pref.h"
+#include "timetable/dataentry/gui/traduccion_datos.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/claves.h"
@@ -64,6 +65,9 @@ constexpr int kLongComentarioMemo = 1190;
 constexpr int kPosicionSplitErrores = 335;
 
 TDataMod& D() { return *DataMod; }
+
+// The frame the functions of the checks, the copies and the tool windows reach.
+TMarcoDatos* marcoConectado = nullptr;
 
 template <typename F>
 void Llamar(const std::function<F>& f, auto&&... argumentos) {
@@ -105,9 +109,8 @@ TMarcoDatos::TMarcoDatos(QWidget* owner) : QWidget(owner) {
   setObjectName(QStringLiteral("MarcoDatos"));
   setWindowTitle(DeCp1252("Datos"));
   CrearComponentes();
-  InstalarCuadroPGA(this);
-  InstalarResumenPref(this);
-  InstalarBuscar();
+  CrearCuadroPGA(this);
+  CrearResumenPref(this);
   ConectarDetalles(*this);
   FormCreate();
   PrimeraActivacionHecha = 0;
@@ -430,8 +433,8 @@ void TMarcoDatos::CrearComponentes() {
   MFiltro = item(PopupMenu1, "MFiltro", "&Filtro", QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
   MBuscar = item(PopupMenu1, "MBuscar", "B&uscar", QKeySequence(Qt::CTRL | Qt::Key_U), nullptr);
   MEnviaraDepart = item(PopupMenu1, "MEnviaraDepart", "&Enviar selección a Departamentos", {}, nullptr);
-  connect(MFiltro, &QAction::triggered, this, [this] { Llamar(ServiciosMarcoDatos.FiltrarAsignaturas, this); });
-  connect(MBuscar, &QAction::triggered, this, [this] { Llamar(ServiciosMarcoDatos.Buscar, this); });
+  connect(MFiltro, &QAction::triggered, this, [this] { FiltrarAsignaturas(*this); });
+  connect(MBuscar, &QAction::triggered, this, [this] { MBuscarClick(this); });
   connect(MEnviaraDepart, &QAction::triggered, this, [this] { Llamar(ServiciosMarcoDatos.EnviarDepart, this); });
   PopupMenu2 = Nombrado(new QMenu(this), "PopupMenu2");
   MCortar0 = item(PopupMenu2, "MCortar0", "Cor&tar", QKeySequence(Qt::CTRL | Qt::Key_X), &TMarcoDatos::CortarSeleccion);
@@ -532,7 +535,7 @@ void TMarcoDatos::CrearComponentes() {
   DBGridAsigIButton = Nombrado(new QToolButton(Draw3D8), "DBGridAsigIButton");
   DBGridAsigIButton->setText(DeCp1252("Filtro"));
   connect(DBGridAsigIButton, &QToolButton::clicked, this,
-          [this] { Llamar(ServiciosMarcoDatos.FiltrarAsignaturas, this); });
+          [this] { FiltrarAsignaturas(*this); });
   filtros->addWidget(DBGridAsigIButton);
   filtros->addStretch(1);
   asig->addWidget(Draw3D8);
@@ -594,8 +597,8 @@ void TMarcoDatos::ConectarPrincipal() {
       {"MInsertar", [this] { InsertarLineaDatos(); }},
       {"MSuprimirLinea", [this] { MSuprimirLineaClick(); }},
       {"MRecuperarLinea", [this] { RecuperarLineaDatos(); }},
-      {"MFiltro", [this] { Llamar(ServiciosMarcoDatos.FiltrarAsignaturas, this); }},
-      {"MBuscar", [this] { Llamar(ServiciosMarcoDatos.Buscar, this); }},
+      {"MFiltro", [this] { FiltrarAsignaturas(*this); }},
+      {"MBuscar", [this] { MBuscarClick(this); }},
       {"MEnviaraDepart", [this] { Llamar(ServiciosMarcoDatos.EnviarDepart, this); }},
   };
   for (const Enlace& e : enlaces)
@@ -605,8 +608,8 @@ void TMarcoDatos::ConectarPrincipal() {
       {"SpeedButtonCorta", [this] { CortarSeleccion(); }},
       {"SpeedButtonCopia", [this] { CopiarSeleccion(); }},
       {"SpeedButtonPega", [this] { PegarSeleccion(); }},
-      {"SpeedButtonBusca", [this] { Llamar(ServiciosMarcoDatos.Buscar, this); }},
-      {"SpeedButtonFiltro", [this] { Llamar(ServiciosMarcoDatos.FiltrarAsignaturas, this); }},
+      {"SpeedButtonBusca", [this] { MBuscarClick(this); }},
+      {"SpeedButtonFiltro", [this] { FiltrarAsignaturas(*this); }},
   };
   for (const Enlace& e : botones)
     if (auto* b = p->findChild<QToolButton*>(QString::fromLatin1(e.nombre)))
@@ -699,7 +702,7 @@ void TMarcoDatos::AplicarFuenteGeneral() {
 
 void TMarcoDatos::TraducirMarcoDatos() {
   PageControl->setTabVisible(PageControl->indexOf(TabPGA), UsarPrGrAs != 0);
-  Llamar(ServiciosMarcoDatos.TraducirMarcoDatos, this);
+  ::TraducirMarcoDatos(*this);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -819,17 +822,7 @@ void TMarcoDatos::FormCreate() {
     }
   }
   TabNomAsgShow();
-  FiltroAsignaturas.TablaActual = [this]() -> plataforma::Tabla* { return TablaActual; };
-  EnlaceHerramientas.TablaActual = [this]() -> plataforma::Tabla* { return TablaActual; };
-  EnlaceHerramientas.TablaEntidadActual = [this]() -> plataforma::Tabla* { return TablaEntidadActual; };
-  FiltroAsignaturas.VaciarDialogoFiltro = [this] { CriteriosFiltroAsig.clear(); };
-  GanchosValidacion.MostrarTabAsigProf = [this] { ActivarPestana(TabAsigProf); };
-  FiltroAsignaturas.Mostrar = [this] {
-    Draw3D8->setVisible(FiltroAsignaturas.PanelVisible);
-    MFiltro->setEnabled(FiltroAsignaturas.MenuMarco);
-    HabilitarEnPrincipal("MFiltro", FiltroAsignaturas.MenuPrincipal);
-    HabilitarEnPrincipal("SpeedButtonFiltro", FiltroAsignaturas.Boton);
-  };
+  marcoConectado = this;
   if (d.TablaNomAsg.Active())
     d.TablaNomAsg.FieldByName("ACTIV").OnChange = [this](plataforma::Campo&) { DBGridNomAsgFieldChanged("ACTIV"); };
   // A move to another teacher, group, room or connection shows that one's lines.
@@ -841,8 +834,39 @@ void TMarcoDatos::FormCreate() {
     });
     suscripciones_.emplace_back(t, id);
   }
-  EnlaceTransferencia.ConstruirFiltroAsig = [this] { ConstruirFiltroAsig(); };
-  EnlaceTransferencia.MostrarRejillaConex = [this](bool visible) { DBGridConex->setEnabled(visible); };
+}
+
+void TMarcoDatos::MostrarFiltroAsignaturas() {
+  Draw3D8->setVisible(FiltroAsignaturas.PanelVisible);
+  MFiltro->setEnabled(FiltroAsignaturas.MenuMarco);
+  HabilitarEnPrincipal("MFiltro", FiltroAsignaturas.MenuPrincipal);
+  HabilitarEnPrincipal("SpeedButtonFiltro", FiltroAsignaturas.Boton);
+}
+
+plataforma::Tabla* TablaActualMarcoDatos() { return marcoConectado ? marcoConectado->TablaActual : nullptr; }
+
+plataforma::Tabla* TablaEntidadActualMarcoDatos() {
+  return marcoConectado ? marcoConectado->TablaEntidadActual : nullptr;
+}
+
+void VaciarDialogoFiltroMarcoDatos() {
+  if (marcoConectado) marcoConectado->CriteriosFiltroAsig.clear();
+}
+
+void MostrarFiltroMarcoDatos() {
+  if (marcoConectado) marcoConectado->MostrarFiltroAsignaturas();
+}
+
+void MostrarTabAsigProfMarcoDatos() {
+  if (marcoConectado) marcoConectado->ActivarPestana(marcoConectado->TabAsigProf);
+}
+
+void ConstruirFiltroAsigMarcoDatos() {
+  if (marcoConectado) marcoConectado->ConstruirFiltroAsig();
+}
+
+void MostrarRejillaConexMarcoDatos(bool visible) {
+  if (marcoConectado) marcoConectado->DBGridConex->setEnabled(visible);
 }
 
 void TMarcoDatos::closeEvent(QCloseEvent* evento) {
@@ -873,14 +897,7 @@ void TMarcoDatos::FormDestroy() {
   for (auto [t, id] : suscripciones_) t->Unsubscribe(id);
   suscripciones_.clear();
   if (DataMod && D().TablaNomAsg.Active()) D().TablaNomAsg.FieldByName("ACTIV").OnChange = nullptr;
-  FiltroAsignaturas.TablaActual = nullptr;
-  EnlaceHerramientas.TablaActual = nullptr;
-  EnlaceHerramientas.TablaEntidadActual = nullptr;
-  FiltroAsignaturas.VaciarDialogoFiltro = nullptr;
-  FiltroAsignaturas.Mostrar = nullptr;
-  GanchosValidacion.MostrarTabAsigProf = nullptr;
-  EnlaceTransferencia.ConstruirFiltroAsig = nullptr;
-  EnlaceTransferencia.MostrarRejillaConex = nullptr;
+  if (marcoConectado == this) marcoConectado = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -905,10 +922,10 @@ void TMarcoDatos::FormActivate() {
     HabilitarEnPrincipal(item, HaySolucion != 0);
   QWidget* activa = PestanaActiva();
   if (activa == TabProfes || activa == TabGrupos || activa == TabAulas || activa == TabAsig) {
-    Llamar(ServiciosMarcoDatos.MostrarPreferencias, this);
+    MostrarPreferencias(*this);
     MostrarDetalle(activa);
   } else if (activa == TabPGA || activa == TabDepart) {
-    Llamar(ServiciosMarcoDatos.MostrarPreferencias, this);
+    MostrarPreferencias(*this);
   }
   ColocarMarcos();
   if (!hasFocus() && !isAncestorOf(QApplication::focusWidget())) setFocus();

@@ -2,9 +2,10 @@
 // school's data are entered and edited, with the problem list below them.
 //
 // The working tables are editing buffers; the model is authoritative. At most one frame
-// exists (MarcoDatos of the main window). What the frame needs of the main window and of
-// the windows and tabs that come with other parts of data entry reaches it through
-// ServiciosMarcoDatos; an empty service does nothing.
+// exists (MarcoDatos of the main window). The frame calls its own detail panels, tool
+// windows, find window and cross table directly; what it needs of the main window and of
+// the department tab reaches it through ServiciosMarcoDatos, which the main window fills
+// once when it is made (shell/gui/servicios_datos.cpp).
 #pragma once
 
 #include <QPointer>
@@ -52,18 +53,6 @@ struct TServiciosMarcoDatos {
   std::function<QWidget*(const char* nombre)> VentanaLateral;  // one of them, or null
   std::function<QWidget**(const char* nombre)> PunteroVentanaLateral;  // where it is kept
 
-  // Side windows and detail panels (preferences, colours, distributions, find window).
-  std::function<void(TMarcoDatos*)> MostrarPreferencias;
-  std::function<void(TMarcoDatos*)> MostrarColoresNomAsg;
-  std::function<void(TMarcoDatos*)> MostrarDistriConex;
-  std::function<void(TMarcoDatos*)> MostrarAsigProfesor;
-  std::function<void(TMarcoDatos*)> DataSourceNomAsgDataChange;
-  std::function<void(TMarcoDatos*)> DataSourceConexDataChange;
-  std::function<void(TMarcoDatos*)> FiltrarAsignaturas;  // the lines' filter dialog
-  std::function<void(TMarcoDatos*)> Buscar;              // the find window
-  std::function<void(TMarcoDatos*)> TraducirMarcoDatos;  // texts beyond the captions
-  std::function<void(TMarcoDatos*)> RepintarDistriConex; // DGConex of FormDistriConex
-  std::function<void(TMarcoDatos*)> TabPGAShow, TabResPrefShow;
   // Department planning.
   std::function<void(TMarcoDatos*)> TabDepartShow, EnviarDepart;
   std::function<void(TMarcoDatos*)> CrearPestanaDepart;  // the tab's panel above its grid
@@ -71,18 +60,20 @@ struct TServiciosMarcoDatos {
   std::function<void(int id)> LeerFilaAsigDepart;
   // Teachers, rooms and a group added from templates: the window of each shown modally.
   std::function<void(TMarcoDatos*)> AnadirProfes, AnadirAulas, AnadirGrupo;
-  // The cross table: the line in a cell (29999 none), a line put into a cell, another
-  // line joining the cell's two entities, the cell shown; the active cell; the kind of the
-  // rows or columns ('P', 'G', 'A') and the code of the entity of a row or column.
-  std::function<int(int fila, int columna)> LeerCeldaPGA;
-  std::function<void(int linea, int fila, int columna)> EscribirCeldaPGA;
-  std::function<void(int fila, int columna)> BuscarOtraLineaPGA;
-  std::function<void(int fila, int columna)> CeldaPGACambiada;
-  std::function<void(int& fila, int& columna)> CeldaActivaPGA;
-  std::function<char(bool filas)> TipoPGA;
-  std::function<std::string(bool fila, int k)> CodigoPGA;
 };
 extern TServiciosMarcoDatos ServiciosMarcoDatos;
+
+// What the checks, the copies between the model and the tables and the tool windows reach
+// of the data frame from the end of its FormCreate to its FormDestroy; the main window plugs
+// them into FiltroAsignaturas, EnlaceHerramientas, GanchosValidacion and EnlaceTransferencia.
+// Without a frame a table is null and the rest does nothing.
+plataforma::Tabla* TablaActualMarcoDatos();         // the frame's TablaActual
+plataforma::Tabla* TablaEntidadActualMarcoDatos();  // the frame's TablaEntidadActual
+void VaciarDialogoFiltroMarcoDatos();               // the lines' filter dialog without criteria
+void MostrarFiltroMarcoDatos();                     // MostrarFiltroAsignaturas
+void MostrarTabAsigProfMarcoDatos();                // the teacher–subject tab shown
+void ConstruirFiltroAsigMarcoDatos();               // ConstruirFiltroAsig
+void MostrarRejillaConexMarcoDatos(bool visible);   // DBGridConex enabled or not
 
 // Sort orders of the grids: the index (and field) each is sorted by. OrdenAsig is the
 // model's (preparacion/validacion.h).
@@ -239,6 +230,8 @@ class TMarcoDatos : public QWidget {
   void TabAsigProfEnter();
   void CBFiltroChange();
   void ConstruirFiltroAsig();
+  // The filter panel, the filter items and the filter button as FiltroAsignaturas says.
+  void MostrarFiltroAsignaturas();
   // The lookup table the subject combo of the line grids offers (TablaNomAsgList or
   // TablaMatIB, filtered as the line's level and course say).
   plataforma::Tabla* wwDBLookupComboDlgNomAsgEnter();

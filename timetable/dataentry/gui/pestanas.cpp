@@ -16,8 +16,10 @@
 
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
+#include "timetable/dataentry/gui/cruce.h"
 #include "timetable/dataentry/gui/detalles.h"
 #include "timetable/dataentry/gui/marco_datos.h"
+#include "timetable/dataentry/gui/resumen_pref.h"
 #include "timetable/dataentry/transferencia/campos.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/claves.h"
@@ -138,7 +140,8 @@ void TMarcoDatos::MostrarDetalle(QWidget* pestana) {
     TablaActual = nullptr;
     TablaEntidadActual = nullptr;
     DesactivarMenusEdicion();
-    Llamar(pestana == TabPGA ? ServiciosMarcoDatos.TabPGAShow : ServiciosMarcoDatos.TabResPrefShow, this);
+    if (pestana == TabPGA) TabPGAShow(this);
+    else TabResPrefShow(this);
   }
 }
 
@@ -151,13 +154,13 @@ void TMarcoDatos::PageControlChange() {
   }
   AsignaClav();
   QWidget* activa = PageControl->currentWidget();
-  if (activa == TabNomAsg) Llamar(ServiciosMarcoDatos.MostrarColoresNomAsg, this);
+  if (activa == TabNomAsg) MostrarColoresNomAsg(*this);
   else if (activa == TabProfes || activa == TabGrupos || activa == TabAulas || activa == TabPGA)
-    Llamar(ServiciosMarcoDatos.MostrarPreferencias, this);
-  else if (activa == TabConex) Llamar(ServiciosMarcoDatos.MostrarDistriConex, this);
-  if (FichasActuales == FichasProfesores) Llamar(ServiciosMarcoDatos.MostrarAsigProfesor, this);
-  if (activa == TabNomAsg) Llamar(ServiciosMarcoDatos.DataSourceNomAsgDataChange, this);
-  if (activa == TabConex) Llamar(ServiciosMarcoDatos.DataSourceConexDataChange, this);
+    MostrarPreferencias(*this);
+  else if (activa == TabConex) MostrarDistriConex(*this);
+  if (FichasActuales == FichasProfesores) MostrarAsigProfesor(*this);
+  if (activa == TabNomAsg) DataSourceNomAsgDataChange(*this, false);
+  if (activa == TabConex) DataSourceConexDataChange(*this);
 
   if (activa == TabAsig) {
     MReplicarLinea->menuAction()->setEnabled(true);
@@ -170,7 +173,7 @@ void TMarcoDatos::PageControlChange() {
         FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = false;
       else if (!CriteriosFiltroAsig.empty())
         FiltroAsignaturas.PanelVisible = false;
-      Llamar(FiltroAsignaturas.Mostrar);
+      MostrarFiltroMarcoDatos();
     }
   }
 
@@ -386,7 +389,7 @@ void TMarcoDatos::TabNomAsgShow() {
       if (d.TablaNomAsg.State() != plataforma::EstadoTabla::Navegacion) d.TablaNomAsg.Cancel();
     }
   }
-  Llamar(ServiciosMarcoDatos.DataSourceNomAsgDataChange, this);
+  DataSourceNomAsgDataChange(*this, false);
   if (d.TablaNomAsg.State() == plataforma::EstadoTabla::Navegacion) {
     d.TablaNomAsg.SetIndexName(OrdenNomAsg);
     RenumerarTabla(d.TablaNomAsg);
@@ -435,19 +438,19 @@ void TMarcoDatos::DBGridAsigEnter() {
   const bool filtrada = D().TablaAsig.Active() && D().TablaAsig.Filtered();
   FiltroAsignaturas.PanelVisible = filtrada || CriteriosFiltroAsig.empty();
   FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = !filtrada;
-  Llamar(FiltroAsignaturas.Mostrar);
+  MostrarFiltroMarcoDatos();
   MReplicarLinea->menuAction()->setEnabled(true);
 }
 
 void TMarcoDatos::DBGridAsigExit() {
   FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = false;
-  Llamar(FiltroAsignaturas.Mostrar);
+  MostrarFiltroMarcoDatos();
   MReplicarLinea->menuAction()->setEnabled(false);
 }
 
 void TMarcoDatos::Draw3D1Enter() {
   FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = false;
-  Llamar(FiltroAsignaturas.Mostrar);
+  MostrarFiltroMarcoDatos();
   if (!RejillaActual) PageControlChange();
 }
 

@@ -128,7 +128,7 @@ void TMarcoDatos::ReleerTrasOrdenar() {
       t.GotoBookmark(marca);
       if (filtrada) {
         FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = false;
-        Llamar(FiltroAsignaturas.Mostrar);
+        MostrarFiltroMarcoDatos();
       }
     } else {
       t.First();

@@ -196,10 +196,8 @@ void TResumenPref::BResPrefClick(QObject* Sender) {
   }
 }
 
-TResumenPref* InstalarResumenPref(TMarcoDatos* marco) {
-  auto* resumen = new TResumenPref(marco);
-  ServiciosMarcoDatos.TabResPrefShow = [](TMarcoDatos* m) {
-    if (auto* r = m->TabResPref ? m->TabResPref->findChild<TResumenPref*>() : nullptr) r->TabResPrefShow();
-  };
-  return resumen;
+TResumenPref* CrearResumenPref(TMarcoDatos* marco) { return new TResumenPref(marco); }
+
+void TabResPrefShow(TMarcoDatos* marco) {
+  if (auto* r = marco->TabResPref ? marco->TabResPref->findChild<TResumenPref*>() : nullptr) r->TabResPrefShow();
 }

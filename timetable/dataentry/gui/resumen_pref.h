@@ -27,5 +27,7 @@ class TResumenPref : public QWidget {
   void BResPrefClick(QObject* Sender);
 };
 
-// Builds the tab's controls into the frame's TabResPref and sets its show hook.
-TResumenPref* InstalarResumenPref(TMarcoDatos* marco);
+// Builds the tab's controls into the frame's TabResPref.
+TResumenPref* CrearResumenPref(TMarcoDatos* marco);
+// The frame's tab shown (nothing before its controls are built).
+void TabResPrefShow(TMarcoDatos* marco);

@@ -28,28 +28,27 @@ void Mostrar(TMarcoDatos* marco, TwwTable& tabla, F*& puntero) {
 
 }  // namespace
 
-void InstalarAltas() {
-  TServiciosMarcoDatos& s = ServiciosMarcoDatos;
-  s.AnadirProfes = [](TMarcoDatos* m) {
-    if (!DataMod) return;
-    LeerTablaProf();
-    Mostrar(m, DataMod->TablaProf, FormAnadirProfes);
-    LeerTablaProf();
-  };
-  s.AnadirAulas = [](TMarcoDatos* m) {
-    if (!DataMod) return;
-    Mostrar(m, DataMod->TablaAula, FormAnadirAulas);
-    LeerTablaAula();
-  };
-  s.AnadirGrupo = [](TMarcoDatos* m) {
-    if (!DataMod) return;
-    Mostrar(m, DataMod->TablaGrup, FormAnadirGrupo);
-    LeerTablaNomAsg();
-    TwwTable& asig = DataMod->TablaAsig;
-    if (asig.Active()) asig.CancelRange();
-    asig.SetIndexName("N");
-    LeerTablaAsig();
-    LeerTablaGrup();
-    m->FiltrarLineasEntidad();  // the groups tab shows the lines of its group
-  };
+void AnadirProfes(TMarcoDatos* m) {
+  if (!DataMod) return;
+  LeerTablaProf();
+  Mostrar(m, DataMod->TablaProf, FormAnadirProfes);
+  LeerTablaProf();
+}
+
+void AnadirAulas(TMarcoDatos* m) {
+  if (!DataMod) return;
+  Mostrar(m, DataMod->TablaAula, FormAnadirAulas);
+  LeerTablaAula();
+}
+
+void AnadirGrupo(TMarcoDatos* m) {
+  if (!DataMod) return;
+  Mostrar(m, DataMod->TablaGrup, FormAnadirGrupo);
+  LeerTablaNomAsg();
+  TwwTable& asig = DataMod->TablaAsig;
+  if (asig.Active()) asig.CancelRange();
+  asig.SetIndexName("N");
+  LeerTablaAsig();
+  LeerTablaGrup();
+  m->FiltrarLineasEntidad();  // the groups tab shows the lines of its group
 }

@@ -344,33 +344,23 @@ TFormBuscarDepart::TFormBuscarDepart(QWidget* owner) : DialogoBuscar(owner, "Bus
 }
 
 // ---------------------------------------------------------------------------------------
-// Installation
+// What the data frame asks of the tab
 
-void InstalarDepartamentos() {
-  TServiciosMarcoDatos& s = ServiciosMarcoDatos;
-  s.CrearPestanaDepart = [](TMarcoDatos* m) {
-    auto* capa = qobject_cast<QVBoxLayout*>(m->TabDepart->layout());
-    if (!capa || Panel(m)) return;
-    capa->insertWidget(0, new TPanelDepart(m, m->TabDepart));
-  };
-  s.TabDepartShow = [](TMarcoDatos* m) {
-    if (TPanelDepart* p = Panel(m)) p->TabDepartShow();
-  };
-  s.EnviarDepart = [](TMarcoDatos* m) {
-    if (TPanelDepart* p = Panel(m)) p->MEnviaraDepartClick();
-  };
-  s.EscribirTablaAsigDepart = [] { EscribirTablaAsigDepart(); };
-  s.LeerTablaAsigDepart = [] { LeerTablaAsigDepart(); };
-  s.LeerFilaAsigDepart = [](int id) { LeerFilaAsigDepart(id); };
-  GanchosDepart.VaciarErrores = [] {
-    if (ServiciosMarcoDatos.VaciarErrores) ServiciosMarcoDatos.VaciarErrores();
-    else ::VaciarErrores();
-  };
-  GanchosDepart.ColocarMarcos = [] {
-    if (ServiciosMarcoDatos.ColocarMarcos) ServiciosMarcoDatos.ColocarMarcos();
-  };
-  InstalarAltas();
+void CrearPestanaDepart(TMarcoDatos* marco) {
+  auto* capa = qobject_cast<QVBoxLayout*>(marco->TabDepart->layout());
+  if (!capa || Panel(marco)) return;
+  capa->insertWidget(0, new TPanelDepart(marco, marco->TabDepart));
+}
 
+void TabDepartShow(TMarcoDatos* marco) {
+  if (TPanelDepart* p = Panel(marco)) p->TabDepartShow();
+}
+
+void EnviarDepart(TMarcoDatos* marco) {
+  if (TPanelDepart* p = Panel(marco)) p->MEnviaraDepartClick();
+}
+
+void PrepararRejillaDepart() {
   if (!DataMod || !D().TablaAsigDepart.Columnas.empty()) return;
   std::vector<TColumnaRejilla> columnas = {
       {"N", "Nº", 3},          {"MARCA", "Ac~tiva", 2},      {"ASIG", "Asig.", 5},

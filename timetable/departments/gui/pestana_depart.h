@@ -2,7 +2,8 @@
 // shown, its teacher count and total hours, the navigator over the departments, the
 // command buttons and the department's teachers above the frame's planning grid.
 //
-// The tab's behaviour reaches the frame through ServiciosMarcoDatos (InstalarDepartamentos).
+// The frame reaches the tab through ServiciosMarcoDatos, which the main window fills with
+// the functions at the end of this header.
 #pragma once
 
 #include <QWidget>
@@ -73,9 +74,16 @@ class TFormBuscarDepart : public plataforma::DialogoBuscar {
   explicit TFormBuscarDepart(QWidget* owner = nullptr);
 };
 
-// The department hooks of the data frame (with the buttons that add teachers, rooms and
-// groups from templates) and the column settings of its planning grid. Call before the
-// frame is created.
-void InstalarDepartamentos();
-// The data frame's hooks of the windows that add teachers, rooms and groups.
-void InstalarAltas();
+// What the data frame asks of its department tab: the tab's panel built above the planning
+// grid, the tab shown, and the selected lines sent to a department (nothing before the
+// panel is built).
+void CrearPestanaDepart(TMarcoDatos* marco);
+void TabDepartShow(TMarcoDatos* marco);
+void EnviarDepart(TMarcoDatos* marco);
+// The column settings of the planning grid, once; call before a frame is created.
+void PrepararRejillaDepart();
+// The frame's buttons that add teachers, rooms and a group from templates: the window shown
+// modally over the frame and the tables it wrote read back into the model.
+void AnadirProfes(TMarcoDatos* marco);
+void AnadirAulas(TMarcoDatos* marco);
+void AnadirGrupo(TMarcoDatos* marco);

@@ -11,6 +11,7 @@
 #include "platform/gui/rejilla.h"
 #include "platform/texto.h"
 #include "timetable/dataentry/gui/cruce.h"
+#include "timetable/dataentry/gui/detalles.h"
 #include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/generation/gui/inciden.h"
 #include "timetable/model/idioma.h"
@@ -73,7 +74,7 @@ void ImprimirLista(QWidget* principal, TipoLista tipo, plataforma::Tabla& tabla)
 }
 
 void MostrarPreferencias(TMarcoDatos* datos) {
-  if (datos && ServiciosMarcoDatos.MostrarPreferencias) ServiciosMarcoDatos.MostrarPreferencias(datos);
+  if (datos) MostrarPreferencias(*datos);
 }
 
 TFormIncidencias* IncidenciasActivas() {
@@ -116,14 +117,12 @@ void ImprimirRecuento(QWidget* principal, TMarcoDatos* datos) {
 
 void ImprimirCruce(QWidget* principal) {
   TCruceImpreso cruce;
-  if (ServiciosMarcoDatos.TipoPGA) {
-    cruce.TipoFila = ServiciosMarcoDatos.TipoPGA(true);
-    cruce.TipoColumna = ServiciosMarcoDatos.TipoPGA(false);
-  }
+  cruce.TipoFila = TipoPGA(true);
+  cruce.TipoColumna = TipoPGA(false);
   cruce.Prof.assign(PGAProf, PGAProf + kEntradasPGA);
   cruce.Grup.assign(PGAGrup, PGAGrup + kEntradasPGA);
   cruce.Asig.assign(PGAAsig, PGAAsig + CapNombresAsig);
-  cruce.LeerCeldaPGA = ServiciosMarcoDatos.LeerCeldaPGA;
+  cruce.LeerCeldaPGA = LeerCeldaPGA;
   Previsualizar(principal, [&](const plataforma::informe::ConfiguracionPagina& pagina, int tag) {
     TFormListasc informe(std::move(cruce), pagina, tag);
     if (informe.Tag) informe.QR.VistaPrevia(principal);

@@ -10,7 +10,6 @@
 #include "platform/gui/dialogos_qt.h"
 #include "platform/gui/estado_qt.h"
 #include "platform/texto.h"
-#include "timetable/dataentry/transferencia/transferencia.h"
 #include "timetable/model/idioma.h"
 #include "timetable/data/globales.h"
 #include "timetable/shell/gui/mainform.h"
@@ -41,8 +40,6 @@ int main(int argc, char** argv) {
   plataforma::EstablecerEstadoQt();
   try {
     DataMod = new TDataMod();
-    // The table events copy the rows they change into the model through these.
-    InstalarTransferencia();
     MainForm = new TMainForm();
     dialogos.EstablecerPadre(MainForm);
     MainForm->show();

@@ -1,15 +1,10 @@
 // The main window's calls into the subsystems that own its frames, tool windows and dialogs.
 #include "timetable/shell/gui/marcos.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QMenu>
 
 #include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/gui/paragen.h"
-#include "timetable/dataentry/gui/pref.h"
-#include "timetable/dataentry/transferencia/transferencia.h"
-#include "timetable/departments/gui/pestana_depart.h"
 #include "timetable/departments/gui/planti.h"
 #include "timetable/generation/gui/generar.h"
 #include "timetable/model/preparacion/errores.h"
@@ -31,84 +26,8 @@ QWidget* FormPref = nullptr;
 QWidget* FormColorNomAsg = nullptr;
 QWidget* FormDistriConex = nullptr;
 
-// Data entry: the data frame, and what it uses of the main window.
-namespace {
-
-QWidget*& PunteroVentanaLateral(const char* nombre) {
-  static QWidget* ninguna = nullptr;
-  const std::string n = nombre;
-  if (n == "FormBuscar") return FormBuscar;
-  if (n == "FormPref") return FormPref;
-  if (n == "FormInfoSesion") return FormInfoSesion;
-  if (n == "FormColorNomAsg") return FormColorNomAsg;
-  if (n == "FormDistriConex") return FormDistriConex;
-  ninguna = nullptr;
-  return ninguna;
-}
-
-void InstalarServiciosMarcoDatos(TMainForm* ventana) {
-  TServiciosMarcoDatos& s = ServiciosMarcoDatos;
-  s.principal = ventana;
-  s.PrincipalViva = [] { return MainForm != nullptr; };
-  s.Direccion = [] { return MainForm ? MainForm->Tag : 0; };
-  s.SolucionSeparada = [] {
-    for (int i = 1; MainForm && i < kMarcosSoluc; ++i)
-      if (MainForm->MarcoSolucEnUso[i]) return true;
-    return false;
-  };
-  s.ColocarMarcos = [] {
-    if (MainForm) MainForm->ColocarMarcos();
-  };
-  GanchosValidacion.ColocarMarcos = [] {
-    if (MainForm) MainForm->ColocarMarcos();
-  };
-  s.ActualizarTitulo = [] {
-    if (MainForm) MainForm->ActualizarTitulo();
-  };
-  s.SincronizarMarcos = [] {
-    if (MainForm) MainForm->SincronizarMarcos();
-  };
-  s.Traducir = [](QWidget* formulario) { ::TraducirFormulario(formulario); };
-  s.VaciarErrores = [] { ::VaciarErrores(); };
-  s.VentanaLateral = [](const char* nombre) { return PunteroVentanaLateral(nombre); };
-  InstalarDepartamentos();
-  s.PunteroVentanaLateral = [](const char* nombre) { return &PunteroVentanaLateral(nombre); };
-  EnlaceTransferencia.TablasMarcosSoluc = [](int tipo) {
-    std::vector<plataforma::Tabla*> tablas;
-    for (int i = 0; MainForm && i < kMarcosSoluc; ++i) {
-      auto* m = qobject_cast<TMarcoSoluc*>(ListaMarcoSoluc[i]);
-      if (!m || !MainForm->MarcoSolucEnUso[i]) continue;
-      tablas.push_back(tipo == 1 ? &m->TablaGrup : tipo == 2 ? &m->TablaProf : &m->TablaAula);
-    }
-    return tablas;
-  };
-  // After a connection's distribution is rebuilt: the generation items follow the data,
-  // and the current solution frame's summary the timetable.
-  EnlaceHerramientas.ActualizarMenus = [] {
-    if (!MainForm) return;
-    const bool generar = HaySolucion != 0 && HayErrores != 1;
-    for (const char* nombre : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas",
-                               "MMoverEditada", "MReorganizarSistema", "MPonerActual"}) {
-      if (QAction* a = MainForm->Item(nombre)) a->setEnabled(generar);
-      else if (auto* m = MainForm->findChild<QMenu*>(QString::fromLatin1(nombre))) m->menuAction()->setEnabled(generar);
-    }
-  };
-  EnlaceHerramientas.ResumenHorario = [] {
-    if (auto* m = qobject_cast<TMarcoSoluc*>(MarcoSoluc)) ResumenHorario(m);
-  };
-  s.LiberarVentanasLaterales = [] {
-    for (const char* nombre : {"FormBuscar", "FormPref", "FormColorNomAsg", "FormDistriConex", "FormInfoSesion"}) {
-      QWidget*& w = PunteroVentanaLateral(nombre);
-      delete w;
-      w = nullptr;
-    }
-  };
-}
-
-}  // namespace
-
+// Data entry: the data frame.
 QWidget* CrearMarcoDatos(TMainForm* duenio) {
-  InstalarServiciosMarcoDatos(duenio);
   auto* marco = new TMarcoDatos(duenio);
   // Destroyed with the main window, the frame leaves no pointer behind for the focus
   // handlers of the windows that go after it.

@@ -16,6 +16,7 @@
 #include "timetable/data/globales.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
+#include "timetable/shell/gui/servicios_datos.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/solution/edicion.h"
@@ -160,4 +161,5 @@ void ConectarServicios(TMainForm* ventana) {
   ConectarGeneracion(ventana);
   ConectarMarcosSoluc(ventana);
   ConectarEdicion();
+  ConectarServiciosDatos(ventana);
 }

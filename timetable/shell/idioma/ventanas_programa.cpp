@@ -31,6 +31,7 @@
 #include "timetable/shell/gui/cambioidioma2.h"
 #include "timetable/shell/gui/formestados.h"
 #include "timetable/shell/gui/respaldo.h"
+#include "timetable/shell/gui/servicios_datos.h"
 #include "timetable/shell/gui/traducir.h"
 #include "timetable/shell/ventanas/cambioidioma.h"
 #include "timetable/shell/ventanas/modifestruct.h"
@@ -52,8 +53,11 @@ std::vector<std::unique_ptr<QWidget>> CrearVentanasTraducibles(QWidget* principa
   ventanas.emplace_back(new TFormAcercade(principal));
   ventanas.emplace_back(new TFormRespaldo(principal));
   ventanas.emplace_back(new TFormCambioIdioma2(principal));
-  InstalarDepartamentos();  // the department tab's panel comes with the data frame
+  ConectarDepartamentosDatos();  // the department tab's panel comes with the data frame
   ventanas.emplace_back(new TMarcoDatos(principal));  // before the solution frame, which holds the entity tables
+  // The frame docks the tool window of its first tab into the main window: freed, so that
+  // the main window's section holds the main window's own components only.
+  if (ServiciosMarcoDatos.LiberarVentanasLaterales) ServiciosMarcoDatos.LiberarVentanasLaterales();
   ventanas.emplace_back(new TMarcoSoluc(principal));
   ventanas.emplace_back(new TFormBuscarDepart(principal));
   ventanas.emplace_back(new TMarcoPlanti(principal));

@@ -4,8 +4,10 @@
 // struct and left out of the program (its caller would silently do nothing) fails here.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/rejilla.h"
 #include "timetable/dataentry/gui/marco_datos.h"
 #include "timetable/dataentry/gui/pref.h"
 #include "timetable/dataentry/transferencia/transferencia.h"
@@ -191,39 +194,20 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, LiberarVentanasLaterales),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, VentanaLateral),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, PunteroVentanaLateral),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, MostrarPreferencias),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, MostrarColoresNomAsg),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, MostrarDistriConex),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, MostrarAsigProfesor),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, DataSourceNomAsgDataChange),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, DataSourceConexDataChange),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, FiltrarAsignaturas),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, Buscar),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, AnadirProfes),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, AnadirAulas),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, AnadirGrupo),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, TraducirMarcoDatos),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, RepintarDistriConex),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, TabPGAShow),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, TabResPrefShow),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, TabDepartShow),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, EnviarDepart),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, CrearPestanaDepart),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, EscribirTablaAsigDepart),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, LeerTablaAsigDepart),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, LeerFilaAsigDepart),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, LeerCeldaPGA),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, EscribirCeldaPGA),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, BuscarOtraLineaPGA),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, CeldaPGACambiada),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, CeldaActivaPGA),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, TipoPGA),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, CodigoPGA)
+      G(TServiciosMarcoDatos, ServiciosMarcoDatos, LeerFilaAsigDepart)
   };
 #undef G
-  // The cross-table report takes its cells through the data frame's hook, copied into the
-  // report's arguments each time it is printed.
-  comprobados["TCruceImpreso::LeerCeldaPGA"] = [] { return static_cast<bool>(ServiciosMarcoDatos.LeerCeldaPGA); };
+  // The cross-table report takes its cells from the cross table's own LeerCeldaPGA, copied
+  // into the report's arguments each time it is printed.
+  comprobados["TCruceImpreso::LeerCeldaPGA"] = [] { return true; };
 
   const std::set<std::string> declarados = GanchosDeclarados();
   ASSERT_GT(declarados.size(), 100u);
@@ -247,6 +231,46 @@ TEST_F(Ganchos, DejarElMarcoDeSolucionesDejaElMarcoDeDatosSinRejillaSalvoLaDeNom
   ASSERT_EQ(datos->RejillaActual, datos->DBGridAsig);
   ServiciosMarco.SalirDatos();
   EXPECT_EQ(datos->RejillaActual, nullptr);
+}
+
+// The hooks that reach the data frame reach the frame there is, and do nothing once it has
+// gone: the checks and the copies also run while the frames are closed and replaced.
+TEST_F(Ganchos, LosGanchosDelMarcoDeDatosSiguenAlMarcoYSinElNoHacenNada) {
+  NuevosDatos();
+  auto* datos = qobject_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  datos->CambiarPestana(datos->TabAsig);
+  ASSERT_NE(datos->TablaActual, nullptr);
+  EXPECT_EQ(FiltroAsignaturas.TablaActual(), datos->TablaActual);
+  EXPECT_EQ(EnlaceHerramientas.TablaActual(), datos->TablaActual);
+  EXPECT_EQ(EnlaceHerramientas.TablaEntidadActual(), datos->TablaEntidadActual);
+  datos->CriteriosFiltroAsig = {"ASIG = 'MAT'"};
+  FiltroAsignaturas.VaciarDialogoFiltro();
+  EXPECT_TRUE(datos->CriteriosFiltroAsig.empty());
+  FiltroAsignaturas.MenuMarco = false;
+  FiltroAsignaturas.Mostrar();
+  EXPECT_FALSE(datos->MFiltro->isEnabled());
+  FiltroAsignaturas.MenuMarco = true;
+  EnlaceTransferencia.MostrarRejillaConex(false);
+  EXPECT_FALSE(datos->DBGridConex->isEnabled());
+  GanchosValidacion.MostrarTabAsigProf();
+  EXPECT_EQ(datos->PageControl->currentWidget(), datos->TabAsigProf);
+
+  ValidacionActiva = 0;
+  ventana->CerrarMarcos();
+  ValidacionActiva = 1;
+  ASSERT_EQ(MarcoDatos, nullptr);
+  EXPECT_EQ(FiltroAsignaturas.TablaActual(), nullptr);
+  EXPECT_EQ(EnlaceHerramientas.TablaActual(), nullptr);
+  EXPECT_EQ(EnlaceHerramientas.TablaEntidadActual(), nullptr);
+  FiltroAsignaturas.VaciarDialogoFiltro();
+  FiltroAsignaturas.Mostrar();
+  GanchosValidacion.MostrarTabAsigProf();
+  EnlaceTransferencia.GuardarFiltroAsig();
+  EnlaceTransferencia.RestaurarFiltroAsig();
+  EnlaceTransferencia.ConstruirFiltroAsig();
+  EnlaceTransferencia.MostrarRejillaConex(true);
+  DataMod->Marco.RefrescarPreferencias();
 }
 
 }  // namespace
