@@ -127,7 +127,7 @@ int SalvarDatos(const char* ruta) {
 
   char trabajando[kLongitudMensaje];
   TextoIdioma("STrabajando", " - Trabajando . . .", trabajando);
-  if (GanchosDatos.AntesDeSalvar) GanchosDatos.AntesDeSalvar();
+  if (ServiciosDatos.AntesDeSalvar) ServiciosDatos.AntesDeSalvar();
   const std::string contenido = ContenidoArchivoDatos();
 
   const bool habia = plataforma::ExisteArchivo(destino);

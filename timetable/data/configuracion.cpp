@@ -515,7 +515,7 @@ void LeerConfiguracion(int modo, std::string_view carpetaInicio) {
     AnchoPanelInfo = MedidasVentana.Ancho - 700;
   if (AltoPanelSol <= 0 || AltoPanelSol >= MedidasVentana.Alto)
     AltoPanelSol = AltoPanelSolNormal = static_cast<int>(MedidasVentana.Alto * 0.5);
-  if (GanchosDatos.ConfiguracionLeida) GanchosDatos.ConfiguracionLeida();
+  if (ServiciosDatos.ConfiguracionLeida) ServiciosDatos.ConfiguracionLeida();
 }
 
 void SalvarConfiguracion(int modo, std::string_view carpetaInicio) {
@@ -580,7 +580,7 @@ void ActualizarHistoria() {
       if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     CopiarTexto(Historia[4], minusculas.c_str());
   }
-  if (GanchosDatos.HistoriaCambiada) GanchosDatos.HistoriaCambiada();
+  if (ServiciosDatos.HistoriaCambiada) ServiciosDatos.HistoriaCambiada();
   CarpetaDatos = ArchivoDatos.empty() ? std::string() : CarpetaDe(ArchivoDatos);
 }
 

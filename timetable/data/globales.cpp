@@ -12,7 +12,7 @@ std::string CarpetaDatos;
 int HayDatos = 0;
 int DatosModificados = 0;
 
-TGanchosDatos GanchosDatos;
+TServiciosDatos ServiciosDatos;
 
 void DividirArchivoDatos() {
   const plataforma::PartesRuta partes = plataforma::DividirRuta(ArchivoDatos);

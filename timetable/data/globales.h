@@ -30,7 +30,7 @@ std::string ArchivoDatosConExtension(const char* extension);
 
 // What the main window does when the data-file code reaches one of its steps. Each hook
 // may be empty (nothing is done), as it is in the tests and before the window exists.
-struct TGanchosDatos {
+struct TServiciosDatos {
   std::function<void()> HistoriaCambiada;     // rebuild the two history menus
   std::function<void()> ConfiguracionLeida;   // apply CBSincro, the reorganisation mark, the panel sizes
   // The reader's table passes: the teachers' departments and the free texts' lines, each
@@ -41,4 +41,4 @@ struct TGanchosDatos {
   // the model (the comments tab of the solution frames).
   std::function<void()> AntesDeSalvar;
 };
-extern TGanchosDatos GanchosDatos;
+extern TServiciosDatos ServiciosDatos;

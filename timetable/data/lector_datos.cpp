@@ -478,7 +478,7 @@ void PasoDepartamentos() {
     if (Recortado(p.DEPART).empty()) std::strcpy(p.DEPART, "-");
     AnadirUnico(departamentos, p.DEPART);
   }
-  if (GanchosDatos.AnotarDepartamentos) GanchosDatos.AnotarDepartamentos(departamentos);
+  if (ServiciosDatos.AnotarDepartamentos) ServiciosDatos.AnotarDepartamentos(departamentos);
 }
 
 void PasoTextosCelda() {
@@ -489,7 +489,7 @@ void PasoTextosCelda() {
     for (const auto& linea : t.Lineas)
       if (linea[0] != '\0') AnadirUnico(lineas, linea);
   }
-  if (GanchosDatos.AnotarTextosCelda) GanchosDatos.AnotarTextosCelda(lineas);
+  if (ServiciosDatos.AnotarTextosCelda) ServiciosDatos.AnotarTextosCelda(lineas);
 }
 
 namespace {

@@ -197,7 +197,7 @@ void PasoTextosCelda() {
     for (const auto& linea : t.Lineas)
       if (linea[0] && std::find(lineas.begin(), lineas.end(), linea) == lineas.end()) lineas.push_back(linea);
   }
-  if (GanchosDatos.AnotarTextosCelda) GanchosDatos.AnotarTextosCelda(lineas);
+  if (ServiciosDatos.AnotarTextosCelda) ServiciosDatos.AnotarTextosCelda(lineas);
 }
 
 // Nothing half-read stays: the solution is emptied again.

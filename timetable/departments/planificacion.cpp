@@ -15,15 +15,15 @@ using plataforma::Tabla;
 using namespace transferencia;
 
 int LineaAsigDepart[CapAsigDepart];
-TGanchosDepart GanchosDepart;
+TServiciosDepart ServiciosDepart;
 
 void VaciarErroresDepart() {
-  if (GanchosDepart.VaciarErrores) GanchosDepart.VaciarErrores();
+  if (ServiciosDepart.VaciarErrores) ServiciosDepart.VaciarErrores();
   else ::VaciarErrores();
 }
 
 void ColocarMarcosDepart() {
-  if (GanchosDepart.ColocarMarcos) GanchosDepart.ColocarMarcos();
+  if (ServiciosDepart.ColocarMarcos) ServiciosDepart.ColocarMarcos();
 }
 
 namespace {

@@ -18,11 +18,11 @@ extern int LineaAsigDepart[CapAsigDepart];
 
 // What the department routines ask of the windows; an empty hook does nothing, except
 // VaciarErrores, which then empties the problem list itself.
-struct TGanchosDepart {
+struct TServiciosDepart {
   std::function<void()> VaciarErrores;   // the main window's VaciarErrores
   std::function<void()> ColocarMarcos;   // the main window lays its frames out again
 };
-extern TGanchosDepart GanchosDepart;
+extern TServiciosDepart ServiciosDepart;
 void VaciarErroresDepart();
 void ColocarMarcosDepart();
 

@@ -273,25 +273,25 @@ void TDataMod::TablaAsigEstructNewRecord(Tabla& t) {
   t.DisableControls();
   LineaNueva(t, slot, UltimoN);
   switch (Marco.PestanaActiva) {
-    case TEnlaceMarcoDatos::Pestana::TabProfes:
+    case TGanchosMarcoDatos::Pestana::TabProfes:
       t.FieldByName("PROF").SetAsString(Abrev(TablaProf));
       break;
-    case TEnlaceMarcoDatos::Pestana::TabGrupos:
+    case TGanchosMarcoDatos::Pestana::TabGrupos:
       t.FieldByName("GRUP").SetAsString(Abrev(TablaGrup));
       break;
-    case TEnlaceMarcoDatos::Pestana::TabAulas: {
+    case TGanchosMarcoDatos::Pestana::TabAulas: {
       const std::string aula = Abrev(TablaAula);
       t.FieldByName("AULA0").SetAsString(aula);
       for (const char* c : {"AULA1", "AULA2", "AULA3", "AULA4"}) t.FieldByName(c).SetAsString("");
       if (aula == "*") t.FieldByName("AULAN").SetAsInteger(kVarios);
       break;
     }
-    case TEnlaceMarcoDatos::Pestana::TabConex: {
+    case TGanchosMarcoDatos::Pestana::TabConex: {
       const bool flexible = plataforma::MinusculasCp1252(Marco.LFlex) == "flexible";
       t.FieldByName(flexible ? "NCONFLEX" : "NCON").SetAsString(Abrev(TablaConex));
       break;
     }
-    case TEnlaceMarcoDatos::Pestana::Otra:
+    case TGanchosMarcoDatos::Pestana::Otra:
       break;
   }
   if (t.IndexName() != "N") t.SetIndexName("N");  // as for the lines tab

@@ -67,7 +67,7 @@ class TwwTable : public plataforma::Tabla {
 // the copies between model and tables are installed by InstalarTransferencia
 // (timetable/dataentry/transferencia), which the main window runs when it is made, and an
 // empty one does nothing.
-struct TEnlaceMarcoDatos {
+struct TGanchosMarcoDatos {
   enum class Pestana { Otra, TabProfes, TabGrupos, TabAulas, TabConex };
 
   // The filter boxes, as they show their text (empty: no filter).
@@ -95,7 +95,7 @@ class TDataMod {
   int Sincronizando = 0;
   int UltimoN = 0;
 
-  TEnlaceMarcoDatos Marco;
+  TGanchosMarcoDatos Marco;
 
   TDatabase Database;        // Tempox: the start folder
   TDatabase DatabasePlanti;  // TempoxPl: <start>\plantillas\general

@@ -284,12 +284,12 @@ TEST_F(Configuracion, HistoriaPoneElUltimoArriba) {
   ::setenv("TEMPOX_UNIDAD", Inicio().c_str(), 1);
   for (const char* a : archivos) EscribirBytes(Ruta(a + 3), "TEMPOX-VN.00E");
   int avisos = 0;
-  GanchosDatos.HistoriaCambiada = [&] { ++avisos; };
+  ServiciosDatos.HistoriaCambiada = [&] { ++avisos; };
   for (const char* a : archivos) {
     ArchivoDatos = a;
     ActualizarHistoria();
   }
-  GanchosDatos.HistoriaCambiada = nullptr;
+  ServiciosDatos.HistoriaCambiada = nullptr;
   if (unidad) ::setenv("TEMPOX_UNIDAD", unidadAntes.c_str(), 1);
   else ::unsetenv("TEMPOX_UNIDAD");
   EXPECT_STREQ(Historia[0], "c:\\c.dat");

@@ -318,9 +318,9 @@ TEST_F(SolucionVieja, VersionEConTextosDeCelda) {
   std::vector<legado::TextoViejo> textos(CapTextosLibres + 2, {3, "P1", "1A", "A1", {"RECREO"}});
   EscribirBytes(Ruta("ESCUELA.T01"), legado::ArchivoTextosViejo('G', textos));
   std::vector<std::string> anotadas;
-  GanchosDatos.AnotarTextosCelda = [&](const std::vector<std::string>& l) { anotadas = l; };
+  ServiciosDatos.AnotarTextosCelda = [&](const std::vector<std::string>& l) { anotadas = l; };
   ASSERT_EQ(AbrirSolucionElegida(Ruta("ESCUELA.R01")), 1) << Mensaje();
-  GanchosDatos.AnotarTextosCelda = nullptr;
+  ServiciosDatos.AnotarTextosCelda = nullptr;
   EXPECT_EQ(NumTextosLibres, CapTextosLibres);
   EXPECT_EQ(TextosLibres[0].Casilla, 3);
   EXPECT_EQ(TextosLibres[0].Profesor, 0);

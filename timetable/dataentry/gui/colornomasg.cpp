@@ -34,7 +34,7 @@ void TFormColorNomAsg::PintarMuestrasFila(plataforma::Tabla& t) {
 }
 
 void TFormColorNomAsg::BColorAsigClick() {
-  plataforma::Tabla* t = EnlaceHerramientas.TablaActual ? EnlaceHerramientas.TablaActual() : nullptr;
+  plataforma::Tabla* t = ServiciosHerramientas.TablaActual ? ServiciosHerramientas.TablaActual() : nullptr;
   if (!t || !t->Active() || t->IsEmpty()) return;
   TAspectoFila elegido;
   if (!EditarColoresFila(this, *t, "SColorAsigHor", "Color de la asignatura en el horario", elegido)) return;

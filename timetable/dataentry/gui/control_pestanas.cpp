@@ -91,7 +91,7 @@ void TMarcoDatos::TabAsigProfEnter() {
 // Filter combos
 
 void TMarcoDatos::CBFiltroChange() {
-  TEnlaceMarcoDatos& m = D().Marco;
+  TGanchosMarcoDatos& m = D().Marco;
   m.CBAsigFiltro = plataforma::ACp1252(CBAsigFiltro->currentText());
   m.CBProfFiltro = plataforma::ACp1252(CBProfFiltro->currentText());
   m.CBGrupFiltro = plataforma::ACp1252(CBGrupFiltro->currentText());

@@ -278,7 +278,7 @@ static void LineaGrabada(TMarcoDatos& m, Tabla& t) {
   plataforma::RejillaDatos* propia = &t == &d.TablaAsig ? m.DBGridAsig : m.RejillaActual;
   if (m.RejillaActual != propia || m.TablaActual != &t) return;
   DatosModificados = TablaModificada = DatosSinValidar = 1;
-  EnlaceTransferencia.TablaActual = &t;
+  TablaActualTransferencia = &t;
   LeerFilaAsig(t.FieldByName("ID").AsInteger());
   if (&t == &d.TablaAsig) d.UltimoN = t.FieldByName("N").AsInteger();
 }

@@ -24,7 +24,7 @@ extern int UltimoRegProf, UltimoRegGrup, UltimoRegAula;
 void ConectarDetalles(TMarcoDatos& m);
 void DesconectarDetalles(TMarcoDatos& m);
 // What the copies between the model and the tables and the table events reach of the frame
-// connected (the main window plugs them into EnlaceTransferencia and DataMod->Marco); each
+// connected (the main window plugs them into ServiciosTransferencia and DataMod->Marco); each
 // does nothing while no frame is connected. Reading the lines back clears the lines' filter
 // dialog: a copy of its criteria (at most 20) is kept first, then put back and applied.
 void GuardarFiltroAsigMarcoDatos();

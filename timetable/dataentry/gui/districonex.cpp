@@ -317,7 +317,7 @@ void TFormDistriConex::BActDistribSesClick() {
   }
   std::fill(std::begin(EstadoDistribucion), std::end(EstadoDistribucion), 0);
   VaciarErrores();
-  if (GanchosValidacion.ColocarMarcos) GanchosValidacion.ColocarMarcos();
+  if (ServiciosValidacion.ColocarMarcos) ServiciosValidacion.ColocarMarcos();
   ConexionSinRestaurar = c;
   ClavesPendientes = 1;
   AsignaClav();
@@ -340,12 +340,12 @@ void TFormDistriConex::BActDistribSesClick() {
     }
   }
   DGConex->viewport()->update();
-  if (EnlaceHerramientas.ActualizarMenus) EnlaceHerramientas.ActualizarMenus();
-  if (EnlaceHerramientas.ResumenHorario) EnlaceHerramientas.ResumenHorario();
+  if (ServiciosHerramientas.ActualizarMenus) ServiciosHerramientas.ActualizarMenus();
+  if (ServiciosHerramientas.ResumenHorario) ServiciosHerramientas.ResumenHorario();
   DistriPreparada = 0;
 
   // The frame's lines of this connection, numbered 1, 2, ... in their order.
-  plataforma::Tabla* lineas = EnlaceHerramientas.TablaActual ? EnlaceHerramientas.TablaActual() : nullptr;
+  plataforma::Tabla* lineas = ServiciosHerramientas.TablaActual ? ServiciosHerramientas.TablaActual() : nullptr;
   if (!lineas || !lineas->Active() || abrev.empty()) return;
   const bool flexible = Conexiones[c].Tipo != 0;
   lineas->SetFiltered(false);

@@ -148,7 +148,7 @@ void TMarcoDatos::LeerFilaNueva() {
   };
   if (t == &d.TablaNomAsg) leer(PrimerLibre(NombresAsig, CapNombresAsig), LeerFilaNomAsg);
   else if (EsTablaLineas(t)) {
-    EnlaceTransferencia.TablaActual = t;
+    TablaActualTransferencia = t;
     leer(PrimerLibre(Asignaturas, CapAsignaturas), LeerFilaAsig);
   } else if (t == &d.TablaAsigProf) leer(PrimerLibre(AsigProfs, CapAsigProf), LeerFilaAsigProf);
   else if (t == &d.TablaAsigDepart && ServiciosMarcoDatos.LeerFilaAsigDepart)

@@ -131,8 +131,8 @@ void OrdenarEntidades(TMarcoDatos& m, int tipo, int tag) {
                                : tipo == 1 ? std::vector<Tabla*>{&d.TablaAula, &d.TablaAulaList, &d.TablaAulaTemp}
                                            : std::vector<Tabla*>{&d.TablaGrup, &d.TablaGrupList, &d.TablaGrupTemp};
   // The solution frames in use show the same order (kinds: 1 groups, 2 teachers, 3 rooms).
-  if (EnlaceTransferencia.TablasMarcosSoluc)
-    for (Tabla* t : EnlaceTransferencia.TablasMarcosSoluc(tipo == 0 ? 2 : tipo == 1 ? 3 : 1)) tablas.push_back(t);
+  if (ServiciosTransferencia.TablasMarcosSoluc)
+    for (Tabla* t : ServiciosTransferencia.TablasMarcosSoluc(tipo == 0 ? 2 : tipo == 1 ? 3 : 1)) tablas.push_back(t);
   for (Tabla* t : tablas) {
     try {
       t->SetIndexName(indice);

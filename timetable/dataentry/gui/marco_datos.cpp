@@ -712,7 +712,7 @@ void TMarcoDatos::FormCreate() {
   TDataMod& d = D();
   d.CargandoTablas = d.Validando = d.Sincronizando = 0;
   TablaActual = nullptr;
-  EnlaceTransferencia.TablaActual = nullptr;
+  TablaActualTransferencia = nullptr;
   {
     plataforma::Ocupado ocupado;
     char texto[kLongitudMensaje];
@@ -797,7 +797,7 @@ void TMarcoDatos::FormCreate() {
   pestanaAnterior_ = TabNomAsg;
   RejillaActual = DBGridNomAsg;
   TablaActual = &d.TablaNomAsg;
-  EnlaceTransferencia.TablaActual = TablaActual;
+  TablaActualTransferencia = TablaActual;
   TablaEntidadActual = nullptr;
   AplicarFuenteGeneral();
 
@@ -882,8 +882,8 @@ void TMarcoDatos::FormClose() {
 }
 
 void TMarcoDatos::FormDestroy() {
-  // Destroyed with the main window, the frame leaves its components alone.
-  if (ServiciosMarcoDatos.PrincipalViva && !ServiciosMarcoDatos.PrincipalViva()) ServiciosMarcoDatos.principal = nullptr;
+  // Destroyed with the main window (which has cleared principal), the frame leaves its
+  // components alone.
   DesactivarMenusEdicion();
   if (ServiciosMarcoDatos.principal) Llamar(ServiciosMarcoDatos.LiberarVentanasLaterales);
   if (TablaMatIB) TablaMatIB->Close();
@@ -892,7 +892,7 @@ void TMarcoDatos::FormDestroy() {
   for (RejillaDatos* g : findChildren<RejillaDatos*>()) g->EstablecerTabla(nullptr);
   for (auto* e : findChildren<plataforma::EditorCampo*>()) e->Vincular(nullptr, {});
   for (auto* n : findChildren<plataforma::NavegadorDatos*>()) n->Vincular(nullptr);
-  if (EnlaceTransferencia.TablaActual == TablaActual) EnlaceTransferencia.TablaActual = nullptr;
+  if (TablaActualTransferencia == TablaActual) TablaActualTransferencia = nullptr;
   DesconectarDetalles(*this);
   for (auto [t, id] : suscripciones_) t->Unsubscribe(id);
   suscripciones_.clear();
@@ -993,7 +993,7 @@ void TMarcoDatos::SalirPestana() {
     plataforma::Ocupado ocupado;
     auto fijarActual = [this](TwwTable& t, const std::string& orden) {
       TablaActual = &t;
-      EnlaceTransferencia.TablaActual = &t;
+      TablaActualTransferencia = &t;
       transferencia::Abrir(t);
       t.SetIndexName(orden);
     };
@@ -1128,7 +1128,7 @@ void TMarcoDatos::GuardarDatosEnMemoria() {
   LeerTablaGrup();
   LeerTablaAula();
   LeerTablaAsig();
-  TablaActual = static_cast<TwwTable*>(EnlaceTransferencia.TablaActual);
+  TablaActual = static_cast<TwwTable*>(TablaActualTransferencia);
   LeerTablaAsigProf();
   Llamar(ServiciosMarcoDatos.LeerTablaAsigDepart);
   GuardarComentario();

@@ -38,8 +38,7 @@ class RejillaDatos;
 }
 
 struct TServiciosMarcoDatos {
-  QPointer<QWidget> principal;                // the main window: panels, menus, buttons by name
-  std::function<bool()> PrincipalViva;         // false once the main window is being destroyed
+  QPointer<QWidget> principal;  // the main window: panels, menus, buttons by name; null once it goes
   std::function<int()> Direccion;              // the main window's Tag: 0 model to tables
   std::function<bool()> SolucionSeparada;      // a solution slot 1..9 is in use
   std::function<void()> ColocarMarcos;
@@ -65,7 +64,7 @@ extern TServiciosMarcoDatos ServiciosMarcoDatos;
 
 // What the checks, the copies between the model and the tables and the tool windows reach
 // of the data frame from the end of its FormCreate to its FormDestroy; the main window plugs
-// them into FiltroAsignaturas, EnlaceHerramientas, GanchosValidacion and EnlaceTransferencia.
+// them into FiltroAsignaturas, ServiciosHerramientas, ServiciosValidacion and ServiciosTransferencia.
 // Without a frame a table is null and the rest does nothing.
 plataforma::Tabla* TablaActualMarcoDatos();         // the frame's TablaActual
 plataforma::Tabla* TablaEntidadActualMarcoDatos();  // the frame's TablaEntidadActual

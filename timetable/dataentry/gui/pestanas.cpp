@@ -118,8 +118,8 @@ void TMarcoDatos::TituloColumnasLineas(RejillaDatos* rejilla, const std::string&
 // Tab change
 
 void TMarcoDatos::MostrarDetalle(QWidget* pestana) {
-  TEnlaceMarcoDatos& m = D().Marco;
-  using P = TEnlaceMarcoDatos::Pestana;
+  TGanchosMarcoDatos& m = D().Marco;
+  using P = TGanchosMarcoDatos::Pestana;
   m.PestanaActiva = pestana == TabProfes ? P::TabProfes
                     : pestana == TabGrupos ? P::TabGrupos
                     : pestana == TabAulas  ? P::TabAulas
@@ -250,7 +250,7 @@ void TMarcoDatos::MostrarLineasEntidad(RejillaDatos* rejilla, TwwTable& entidad,
   transferencia::Abrir(d.TablaAsigEstruct);
   d.TablaAsigEstruct.FieldByName("PREF").Visible = false;
   TablaActual = &d.TablaAsigEstruct;
-  EnlaceTransferencia.TablaActual = TablaActual;
+  TablaActualTransferencia = TablaActual;
   TablaEntidadActual = &entidad;
   OcultarColumnasOpcionales();
   FiltrarLineasEntidad();
@@ -272,7 +272,7 @@ void TMarcoDatos::TabConexShow() {
   transferencia::Abrir(d.TablaAsigEstruct);
   d.TablaAsigEstruct.FieldByName("PREF").Visible = false;
   TablaActual = &d.TablaAsigEstruct;
-  EnlaceTransferencia.TablaActual = TablaActual;
+  TablaActualTransferencia = TablaActual;
   TablaEntidadActual = &d.TablaConex;
   OcultarColumnasOpcionales();
   transferencia::Abrir(d.TablaConex);
@@ -302,7 +302,7 @@ void TMarcoDatos::TabAsigShow() {
   d.TablaAsig.Close();
   TablaEntidadActual = nullptr;
   TablaActual = &d.TablaAsig;
-  EnlaceTransferencia.TablaActual = TablaActual;
+  TablaActualTransferencia = TablaActual;
   d.TablaAsig.SetIndexName("N");
   d.TablaAsig.Open();
   OcultarColumnasOpcionales();
@@ -359,7 +359,7 @@ void TMarcoDatos::TabAsigProfShow() {
   TDataMod& d = D();
   transferencia::Abrir(d.TablaAsigProf);
   TablaActual = &d.TablaAsigProf;
-  EnlaceTransferencia.TablaActual = TablaActual;
+  TablaActualTransferencia = TablaActual;
   TablaEntidadActual = nullptr;
   RejillaActual = DBGridAsigDeProf;
   DesactivarMenusEdicion();
@@ -370,7 +370,7 @@ void TMarcoDatos::TabAsigProfShow() {
 void TMarcoDatos::TabNomAsgShow() {
   TDataMod& d = D();
   TablaActual = &d.TablaNomAsg;
-  EnlaceTransferencia.TablaActual = TablaActual;
+  TablaActualTransferencia = TablaActual;
   TablaEntidadActual = nullptr;
   RejillaActual = DBGridNomAsg;
   DesactivarMenusEdicion();

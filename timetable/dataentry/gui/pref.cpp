@@ -33,7 +33,7 @@
 using plataforma::ACp1252;
 using plataforma::DeCp1252;
 
-TEnlaceHerramientas EnlaceHerramientas;
+TServiciosHerramientas ServiciosHerramientas;
 QString TituloPref;
 
 // ---------------------------------------------------------------------------------------
@@ -534,7 +534,7 @@ bool TFormPref::eventFilter(QObject* objeto, QEvent* evento) {
 
 void TFormPref::gridPrefExit() {
   if (!EsEntidad(TipoPref)) return;
-  plataforma::Tabla* tabla = EnlaceHerramientas.TablaEntidadActual ? EnlaceHerramientas.TablaEntidadActual() : nullptr;
+  plataforma::Tabla* tabla = ServiciosHerramientas.TablaEntidadActual ? ServiciosHerramientas.TablaEntidadActual() : nullptr;
   if (!tabla || !tabla->Active() || tabla->IsEmpty()) return;
   transferencia::CargandoTablas cargando;
   const int modificados = DatosModificados;
@@ -583,7 +583,7 @@ void TFormPref::EditPrefExit() {
     }
     if (AsignaturaPref) std::memcpy(AsignaturaPref->CodigosPref, codigos, kLongCodigos);
   } else if (EsEntidad(TipoPref)) {
-    plataforma::Tabla* t = EnlaceHerramientas.TablaEntidadActual ? EnlaceHerramientas.TablaEntidadActual() : nullptr;
+    plataforma::Tabla* t = ServiciosHerramientas.TablaEntidadActual ? ServiciosHerramientas.TablaEntidadActual() : nullptr;
     if (t && t->Active() && !t->IsEmpty()) {
       cambio = transferencia::Campo(*t, "PREF") != pref;
       t->Edit();

@@ -26,13 +26,13 @@ class Tabla;
 
 // What the tool windows read or ask of the data frame and the main window. Each hook may
 // be empty (a table hook then gives none, an action does nothing).
-struct TEnlaceHerramientas {
+struct TServiciosHerramientas {
   std::function<plataforma::Tabla*()> TablaActual;         // the frame's TablaActual
   std::function<plataforma::Tabla*()> TablaEntidadActual;  // the frame's TablaEntidadActual
   std::function<void()> ActualizarMenus;  // the main window's menu items after a rebuild
   std::function<void()> ResumenHorario;   // the current solution frame's summary
 };
-extern TEnlaceHerramientas EnlaceHerramientas;
+extern TServiciosHerramientas ServiciosHerramientas;
 
 // Docks a tool window into the information panel: created on first use into ventana with
 // principal as owner (crear), then given the panel as parent, filling it without border,

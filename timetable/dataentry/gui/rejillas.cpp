@@ -116,7 +116,7 @@ void TMarcoDatos::ReleerTrasOrdenar() {
   if (&t == &d.TablaAsig || &t == &d.TablaAsigEstruct) {
     TwwTable& otra = &t == &d.TablaAsig ? d.TablaAsigEstruct : d.TablaAsig;
     const Marca marca = t.GetBookmark();
-    EnlaceTransferencia.TablaActual = &t;
+    TablaActualTransferencia = &t;
     t.DisableControls();
     const bool abierta = otra.Active();
     otra.Close();

@@ -15,7 +15,8 @@
 using plataforma::Tabla;
 using namespace transferencia;
 
-TEnlaceTransferencia EnlaceTransferencia;
+TServiciosTransferencia ServiciosTransferencia;
+plataforma::Tabla* TablaActualTransferencia = nullptr;
 
 namespace {
 
@@ -129,8 +130,8 @@ void EscribirEntidades(int tipo) {
   c.tabla.Close();
   c.lista.Close();
   std::vector<Tabla*> soluciones;
-  if (EnlaceTransferencia.TablasMarcosSoluc)
-    for (Tabla* t : EnlaceTransferencia.TablasMarcosSoluc(tipo))
+  if (ServiciosTransferencia.TablasMarcosSoluc)
+    for (Tabla* t : ServiciosTransferencia.TablasMarcosSoluc(tipo))
       if (t && t->Active()) {
         t->Close();
         soluciones.push_back(t);
@@ -185,7 +186,7 @@ void LeerEntidades(int tipo) {
     c.tabla.FreeBookmark(actual);
   }
   ComprobarEntidades(c.comprobacion, -1);
-  if (GanchosValidacion.ColocarMarcos) GanchosValidacion.ColocarMarcos();
+  if (ServiciosValidacion.ColocarMarcos) ServiciosValidacion.ColocarMarcos();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -276,7 +277,7 @@ void LeerTablaNomAsg() {
     t.FreeBookmark(actual);
   }
   ComprobarNombresAsig();
-  if (GanchosValidacion.ColocarMarcos) GanchosValidacion.ColocarMarcos();
+  if (ServiciosValidacion.ColocarMarcos) ServiciosValidacion.ColocarMarcos();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -119,7 +119,7 @@ void LeerAulas(Tabla& t, TAsignatura& a) {
 
 // The current row of the lines' table, or null when there is none to read.
 Tabla* TablaLineas() {
-  Tabla* t = EnlaceTransferencia.TablaActual;
+  Tabla* t = TablaActualTransferencia;
   return t && t->Active() && !t->IsEmpty() && t->RecNo() > 0 ? t : nullptr;
 }
 
@@ -225,18 +225,18 @@ void LeerTablaAsig() {
   EscribirPendientes(t);
   if (DataMod->TablaAsigEstruct.Active()) DataMod->TablaAsigEstruct.Refresh();
   if (ArchivoVacio(t)) return;
-  const bool recordar = EnlaceTransferencia.TablaActual == &t;
+  const bool recordar = TablaActualTransferencia == &t;
   plataforma::Marca actual = recordar ? t.GetBookmark() : plataforma::Marca{};
 
   for (int i = 0; i < CapAsignaturas; ++i) VaciarLinea(Asignaturas[i]);
   {
     ControlesSuspendidos controles(t);
-    if (EnlaceTransferencia.GuardarFiltroAsig) EnlaceTransferencia.GuardarFiltroAsig();
-    if (FiltroAsignaturas.VaciarDialogoFiltro) FiltroAsignaturas.VaciarDialogoFiltro();
+    if (ServiciosTransferencia.GuardarFiltroAsig) ServiciosTransferencia.GuardarFiltroAsig();
+    if (ServiciosFiltroAsig.VaciarDialogoFiltro) ServiciosFiltroAsig.VaciarDialogoFiltro();
     t.SetFiltered(false);
     DataMod->TablaAsigEstruct.Close();
     NumAsignaturas = 0;
-    EnlaceTransferencia.TablaActual = &t;
+    TablaActualTransferencia = &t;
     // Normalising a row may move it in the current order: the rows are collected first.
     std::vector<plataforma::Marca> filas;
     for (t.First(); !t.Eof(); t.Next()) filas.push_back(t.GetBookmark());
@@ -246,15 +246,15 @@ void LeerTablaAsig() {
       if (id >= 0 && id < CapAsignaturas) LeerFilaAsig(id);
     }
     AsignaClav();
-    if (EnlaceTransferencia.RestaurarFiltroAsig) EnlaceTransferencia.RestaurarFiltroAsig();
-    if (EnlaceTransferencia.ConstruirFiltroAsig) EnlaceTransferencia.ConstruirFiltroAsig();
+    if (ServiciosTransferencia.RestaurarFiltroAsig) ServiciosTransferencia.RestaurarFiltroAsig();
+    if (ServiciosTransferencia.ConstruirFiltroAsig) ServiciosTransferencia.ConstruirFiltroAsig();
     if (recordar) {
       t.GotoBookmark(actual);
       t.FreeBookmark(actual);
     }
   }
   CompletarAsigProf();
-  if (GanchosValidacion.ColocarMarcos) GanchosValidacion.ColocarMarcos();
+  if (ServiciosValidacion.ColocarMarcos) ServiciosValidacion.ColocarMarcos();
   DataMod->TablaAsigEstruct.Open();
 }
 
@@ -329,7 +329,7 @@ void LeerTablaAsigProf() {
     t.FreeBookmark(actual);
   }
   ComprobarAsigProf();
-  if (GanchosValidacion.ColocarMarcos) GanchosValidacion.ColocarMarcos();
+  if (ServiciosValidacion.ColocarMarcos) ServiciosValidacion.ColocarMarcos();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -354,7 +354,7 @@ void EscribirTablaConex() {
       t.Post();
     }
   });
-  if (EnlaceTransferencia.MostrarRejillaConex) EnlaceTransferencia.MostrarRejillaConex(!t.IsEmpty());
+  if (ServiciosTransferencia.MostrarRejillaConex) ServiciosTransferencia.MostrarRejillaConex(!t.IsEmpty());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -387,7 +387,7 @@ void DBGridAsigKeyPress(const char* campo, char& tecla) {
 
 void InstalarTransferencia() {
   if (!DataMod) return;
-  TEnlaceMarcoDatos& m = DataMod->Marco;
+  TGanchosMarcoDatos& m = DataMod->Marco;
   m.EscribirTablaAsig = EscribirTablaAsig;
   m.EscribirTablaAsigProf = EscribirTablaAsigProf;
   m.LeerFilaProf = LeerFilaProf;

@@ -7,9 +7,9 @@
 // the components of DataMod and do nothing while there is none. Bulk writes set
 // CargandoTablas so that the table events stay silent.
 //
-// What they need of the data frame comes through EnlaceTransferencia; ColocarMarcos is
-// GanchosValidacion.ColocarMarcos and the clearing of the lines' filter dialog is
-// FiltroAsignaturas.VaciarDialogoFiltro. Every hook may be empty.
+// What they need of the data frame comes through ServiciosTransferencia; ColocarMarcos is
+// ServiciosValidacion.ColocarMarcos and the clearing of the lines' filter dialog is
+// ServiciosFiltroAsig.VaciarDialogoFiltro. Every hook may be empty.
 #pragma once
 
 #include <functional>
@@ -20,10 +20,11 @@
 #include "timetable/model/preparacion/errores.h"
 
 // What the copies read or set of the data frame.
-struct TEnlaceTransferencia {
-  // The frame's current table: the row LeerFilaAsig reads and ActualizarFilaAsig
-  // normalises (TablaAsig or TablaAsigEstruct); LeerTablaAsig sets it to TablaAsig.
-  plataforma::Tabla* TablaActual = nullptr;
+// The frame's current table: the row LeerFilaAsig reads and ActualizarFilaAsig normalises
+// (TablaAsig or TablaAsigEstruct); LeerTablaAsig sets it to TablaAsig.
+extern plataforma::Tabla* TablaActualTransferencia;
+
+struct TServiciosTransferencia {
   // The entity table component of every solution frame in use, for a kind of TipoFichas
   // (1 groups, 2 teachers, 3 rooms); the writers close them while they rewrite the file.
   std::function<std::vector<plataforma::Tabla*>(int tipo)> TablasMarcosSoluc;
@@ -36,7 +37,7 @@ struct TEnlaceTransferencia {
   // DBGridConex shown (true) or hidden.
   std::function<void(bool)> MostrarRejillaConex;
 };
-extern TEnlaceTransferencia EnlaceTransferencia;
+extern TServiciosTransferencia ServiciosTransferencia;
 
 // Row-number maps: by record index, the 1-based row of the record in its table. They are
 // the arrays the checks number their problem rows with.
@@ -70,7 +71,7 @@ void LeerFilaAula(int ID);
 // TablaAsigEstruct closed; LeerTablaAsig leaves both open.
 void EscribirTablaAsig();
 void LeerTablaAsig();
-// The current row of EnlaceTransferencia.TablaActual into line ID; then the row is
+// The current row of TablaActualTransferencia into line ID; then the row is
 // normalised (ActualizarFilaAsig).
 void LeerFilaAsig(int ID);
 // Writes the resolved form of line ID into the current row of TablaActual (packed room

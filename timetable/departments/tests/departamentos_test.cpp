@@ -29,9 +29,10 @@ class Departamentos : public Colegio {
   void SetUp() override {
     Colegio::SetUp();
     ValidacionActiva = 0;
-    EnlaceTransferencia = {};
+    ServiciosTransferencia = {};
+    TablaActualTransferencia = nullptr;
     InstalarTransferencia();
-    GanchosDepart = {};
+    ServiciosDepart = {};
     M().TablaAsigDepart.Open();
     M().TablaDepart.Open();
   }

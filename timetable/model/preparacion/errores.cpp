@@ -20,7 +20,7 @@ int LineaProfesores[CapProfesores] = {};
 int LineaAulas[CapAulas] = {};
 int LineaAsigProf[CapAsigProf] = {};
 
-TGanchosValidacion GanchosValidacion;
+TServiciosValidacion ServiciosValidacion;
 
 ValidandoAhora::ValidandoAhora() {
   if (DataMod) DataMod->Validando = 1;
@@ -273,7 +273,7 @@ void ComprobarAsigProf() {
   for (int r = 0; r < NumAsigProf && r < CapAsigProf; ++r) ComprobarFilaAsigProf(r);
   // The cross-check runs once, after the last record (so only when there is one).
   if (NumAsigProf > 0) ComprobarSumasAsigProf();
-  if (UsarProfIndet == 1 && GanchosValidacion.MostrarTabAsigProf) GanchosValidacion.MostrarTabAsigProf();
+  if (UsarProfIndet == 1 && ServiciosValidacion.MostrarTabAsigProf) ServiciosValidacion.MostrarTabAsigProf();
   DataMod->TablaErrores.EnableControls();
 }
 

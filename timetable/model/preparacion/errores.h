@@ -32,11 +32,11 @@ extern int LineaAulas[CapAulas];
 extern int LineaAsigProf[CapAsigProf];
 
 // What the checks ask of the windows. Each hook may be empty (nothing is done).
-struct TGanchosValidacion {
+struct TServiciosValidacion {
   std::function<void()> ColocarMarcos;      // the main window sizes its panels
   std::function<void()> MostrarTabAsigProf;  // the data frame shows its teacher–subject tab
 };
-extern TGanchosValidacion GanchosValidacion;
+extern TServiciosValidacion ServiciosValidacion;
 
 // Appends one row and keeps the two error flags.
 void AnotarError(const char* texto, const char* tabla, int linea, int item);

@@ -259,7 +259,7 @@ bool AdvertirResumenes() {
 
 int Pruebas() {
   VaciarErrores();
-  if (GanchosValidacion.ColocarMarcos) GanchosValidacion.ColocarMarcos();
+  if (ServiciosValidacion.ColocarMarcos) ServiciosValidacion.ColocarMarcos();
   if (NumNombresAsig < 1) {
     HayErrores = 0;
     return 0;

@@ -13,6 +13,7 @@
 
 std::string OrdenAsig = "ASIG";
 TFiltroAsignaturas FiltroAsignaturas;
+TServiciosFiltroAsig ServiciosFiltroAsig;
 
 namespace {
 
@@ -29,7 +30,7 @@ void PostearPendiente(plataforma::Tabla& tabla) {
 }
 
 void MostrarFiltro() {
-  if (FiltroAsignaturas.Mostrar) FiltroAsignaturas.Mostrar();
+  if (ServiciosFiltroAsig.Mostrar) ServiciosFiltroAsig.Mostrar();
 }
 
 // Sum of the whole-hour and half-hour characters of a session text, in half hours.
@@ -301,7 +302,7 @@ void ComprobarAsignaturas() {
   ValidandoAhora validando;
   PostearPendiente(DataMod->TablaAsigEstruct);
   TwwTable& asig = DataMod->TablaAsig;
-  plataforma::Tabla* actual = FiltroAsignaturas.TablaActual ? FiltroAsignaturas.TablaActual() : nullptr;
+  plataforma::Tabla* actual = ServiciosFiltroAsig.TablaActual ? ServiciosFiltroAsig.TablaActual() : nullptr;
   if (asig.Active()) {
     PostearPendiente(asig);
     if (RepartosAsig) {
@@ -331,7 +332,7 @@ void ComprobarAsignaturas() {
   FiltroAsignaturas.PanelVisible = true;
   FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = true;
   if (ErroresEnAsignaturas) {
-    TEnlaceMarcoDatos& marco = DataMod->Marco;
+    TGanchosMarcoDatos& marco = DataMod->Marco;
     marco.CBAsigFiltro.clear();
     marco.CBProfFiltro.clear();
     marco.CBGrupFiltro.clear();
@@ -341,7 +342,7 @@ void ComprobarAsignaturas() {
     const bool filtrada = actual == &asig && asig.Active() && asig.Filtered();
     const bool estructura = actual == &DataMod->TablaAsigEstruct;
     if (filtrada || estructura) {
-      if (FiltroAsignaturas.VaciarDialogoFiltro) FiltroAsignaturas.VaciarDialogoFiltro();
+      if (ServiciosFiltroAsig.VaciarDialogoFiltro) ServiciosFiltroAsig.VaciarDialogoFiltro();
       if (asig.Active()) {
         asig.SetFiltered(false);
         ReordenarTablaAsig();

@@ -18,14 +18,19 @@ struct TFiltroAsignaturas {
   bool MenuMarco = true;
   bool MenuPrincipal = true;
   bool Boton = true;
+};
+extern TFiltroAsignaturas FiltroAsignaturas;
+
+// What the checks ask of the data frame about that filter.
+struct TServiciosFiltroAsig {
   // The data frame's current table (null when none or no frame).
   std::function<plataforma::Tabla*()> TablaActual;
   // Clears the conditions of the frame's filter dialog and applies the empty filter.
   std::function<void()> VaciarDialogoFiltro;
-  // The windows show the state above (called after every change).
+  // The windows show the state of FiltroAsignaturas (called after every change).
   std::function<void()> Mostrar;
 };
-extern TFiltroAsignaturas FiltroAsignaturas;
+extern TServiciosFiltroAsig ServiciosFiltroAsig;
 
 // Disables the filter commands and hides the panel (while ErroresEnAsignaturas is set the
 // frame's tab change and filter handlers call it too).

@@ -13,6 +13,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/data/globales.h"
 #include "timetable/shell/gui/mainform.h"
+#include "timetable/shell/gui/servicios.h"
 #include "timetable/tables/modulo.h"
 
 namespace {
@@ -26,7 +27,7 @@ void MostrarExcepcion(const char* texto) {
 void Abandonar(const char* texto) {
   MostrarExcepcion(texto);
   MainForm = nullptr;
-  GanchosDatos = TGanchosDatos{};
+  DesconectarServicios();
   ArchivoIdioma = nullptr;
 }
 

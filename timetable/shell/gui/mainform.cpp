@@ -173,7 +173,7 @@ void TMainForm::FormDestroy() {
   LiberarModelo();
   if (::ArchivoIdioma == ArchivoIdioma_.get()) ::ArchivoIdioma = nullptr;
   ArchivoIdioma_.reset();
-  GanchosDatos = TGanchosDatos{};
+  DesconectarServicios();
 }
 
 // ---------------------------------------------------------------------------------------

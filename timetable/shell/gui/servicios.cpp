@@ -84,23 +84,23 @@ void ConectarMarcosSoluc(TMainForm* ventana) {
   ServiciosMarco.MostrarInfoSesion = MostrarInfoSesion;
 }
 
-// GanchosDatos: what the data-file code has the main window do at its steps. Reset when the
+// ServiciosDatos: what the data-file code has the main window do at its steps. Reset when the
 // main window goes (its FormDestroy).
 void ConectarDatos(TMainForm* ventana) {
-  GanchosDatos.HistoriaCambiada = [ventana] { ventana->ActualizarMenusHistoria(); };
-  GanchosDatos.ConfiguracionLeida = [ventana] {
+  ServiciosDatos.HistoriaCambiada = [ventana] { ventana->ActualizarMenusHistoria(); };
+  ServiciosDatos.ConfiguracionLeida = [ventana] {
     ventana->CBSincro->setChecked(SincronizarVistas != 0);
     ventana->Item("MReorganizarAutomat")->setChecked(ReorganizacionAutomatica != 0);
     ventana->FijarAnchoPanelInfo(AnchoPanelInfo);
     ventana->FijarAltoPanelSol(AltoPanelSol);
   };
-  GanchosDatos.AnotarDepartamentos = [ventana](const std::vector<std::string>& d) {
+  ServiciosDatos.AnotarDepartamentos = [ventana](const std::vector<std::string>& d) {
     if (DataMod) ventana->AnotarEnTabla(DataMod->TablaDepart, "DEP", d, "-");
   };
-  GanchosDatos.AnotarTextosCelda = [ventana](const std::vector<std::string>& t) {
+  ServiciosDatos.AnotarTextosCelda = [ventana](const std::vector<std::string>& t) {
     if (DataMod) ventana->AnotarEnTabla(DataMod->TablaTextosCelda, "TEXTO", t, nullptr);
   };
-  GanchosDatos.AntesDeSalvar = [ventana] {
+  ServiciosDatos.AntesDeSalvar = [ventana] {
     for (int i = 0; i < kMarcosSoluc; ++i)
       if (auto* marco = qobject_cast<TMarcoSoluc*>(ListaMarcoSoluc[i]); marco && ventana->MarcoSolucEnUso[i])
         marco->GuardarComentarios();
@@ -162,4 +162,9 @@ void ConectarServicios(TMainForm* ventana) {
   ConectarMarcosSoluc(ventana);
   ConectarEdicion();
   ConectarServiciosDatos(ventana);
+}
+
+void DesconectarServicios() {
+  ServiciosDatos = TServiciosDatos{};
+  ServiciosMarcoDatos.principal = nullptr;
 }

@@ -10,3 +10,6 @@ class TMainForm;
 // Called by the main window's constructor before its components are made. A hook that
 // reaches a frame or a tool window does what an empty hook did while that window is missing.
 void ConectarServicios(TMainForm* ventana);
+// Called as the main window goes, before its frames are destroyed: the data-file code no
+// longer calls it, and the data frame's services no longer name it as the owner of windows.
+void DesconectarServicios();

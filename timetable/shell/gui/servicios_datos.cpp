@@ -65,7 +65,6 @@ std::vector<plataforma::Tabla*> TablasMarcosSoluc(int tipo) {
 void ConectarPrincipal(TMainForm* ventana) {
   TServiciosMarcoDatos& s = ServiciosMarcoDatos;
   s.principal = ventana;
-  s.PrincipalViva = [] { return MainForm != nullptr; };
   s.Direccion = [] { return MainForm ? MainForm->Tag : 0; };
   s.SolucionSeparada = [] {
     for (int i = 1; MainForm && i < kMarcosSoluc; ++i)
@@ -90,28 +89,28 @@ void ConectarPrincipal(TMainForm* ventana) {
       w = nullptr;
     }
   };
-  GanchosValidacion.ColocarMarcos = ColocarMarcos;
-  EnlaceHerramientas.ActualizarMenus = ActualizarMenus;
-  EnlaceHerramientas.ResumenHorario = [] {
+  ServiciosValidacion.ColocarMarcos = ColocarMarcos;
+  ServiciosHerramientas.ActualizarMenus = ActualizarMenus;
+  ServiciosHerramientas.ResumenHorario = [] {
     if (auto* m = qobject_cast<TMarcoSoluc*>(MarcoSoluc)) ResumenHorario(m);
   };
-  EnlaceTransferencia.TablasMarcosSoluc = TablasMarcosSoluc;
+  ServiciosTransferencia.TablasMarcosSoluc = TablasMarcosSoluc;
 }
 
 // What the checks, the copies between the model and the tables, the table events and the
 // tool windows ask of the data frame: each reaches the frame there is, and does nothing
 // while there is none.
 void ConectarMarcoDatos() {
-  FiltroAsignaturas.TablaActual = TablaActualMarcoDatos;
-  FiltroAsignaturas.VaciarDialogoFiltro = VaciarDialogoFiltroMarcoDatos;
-  FiltroAsignaturas.Mostrar = MostrarFiltroMarcoDatos;
-  EnlaceHerramientas.TablaActual = TablaActualMarcoDatos;
-  EnlaceHerramientas.TablaEntidadActual = TablaEntidadActualMarcoDatos;
-  GanchosValidacion.MostrarTabAsigProf = MostrarTabAsigProfMarcoDatos;
-  EnlaceTransferencia.GuardarFiltroAsig = GuardarFiltroAsigMarcoDatos;
-  EnlaceTransferencia.RestaurarFiltroAsig = RestaurarFiltroAsigMarcoDatos;
-  EnlaceTransferencia.ConstruirFiltroAsig = ConstruirFiltroAsigMarcoDatos;
-  EnlaceTransferencia.MostrarRejillaConex = MostrarRejillaConexMarcoDatos;
+  ServiciosFiltroAsig.TablaActual = TablaActualMarcoDatos;
+  ServiciosFiltroAsig.VaciarDialogoFiltro = VaciarDialogoFiltroMarcoDatos;
+  ServiciosFiltroAsig.Mostrar = MostrarFiltroMarcoDatos;
+  ServiciosHerramientas.TablaActual = TablaActualMarcoDatos;
+  ServiciosHerramientas.TablaEntidadActual = TablaEntidadActualMarcoDatos;
+  ServiciosValidacion.MostrarTabAsigProf = MostrarTabAsigProfMarcoDatos;
+  ServiciosTransferencia.GuardarFiltroAsig = GuardarFiltroAsigMarcoDatos;
+  ServiciosTransferencia.RestaurarFiltroAsig = RestaurarFiltroAsigMarcoDatos;
+  ServiciosTransferencia.ConstruirFiltroAsig = ConstruirFiltroAsigMarcoDatos;
+  ServiciosTransferencia.MostrarRejillaConex = MostrarRejillaConexMarcoDatos;
 }
 
 }  // namespace
@@ -127,8 +126,8 @@ void ConectarDepartamentosDatos() {
   s.AnadirProfes = AnadirProfes;
   s.AnadirAulas = AnadirAulas;
   s.AnadirGrupo = AnadirGrupo;
-  GanchosDepart.VaciarErrores = ::VaciarErrores;
-  GanchosDepart.ColocarMarcos = ColocarMarcos;
+  ServiciosDepart.VaciarErrores = ::VaciarErrores;
+  ServiciosDepart.ColocarMarcos = ColocarMarcos;
   PrepararRejillaDepart();
 }
 

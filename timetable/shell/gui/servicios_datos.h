@@ -1,8 +1,8 @@
 // The services of data entry, plugged in once when the main window is made: what the data
 // frame, its tool windows, its department tab, the checks and the copies between the model
 // and the working tables ask of the main window and of each other. Every hook of
-// ServiciosMarcoDatos, GanchosDepart, GanchosValidacion, FiltroAsignaturas,
-// EnlaceHerramientas, EnlaceTransferencia and DataMod->Marco is set here and nowhere else.
+// ServiciosMarcoDatos, ServiciosDepart, ServiciosValidacion, FiltroAsignaturas,
+// ServiciosHerramientas, ServiciosTransferencia and DataMod->Marco is set here and nowhere else.
 #pragma once
 
 class TMainForm;

@@ -401,7 +401,7 @@ TEST_F(EventosTablas, UnaLineaNuevaTomaLosValoresDeLosFiltros) {
 TEST_F(EventosTablas, UnaLineaNuevaDeLaPestanaDeAulasTomaElAulaActual) {
   M().TablaAula.Open();
   M().TablaAula.Append();  // room 10
-  M().Marco.PestanaActiva = TEnlaceMarcoDatos::Pestana::TabAulas;
+  M().Marco.PestanaActiva = TGanchosMarcoDatos::Pestana::TabAulas;
   M().UltimoN = 3;
   TwwTable& t = M().TablaAsigEstruct;
   t.Open();

@@ -37,12 +37,12 @@ class Preferencias : public Colegio {
     UsarMacrosPref = 1;
     DatosModificados = 0;
     tabla_ = &M().TablaProf;
-    EnlaceHerramientas = {};
-    EnlaceHerramientas.TablaEntidadActual = [this] { return tabla_; };
+    ServiciosHerramientas = {};
+    ServiciosHerramientas.TablaEntidadActual = [this] { return tabla_; };
   }
   void TearDown() override {
     ventana_.reset();
-    EnlaceHerramientas = {};
+    ServiciosHerramientas = {};
     Colegio::TearDown();
   }
 
@@ -339,13 +339,13 @@ class ColoresNomAsg : public Colegio {
  protected:
   void SetUp() override {
     Colegio::SetUp();
-    EnlaceHerramientas = {};
-    EnlaceHerramientas.TablaActual = [this] { return &M().TablaNomAsg; };
+    ServiciosHerramientas = {};
+    ServiciosHerramientas.TablaActual = [this] { return &M().TablaNomAsg; };
     id_ = NombreAsig("MAT");
     M().TablaNomAsg.First();
   }
   void TearDown() override {
-    EnlaceHerramientas = {};
+    ServiciosHerramientas = {};
     Colegio::TearDown();
   }
   int id_ = 0;

@@ -40,7 +40,8 @@ class Transferencia : public Colegio {
   void SetUp() override {
     Colegio::SetUp();
     ValidacionActiva = 0;
-    EnlaceTransferencia = {};
+    ServiciosTransferencia = {};
+    TablaActualTransferencia = nullptr;
     InstalarTransferencia();
   }
 
@@ -460,7 +461,7 @@ TEST_F(Transferencia, LineasImportadasSeNormalizan) {
   EXPECT_EQ(porId["11"].at("AULAN"), "101");
   EXPECT_EQ(porId["11"].at("PROFN"), "30");
   EXPECT_EQ(porId["11"].at("NCON"), "0");
-  EXPECT_EQ(EnlaceTransferencia.TablaActual, &t);
+  EXPECT_EQ(TablaActualTransferencia, &t);
   EXPECT_TRUE(M().TablaAsigEstruct.Active());
   EXPECT_FALSE(M().CargandoTablas);
 }
@@ -485,7 +486,7 @@ TEST_F(Transferencia, AsigVaciaDejaLasLineasComoEstaban) {
   const auto lineas = Copia(Asignaturas, NumAsignaturas);
   M().TablaAsig.Open();
   int colocados = 0;
-  GanchosValidacion.ColocarMarcos = [&] { ++colocados; };
+  ServiciosValidacion.ColocarMarcos = [&] { ++colocados; };
   LeerTablaAsig();
   EXPECT_EQ(NumAsignaturas, 3);
   MismosRegistros(lineas, Asignaturas, "linea");
@@ -495,13 +496,13 @@ TEST_F(Transferencia, AsigVaciaDejaLasLineasComoEstaban) {
 TEST_F(Transferencia, LeerFilaAsigFueraDeLaCapacidadNoHaceNada) {
   LlenarEscuela();
   EscribirTablaAsig();
-  EnlaceTransferencia.TablaActual = &M().TablaAsig;
+  TablaActualTransferencia = &M().TablaAsig;
   const auto lineas = Copia(Asignaturas, NumAsignaturas);
   for (int id : {-1, CapAsignaturas, kVarios}) {
     LeerFilaAsig(id);
     ActualizarFilaAsig(id, true);
   }
-  EnlaceTransferencia.TablaActual = nullptr;  // no frame table: nothing to read
+  TablaActualTransferencia = nullptr;  // no frame table: nothing to read
   LeerFilaAsig(0);
   MismosRegistros(lineas, Asignaturas, "linea");
   EXPECT_EQ(NumAsignaturas, 3);
@@ -611,17 +612,17 @@ TEST_F(Transferencia, LosGanchosDelMarcoSeLlaman) {
   std::vector<std::string> llamadas;
   Tabla solucion(M().TablaProf.DatabaseName, M().TablaProf.TableName);
   solucion.Open();
-  EnlaceTransferencia.TablasMarcosSoluc = [&](int tipo) {
+  ServiciosTransferencia.TablasMarcosSoluc = [&](int tipo) {
     llamadas.push_back("soluc" + std::to_string(tipo));
     EXPECT_TRUE(solucion.Active());
     return std::vector<Tabla*>{&solucion};
   };
-  EnlaceTransferencia.GuardarFiltroAsig = [&] { llamadas.push_back("guardar"); };
-  FiltroAsignaturas.VaciarDialogoFiltro = [&] { llamadas.push_back("vaciar"); };
-  EnlaceTransferencia.RestaurarFiltroAsig = [&] { llamadas.push_back("restaurar"); };
-  EnlaceTransferencia.ConstruirFiltroAsig = [&] { llamadas.push_back("filtro"); };
-  EnlaceTransferencia.MostrarRejillaConex = [&](bool v) { llamadas.push_back(v ? "conex" : "sin"); };
-  GanchosValidacion.ColocarMarcos = [&] { llamadas.push_back("colocar"); };
+  ServiciosTransferencia.GuardarFiltroAsig = [&] { llamadas.push_back("guardar"); };
+  ServiciosFiltroAsig.VaciarDialogoFiltro = [&] { llamadas.push_back("vaciar"); };
+  ServiciosTransferencia.RestaurarFiltroAsig = [&] { llamadas.push_back("restaurar"); };
+  ServiciosTransferencia.ConstruirFiltroAsig = [&] { llamadas.push_back("filtro"); };
+  ServiciosTransferencia.MostrarRejillaConex = [&](bool v) { llamadas.push_back(v ? "conex" : "sin"); };
+  ServiciosValidacion.ColocarMarcos = [&] { llamadas.push_back("colocar"); };
 
   EscribirTablaProf();
   EXPECT_TRUE(solucion.Active());

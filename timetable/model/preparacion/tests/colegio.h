@@ -58,7 +58,8 @@ class Colegio : public Escuela {
     PreguntarComprobaciones = 0;
     OrdenAsig = "ASIG";
     FiltroAsignaturas = {};
-    GanchosValidacion = {};
+    ServiciosFiltroAsig = {};
+    ServiciosValidacion = {};
     std::fill(std::begin(LineaNombresAsig), std::end(LineaNombresAsig), 0);
     std::fill(std::begin(LineaGrupos), std::end(LineaGrupos), 0);
     std::fill(std::begin(LineaProfesores), std::end(LineaProfesores), 0);

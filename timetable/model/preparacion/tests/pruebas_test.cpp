@@ -49,7 +49,7 @@ TEST_F(Pruebas_, SinLineasDosFilasYSePara) {
 TEST_F(Pruebas_, DatosLimpiosDanLosEncabezadosYSigue) {
   EscuelaLimpia();
   int colocados = 0;
-  GanchosValidacion.ColocarMarcos = [&] { ++colocados; };
+  ServiciosValidacion.ColocarMarcos = [&] { ++colocados; };
   EXPECT_EQ(Pruebas(), 1);
   EXPECT_EQ(Textos(), kEncabezados);
   EXPECT_TRUE(dialogos_.Preguntas().empty());

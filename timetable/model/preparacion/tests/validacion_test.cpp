@@ -498,9 +498,9 @@ TEST_F(Colegio, ConErroresElFiltroDeLineasSeApaga) {
   TwwTable& asig = M().TablaAsig;
   DataMod->Marco.CBAsigFiltro = "MAT";
   int mostrado = 0, dialogo = 0;
-  FiltroAsignaturas.TablaActual = [&]() -> plataforma::Tabla* { return &asig; };
-  FiltroAsignaturas.Mostrar = [&] { ++mostrado; };
-  FiltroAsignaturas.VaciarDialogoFiltro = [&] { ++dialogo; };
+  ServiciosFiltroAsig.TablaActual = [&]() -> plataforma::Tabla* { return &asig; };
+  ServiciosFiltroAsig.Mostrar = [&] { ++mostrado; };
+  ServiciosFiltroAsig.VaciarDialogoFiltro = [&] { ++dialogo; };
   OrdenAsig = "ID";
   asig.SetFilter([](plataforma::Tabla& t) { return t.FieldByName("ID").AsInteger() == 1; });
   asig.SetFiltered(true);

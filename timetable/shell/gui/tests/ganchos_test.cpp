@@ -105,31 +105,31 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
 #define G(estructura, instancia, miembro) \
   { #estructura "::" #miembro, [this] { return static_cast<bool>(instancia.miembro); } }
   std::map<std::string, std::function<bool()>> comprobados = {
-      G(TEnlaceHerramientas, EnlaceHerramientas, TablaActual),
-      G(TEnlaceHerramientas, EnlaceHerramientas, TablaEntidadActual),
-      G(TEnlaceHerramientas, EnlaceHerramientas, ActualizarMenus),
-      G(TEnlaceHerramientas, EnlaceHerramientas, ResumenHorario),
-      G(TEnlaceMarcoDatos, DataMod->Marco, EscribirTablaAsig),
-      G(TEnlaceMarcoDatos, DataMod->Marco, EscribirTablaAsigProf),
-      G(TEnlaceMarcoDatos, DataMod->Marco, RefrescarPreferencias),
-      G(TEnlaceMarcoDatos, DataMod->Marco, LeerFilaProf),
-      G(TEnlaceMarcoDatos, DataMod->Marco, LeerFilaGrup),
-      G(TEnlaceMarcoDatos, DataMod->Marco, LeerFilaAula),
-      G(TEnlaceTransferencia, EnlaceTransferencia, TablasMarcosSoluc),
-      G(TEnlaceTransferencia, EnlaceTransferencia, GuardarFiltroAsig),
-      G(TEnlaceTransferencia, EnlaceTransferencia, RestaurarFiltroAsig),
-      G(TEnlaceTransferencia, EnlaceTransferencia, ConstruirFiltroAsig),
-      G(TEnlaceTransferencia, EnlaceTransferencia, MostrarRejillaConex),
-      G(TFiltroAsignaturas, FiltroAsignaturas, TablaActual),
-      G(TFiltroAsignaturas, FiltroAsignaturas, VaciarDialogoFiltro),
-      G(TFiltroAsignaturas, FiltroAsignaturas, Mostrar),
-      G(TGanchosDatos, GanchosDatos, HistoriaCambiada),
-      G(TGanchosDatos, GanchosDatos, ConfiguracionLeida),
-      G(TGanchosDatos, GanchosDatos, AnotarDepartamentos),
-      G(TGanchosDatos, GanchosDatos, AnotarTextosCelda),
-      G(TGanchosDatos, GanchosDatos, AntesDeSalvar),
-      G(TGanchosDepart, GanchosDepart, VaciarErrores),
-      G(TGanchosDepart, GanchosDepart, ColocarMarcos),
+      G(TServiciosHerramientas, ServiciosHerramientas, TablaActual),
+      G(TServiciosHerramientas, ServiciosHerramientas, TablaEntidadActual),
+      G(TServiciosHerramientas, ServiciosHerramientas, ActualizarMenus),
+      G(TServiciosHerramientas, ServiciosHerramientas, ResumenHorario),
+      G(TGanchosMarcoDatos, DataMod->Marco, EscribirTablaAsig),
+      G(TGanchosMarcoDatos, DataMod->Marco, EscribirTablaAsigProf),
+      G(TGanchosMarcoDatos, DataMod->Marco, RefrescarPreferencias),
+      G(TGanchosMarcoDatos, DataMod->Marco, LeerFilaProf),
+      G(TGanchosMarcoDatos, DataMod->Marco, LeerFilaGrup),
+      G(TGanchosMarcoDatos, DataMod->Marco, LeerFilaAula),
+      G(TServiciosTransferencia, ServiciosTransferencia, TablasMarcosSoluc),
+      G(TServiciosTransferencia, ServiciosTransferencia, GuardarFiltroAsig),
+      G(TServiciosTransferencia, ServiciosTransferencia, RestaurarFiltroAsig),
+      G(TServiciosTransferencia, ServiciosTransferencia, ConstruirFiltroAsig),
+      G(TServiciosTransferencia, ServiciosTransferencia, MostrarRejillaConex),
+      G(TServiciosFiltroAsig, ServiciosFiltroAsig, TablaActual),
+      G(TServiciosFiltroAsig, ServiciosFiltroAsig, VaciarDialogoFiltro),
+      G(TServiciosFiltroAsig, ServiciosFiltroAsig, Mostrar),
+      G(TServiciosDatos, ServiciosDatos, HistoriaCambiada),
+      G(TServiciosDatos, ServiciosDatos, ConfiguracionLeida),
+      G(TServiciosDatos, ServiciosDatos, AnotarDepartamentos),
+      G(TServiciosDatos, ServiciosDatos, AnotarTextosCelda),
+      G(TServiciosDatos, ServiciosDatos, AntesDeSalvar),
+      G(TServiciosDepart, ServiciosDepart, VaciarErrores),
+      G(TServiciosDepart, ServiciosDepart, ColocarMarcos),
       G(TGanchosMotor, Motor(), Texto),
       G(TGanchosMotor, Motor(), Cuentas),
       G(TGanchosMotor, Motor(), Memoria),
@@ -142,8 +142,8 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
       G(TGanchosMotor, Motor(), ActualizarTitulo),
       G(TGanchosMotor, Motor(), MostrarMarcoDatos),
       G(TGanchosMotor, Motor(), Cerrar),
-      G(TGanchosValidacion, GanchosValidacion, ColocarMarcos),
-      G(TGanchosValidacion, GanchosValidacion, MostrarTabAsigProf),
+      G(TServiciosValidacion, ServiciosValidacion, ColocarMarcos),
+      G(TServiciosValidacion, ServiciosValidacion, MostrarTabAsigProf),
       G(TInformesGeneracion, Informes(), RefrescarCuadritos),
       G(TInformesGeneracion, Informes(), Etiqueta),
       G(TInformesGeneracion, Informes(), RelojSesion),
@@ -183,7 +183,6 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
       G(TServiciosMarco, ServiciosMarco, EditarConfCelda),
       G(TServiciosMarco, ServiciosMarco, MostrarInfoSesion),
       G(TServiciosMarco, ServiciosMarco, MarcoActual),
-      G(TServiciosMarcoDatos, ServiciosMarcoDatos, PrincipalViva),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, Direccion),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, SolucionSeparada),
       G(TServiciosMarcoDatos, ServiciosMarcoDatos, ColocarMarcos),
@@ -242,35 +241,35 @@ TEST_F(Ganchos, LosGanchosDelMarcoDeDatosSiguenAlMarcoYSinElNoHacenNada) {
   ASSERT_NE(datos, nullptr);
   datos->CambiarPestana(datos->TabAsig);
   ASSERT_NE(datos->TablaActual, nullptr);
-  EXPECT_EQ(FiltroAsignaturas.TablaActual(), datos->TablaActual);
-  EXPECT_EQ(EnlaceHerramientas.TablaActual(), datos->TablaActual);
-  EXPECT_EQ(EnlaceHerramientas.TablaEntidadActual(), datos->TablaEntidadActual);
+  EXPECT_EQ(ServiciosFiltroAsig.TablaActual(), datos->TablaActual);
+  EXPECT_EQ(ServiciosHerramientas.TablaActual(), datos->TablaActual);
+  EXPECT_EQ(ServiciosHerramientas.TablaEntidadActual(), datos->TablaEntidadActual);
   datos->CriteriosFiltroAsig = {"ASIG = 'MAT'"};
-  FiltroAsignaturas.VaciarDialogoFiltro();
+  ServiciosFiltroAsig.VaciarDialogoFiltro();
   EXPECT_TRUE(datos->CriteriosFiltroAsig.empty());
   FiltroAsignaturas.MenuMarco = false;
-  FiltroAsignaturas.Mostrar();
+  ServiciosFiltroAsig.Mostrar();
   EXPECT_FALSE(datos->MFiltro->isEnabled());
   FiltroAsignaturas.MenuMarco = true;
-  EnlaceTransferencia.MostrarRejillaConex(false);
+  ServiciosTransferencia.MostrarRejillaConex(false);
   EXPECT_FALSE(datos->DBGridConex->isEnabled());
-  GanchosValidacion.MostrarTabAsigProf();
+  ServiciosValidacion.MostrarTabAsigProf();
   EXPECT_EQ(datos->PageControl->currentWidget(), datos->TabAsigProf);
 
   ValidacionActiva = 0;
   ventana->CerrarMarcos();
   ValidacionActiva = 1;
   ASSERT_EQ(MarcoDatos, nullptr);
-  EXPECT_EQ(FiltroAsignaturas.TablaActual(), nullptr);
-  EXPECT_EQ(EnlaceHerramientas.TablaActual(), nullptr);
-  EXPECT_EQ(EnlaceHerramientas.TablaEntidadActual(), nullptr);
-  FiltroAsignaturas.VaciarDialogoFiltro();
-  FiltroAsignaturas.Mostrar();
-  GanchosValidacion.MostrarTabAsigProf();
-  EnlaceTransferencia.GuardarFiltroAsig();
-  EnlaceTransferencia.RestaurarFiltroAsig();
-  EnlaceTransferencia.ConstruirFiltroAsig();
-  EnlaceTransferencia.MostrarRejillaConex(true);
+  EXPECT_EQ(ServiciosFiltroAsig.TablaActual(), nullptr);
+  EXPECT_EQ(ServiciosHerramientas.TablaActual(), nullptr);
+  EXPECT_EQ(ServiciosHerramientas.TablaEntidadActual(), nullptr);
+  ServiciosFiltroAsig.VaciarDialogoFiltro();
+  ServiciosFiltroAsig.Mostrar();
+  ServiciosValidacion.MostrarTabAsigProf();
+  ServiciosTransferencia.GuardarFiltroAsig();
+  ServiciosTransferencia.RestaurarFiltroAsig();
+  ServiciosTransferencia.ConstruirFiltroAsig();
+  ServiciosTransferencia.MostrarRejillaConex(true);
   DataMod->Marco.RefrescarPreferencias();
 }
 
