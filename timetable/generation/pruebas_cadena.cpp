@@ -82,7 +82,24 @@ int ProfesorAsignadoOElegido(const TSesion& m) {
   return -1;
 }
 
-bool Bloqueado(int x) { return (Sesiones[x].Marcas & (kMarcaFija | kMarcaMovida)) != 0; }
+bool Bloqueado(int x) {
+  const TSesionCompacta* c = SesionCompacta(x);
+  return ((c ? c->Marcas : Sesiones[x].Marcas) & (kMarcaFija | kMarcaMovida)) != 0;
+}
+
+// The compact record of a session of the chain index (null outside it): its chain, head,
+// member count, unit position, kind and length without reading the session.
+const TSesionCompacta* Indexada(int x) {
+  const TSesionCompacta* c = SesionCompacta(x);
+  return c && c->Cadena >= 0 ? c : nullptr;
+}
+char TipoDe(int x) {
+  const TSesionCompacta* c = Indexada(x);
+  return c ? c->Tipo : Sesiones[x].Tipo;
+}
+
+// Whether the taken-cell masks of the rows (TomadasDia) may be read for days of porDia slots.
+bool Mascaras(int porDia) { return porDia > 0 && porDia <= 64 && IndiceCadenasActivo(); }
 
 int NumBloqueantes(const int* bloqueantes) {
   return static_cast<int>(std::count_if(bloqueantes, bloqueantes + kMaxBloqueantes,
@@ -174,8 +191,14 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   indexada = true;
   for (int grupo : {m.GrupoReasignado, m.Grupo}) {
     if (!Determinado(grupo) || grupo >= CapGrupos) continue;
-    int anterior = -1;  // the chain of the cell before, already looked at
-    for (int h = 0; h < porDia; ++h) {
+    // Only the taken cells are looked at: the masks give them while the index is active.
+    const std::uint64_t tomadas = Mascaras(porDia) && dia < 8 ? TomadasDia(FilaGrupo(grupo), dia)
+                                  : porDia >= 64              ? ~std::uint64_t{0}
+                                                              : TramoDia(0, porDia);
+    int anterior = -1;  // the session of the cell before, already looked at
+    for (std::uint64_t bits = tomadas; bits != 0; bits &= bits - 1) {
+      const int h = __builtin_ctzll(bits);
+      if (h >= porDia) break;
       const int x = CeldasGrupos[grupo][dia * porDia + h];
       if (x == anterior) continue;
       anterior = x;
@@ -246,12 +269,20 @@ int MismaAsignaturaDia(int miembro, int dia) {
 int OcupadasDia(int p, int dia, int limite) {
   const int porDia = CasillasDia();
   const std::int32_t* dias = CeldasProfesores[p] + dia * porDia;
+  if (Mascaras(porDia) && dia < 8) {
+    std::uint64_t tomadas = TomadasDia(FilaProfesor(p), dia);
+    const int cuenta = __builtin_popcountll(tomadas);
+    if (cuenta <= limite) return cuenta;
+    int ocupadas = 0;
+    for (; tomadas != 0; tomadas &= tomadas - 1) ocupadas += TipoDe(dias[__builtin_ctzll(tomadas)]) != 'G';
+    return ocupadas;
+  }
   int tomadas = 0;
   for (int h = 0; h < porDia; ++h) tomadas += SesionValida(dias[h]);
   if (tomadas <= limite) return tomadas;
   int ocupadas = 0;
   for (int h = 0; h < porDia; ++h)
-    if (SesionValida(dias[h]) && Sesiones[dias[h]].Tipo != 'G') ++ocupadas;
+    if (SesionValida(dias[h]) && TipoDe(dias[h]) != 'G') ++ocupadas;
   return ocupadas;
 }
 
@@ -264,13 +295,25 @@ int DuracionMiembro(const TSesion& m) {
 
 bool AnadirBloqueante(int* bloqueantes, int s) {
   // The entries are filled in order: the list ends at the first empty one.
+  const TSesionCompacta* propia = Indexada(s);
   int k = 0;
   while (k < kMaxBloqueantes && bloqueantes[k] >= 0) {
-    if (k < kBloqueantesPosibles && MismaCadena(bloqueantes[k], s)) return false;
+    if (k < kBloqueantesPosibles) {
+      const int b = bloqueantes[k];
+      bool misma;
+      if (!propia || b == s) {
+        misma = MismaCadena(b, s);
+      } else {
+        // MismaCadena with the chains read from the compact records.
+        const TSesionCompacta* otra = Indexada(b);
+        misma = otra ? otra->Cadena == propia->Cadena : MismaCadenaRecorrida(b, s) != 0;
+      }
+      if (misma) return false;
+    }
     ++k;
   }
   if (k == kMaxBloqueantes) return false;
-  bloqueantes[k] = CabezaCadena(s);
+  bloqueantes[k] = propia ? propia->Cabeza : CabezaCadena(s);
   return true;
 }
 
@@ -362,7 +405,9 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
                                        a >= 0 ? CeldasAulas[a] : nullptr}) {
       if (!celdas) continue;
       const int x = celdas[u];
-      if (valida(x) && PosicionUnidadDe(x) == m.PosicionUnidad &&
+      if (!valida(x)) continue;
+      const TSesionCompacta* cx = Indexada(x);
+      if ((cx ? cx->Posicion : Sesiones[x].PosicionUnidad) == m.PosicionUnidad &&
           CadenasEquivalentes(x, miembro))
         return kOcupaEquivalente;
     }
@@ -420,7 +465,10 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       bool nuevo = false;
       if (valida(x)) {
         if (Bloquear(bloqueantes, x, &nuevo) == kOcupaFija) return kOcupaFija;
-        if (nuevo && Sesiones[x].Tipo != 'G') liberadas += Sesiones[x].Duracion;
+        if (nuevo) {
+          const TSesionCompacta* cx = Indexada(x);
+          if ((cx ? cx->Tipo : Sesiones[x].Tipo) != 'G') liberadas += cx ? cx->Duracion : Sesiones[x].Duracion;
+        }
       }
     }
     if (profesorVarios && !Determinado(m.ProfesorElegido) && ultima) {
@@ -442,7 +490,8 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
           continue;
         }
         if (primeraMovible < 0) primeraMovible = capa;
-        const int miembros = MiembrosCadena(x);
+        const TSesionCompacta* cx = Indexada(x);
+        const int miembros = cx && cx->Miembros < 32767 ? cx->Miembros : MiembrosCadena(x);
         if (10 * miembros < menor) {
           menor = 10 * miembros;
           elegida = capa;
@@ -512,7 +561,10 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
     return !MismaCadena(x, s);
   };
   // The answer is whether any cell of any member is taken, so the group and teacher cells
-  // of every member, the cheapest, are read first.
+  // of every member, the cheapest, are read first. While the masks may be read, only the
+  // taken cells of a span on the chain's day are looked at (a free cell is no other chain's).
+  const int dia = t / porDia, inicioDia = dia * porDia;
+  const bool mascaras = Mascaras(porDia) && dia < 8;
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
     const int u = t + m.desde;
@@ -520,6 +572,22 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
     const int fin = std::min({u + m.dur, semana, finDia});
     const std::int32_t* grupo = m.g >= 0 ? CeldasGrupos[m.g] : nullptr;
     const std::int32_t* profesor = m.p >= 0 ? CeldasProfesores[m.p] : nullptr;
+    if (mascaras && u >= inicioDia) {
+      if (u >= fin) continue;
+      const std::uint64_t tramo = TramoDia(u - inicioDia, fin - u);
+      std::uint64_t tomadas = ((grupo ? TomadasDia(FilaGrupo(m.g), dia) : 0) |
+                               (profesor ? TomadasDia(FilaProfesor(m.p), dia) : 0)) & tramo;
+      for (; tomadas != 0; tomadas &= tomadas - 1) {
+        const int c = inicioDia + __builtin_ctzll(tomadas);
+        if ((grupo && ajena(grupo[c])) || (profesor && ajena(profesor[c]))) return true;
+      }
+      if (!cambios.tomada) continue;
+      for (int c = u; c < fin; ++c)
+        if ((grupo && cambios.tomada(grupo, c, cambios.datos)) ||
+            (profesor && cambios.tomada(profesor, c, cambios.datos)))
+          return true;
+      continue;
+    }
     for (int c = u; c < fin; ++c) {
       if ((grupo && ajena(grupo[c])) || (profesor && ajena(profesor[c]))) return true;
       if (cambios.tomada && ((grupo && cambios.tomada(grupo, c, cambios.datos)) ||
@@ -537,7 +605,11 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
     const int capas = std::min(CapacidadAula(FichasAulas[m.a].CuadroHorario, u, m.dur), kCapasAula);
     if (capas == 0) return true;
     const std::int32_t* aula = CeldasAulas[m.a];
+    // A cell whose first layer is free is not full.
+    std::uint64_t primeras = ~std::uint64_t{0};
+    if (mascaras && u >= inicioDia) primeras = TomadasDia(FilaAula(m.a), dia);
     for (int c = u; c < fin; ++c) {
+      if ((primeras >> ((c - inicioDia) & 63) & 1) == 0) continue;
       bool llena = true;
       for (int capa = 0; capa < capas && llena; ++capa) llena = ajena(aula[capa * kCasillas + c]);
       if (llena) return true;
