@@ -82,24 +82,35 @@ int ProfesorAsignadoOElegido(const TSesion& m) {
   return -1;
 }
 
-bool Bloqueado(int x) {
-  const TSesionCompacta* c = SesionCompacta(x);
-  return ((c ? c->Marcas : Sesiones[x].Marcas) & (kMarcaFija | kMarcaMovida)) != 0;
-}
 
-// The compact record of a session of the chain index (null outside it): its chain, head,
-// member count, unit position, kind and length without reading the session.
-const TSesionCompacta* Indexada(int x) {
-  const TSesionCompacta* c = SesionCompacta(x);
-  return c && c->Cadena >= 0 ? c : nullptr;
-}
-char TipoDe(int x) {
-  const TSesionCompacta* c = Indexada(x);
-  return c ? c->Tipo : Sesiones[x].Tipo;
-}
-
-// Whether the taken-cell masks of the rows (TomadasDia) may be read for days of porDia slots.
-bool Mascaras(int porDia) { return porDia > 0 && porDia <= 64 && IndiceCadenasActivo(); }
+// What the occupancy test reads of the session in a cell: from the index's compact records
+// while they cover the sessions (compactas not null, x a valid session), else from the
+// session and the chain routines.
+struct TLeidas {
+  const TSesionCompacta* compactas = SesionesCompactas();
+  bool Bloqueada(int x) const {
+    return ((compactas ? compactas[x].Marcas : Sesiones[x].Marcas) & (kMarcaFija | kMarcaMovida)) != 0;
+  }
+  const TSesionCompacta* Indexada(int x) const {
+    return compactas && compactas[x].Cadena >= 0 ? &compactas[x] : nullptr;
+  }
+  int Posicion(int x) const {
+    const TSesionCompacta* c = Indexada(x);
+    return c ? c->Posicion : Sesiones[x].PosicionUnidad;
+  }
+  char Tipo(int x) const {
+    const TSesionCompacta* c = Indexada(x);
+    return c ? c->Tipo : Sesiones[x].Tipo;
+  }
+  int Duracion(int x) const {
+    const TSesionCompacta* c = Indexada(x);
+    return c ? c->Duracion : Sesiones[x].Duracion;
+  }
+  int Miembros(int x) const {
+    const TSesionCompacta* c = Indexada(x);
+    return c && c->Miembros < 32767 ? c->Miembros : MiembrosCadena(x);
+  }
+};
 
 int NumBloqueantes(const int* bloqueantes) {
   return static_cast<int>(std::count_if(bloqueantes, bloqueantes + kMaxBloqueantes,
@@ -155,8 +166,8 @@ int Peso(const TSesion& m) {
 
 // A blocker at cell x: 33 when it cannot move, else it is listed. The number of entries
 // listed afterwards, through nuevo whether it was new.
-int Bloquear(int* bloqueantes, int x, bool* nuevo = nullptr) {
-  if (Bloqueado(x)) return kOcupaFija;
+int Bloquear(const TLeidas& leidas, int* bloqueantes, int x, bool* nuevo = nullptr) {
+  if (leidas.Bloqueada(x)) return kOcupaFija;
   const bool anadido = AnadirBloqueante(bloqueantes, x);
   if (nuevo) *nuevo = anadido;
   return 0;
@@ -191,14 +202,8 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   indexada = true;
   for (int grupo : {m.GrupoReasignado, m.Grupo}) {
     if (!Determinado(grupo) || grupo >= CapGrupos) continue;
-    // Only the taken cells are looked at: the masks give them while the index is active.
-    const std::uint64_t tomadas = Mascaras(porDia) && dia < 8 ? TomadasDia(FilaGrupo(grupo), dia)
-                                  : porDia >= 64              ? ~std::uint64_t{0}
-                                                              : TramoDia(0, porDia);
-    int anterior = -1;  // the session of the cell before, already looked at
-    for (std::uint64_t bits = tomadas; bits != 0; bits &= bits - 1) {
-      const int h = __builtin_ctzll(bits);
-      if (h >= porDia) break;
+    int anterior = -1;  // the chain of the cell before, already looked at
+    for (int h = 0; h < porDia; ++h) {
       const int x = CeldasGrupos[grupo][dia * porDia + h];
       if (x == anterior) continue;
       anterior = x;
@@ -266,23 +271,15 @@ int MismaAsignaturaDia(int miembro, int dia) {
 
 // The teacher's taken cells on the day; when more than limite, only those of sessions not
 // of kind 'G' (the daily maximum's count).
-int OcupadasDia(int p, int dia, int limite) {
+int OcupadasDia(const TLeidas& leidas, int p, int dia, int limite) {
   const int porDia = CasillasDia();
   const std::int32_t* dias = CeldasProfesores[p] + dia * porDia;
-  if (Mascaras(porDia) && dia < 8) {
-    std::uint64_t tomadas = TomadasDia(FilaProfesor(p), dia);
-    const int cuenta = __builtin_popcountll(tomadas);
-    if (cuenta <= limite) return cuenta;
-    int ocupadas = 0;
-    for (; tomadas != 0; tomadas &= tomadas - 1) ocupadas += TipoDe(dias[__builtin_ctzll(tomadas)]) != 'G';
-    return ocupadas;
-  }
   int tomadas = 0;
   for (int h = 0; h < porDia; ++h) tomadas += SesionValida(dias[h]);
   if (tomadas <= limite) return tomadas;
   int ocupadas = 0;
   for (int h = 0; h < porDia; ++h)
-    if (SesionValida(dias[h]) && TipoDe(dias[h]) != 'G') ++ocupadas;
+    if (SesionValida(dias[h]) && leidas.Tipo(dias[h]) != 'G') ++ocupadas;
   return ocupadas;
 }
 
@@ -294,26 +291,25 @@ int DuracionMiembro(const TSesion& m) {
 }
 
 bool AnadirBloqueante(int* bloqueantes, int s) {
-  // The entries are filled in order: the list ends at the first empty one.
-  const TSesionCompacta* propia = Indexada(s);
+  // The entries are filled in order: the list ends at the first empty one. MismaCadena with
+  // the chain of s looked up once.
+  const int id = CadenaIndexada(s);
   int k = 0;
   while (k < kMaxBloqueantes && bloqueantes[k] >= 0) {
     if (k < kBloqueantesPosibles) {
       const int b = bloqueantes[k];
-      bool misma;
-      if (!propia || b == s) {
-        misma = MismaCadena(b, s);
-      } else {
-        // MismaCadena with the chains read from the compact records.
-        const TSesionCompacta* otra = Indexada(b);
-        misma = otra ? otra->Cadena == propia->Cadena : MismaCadenaRecorrida(b, s) != 0;
+      if (id < 0) {
+        if (MismaCadena(b, s)) return false;
+      } else if (b == s) {
+        return false;
+      } else if (const int otra = CadenaIndexada(b); otra >= 0 ? otra == id : MismaCadenaRecorrida(b, s) != 0) {
+        return false;
       }
-      if (misma) return false;
     }
     ++k;
   }
   if (k == kMaxBloqueantes) return false;
-  bloqueantes[k] = propia ? propia->Cabeza : CabezaCadena(s);
+  bloqueantes[k] = id >= 0 ? detalle_indice::Cabezas[s] : CabezaCadena(s);
   return true;
 }
 
@@ -395,6 +391,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   // SesionValida with the count read once: the blocker list written below may alias it.
   const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
   auto valida = [sesiones](int x) { return static_cast<unsigned>(x) < sesiones; };
+  const TLeidas leidas;
 
   // An equivalent chain with a unit at the same position already holds the cell.
   if (m.Tipo != 'G') {
@@ -405,9 +402,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
                                        a >= 0 ? CeldasAulas[a] : nullptr}) {
       if (!celdas) continue;
       const int x = celdas[u];
-      if (!valida(x)) continue;
-      const TSesionCompacta* cx = Indexada(x);
-      if ((cx ? cx->Posicion : Sesiones[x].PosicionUnidad) == m.PosicionUnidad &&
+      if (valida(x) && leidas.Posicion(x) == m.PosicionUnidad &&
           CadenasEquivalentes(x, miembro))
         return kOcupaEquivalente;
     }
@@ -436,7 +431,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       const int x = celdas[dia * porDia + h];
       if (!valida(x)) continue;
       const char edificio = Sesiones[x].Edificio;
-      if (edificio != 0 && edificio != linea->EDIFICIO && Bloquear(bloqueantes, x) == kOcupaFija)
+      if (edificio != 0 && edificio != linea->EDIFICIO && Bloquear(leidas, bloqueantes, x) == kOcupaFija)
         return kOcupaFija;
     }
   }
@@ -444,7 +439,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   // The same subject once a day in a group.
   if (m.Tipo != 'B') {
     const int x = MismaAsignaturaDia(miembro, dia);
-    if (x >= 0 && Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
+    if (x >= 0 && Bloquear(leidas, bloqueantes, x) == kOcupaFija) return kOcupaFija;
   }
 
   // The cells of the span.
@@ -458,17 +453,14 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
     const bool ultima = c == u + dur - 1;
     if (g >= 0) {
       const int x = CeldasGrupos[g][c];
-      if (valida(x) && Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
+      if (valida(x) && Bloquear(leidas, bloqueantes, x) == kOcupaFija) return kOcupaFija;
     }
     if (p >= 0) {
       const int x = CeldasProfesores[p][c];
       bool nuevo = false;
       if (valida(x)) {
-        if (Bloquear(bloqueantes, x, &nuevo) == kOcupaFija) return kOcupaFija;
-        if (nuevo) {
-          const TSesionCompacta* cx = Indexada(x);
-          if ((cx ? cx->Tipo : Sesiones[x].Tipo) != 'G') liberadas += cx ? cx->Duracion : Sesiones[x].Duracion;
-        }
+        if (Bloquear(leidas, bloqueantes, x, &nuevo) == kOcupaFija) return kOcupaFija;
+        if (nuevo && leidas.Tipo(x) != 'G') liberadas += leidas.Duracion(x);
       }
     }
     if (profesorVarios && !Determinado(m.ProfesorElegido) && ultima) {
@@ -485,13 +477,12 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
         const int x = CeldasAulas[a][capa * kCasillas + c];
         if (!valida(x)) continue;
         ++ocupadas;
-        if (Bloqueado(x)) {
+        if (leidas.Bloqueada(x)) {
           ++fijas;
           continue;
         }
         if (primeraMovible < 0) primeraMovible = capa;
-        const TSesionCompacta* cx = Indexada(x);
-        const int miembros = cx && cx->Miembros < 32767 ? cx->Miembros : MiembrosCadena(x);
+        const int miembros = leidas.Miembros(x);
         if (10 * miembros < menor) {
           menor = 10 * miembros;
           elegida = capa;
@@ -512,7 +503,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
     // Every taken cell first: when even that count keeps within the maximum, the sessions
     // of kind 'G' among them need not be looked up.
     const int limite = 2 * FichasProfesores[p].MAXHDIA - dur + liberadas;
-    if (OcupadasDia(p, dia, limite) > limite) return kOcupaMaximo;
+    if (OcupadasDia(leidas, p, dia, limite) > limite) return kOcupaMaximo;
   }
   return NumBloqueantes(bloqueantes);
 }
@@ -561,10 +552,7 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
     return !MismaCadena(x, s);
   };
   // The answer is whether any cell of any member is taken, so the group and teacher cells
-  // of every member, the cheapest, are read first. While the masks may be read, only the
-  // taken cells of a span on the chain's day are looked at (a free cell is no other chain's).
-  const int dia = t / porDia, inicioDia = dia * porDia;
-  const bool mascaras = Mascaras(porDia) && dia < 8;
+  // of every member, the cheapest, are read first.
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
     const int u = t + m.desde;
@@ -572,22 +560,6 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
     const int fin = std::min({u + m.dur, semana, finDia});
     const std::int32_t* grupo = m.g >= 0 ? CeldasGrupos[m.g] : nullptr;
     const std::int32_t* profesor = m.p >= 0 ? CeldasProfesores[m.p] : nullptr;
-    if (mascaras && u >= inicioDia) {
-      if (u >= fin) continue;
-      const std::uint64_t tramo = TramoDia(u - inicioDia, fin - u);
-      std::uint64_t tomadas = ((grupo ? TomadasDia(FilaGrupo(m.g), dia) : 0) |
-                               (profesor ? TomadasDia(FilaProfesor(m.p), dia) : 0)) & tramo;
-      for (; tomadas != 0; tomadas &= tomadas - 1) {
-        const int c = inicioDia + __builtin_ctzll(tomadas);
-        if ((grupo && ajena(grupo[c])) || (profesor && ajena(profesor[c]))) return true;
-      }
-      if (!cambios.tomada) continue;
-      for (int c = u; c < fin; ++c)
-        if ((grupo && cambios.tomada(grupo, c, cambios.datos)) ||
-            (profesor && cambios.tomada(profesor, c, cambios.datos)))
-          return true;
-      continue;
-    }
     for (int c = u; c < fin; ++c) {
       if ((grupo && ajena(grupo[c])) || (profesor && ajena(profesor[c]))) return true;
       if (cambios.tomada && ((grupo && cambios.tomada(grupo, c, cambios.datos)) ||
@@ -605,11 +577,7 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
     const int capas = std::min(CapacidadAula(FichasAulas[m.a].CuadroHorario, u, m.dur), kCapasAula);
     if (capas == 0) return true;
     const std::int32_t* aula = CeldasAulas[m.a];
-    // A cell whose first layer is free is not full.
-    std::uint64_t primeras = ~std::uint64_t{0};
-    if (mascaras && u >= inicioDia) primeras = TomadasDia(FilaAula(m.a), dia);
     for (int c = u; c < fin; ++c) {
-      if ((primeras >> ((c - inicioDia) & 63) & 1) == 0) continue;
       bool llena = true;
       for (int capa = 0; capa < capas && llena; ++capa) llena = ajena(aula[capa * kCasillas + c]);
       if (llena) return true;

@@ -17,20 +17,6 @@ unsigned Version = 0;
 namespace detalle_celdas {
 std::uint32_t Reloj = 0;
 std::uint32_t Sellos[(CapGrupos + CapProfesores + CapAulas) * 8] = {};
-TMascaraDia Mascaras[(CapGrupos + CapProfesores + CapAulas) * 8] = {};
-
-std::uint64_t LeerMascara(int fila, int dia) {
-  const int porDia = CasillasDia();
-  const std::int32_t* celdas = fila < CapGrupos                   ? CeldasGrupos[fila]
-                               : fila < CapGrupos + CapProfesores ? CeldasProfesores[fila - CapGrupos]
-                                                                  : CeldasAulas[fila - CapGrupos - CapProfesores];
-  std::uint64_t bits = 0;
-  const int desde = dia * porDia;
-  for (int h = 0; h < porDia && h < 64 && desde + h < kCasillas; ++h)
-    if (SesionValida(celdas[desde + h])) bits |= std::uint64_t{1} << h;
-  if (porDia <= 64) Mascaras[fila * 8 + dia] = {SelloFila(fila, dia), porDia, bits};
-  return bits;
-}
 }  // namespace detalle_celdas
 
 namespace {
@@ -96,8 +82,6 @@ void SellarTodo() {
   if (++reloj == 0) {
     ++versionIndice;
     reloj = 1;
-    // No mask may look current under a stamp given again.
-    std::fill(std::begin(detalle_celdas::Mascaras), std::end(detalle_celdas::Mascaras), detalle_celdas::TMascaraDia{});
   }
   std::fill(std::begin(detalle_celdas::Sellos), std::end(detalle_celdas::Sellos), reloj);
 }
@@ -326,6 +310,7 @@ struct TIndiceCadenas {
   std::vector<TMiembroIndice> registros;    // each chain's members, in link order
   std::vector<std::int16_t> posicion;       // PosicionUnidad of each session
   std::vector<TSesionCompacta> compactas;   // of each session
+  std::vector<std::uint8_t> usadas;         // of each row: its record in use
   // Of each room, how many layers from the bottom may hold a session: the layers above
   // are empty. Read from the cells the first time a removal looks at the room while the
   // index lives, then raised by every placement (only the placement routines write cells
@@ -415,6 +400,7 @@ const std::int32_t* RegistroDesde = nullptr;
 const TMiembroIndice* Registros = nullptr;
 const std::int16_t* Posiciones = nullptr;
 TSesionCompacta* Compactas = nullptr;
+const std::uint8_t* Usadas = nullptr;
 }  // namespace detalle_indice
 
 namespace {
@@ -430,7 +416,8 @@ void Publicar() {
   detalle_indice::Registros = hay ? indice.registros.data() : nullptr;
   detalle_indice::Posiciones = hay ? indice.posicion.data() : nullptr;
   detalle_indice::Compactas = hay ? indice.compactas.data() : nullptr;
-  detalle_indice::Cuenta = static_cast<int>(indice.cadena.size());
+  detalle_indice::Usadas = hay && !indice.usadas.empty() ? indice.usadas.data() : nullptr;
+  detalle_indice::Cuenta = hay ? static_cast<int>(indice.cadena.size()) : 0;
   ++versionIndice;
   // What was read with the old chains no longer holds.
   SellarTodo();
@@ -513,6 +500,13 @@ void ConstruirIndice() {
       IndexarCiclo(ciclo);
     }
     for (int k : camino) estado[k] = 2;
+  }
+  indice.usadas.clear();
+  if (FichasGrupos && FichasProfesores && FichasAulas) {
+    indice.usadas.resize(CapGrupos + CapProfesores + CapAulas);
+    for (int i = 0; i < CapGrupos; ++i) indice.usadas[FilaGrupo(i)] = FichasGrupos[i].Indice < kNinguno;
+    for (int i = 0; i < CapProfesores; ++i) indice.usadas[FilaProfesor(i)] = FichasProfesores[i].Indice < kNinguno;
+    for (int i = 0; i < CapAulas; ++i) indice.usadas[FilaAula(i)] = FichasAulas[i].Indice < kNinguno;
   }
   indice.compactas.resize(n);
   for (int j = 0; j < n; ++j) {

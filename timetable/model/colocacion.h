@@ -63,8 +63,8 @@ extern const std::int32_t* Cabezas;
 extern int Cuenta;                   // entries: the session count it was built for
 }  // namespace detalle_indice
 inline int CadenaIndexada(int s) {
-  using namespace detalle_indice;
-  return (Cadenas && Cuenta == UltimaSesion + 1 && s >= 0 && s < Cuenta) ? Cadenas[s] : -1;
+  using namespace detalle_indice;  // Cuenta is 0 while no index is active
+  return (static_cast<unsigned>(s) < static_cast<unsigned>(Cuenta) && Cuenta == UltimaSesion + 1) ? Cadenas[s] : -1;
 }
 // Changes whenever an index is built, rebuilt or dropped: work values kept beside a run's
 // index are valid while it stays the same.
@@ -127,7 +127,7 @@ inline int CabezaIndexada(int s) {
   return CadenaIndexada(s) >= 0 ? detalle_indice::Cabezas[s] : -1;
 }
 
-// What the occupancy tests read of a session found in a cell, in one 16-byte record per
+// What the occupancy test reads of a session found in a cell, in one 16-byte record per
 // session while the index is active, so that a test touches one small line instead of the
 // session's record and the index's arrays: its chain and head (-1 outside the index), the
 // chain's member count, its unit position, kind and length as when the index was built,
@@ -147,11 +147,19 @@ static_assert(sizeof(TSesionCompacta) == 16);
 namespace detalle_indice {
 extern TSesionCompacta* Compactas;  // Cuenta entries; null while no index is active
 }  // namespace detalle_indice
-// The record of session s, or null when no index is active or s is outside its count.
-inline const TSesionCompacta* SesionCompacta(int s) {
+// The records of sessions 0 .. UltimaSesion, or null when no index is active for them.
+inline const TSesionCompacta* SesionesCompactas() {
   using namespace detalle_indice;
-  return (Compactas && Cuenta == UltimaSesion + 1 && s >= 0 && s < Cuenta) ? &Compactas[s] : nullptr;
+  return Cuenta == UltimaSesion + 1 ? Compactas : nullptr;
 }
+// Whether the group, teacher and room records are in use (FichaUsada), by row (FilaGrupo,
+// FilaProfesor, FilaAula), as they were when the index was built: the entities do not
+// change during a run, and the placement tests ask at every turn. Null while no index is
+// active.
+namespace detalle_indice {
+extern const std::uint8_t* Usadas;
+}  // namespace detalle_indice
+
 // Writes the marks of session s, and the index's copy of them while it is active. Every
 // change of marks during a run goes through here.
 inline void PonerMarcas(int s, unsigned marcas) {
@@ -236,32 +244,6 @@ inline int FilaProfesor(int p) { return p >= 0 && p < CapProfesores ? CapGrupos 
 inline int FilaAula(int a) { return a >= 0 && a < CapAulas ? CapGrupos + CapProfesores + a : -1; }
 // The stamp of row fila (>= 0) on day dia (0..7).
 inline std::uint32_t SelloFila(int fila, int dia) { return detalle_celdas::Sellos[fila * 8 + dia]; }
-
-// The taken cells of a row on a day, as bits: bit h for position h of the day when its cell
-// (a room's: its first layer) holds a session (SesionValida). Read from the cells once per
-// stamp of the row and day and kept beside it, so that a test asks "is any cell of this span
-// taken" with one AND; valid while the chain index is active (the stamps say when cells
-// changed only then). dia 0..7; a day of more than 64 slots is not kept (the caller reads
-// the cells).
-namespace detalle_celdas {
-struct TMascaraDia {
-  std::uint32_t sello;
-  std::int32_t porDia;
-  std::uint64_t bits;
-};
-extern TMascaraDia Mascaras[];  // (row * 8 + day), as Sellos
-std::uint64_t LeerMascara(int fila, int dia);
-}  // namespace detalle_celdas
-inline std::uint64_t TomadasDia(int fila, int dia) {
-  const detalle_celdas::TMascaraDia& m = detalle_celdas::Mascaras[fila * 8 + dia];
-  if (m.sello == SelloFila(fila, dia) && m.sello != 0 && m.porDia == CasillasDia()) return m.bits;
-  return detalle_celdas::LeerMascara(fila, dia);
-}
-// The bits of the positions [desde, desde + n) of a day (0 <= desde, n; desde + n <= 64).
-inline std::uint64_t TramoDia(int desde, int n) {
-  const std::uint64_t unos = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-  return unos << desde;
-}
 
 // How many layers of room a from the bottom may hold a session while the chain index is
 // active: the layers above are empty (kCapasAula while it is not, or for a room outside it).

@@ -169,6 +169,49 @@ TEST_F(PruebasCadena, DuranteUnaEjecucionLoLeidoDeCadaDiaSigueALasCeldas) {
   EXPECT_GT(std::unique(vistas.begin(), vistas.end()) - vistas.begin(), 8);
 }
 
+// During a run the occupancy test sees every change of the moved marks as it happens: a
+// chain this search moved holds its cells (33), and makes room again once unmarked or once a
+// new round clears the marks. Records that are free stay out of placement with the run's
+// index as without it.
+TEST_F(PruebasCadena, DuranteUnaEjecucionLasMarcasYLasFichasSeLeenAlDia) {
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
+  const int g = G("1A"), p1 = P("P1", 3), p2 = P("P2"), a = A("A1");
+  const int puesta = S(L(mat, g, p1, a)), otra = S(L(len, g, p2, kNinguno));
+  ColocarCadena(puesta, Casilla(0, 0));
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  auto codigo = [&] {
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    return ComprobarOcupacion(otra, Casilla(0, 0), bloqueantes, 0);
+  };
+  EXPECT_EQ(codigo(), 1);
+  EXPECT_EQ(bloqueantes[0], puesta);
+  MarcarMovida(puesta);
+  EXPECT_EQ(codigo(), kOcupaFija);
+  DesmarcarMovida(puesta);
+  EXPECT_EQ(codigo(), 1);
+  MarcarMovida(puesta);
+  PrepararRonda();
+  EXPECT_EQ(codigo(), 1);
+  OlvidarIndiceCadenas();
+
+  // A session naming free records of each kind, and one naming records in use.
+  const int libreG = G("2A"), libreP = P("P9"), libreA = A("A9");
+  const int libre = S(L(mat, libreG, libreP, libreA));
+  FichasGrupos[libreG].Indice = FichasProfesores[libreP].Indice = FichasAulas[libreA].Indice = kNinguno;
+  auto entidades = [&] {
+    std::vector<int> r;
+    for (int s : {puesta, otra, libre})
+      r.insert(r.end(), {GrupoParaColocar(Sesiones[s]), ProfesorParaColocar(Sesiones[s]), AulaParaColocar(Sesiones[s])});
+    return r;
+  };
+  const std::vector<int> sinIndice = entidades();
+  EXPECT_EQ(sinIndice, (std::vector<int>{g, p1, a, g, p2, -1, -1, -1, -1}));
+  IndexarCadenas();
+  EXPECT_EQ(entidades(), sinIndice);
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(PruebasCadena, ElMaximoDiarioCuentaLoQueLiberanLosBloqueantesYEximeAG) {
   const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
   const int g1 = G("1A"), g2 = G("1B"), p = P("P1", 2);
