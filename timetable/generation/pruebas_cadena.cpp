@@ -291,25 +291,14 @@ int DuracionMiembro(const TSesion& m) {
 }
 
 bool AnadirBloqueante(int* bloqueantes, int s) {
-  // The entries are filled in order: the list ends at the first empty one. MismaCadena with
-  // the chain of s looked up once.
-  const int id = CadenaIndexada(s);
+  // The entries are filled in order: the list ends at the first empty one.
   int k = 0;
   while (k < kMaxBloqueantes && bloqueantes[k] >= 0) {
-    if (k < kBloqueantesPosibles) {
-      const int b = bloqueantes[k];
-      if (id < 0) {
-        if (MismaCadena(b, s)) return false;
-      } else if (b == s) {
-        return false;
-      } else if (const int otra = CadenaIndexada(b); otra >= 0 ? otra == id : MismaCadenaRecorrida(b, s) != 0) {
-        return false;
-      }
-    }
+    if (k < kBloqueantesPosibles && MismaCadena(bloqueantes[k], s)) return false;
     ++k;
   }
   if (k == kMaxBloqueantes) return false;
-  bloqueantes[k] = id >= 0 ? detalle_indice::Cabezas[s] : CabezaCadena(s);
+  bloqueantes[k] = CabezaCadena(s);
   return true;
 }
 
@@ -538,26 +527,28 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
   const int semana = CasillasSemana();
   if (!valida_ || t < 0 || t >= semana) return false;
   const int porDia = CasillasDia();
-  const int finDia = (t / porDia + 1) * porDia;
+  const int finDia = std::min((t / porDia + 1) * porDia, semana);
   const int s = s_, id = id_;
   // A member of the index is told apart by its chain id alone; any other walks the links.
   const std::int32_t* cadenas = id >= 0 && CadenaIndexada(s) == id ? detalle_indice::Cadenas : nullptr;
-  const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
+  const unsigned cuenta = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
   const int* libres = cambios.libres;
   const int n = cambios.n;
   auto ajena = [s, id, cadenas, cuenta, libres, n](int x) {
-    if (x < 0 || x >= cuenta) return false;
+    if (static_cast<unsigned>(x) >= cuenta) return false;
     if (n > 0 && std::find(libres, libres + n, CadenaIndexada(x)) != libres + n) return false;
     if (cadenas && cadenas[x] >= 0) return cadenas[x] != id;
     return !MismaCadena(x, s);
   };
   // The answer is whether any cell of any member is taken, so the group and teacher cells
   // of every member, the cheapest, are read first.
+  bool hayAulas = false;
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
+    hayAulas = hayAulas || m.a >= 0;
     const int u = t + m.desde;
     if (u < 0 || u >= semana) continue;
-    const int fin = std::min({u + m.dur, semana, finDia});
+    const int fin = std::min(u + m.dur, finDia);
     const std::int32_t* grupo = m.g >= 0 ? CeldasGrupos[m.g] : nullptr;
     const std::int32_t* profesor = m.p >= 0 ? CeldasProfesores[m.p] : nullptr;
     for (int c = u; c < fin; ++c) {
@@ -567,11 +558,12 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
         return true;
     }
   }
+  if (!hayAulas) return false;
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
     const int u = t + m.desde;
     if (m.a < 0 || u < 0 || u >= semana) continue;
-    const int fin = std::min({u + m.dur, semana, finDia});
+    const int fin = std::min(u + m.dur, finDia);
     if (u >= fin) continue;
     // A room with no layer free there (or none at all) gives a blocker or makes it impossible.
     const int capas = std::min(CapacidadAula(FichasAulas[m.a].CuadroHorario, u, m.dur), kCapasAula);
