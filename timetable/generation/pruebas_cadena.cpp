@@ -166,12 +166,54 @@ int Peso(const TSesion& m) {
 
 // A blocker at cell x: 33 when it cannot move, else it is listed. The number of entries
 // listed afterwards, through nuevo whether it was new.
-int Bloquear(const TLeidas& leidas, int* bloqueantes, int x, bool* nuevo = nullptr) {
-  if (leidas.Bloqueada(x)) return kOcupaFija;
-  const bool anadido = AnadirBloqueante(bloqueantes, x);
-  if (nuevo) *nuevo = anadido;
-  return 0;
+// AnadirBloqueante; repetible tells whether adding s again would change nothing: its chain
+// stands among the first ten entries (where duplicates are looked for), or the list is full.
+bool AnadirBloqueanteRepetible(int* bloqueantes, int s, bool& repetible) {
+  int k = 0;
+  while (k < kMaxBloqueantes && bloqueantes[k] >= 0) {
+    if (k < kBloqueantesPosibles && MismaCadena(bloqueantes[k], s)) {
+      repetible = true;
+      return false;
+    }
+    ++k;
+  }
+  repetible = k == kMaxBloqueantes || k < kBloqueantesPosibles;
+  if (k == kMaxBloqueantes) return false;
+  bloqueantes[k] = CabezaCadena(s);
+  return true;
 }
+
+// The blocker list of one occupancy test. The cells of a span mostly hold the same few
+// sessions: one added where adding it again changes nothing is not looked up again (the
+// list only grows during the test, and no mark changes).
+class TListaBloqueantes {
+ public:
+  TListaBloqueantes(const TLeidas& leidas, int* lista) : leidas_(leidas), lista_(lista) {}
+  // A blocker at cell x: 33 when it cannot move, else it is listed; through nuevo whether
+  // it was added.
+  int Bloquear(int x, bool* nuevo = nullptr) {
+    if (leidas_.Bloqueada(x)) return kOcupaFija;
+    const bool anadido = Anadir(x);
+    if (nuevo) *nuevo = anadido;
+    return 0;
+  }
+  bool Anadir(int x) {
+    for (int k = 0; k < n_; ++k)
+      if (vistas_[k] == x) return false;
+    bool repetible = false;
+    const bool anadido = AnadirBloqueanteRepetible(lista_, x, repetible);
+    if (repetible) vistas_[n_ < kVistas ? n_++ : (n_ - 1)] = x;
+    return anadido;
+  }
+  int* Lista() const { return lista_; }
+
+ private:
+  static constexpr int kVistas = 6;
+  const TLeidas& leidas_;
+  int* lista_;
+  int vistas_[kVistas];
+  int n_ = 0;
+};
 
 // Gaps of one teacher over every band of the week; ocupada tells whether a cell is taken.
 template <typename F>
@@ -381,6 +423,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
   auto valida = [sesiones](int x) { return static_cast<unsigned>(x) < sesiones; };
   const TLeidas leidas;
+  TListaBloqueantes lista(leidas, bloqueantes);
 
   // An equivalent chain with a unit at the same position already holds the cell.
   if (m.Tipo != 'G') {
@@ -420,7 +463,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       const int x = celdas[dia * porDia + h];
       if (!valida(x)) continue;
       const char edificio = Sesiones[x].Edificio;
-      if (edificio != 0 && edificio != linea->EDIFICIO && Bloquear(leidas, bloqueantes, x) == kOcupaFija)
+      if (edificio != 0 && edificio != linea->EDIFICIO && lista.Bloquear(x) == kOcupaFija)
         return kOcupaFija;
     }
   }
@@ -428,7 +471,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   // The same subject once a day in a group.
   if (m.Tipo != 'B') {
     const int x = MismaAsignaturaDia(miembro, dia);
-    if (x >= 0 && Bloquear(leidas, bloqueantes, x) == kOcupaFija) return kOcupaFija;
+    if (x >= 0 && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
   }
 
   // The cells of the span.
@@ -442,13 +485,13 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
     const bool ultima = c == u + dur - 1;
     if (g >= 0) {
       const int x = CeldasGrupos[g][c];
-      if (valida(x) && Bloquear(leidas, bloqueantes, x) == kOcupaFija) return kOcupaFija;
+      if (valida(x) && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
     }
     if (p >= 0) {
       const int x = CeldasProfesores[p][c];
       bool nuevo = false;
       if (valida(x)) {
-        if (Bloquear(leidas, bloqueantes, x, &nuevo) == kOcupaFija) return kOcupaFija;
+        if (lista.Bloquear(x, &nuevo) == kOcupaFija) return kOcupaFija;
         if (nuevo && leidas.Tipo(x) != 'G') liberadas += leidas.Duracion(x);
       }
     }
@@ -480,7 +523,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       if (elegida < 0) elegida = primeraMovible;
       if (capas == 0 || fijas == capas) return kOcupaFija;
       if (ocupadas == capas && elegida >= 0)
-        AnadirBloqueante(bloqueantes, CeldasAulas[a][elegida * kCasillas + c]);
+        lista.Anadir(CeldasAulas[a][elegida * kCasillas + c]);
     }
     if (aulaVarias && !Determinado(m.AulaElegida) && ultima &&
         ElegirAulaVarias(miembro, u, dur, prefer) < 0)

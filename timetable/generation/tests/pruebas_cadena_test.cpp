@@ -415,6 +415,36 @@ TEST_F(PruebasCadena, ListaDeBloqueantes) {
   EXPECT_FALSE(AnadirBloqueante(bloqueantes, S(linea)));  // full: nothing written beyond 20
 }
 
+// Duplicates are looked for among the first ten entries only: a chain met in two cells of a
+// span is listed once while it stands among them, and once per cell past them, with the
+// run's chain index as without it.
+TEST_F(PruebasCadena, PasadasDiezEntradasUnaCadenaSeListaEnCadaCelda) {
+  const int g = G("1A");
+  const int puesta = S(L(NombreAsig("MAT"), g, P("P1"), kNinguno));
+  const int miembro = S(L(NombreAsig("LEN"), g, P("P2"), kNinguno));
+  ColocarCadena(puesta, Casilla(0, 0));  // both cells of the member's span
+  struct Caso {
+    int previas, resultado;
+    std::vector<int> despues;  // the entries from the first one not filled beforehand
+  };
+  const Caso casos[] = {
+      {0, 1, {puesta, -1}},
+      {9, 10, {puesta, -1}},
+      {10, 12, {puesta, puesta, -1}},
+  };
+  for (bool indice : {false, true}) {
+    if (indice) IndexarCadenas();
+    for (const Caso& c : casos) {
+      std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+      for (int k = 0; k < c.previas; ++k) bloqueantes[k] = 500 + k;  // other chains
+      EXPECT_EQ(ComprobarOcupacion(miembro, Casilla(0, 0), bloqueantes, 0), c.resultado) << c.previas;
+      EXPECT_EQ(std::vector<int>(bloqueantes + c.previas, bloqueantes + c.previas + c.despues.size()), c.despues)
+          << c.previas << (indice ? " con indice" : "");
+    }
+  }
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(PruebasCadena, DiezBloqueantesHacenImposibleLaCasilla) {
   const int mat = NombreAsig("MAT");
   // A chain of n members, each in its own group whose cell a movable chain holds.
