@@ -478,7 +478,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   int liberadas = 0;
   const bool profesorVarios = m.Profesor == kVarios && !Determinado(m.ProfesorReasignado);
   const bool aulaVarias = m.Aula == kVarios && !Determinado(m.AulaReasignada);
-  const int capasAula = a >= 0 ? std::min(CapacidadAula(FichasAulas[a].CuadroHorario, u, dur), kCapasAula) : 0;
+  const int capasAula = a >= 0 ? std::min(CapacidadAulaEn(a, u, dur), kCapasAula) : 0;
   const int finDia = (dia + 1) * porDia;
   for (int c = u; c < u + dur && c < CasillasSemana(); ++c) {
     if (c >= finDia) break;
@@ -609,7 +609,7 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
     const int fin = std::min(u + m.dur, finDia);
     if (u >= fin) continue;
     // A room with no layer free there (or none at all) gives a blocker or makes it impossible.
-    const int capas = std::min(CapacidadAula(FichasAulas[m.a].CuadroHorario, u, m.dur), kCapasAula);
+    const int capas = std::min(CapacidadAulaEn(m.a, u, m.dur), kCapasAula);
     if (capas == 0) return true;
     const std::int32_t* aula = CeldasAulas[m.a];
     for (int c = u; c < fin; ++c) {

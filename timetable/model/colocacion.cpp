@@ -240,7 +240,7 @@ int QuitarSesionSola(int s) {
 int CapacidadUnidad(int aula, int primera, int longitud) {
   const int desde = std::max(primera, 0);
   const int hasta = std::min(primera + longitud, kCasillas);
-  return CapacidadAula(FichasAulas[aula].CuadroHorario, desde, hasta - desde);
+  return CapacidadAulaEn(aula, desde, hasta - desde);
 }
 
 void Separar(TSesion& s) {
@@ -311,6 +311,8 @@ struct TIndiceCadenas {
   std::vector<std::int16_t> posicion;       // PosicionUnidad of each session
   std::vector<TSesionCompacta> compactas;   // of each session
   std::vector<std::uint8_t> usadas;         // of each row: its record in use
+  std::vector<std::uint64_t> capacidadRara; // of each room and day: slots of capacity other than 1
+  int capacidadPorDia = 0;
   // Of each room, how many layers from the bottom may hold a session: the layers above
   // are empty. Read from the cells the first time a removal looks at the room while the
   // index lives, then raised by every placement (only the placement routines write cells
@@ -401,6 +403,8 @@ const TMiembroIndice* Registros = nullptr;
 const std::int16_t* Posiciones = nullptr;
 TSesionCompacta* Compactas = nullptr;
 const std::uint8_t* Usadas = nullptr;
+const std::uint64_t* CapacidadRara = nullptr;
+int CapacidadPorDia = 0;
 }  // namespace detalle_indice
 
 namespace {
@@ -417,6 +421,8 @@ void Publicar() {
   detalle_indice::Posiciones = hay ? indice.posicion.data() : nullptr;
   detalle_indice::Compactas = hay ? indice.compactas.data() : nullptr;
   detalle_indice::Usadas = hay && !indice.usadas.empty() ? indice.usadas.data() : nullptr;
+  detalle_indice::CapacidadRara = hay && !indice.capacidadRara.empty() ? indice.capacidadRara.data() : nullptr;
+  detalle_indice::CapacidadPorDia = indice.capacidadPorDia;
   detalle_indice::Cuenta = hay ? static_cast<int>(indice.cadena.size()) : 0;
   ++versionIndice;
   // What was read with the old chains no longer holds.
@@ -507,6 +513,21 @@ void ConstruirIndice() {
     for (int i = 0; i < CapGrupos; ++i) indice.usadas[FilaGrupo(i)] = FichasGrupos[i].Indice < kNinguno;
     for (int i = 0; i < CapProfesores; ++i) indice.usadas[FilaProfesor(i)] = FichasProfesores[i].Indice < kNinguno;
     for (int i = 0; i < CapAulas; ++i) indice.usadas[FilaAula(i)] = FichasAulas[i].Indice < kNinguno;
+  }
+  // The rooms' patterns, day by day (days of up to 64 slots).
+  indice.capacidadRara.clear();
+  indice.capacidadPorDia = CasillasDia();
+  if (FichasAulas && indice.capacidadPorDia > 0 && indice.capacidadPorDia <= 64) {
+    const int porDia = indice.capacidadPorDia;
+    // A room not in use keeps every bit: its pattern is read as ever.
+    indice.capacidadRara.assign(static_cast<std::size_t>(CapAulas) * 8, ~std::uint64_t{0});
+    for (int a = 0; a < CapAulas; ++a) {
+      if (FichasAulas[a].Indice >= kNinguno) continue;
+      std::fill_n(indice.capacidadRara.begin() + static_cast<std::ptrdiff_t>(a) * 8, 8, 0);
+      for (int c = 0; c < kCasillas; ++c)
+        if (CapacidadAula(FichasAulas[a].CuadroHorario, c, 1) != 1 && c / porDia < 8)
+          indice.capacidadRara[static_cast<std::size_t>(a) * 8 + c / porDia] |= std::uint64_t{1} << (c % porDia);
+    }
   }
   indice.compactas.resize(n);
   for (int j = 0; j < n; ++j) {

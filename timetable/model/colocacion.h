@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "timetable/model/codigos.h"
 #include "timetable/model/modelo.h"
 
 // One move of a change list: the session (a member of the moved chain), its new slot
@@ -159,6 +160,27 @@ inline const TSesionCompacta* SesionesCompactas() {
 namespace detalle_indice {
 extern const std::uint8_t* Usadas;
 }  // namespace detalle_indice
+
+// CapacidadAula of room a's pattern over [primera, primera + longitud). While the index is
+// active a span inside one day is answered from one word per room and day that marks the
+// slots whose capacity is other than one (most rooms hold one session everywhere), without
+// reading the room's record; any other span reads the pattern.
+namespace detalle_indice {
+extern const std::uint64_t* CapacidadRara;  // (room * 8 + day); null while no index is active
+extern int CapacidadPorDia;                 // the day's slots the words were read with
+}  // namespace detalle_indice
+inline int CapacidadAulaEn(int a, int primera, int longitud) {
+  using namespace detalle_indice;
+  const int porDia = CapacidadPorDia;
+  if (CapacidadRara && longitud > 0 && primera >= 0 && primera + longitud <= kCasillas && porDia == CasillasDia()) {
+    const int dia = primera / porDia, pos = primera - dia * porDia;
+    if (dia < 8 && pos + longitud <= porDia) {
+      const std::uint64_t tramo = ((longitud >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << longitud) - 1)) << pos;
+      if ((CapacidadRara[a * 8 + dia] & tramo) == 0) return 1;
+    }
+  }
+  return CapacidadAula(FichasAulas[a].CuadroHorario, primera, longitud);
+}
 
 // Writes the marks of session s, and the index's copy of them while it is active. Every
 // change of marks during a run goes through here.

@@ -212,6 +212,30 @@ TEST_F(PruebasCadena, DuranteUnaEjecucionLasMarcasYLasFichasSeLeenAlDia) {
   OlvidarIndiceCadenas();
 }
 
+// During a run a room's places over a span come from a word per day: rooms with closed
+// cells, with several places and with one place everywhere, every span within a day and
+// across days, give what their patterns give.
+TEST_F(PruebasCadena, DuranteUnaEjecucionLasPlazasDeUnAulaSonLasDeSuPatron) {
+  const int sencilla = A("A1"), laboratorio = AulaCon("LAB", '3'), cerrada = A("A2");
+  std::memset(FichasAulas[cerrada].CuadroHorario + Casilla(1, 2), 'z', 3);
+  FichasAulas[laboratorio].CuadroHorario[Casilla(2, 0)] = '.';
+  S(L(NombreAsig("MAT"), G("1A"), P("P1"), sencilla));
+  auto plazas = [&] {
+    std::vector<int> r;
+    for (int a : {sencilla, laboratorio, cerrada})
+      for (int t = 0; t < CasillasSemana(); ++t)
+        for (int n = 1; n <= 4 && t + n <= kCasillas; ++n) r.push_back(CapacidadAulaEn(a, t, n));
+    return r;
+  };
+  const std::vector<int> sinIndice = plazas();
+  // The patterns give closed spans and spans of three places.
+  EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), 0), 0);
+  EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), 3), 0);
+  IndexarCadenas();
+  EXPECT_EQ(plazas(), sinIndice);
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(PruebasCadena, ElMaximoDiarioCuentaLoQueLiberanLosBloqueantesYEximeAG) {
   const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
   const int g1 = G("1A"), g2 = G("1B"), p = P("P1", 2);
