@@ -134,11 +134,11 @@ void PrepararRonda() {
   TMarcadasRonda& m = marcadasRonda;
   if (IndiceCadenasActivo() && m.completa && m.version == VersionIndiceCadenas()) {
     for (int j : m.sesiones)
-      if (j <= UltimaSesion && j < CapSesiones) Sesiones[j].Marcas &= ~kMarcaMovida;
+      if (j <= UltimaSesion && j < CapSesiones) PonerMarcas(j, Sesiones[j].Marcas & ~kMarcaMovida);
     m.sesiones.clear();
     return;
   }
-  for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) Sesiones[j].Marcas &= ~kMarcaMovida;
+  for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) PonerMarcas(j, Sesiones[j].Marcas & ~kMarcaMovida);
   for (int a = 0; a < NumAulas && a < CapAulas; ++a) {
     if (FichasAulas[a].Indice == kNinguno) continue;
     for (int c = 0; c < kCasillas; ++c)
@@ -283,7 +283,7 @@ void LiberarArbol(TNodoBusqueda* nodo) {
 
 void MarcarMovida(int s) {
   RecorrerCadena(s, [](int j) {
-    Sesiones[j].Marcas |= kMarcaMovida;
+    PonerMarcas(j, Sesiones[j].Marcas | kMarcaMovida);
     if (marcadasRonda.sesiones.size() < 65536) marcadasRonda.sesiones.push_back(j);
     else marcadasRonda.completa = false;  // too many to keep: the next round clears all
     return true;
@@ -291,7 +291,7 @@ void MarcarMovida(int s) {
 }
 
 void DesmarcarMovida(int s) {
-  RecorrerCadena(s, [](int j) { return Sesiones[j].Marcas &= ~kMarcaMovida, true; });
+  RecorrerCadena(s, [](int j) { return PonerMarcas(j, Sesiones[j].Marcas & ~kMarcaMovida), true; });
 }
 
 namespace {

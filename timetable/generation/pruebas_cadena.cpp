@@ -82,7 +82,35 @@ int ProfesorAsignadoOElegido(const TSesion& m) {
   return -1;
 }
 
-bool Bloqueado(int x) { return (Sesiones[x].Marcas & (kMarcaFija | kMarcaMovida)) != 0; }
+
+// What the occupancy test reads of the session in a cell: from the index's compact records
+// while they cover the sessions (compactas not null, x a valid session), else from the
+// session and the chain routines.
+struct TLeidas {
+  const TSesionCompacta* compactas = SesionesCompactas();
+  bool Bloqueada(int x) const {
+    return ((compactas ? compactas[x].Marcas : Sesiones[x].Marcas) & (kMarcaFija | kMarcaMovida)) != 0;
+  }
+  const TSesionCompacta* Indexada(int x) const {
+    return compactas && compactas[x].Cadena >= 0 ? &compactas[x] : nullptr;
+  }
+  int Posicion(int x) const {
+    const TSesionCompacta* c = Indexada(x);
+    return c ? c->Posicion : Sesiones[x].PosicionUnidad;
+  }
+  char Tipo(int x) const {
+    const TSesionCompacta* c = Indexada(x);
+    return c ? c->Tipo : Sesiones[x].Tipo;
+  }
+  int Duracion(int x) const {
+    const TSesionCompacta* c = Indexada(x);
+    return c ? c->Duracion : Sesiones[x].Duracion;
+  }
+  int Miembros(int x) const {
+    const TSesionCompacta* c = Indexada(x);
+    return c && c->Miembros < 32767 ? c->Miembros : MiembrosCadena(x);
+  }
+};
 
 int NumBloqueantes(const int* bloqueantes) {
   return static_cast<int>(std::count_if(bloqueantes, bloqueantes + kMaxBloqueantes,
@@ -138,12 +166,54 @@ int Peso(const TSesion& m) {
 
 // A blocker at cell x: 33 when it cannot move, else it is listed. The number of entries
 // listed afterwards, through nuevo whether it was new.
-int Bloquear(int* bloqueantes, int x, bool* nuevo = nullptr) {
-  if (Bloqueado(x)) return kOcupaFija;
-  const bool anadido = AnadirBloqueante(bloqueantes, x);
-  if (nuevo) *nuevo = anadido;
-  return 0;
+// AnadirBloqueante; repetible tells whether adding s again would change nothing: its chain
+// stands among the first ten entries (where duplicates are looked for), or the list is full.
+bool AnadirBloqueanteRepetible(int* bloqueantes, int s, bool& repetible) {
+  int k = 0;
+  while (k < kMaxBloqueantes && bloqueantes[k] >= 0) {
+    if (k < kBloqueantesPosibles && MismaCadena(bloqueantes[k], s)) {
+      repetible = true;
+      return false;
+    }
+    ++k;
+  }
+  repetible = k == kMaxBloqueantes || k < kBloqueantesPosibles;
+  if (k == kMaxBloqueantes) return false;
+  bloqueantes[k] = CabezaCadena(s);
+  return true;
 }
+
+// The blocker list of one occupancy test. The cells of a span mostly hold the same few
+// sessions: one added where adding it again changes nothing is not looked up again (the
+// list only grows during the test, and no mark changes).
+class TListaBloqueantes {
+ public:
+  TListaBloqueantes(const TLeidas& leidas, int* lista) : leidas_(leidas), lista_(lista) {}
+  // A blocker at cell x: 33 when it cannot move, else it is listed; through nuevo whether
+  // it was added.
+  int Bloquear(int x, bool* nuevo = nullptr) {
+    if (leidas_.Bloqueada(x)) return kOcupaFija;
+    const bool anadido = Anadir(x);
+    if (nuevo) *nuevo = anadido;
+    return 0;
+  }
+  bool Anadir(int x) {
+    for (int k = 0; k < n_; ++k)
+      if (vistas_[k] == x) return false;
+    bool repetible = false;
+    const bool anadido = AnadirBloqueanteRepetible(lista_, x, repetible);
+    if (repetible) vistas_[n_ < kVistas ? n_++ : (n_ - 1)] = x;
+    return anadido;
+  }
+  int* Lista() const { return lista_; }
+
+ private:
+  static constexpr int kVistas = 6;
+  const TLeidas& leidas_;
+  int* lista_;
+  int vistas_[kVistas];
+  int n_ = 0;
+};
 
 // Gaps of one teacher over every band of the week; ocupada tells whether a cell is taken.
 template <typename F>
@@ -243,7 +313,7 @@ int MismaAsignaturaDia(int miembro, int dia) {
 
 // The teacher's taken cells on the day; when more than limite, only those of sessions not
 // of kind 'G' (the daily maximum's count).
-int OcupadasDia(int p, int dia, int limite) {
+int OcupadasDia(const TLeidas& leidas, int p, int dia, int limite) {
   const int porDia = CasillasDia();
   const std::int32_t* dias = CeldasProfesores[p] + dia * porDia;
   int tomadas = 0;
@@ -251,7 +321,7 @@ int OcupadasDia(int p, int dia, int limite) {
   if (tomadas <= limite) return tomadas;
   int ocupadas = 0;
   for (int h = 0; h < porDia; ++h)
-    if (SesionValida(dias[h]) && Sesiones[dias[h]].Tipo != 'G') ++ocupadas;
+    if (SesionValida(dias[h]) && leidas.Tipo(dias[h]) != 'G') ++ocupadas;
   return ocupadas;
 }
 
@@ -352,6 +422,8 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   // SesionValida with the count read once: the blocker list written below may alias it.
   const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
   auto valida = [sesiones](int x) { return static_cast<unsigned>(x) < sesiones; };
+  const TLeidas leidas;
+  TListaBloqueantes lista(leidas, bloqueantes);
 
   // An equivalent chain with a unit at the same position already holds the cell.
   if (m.Tipo != 'G') {
@@ -362,7 +434,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
                                        a >= 0 ? CeldasAulas[a] : nullptr}) {
       if (!celdas) continue;
       const int x = celdas[u];
-      if (valida(x) && PosicionUnidadDe(x) == m.PosicionUnidad &&
+      if (valida(x) && leidas.Posicion(x) == m.PosicionUnidad &&
           CadenasEquivalentes(x, miembro))
         return kOcupaEquivalente;
     }
@@ -391,7 +463,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       const int x = celdas[dia * porDia + h];
       if (!valida(x)) continue;
       const char edificio = Sesiones[x].Edificio;
-      if (edificio != 0 && edificio != linea->EDIFICIO && Bloquear(bloqueantes, x) == kOcupaFija)
+      if (edificio != 0 && edificio != linea->EDIFICIO && lista.Bloquear(x) == kOcupaFija)
         return kOcupaFija;
     }
   }
@@ -399,28 +471,28 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   // The same subject once a day in a group.
   if (m.Tipo != 'B') {
     const int x = MismaAsignaturaDia(miembro, dia);
-    if (x >= 0 && Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
+    if (x >= 0 && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
   }
 
   // The cells of the span.
   int liberadas = 0;
   const bool profesorVarios = m.Profesor == kVarios && !Determinado(m.ProfesorReasignado);
   const bool aulaVarias = m.Aula == kVarios && !Determinado(m.AulaReasignada);
-  const int capasAula = a >= 0 ? std::min(CapacidadAula(FichasAulas[a].CuadroHorario, u, dur), kCapasAula) : 0;
+  const int capasAula = a >= 0 ? std::min(CapacidadAulaEn(a, u, dur), kCapasAula) : 0;
   const int finDia = (dia + 1) * porDia;
   for (int c = u; c < u + dur && c < CasillasSemana(); ++c) {
     if (c >= finDia) break;
     const bool ultima = c == u + dur - 1;
     if (g >= 0) {
       const int x = CeldasGrupos[g][c];
-      if (valida(x) && Bloquear(bloqueantes, x) == kOcupaFija) return kOcupaFija;
+      if (valida(x) && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
     }
     if (p >= 0) {
       const int x = CeldasProfesores[p][c];
       bool nuevo = false;
       if (valida(x)) {
-        if (Bloquear(bloqueantes, x, &nuevo) == kOcupaFija) return kOcupaFija;
-        if (nuevo && Sesiones[x].Tipo != 'G') liberadas += Sesiones[x].Duracion;
+        if (lista.Bloquear(x, &nuevo) == kOcupaFija) return kOcupaFija;
+        if (nuevo && leidas.Tipo(x) != 'G') liberadas += leidas.Duracion(x);
       }
     }
     if (profesorVarios && !Determinado(m.ProfesorElegido) && ultima) {
@@ -437,12 +509,12 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
         const int x = CeldasAulas[a][capa * kCasillas + c];
         if (!valida(x)) continue;
         ++ocupadas;
-        if (Bloqueado(x)) {
+        if (leidas.Bloqueada(x)) {
           ++fijas;
           continue;
         }
         if (primeraMovible < 0) primeraMovible = capa;
-        const int miembros = MiembrosCadena(x);
+        const int miembros = leidas.Miembros(x);
         if (10 * miembros < menor) {
           menor = 10 * miembros;
           elegida = capa;
@@ -451,7 +523,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       if (elegida < 0) elegida = primeraMovible;
       if (capas == 0 || fijas == capas) return kOcupaFija;
       if (ocupadas == capas && elegida >= 0)
-        AnadirBloqueante(bloqueantes, CeldasAulas[a][elegida * kCasillas + c]);
+        lista.Anadir(CeldasAulas[a][elegida * kCasillas + c]);
     }
     if (aulaVarias && !Determinado(m.AulaElegida) && ultima &&
         ElegirAulaVarias(miembro, u, dur, prefer) < 0)
@@ -463,7 +535,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
     // Every taken cell first: when even that count keeps within the maximum, the sessions
     // of kind 'G' among them need not be looked up.
     const int limite = 2 * FichasProfesores[p].MAXHDIA - dur + liberadas;
-    if (OcupadasDia(p, dia, limite) > limite) return kOcupaMaximo;
+    if (OcupadasDia(leidas, p, dia, limite) > limite) return kOcupaMaximo;
   }
   return NumBloqueantes(bloqueantes);
 }
@@ -498,26 +570,28 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
   const int semana = CasillasSemana();
   if (!valida_ || t < 0 || t >= semana) return false;
   const int porDia = CasillasDia();
-  const int finDia = (t / porDia + 1) * porDia;
+  const int finDia = std::min((t / porDia + 1) * porDia, semana);
   const int s = s_, id = id_;
   // A member of the index is told apart by its chain id alone; any other walks the links.
   const std::int32_t* cadenas = id >= 0 && CadenaIndexada(s) == id ? detalle_indice::Cadenas : nullptr;
-  const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
+  const unsigned cuenta = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
   const int* libres = cambios.libres;
   const int n = cambios.n;
   auto ajena = [s, id, cadenas, cuenta, libres, n](int x) {
-    if (x < 0 || x >= cuenta) return false;
+    if (static_cast<unsigned>(x) >= cuenta) return false;
     if (n > 0 && std::find(libres, libres + n, CadenaIndexada(x)) != libres + n) return false;
     if (cadenas && cadenas[x] >= 0) return cadenas[x] != id;
     return !MismaCadena(x, s);
   };
   // The answer is whether any cell of any member is taken, so the group and teacher cells
   // of every member, the cheapest, are read first.
+  bool hayAulas = false;
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
+    hayAulas = hayAulas || m.a >= 0;
     const int u = t + m.desde;
     if (u < 0 || u >= semana) continue;
-    const int fin = std::min({u + m.dur, semana, finDia});
+    const int fin = std::min(u + m.dur, finDia);
     const std::int32_t* grupo = m.g >= 0 ? CeldasGrupos[m.g] : nullptr;
     const std::int32_t* profesor = m.p >= 0 ? CeldasProfesores[m.p] : nullptr;
     for (int c = u; c < fin; ++c) {
@@ -527,14 +601,15 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
         return true;
     }
   }
+  if (!hayAulas) return false;
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
     const int u = t + m.desde;
     if (m.a < 0 || u < 0 || u >= semana) continue;
-    const int fin = std::min({u + m.dur, semana, finDia});
+    const int fin = std::min(u + m.dur, finDia);
     if (u >= fin) continue;
     // A room with no layer free there (or none at all) gives a blocker or makes it impossible.
-    const int capas = std::min(CapacidadAula(FichasAulas[m.a].CuadroHorario, u, m.dur), kCapasAula);
+    const int capas = std::min(CapacidadAulaEn(m.a, u, m.dur), kCapasAula);
     if (capas == 0) return true;
     const std::int32_t* aula = CeldasAulas[m.a];
     for (int c = u; c < fin; ++c) {

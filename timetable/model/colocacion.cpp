@@ -240,7 +240,7 @@ int QuitarSesionSola(int s) {
 int CapacidadUnidad(int aula, int primera, int longitud) {
   const int desde = std::max(primera, 0);
   const int hasta = std::min(primera + longitud, kCasillas);
-  return CapacidadAula(FichasAulas[aula].CuadroHorario, desde, hasta - desde);
+  return CapacidadAulaEn(aula, desde, hasta - desde);
 }
 
 void Separar(TSesion& s) {
@@ -309,6 +309,10 @@ struct TIndiceCadenas {
   std::vector<std::int32_t> registroDesde;  // of each chain, into registros (one more entry)
   std::vector<TMiembroIndice> registros;    // each chain's members, in link order
   std::vector<std::int16_t> posicion;       // PosicionUnidad of each session
+  std::vector<TSesionCompacta> compactas;   // of each session
+  std::vector<std::uint8_t> usadas;         // of each row: its record in use
+  std::vector<std::uint64_t> capacidadRara; // of each room and day: slots of capacity other than 1
+  int capacidadPorDia = 0;
   // Of each room, how many layers from the bottom may hold a session: the layers above
   // are empty. Read from the cells the first time a removal looks at the room while the
   // index lives, then raised by every placement (only the placement routines write cells
@@ -397,6 +401,10 @@ int Cuenta = 0;
 const std::int32_t* RegistroDesde = nullptr;
 const TMiembroIndice* Registros = nullptr;
 const std::int16_t* Posiciones = nullptr;
+TSesionCompacta* Compactas = nullptr;
+const std::uint8_t* Usadas = nullptr;
+const std::uint64_t* CapacidadRara = nullptr;
+int CapacidadPorDia = 0;
 }  // namespace detalle_indice
 
 namespace {
@@ -411,7 +419,11 @@ void Publicar() {
   detalle_indice::RegistroDesde = hay ? indice.registroDesde.data() : nullptr;
   detalle_indice::Registros = hay ? indice.registros.data() : nullptr;
   detalle_indice::Posiciones = hay ? indice.posicion.data() : nullptr;
-  detalle_indice::Cuenta = static_cast<int>(indice.cadena.size());
+  detalle_indice::Compactas = hay ? indice.compactas.data() : nullptr;
+  detalle_indice::Usadas = hay && !indice.usadas.empty() ? indice.usadas.data() : nullptr;
+  detalle_indice::CapacidadRara = hay && !indice.capacidadRara.empty() ? indice.capacidadRara.data() : nullptr;
+  detalle_indice::CapacidadPorDia = indice.capacidadPorDia;
+  detalle_indice::Cuenta = hay ? static_cast<int>(indice.cadena.size()) : 0;
   ++versionIndice;
   // What was read with the old chains no longer holds.
   SellarTodo();
@@ -494,6 +506,36 @@ void ConstruirIndice() {
       IndexarCiclo(ciclo);
     }
     for (int k : camino) estado[k] = 2;
+  }
+  indice.usadas.clear();
+  if (FichasGrupos && FichasProfesores && FichasAulas) {
+    indice.usadas.resize(CapGrupos + CapProfesores + CapAulas);
+    for (int i = 0; i < CapGrupos; ++i) indice.usadas[FilaGrupo(i)] = FichasGrupos[i].Indice < kNinguno;
+    for (int i = 0; i < CapProfesores; ++i) indice.usadas[FilaProfesor(i)] = FichasProfesores[i].Indice < kNinguno;
+    for (int i = 0; i < CapAulas; ++i) indice.usadas[FilaAula(i)] = FichasAulas[i].Indice < kNinguno;
+  }
+  // The rooms' patterns, day by day (days of up to 64 slots).
+  indice.capacidadRara.clear();
+  indice.capacidadPorDia = CasillasDia();
+  if (FichasAulas && indice.capacidadPorDia > 0 && indice.capacidadPorDia <= 64) {
+    const int porDia = indice.capacidadPorDia;
+    // A room not in use keeps every bit: its pattern is read as ever.
+    indice.capacidadRara.assign(static_cast<std::size_t>(CapAulas) * 8, ~std::uint64_t{0});
+    for (int a = 0; a < CapAulas; ++a) {
+      if (FichasAulas[a].Indice >= kNinguno) continue;
+      std::fill_n(indice.capacidadRara.begin() + static_cast<std::ptrdiff_t>(a) * 8, 8, 0);
+      for (int c = 0; c < kCasillas; ++c)
+        if (CapacidadAula(FichasAulas[a].CuadroHorario, c, 1) != 1 && c / porDia < 8)
+          indice.capacidadRara[static_cast<std::size_t>(a) * 8 + c / porDia] |= std::uint64_t{1} << (c % porDia);
+    }
+  }
+  indice.compactas.resize(n);
+  for (int j = 0; j < n; ++j) {
+    const TSesion& m = Sesiones[j];
+    const int cadena = indice.cadena[j];
+    const int miembros = cadena >= 0 ? std::min(indice.miembros[cadena], 32767) : 0;
+    indice.compactas[j] = {cadena, indice.cabeza[j], m.PosicionUnidad, static_cast<std::int16_t>(miembros),
+                           m.Marcas, m.Tipo, m.Duracion, 0};
   }
 }
 

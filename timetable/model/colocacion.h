@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "timetable/model/codigos.h"
 #include "timetable/model/modelo.h"
 
 // One move of a change list: the session (a member of the moved chain), its new slot
@@ -63,8 +64,8 @@ extern const std::int32_t* Cabezas;
 extern int Cuenta;                   // entries: the session count it was built for
 }  // namespace detalle_indice
 inline int CadenaIndexada(int s) {
-  using namespace detalle_indice;
-  return (Cadenas && Cuenta == UltimaSesion + 1 && s >= 0 && s < Cuenta) ? Cadenas[s] : -1;
+  using namespace detalle_indice;  // Cuenta is 0 while no index is active
+  return (static_cast<unsigned>(s) < static_cast<unsigned>(Cuenta) && Cuenta == UltimaSesion + 1) ? Cadenas[s] : -1;
 }
 // Changes whenever an index is built, rebuilt or dropped: work values kept beside a run's
 // index are valid while it stays the same.
@@ -125,6 +126,68 @@ inline int PosicionUnidadDe(int s) {
 // CabezaCadena through the index; -1 when s is outside it.
 inline int CabezaIndexada(int s) {
   return CadenaIndexada(s) >= 0 ? detalle_indice::Cabezas[s] : -1;
+}
+
+// What the occupancy test reads of a session found in a cell, in one 16-byte record per
+// session while the index is active, so that a test touches one small line instead of the
+// session's record and the index's arrays: its chain and head (-1 outside the index), the
+// chain's member count, its unit position, kind and length as when the index was built,
+// and its marks, kept equal to the session's by PonerMarcas while the index lives (the
+// index is rebuilt whenever sessions are rebuilt during a run).
+struct TSesionCompacta {
+  std::int32_t Cadena;
+  std::int32_t Cabeza;
+  std::int16_t Posicion;
+  std::int16_t Miembros;  // at most 32767
+  std::uint8_t Marcas;
+  char Tipo;
+  std::uint8_t Duracion;
+  std::uint8_t Reservado;
+};
+static_assert(sizeof(TSesionCompacta) == 16);
+namespace detalle_indice {
+extern TSesionCompacta* Compactas;  // Cuenta entries; null while no index is active
+}  // namespace detalle_indice
+// The records of sessions 0 .. UltimaSesion, or null when no index is active for them.
+inline const TSesionCompacta* SesionesCompactas() {
+  using namespace detalle_indice;
+  return Cuenta == UltimaSesion + 1 ? Compactas : nullptr;
+}
+// Whether the group, teacher and room records are in use (FichaUsada), by row (FilaGrupo,
+// FilaProfesor, FilaAula), as they were when the index was built: the entities do not
+// change during a run, and the placement tests ask at every turn. Null while no index is
+// active.
+namespace detalle_indice {
+extern const std::uint8_t* Usadas;
+}  // namespace detalle_indice
+
+// CapacidadAula of room a's pattern over [primera, primera + longitud). While the index is
+// active a span inside one day is answered from one word per room and day that marks the
+// slots whose capacity is other than one (most rooms hold one session everywhere), without
+// reading the room's record; any other span reads the pattern.
+namespace detalle_indice {
+extern const std::uint64_t* CapacidadRara;  // (room * 8 + day); null while no index is active
+extern int CapacidadPorDia;                 // the day's slots the words were read with
+}  // namespace detalle_indice
+inline int CapacidadAulaEn(int a, int primera, int longitud) {
+  using namespace detalle_indice;
+  const int porDia = CapacidadPorDia;
+  if (CapacidadRara && longitud > 0 && primera >= 0 && primera + longitud <= kCasillas && porDia == CasillasDia()) {
+    const int dia = primera / porDia, pos = primera - dia * porDia;
+    if (dia < 8 && pos + longitud <= porDia) {
+      const std::uint64_t tramo = ((longitud >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << longitud) - 1)) << pos;
+      if ((CapacidadRara[a * 8 + dia] & tramo) == 0) return 1;
+    }
+  }
+  return CapacidadAula(FichasAulas[a].CuadroHorario, primera, longitud);
+}
+
+// Writes the marks of session s, and the index's copy of them while it is active. Every
+// change of marks during a run goes through here.
+inline void PonerMarcas(int s, unsigned marcas) {
+  Sesiones[s].Marcas = static_cast<std::uint8_t>(marcas);
+  using namespace detalle_indice;
+  if (Compactas && s >= 0 && s < Cuenta) Compactas[s].Marcas = static_cast<std::uint8_t>(marcas);
 }
 
 // The placement journal: while open, the placement routines note every session they place

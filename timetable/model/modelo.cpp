@@ -177,9 +177,12 @@ bool FichaUsada(const TEntidad* fichas, int capacidad, int i) {
 }
 
 // The first candidate below 29998 that names a used record, for placement.
-int ParaColocar(const TEntidad* fichas, int capacidad, std::initializer_list<int> candidatos) {
+// During a run the chain index knows which records are in use (fila: the row of record 0).
+int ParaColocar(const TEntidad* fichas, int capacidad, int fila, std::initializer_list<int> candidatos) {
+  const std::uint8_t* usadas = detalle_indice::Usadas;
   for (int c : candidatos)
-    if (c < kVarios && FichaUsada(fichas, capacidad, c)) return c;
+    if (c < kVarios && (usadas ? c >= 0 && c < capacidad && usadas[fila + c] : FichaUsada(fichas, capacidad, c)))
+      return c;
   return -1;
 }
 
@@ -393,14 +396,14 @@ void AvisoMemoriaInsuficiente(const char* detalle) {
 // ---------------------------------------------------------------------------------------
 
 int GrupoParaColocar(const TSesion& s) {
-  return ParaColocar(FichasGrupos, CapGrupos, {s.GrupoReasignado, s.Grupo});
+  return ParaColocar(FichasGrupos, CapGrupos, FilaGrupo(0), {s.GrupoReasignado, s.Grupo});
 }
 int ProfesorParaColocar(const TSesion& s) {
-  return ParaColocar(FichasProfesores, CapProfesores,
+  return ParaColocar(FichasProfesores, CapProfesores, FilaProfesor(0),
                      {s.ProfesorReasignado, s.Profesor, s.ProfesorElegido});
 }
 int AulaParaColocar(const TSesion& s) {
-  return ParaColocar(FichasAulas, CapAulas, {s.AulaReasignada, s.Aula, s.AulaElegida});
+  return ParaColocar(FichasAulas, CapAulas, FilaAula(0), {s.AulaReasignada, s.Aula, s.AulaElegida});
 }
 int GrupoParaQuitar(const TSesion& s) { return Efectivo(CapGrupos, {s.GrupoReasignado, s.Grupo}); }
 int ProfesorParaQuitar(const TSesion& s) {

@@ -170,6 +170,73 @@ TEST_F(PruebasCadena, DuranteUnaEjecucionLoLeidoDeCadaDiaSigueALasCeldas) {
   EXPECT_GT(std::unique(vistas.begin(), vistas.end()) - vistas.begin(), 8);
 }
 
+// During a run the occupancy test sees every change of the moved marks as it happens: a
+// chain this search moved holds its cells (33), and makes room again once unmarked or once a
+// new round clears the marks. Records that are free stay out of placement with the run's
+// index as without it.
+TEST_F(PruebasCadena, DuranteUnaEjecucionLasMarcasYLasFichasSeLeenAlDia) {
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
+  const int g = G("1A"), p1 = P("P1", 3), p2 = P("P2"), a = A("A1");
+  const int puesta = S(L(mat, g, p1, a)), otra = S(L(len, g, p2, kNinguno));
+  ColocarCadena(puesta, Casilla(0, 0));
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  auto codigo = [&] {
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    return ComprobarOcupacion(otra, Casilla(0, 0), bloqueantes, 0);
+  };
+  EXPECT_EQ(codigo(), 1);
+  EXPECT_EQ(bloqueantes[0], puesta);
+  MarcarMovida(puesta);
+  EXPECT_EQ(codigo(), kOcupaFija);
+  DesmarcarMovida(puesta);
+  EXPECT_EQ(codigo(), 1);
+  MarcarMovida(puesta);
+  PrepararRonda();
+  EXPECT_EQ(codigo(), 1);
+  OlvidarIndiceCadenas();
+
+  // A session naming free records of each kind, and one naming records in use.
+  const int libreG = G("2A"), libreP = P("P9"), libreA = A("A9");
+  const int libre = S(L(mat, libreG, libreP, libreA));
+  FichasGrupos[libreG].Indice = FichasProfesores[libreP].Indice = FichasAulas[libreA].Indice = kNinguno;
+  auto entidades = [&] {
+    std::vector<int> r;
+    for (int s : {puesta, otra, libre})
+      r.insert(r.end(), {GrupoParaColocar(Sesiones[s]), ProfesorParaColocar(Sesiones[s]), AulaParaColocar(Sesiones[s])});
+    return r;
+  };
+  const std::vector<int> sinIndice = entidades();
+  EXPECT_EQ(sinIndice, (std::vector<int>{g, p1, a, g, p2, -1, -1, -1, -1}));
+  IndexarCadenas();
+  EXPECT_EQ(entidades(), sinIndice);
+  OlvidarIndiceCadenas();
+}
+
+// During a run a room's places over a span come from a word per day: rooms with closed
+// cells, with several places and with one place everywhere, every span within a day and
+// across days, give what their patterns give.
+TEST_F(PruebasCadena, DuranteUnaEjecucionLasPlazasDeUnAulaSonLasDeSuPatron) {
+  const int sencilla = A("A1"), laboratorio = AulaCon("LAB", '3'), cerrada = A("A2");
+  std::memset(FichasAulas[cerrada].CuadroHorario + Casilla(1, 2), 'z', 3);
+  FichasAulas[laboratorio].CuadroHorario[Casilla(2, 0)] = '.';
+  S(L(NombreAsig("MAT"), G("1A"), P("P1"), sencilla));
+  auto plazas = [&] {
+    std::vector<int> r;
+    for (int a : {sencilla, laboratorio, cerrada})
+      for (int t = 0; t < CasillasSemana(); ++t)
+        for (int n = 1; n <= 4 && t + n <= kCasillas; ++n) r.push_back(CapacidadAulaEn(a, t, n));
+    return r;
+  };
+  const std::vector<int> sinIndice = plazas();
+  // The patterns give closed spans and spans of three places.
+  EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), 0), 0);
+  EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), 3), 0);
+  IndexarCadenas();
+  EXPECT_EQ(plazas(), sinIndice);
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(PruebasCadena, ElMaximoDiarioCuentaLoQueLiberanLosBloqueantesYEximeAG) {
   const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
   const int g1 = G("1A"), g2 = G("1B"), p = P("P1", 2);
@@ -371,6 +438,36 @@ TEST_F(PruebasCadena, ListaDeBloqueantes) {
   EXPECT_FALSE(AnadirBloqueante(bloqueantes, bloque));
   for (int k = 1; k < kMaxBloqueantes; ++k) bloqueantes[k] = 500 + k;
   EXPECT_FALSE(AnadirBloqueante(bloqueantes, S(linea)));  // full: nothing written beyond 20
+}
+
+// Duplicates are looked for among the first ten entries only: a chain met in two cells of a
+// span is listed once while it stands among them, and once per cell past them, with the
+// run's chain index as without it.
+TEST_F(PruebasCadena, PasadasDiezEntradasUnaCadenaSeListaEnCadaCelda) {
+  const int g = G("1A");
+  const int puesta = S(L(NombreAsig("MAT"), g, P("P1"), kNinguno));
+  const int miembro = S(L(NombreAsig("LEN"), g, P("P2"), kNinguno));
+  ColocarCadena(puesta, Casilla(0, 0));  // both cells of the member's span
+  struct Caso {
+    int previas, resultado;
+    std::vector<int> despues;  // the entries from the first one not filled beforehand
+  };
+  const Caso casos[] = {
+      {0, 1, {puesta, -1}},
+      {9, 10, {puesta, -1}},
+      {10, 12, {puesta, puesta, -1}},
+  };
+  for (bool indice : {false, true}) {
+    if (indice) IndexarCadenas();
+    for (const Caso& c : casos) {
+      std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+      for (int k = 0; k < c.previas; ++k) bloqueantes[k] = 500 + k;  // other chains
+      EXPECT_EQ(ComprobarOcupacion(miembro, Casilla(0, 0), bloqueantes, 0), c.resultado) << c.previas;
+      EXPECT_EQ(std::vector<int>(bloqueantes + c.previas, bloqueantes + c.previas + c.despues.size()), c.despues)
+          << c.previas << (indice ? " con indice" : "");
+    }
+  }
+  OlvidarIndiceCadenas();
 }
 
 TEST_F(PruebasCadena, DiezBloqueantesHacenImposibleLaCasilla) {
