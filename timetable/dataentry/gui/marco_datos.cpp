@@ -48,7 +48,7 @@
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/data/configuracion.h"
 #include "timetable/data/globales.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 
 using plataforma::Componente;
 using plataforma::DeCp1252;

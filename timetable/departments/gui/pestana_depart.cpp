@@ -22,7 +22,7 @@
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/data/globales.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::ACp1252;

@@ -21,7 +21,7 @@
 #include "platform/texto.h"
 #include "shared/tablas_intercambio.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::Componente;

@@ -1,6 +1,6 @@
 #include "timetable/printing/gui/maqueta.h"
 
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -23,7 +23,7 @@
 #include "timetable/model/modelo.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::Componente;

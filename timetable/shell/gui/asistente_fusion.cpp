@@ -18,7 +18,7 @@
 #include "platform/texto.h"
 #include "timetable/data/globales.h"
 #include "timetable/shell/gui/mainform.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::DeCp1252;

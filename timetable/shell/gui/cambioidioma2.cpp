@@ -27,7 +27,7 @@
 #include "timetable/data/globales.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::ACp1252;

@@ -21,7 +21,7 @@
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/ventanas/cambioidioma.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 
 using plataforma::ACp1252;
 using plataforma::DeCp1252;

@@ -50,7 +50,7 @@
 #include "timetable/solution/gui/selecclip.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/servicios.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/tables/creartablas.h"
 #include "timetable/solution/edicion.h"
 #include "timetable/solution/gui/marco_soluc.h"

@@ -13,7 +13,7 @@
 #include "timetable/printing/gui/celda.h"
 #include "timetable/data/datos.h"
 #include "timetable/shell/gui/mainform.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/solution/gui/editor_sesion.h"
 #include "timetable/solution/gui/info_sesion.h"
 #include "timetable/solution/gui/marco_soluc.h"

@@ -17,7 +17,7 @@
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
 #include "timetable/shell/gui/servicios_datos.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/shell/ventanas/traduccion.h"
 #include "timetable/solution/edicion.h"
 #include "timetable/solution/gui/edicion_gui.h"

@@ -17,7 +17,7 @@
 #include "timetable/model/preparacion/validacion.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/solution/gui/marco_soluc.h"
 #include "timetable/tables/modulo.h"
 

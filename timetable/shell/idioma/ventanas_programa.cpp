@@ -32,7 +32,7 @@
 #include "timetable/shell/gui/formestados.h"
 #include "timetable/shell/gui/respaldo.h"
 #include "timetable/shell/gui/servicios_datos.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/shell/ventanas/cambioidioma.h"
 #include "timetable/shell/ventanas/modifestruct.h"
 #include "timetable/solution/gui/selecclip.h"

@@ -19,7 +19,7 @@
 #include "timetable/generation/gui/generar.h"
 #include "platform/texto.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/solution/comprobaciones.h"
 #include "timetable/solution/edicion.h"
 #include "timetable/solution/gui/marco_soluc.h"

@@ -22,7 +22,7 @@
 #include "timetable/model/busquedas.h"
 #include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/solution/gui/dibujo.h"
 #include "timetable/solution/gui/buscar_sesion.h"
 #include "timetable/solution/gui/distribucion_grid.h"

@@ -26,7 +26,7 @@
 #include "timetable/model/codigos.h"
 #include "timetable/model/colocacion.h"
 #include "timetable/model/idioma.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/solution/gui/buscar_sesion.h"
 #include "timetable/solution/celdas.h"
 #include "timetable/solution/gui/distribucion_grid.h"

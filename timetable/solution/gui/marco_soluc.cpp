@@ -27,7 +27,7 @@
 #include "timetable/model/idioma.h"
 #include "timetable/model/preparacion/errores.h"
 #include "timetable/model/preparacion/regenerar.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/solution/gui/dibujo.h"
 #include "timetable/solution/edicion.h"
 #include "timetable/solution/gui/rejilla_dibujo.h"

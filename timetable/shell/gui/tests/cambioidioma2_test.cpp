@@ -26,7 +26,7 @@
 #include "timetable/shell/gui/cambioidioma2.h"
 #include "timetable/shell/gui/mainform.h"
 #include "timetable/shell/gui/marcos.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 
 namespace fs = std::filesystem;

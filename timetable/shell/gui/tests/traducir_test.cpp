@@ -16,7 +16,7 @@
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/texto.h"
 #include "timetable/data/configuracion.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/tables/modulo.h"
 
 using plataforma::DeCp1252;

@@ -15,7 +15,7 @@
 #include "timetable/printing/gui/maqueta.h"
 #include "timetable/printing/gui/selecimp.h"
 #include "timetable/solution/vista.h"
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 #include "timetable/shell/gui/tests/ventana_prueba.h"
 #include "timetable/shell/idioma/ventanas_programa.h"
 

@@ -1,4 +1,4 @@
-#include "timetable/shell/gui/traducir.h"
+#include "timetable/shell/ventanas/traducir.h"
 
 #include <QAction>
 #include <QCheckBox>
