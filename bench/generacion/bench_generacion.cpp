@@ -365,7 +365,7 @@ TEjecucion Ejecutar(TEntorno& entorno, const std::string& modo, const std::strin
     return !r.limite;
   };
   g.Cerrar = [&] { r.cerrada = true; };
-  TInformesGeneracion informes;
+  TGanchosInformes informes;
   // The window reads the criteria again before every chain.
   informes.LeerCondiciones = [&controles] { LeerCondiciones(controles); };
   // The chains handed to the search, counted to stop the run as Parar does past the cap.

@@ -14,8 +14,8 @@ namespace {
 std::mt19937 generador;
 
 // The run in hand (TAmbitoInformes): its hooks, never null, and its driver, if any.
-const TInformesGeneracion sinInformes;
-const TInformesGeneracion* informes = &sinInformes;
+const TGanchosInformes sinInformes;
+const TGanchosInformes* informes = &sinInformes;
 TMotorGeneracion* motor = nullptr;
 
 template <typename F, typename... A>
@@ -46,7 +46,7 @@ TAmbitoInformes::TAmbitoInformes(TMotorGeneracion& m) : motorAnterior_(motor), i
   informes = &m.Informes();
 }
 
-TAmbitoInformes::TAmbitoInformes(const TInformesGeneracion& i) : motorAnterior_(motor), informesAnterior_(informes) {
+TAmbitoInformes::TAmbitoInformes(const TGanchosInformes& i) : motorAnterior_(motor), informesAnterior_(informes) {
   motor = nullptr;
   informes = &i;
 }
@@ -56,7 +56,7 @@ TAmbitoInformes::~TAmbitoInformes() {
   informes = informesAnterior_;
 }
 
-const TInformesGeneracion& InformesEnCurso() { return *informes; }
+const TGanchosInformes& InformesEnCurso() { return *informes; }
 
 void MostrarMemoria() {
   if (motor) motor->MostrarMemoria();

@@ -1,7 +1,7 @@
 // What the generation tells its window, and the random source of the search.
 //
 // The search runs headless: what it would show or ask of the generation window goes
-// through the hooks of one run, TInformesGeneracion, which the run driver is given beside its
+// through the hooks of one run, TGanchosInformes, which the run driver is given beside its
 // own (motor.h). The search reaches them through the free functions below, which report to
 // the run in hand: the one whose TAmbitoInformes is open. With none open, or a hook empty,
 // nothing is shown, so the engine runs without a window and the tests can count the calls.
@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-struct TInformesGeneracion {
+struct TGanchosInformes {
   std::function<void()> RefrescarCuadritos;  // repaint the squares of groups × slots
   // A level label of the window: "labPot", "labPond", "labAlter", "labContig", "labPrefer",
   // "labProhib", "labCombEncontradas" and the text to show.
@@ -35,18 +35,18 @@ class TAmbitoInformes {
   // figure with the event pump and the limit per chain, the chain in hand, its clock).
   explicit TAmbitoInformes(TMotorGeneracion& motor);
   // A search without a driver: only these hooks; the driver's reports go nowhere.
-  explicit TAmbitoInformes(const TInformesGeneracion& informes);
+  explicit TAmbitoInformes(const TGanchosInformes& informes);
   ~TAmbitoInformes();
   TAmbitoInformes(const TAmbitoInformes&) = delete;
   TAmbitoInformes& operator=(const TAmbitoInformes&) = delete;
 
  private:
   TMotorGeneracion* motorAnterior_;
-  const TInformesGeneracion* informesAnterior_;
+  const TGanchosInformes* informesAnterior_;
 };
 
 // The hooks of the run in hand; all empty when there is none.
-const TInformesGeneracion& InformesEnCurso();
+const TGanchosInformes& InformesEnCurso();
 
 // At every chain test: the memory figure, the limit per chain and a turn of the event queue.
 void MostrarMemoria();

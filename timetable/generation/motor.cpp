@@ -128,7 +128,7 @@ void SalvarCopiaRespaldo() {
 // ---------------------------------------------------------------------------------------
 // Run control
 
-TMotorGeneracion::TMotorGeneracion(TGanchosMotor ganchos, TInformesGeneracion informes)
+TMotorGeneracion::TMotorGeneracion(TGanchosMotor ganchos, TGanchosInformes informes)
     : g_(std::move(ganchos)), informes_(std::move(informes)) {}
 
 TMotorGeneracion::~TMotorGeneracion() = default;

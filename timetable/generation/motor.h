@@ -3,7 +3,7 @@
 // failure and the reports of failure and end.
 //
 // The generation window drives it (Generar, Parar, Saltar sesión) and shows what it
-// reports through its hooks: its own (TGanchosMotor) and the search's (TInformesGeneracion,
+// reports through its hooks: its own (TGanchosMotor) and the search's (TGanchosInformes,
 // informes.h), which the search reaches while Generar, Parar or SaltarSesion runs.
 // Benchmarks and tests run it the same way without a window.
 // The run state is that of the generation's globals (ajustes.h): ModoGeneracion,
@@ -69,7 +69,7 @@ struct TCifrasMotor {
 
 class TMotorGeneracion {
  public:
-  explicit TMotorGeneracion(TGanchosMotor ganchos = {}, TInformesGeneracion informes = {});
+  explicit TMotorGeneracion(TGanchosMotor ganchos = {}, TGanchosInformes informes = {});
   ~TMotorGeneracion();
   TMotorGeneracion(const TMotorGeneracion&) = delete;
   TMotorGeneracion& operator=(const TMotorGeneracion&) = delete;
@@ -79,7 +79,7 @@ class TMotorGeneracion {
   // The hooks the window gave the driver, and those it gave the search. One may be wrapped
   // between runs, as tests do to watch a run.
   TGanchosMotor& Ganchos() { return g_; }
-  TInformesGeneracion& Informes() { return informes_; }
+  TGanchosInformes& Informes() { return informes_; }
 
   // Starts the action, or resumes it after a stop. Returns when the run is idle again: at
   // its end, after Parar, after a single-session failure or a refusal, or when the pause
@@ -131,7 +131,7 @@ class TMotorGeneracion {
   void TerminarGeneracion();
 
   TGanchosMotor g_;
-  TInformesGeneracion informes_;
+  TGanchosInformes informes_;
   bool enMarcha_ = false;
   bool terminado_ = false;
   bool cerrar_ = false;

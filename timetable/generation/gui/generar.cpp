@@ -366,8 +366,8 @@ void TFormGenerar::CrearComponentes() {
   });
 }
 
-TInformesGeneracion TFormGenerar::InformesMotor() {
-  TInformesGeneracion i;
+TGanchosInformes TFormGenerar::InformesMotor() {
+  TGanchosInformes i;
   i.RefrescarCuadritos = [this] { RefrescarCuadritos(); };
   i.Etiqueta = [this](const char* nombre, const std::string& texto) { FijarEtiquetaVentana(nombre, texto); };
   i.RelojSesion = [this](bool enMarcha) {

@@ -141,7 +141,7 @@ class TFormGenerar : public QDialog {
 
   // The driver's hooks: what it shows, the turn of the event queue, the pause.
   TGanchosMotor GanchosMotor();
-  TInformesGeneracion InformesMotor();  // what the search shows and asks
+  TGanchosInformes InformesMotor();  // what the search shows and asks
   void Bombear();
   bool Pausa(int segundos);
   // A label the search writes: kept during a run, shown at once otherwise.

@@ -315,7 +315,7 @@ TEST_F(ProfesorVarios, LasCadenasDeLaLineaSeColocanConUnaEleccion) {
 TEST_F(ProfesorVarios, SinProfesorPosibleNoSeColoca) {
   AsigProfs[fila].NGR[1] = 0;
   int relojes = 0;
-  TInformesGeneracion informes;
+  TGanchosInformes informes;
   informes.RelojSesion = [&](bool) { ++relojes; };
   const TAmbitoInformes ambito(informes);
   EXPECT_EQ(GenerarCadena(b, -1), 0);

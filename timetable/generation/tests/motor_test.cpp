@@ -233,7 +233,7 @@ TEST_F(Motor, LaBusquedaInformaALaEjecucionEnCurso) {
   EscuelaFacil();
   ModoGeneracion = "PonerTodas";
   int etiquetas = 0, relojes = 0, botones = 0;
-  TInformesGeneracion informes;
+  TGanchosInformes informes;
   informes.Etiqueta = [&](const char*, const std::string&) { ++etiquetas; };
   informes.RelojSesion = [&](bool) { ++relojes; };
   informes.EstadoBotones = [&](bool) { ++botones; };
@@ -258,7 +258,7 @@ TEST_F(Motor, LaBusquedaInformaALaEjecucionEnCurso) {
   EXPECT_EQ(relojes, relojesAlFin + 1);
 
   int otras = 0;
-  TInformesGeneracion otro;
+  TGanchosInformes otro;
   otro.Etiqueta = [&](const char*, const std::string&) { ++otras; };
   {
     const TAmbitoInformes deLaEjecucion(motor);

@@ -82,7 +82,7 @@ TEST_F(Avanzada, ElVisorEligeOParaLaBusqueda) {
   for (const Caso& c : casos) {
     QuitarCadena(s);
     ParadaGeneracion = 0;
-    TInformesGeneracion informes;
+    TGanchosInformes informes;
     informes.MostrarCambios = [&](int modo) {
       EXPECT_EQ(modo, 2);
       return c.respuesta;
@@ -98,7 +98,7 @@ TEST_F(Avanzada, SinCombinacionesNoColoca) {
   FichasProfesores[p].CuadroHorario[Casilla(0, 1)] = 'z';
   FichasProfesores[p].CuadroHorario[Casilla(0, 2)] = 'z';
   bool enMarcha = true;
-  TInformesGeneracion informes;
+  TGanchosInformes informes;
   informes.EstadoBotones = [&](bool m) { enMarcha = m; };
   const TAmbitoInformes ambito(informes);
   EXPECT_EQ(BuscarAvanzada(s, -1), 0);

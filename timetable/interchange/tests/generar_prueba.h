@@ -32,7 +32,7 @@ inline TCifrasMotor GenerarConPotencia6(plataforma::DialogosGuion& guion) {
   VaciarIncidencias();
   guion.ResponderMensaje(plataforma::RespuestaSi);  // " ¿ HACER COMPROBACIONES ? "
   signed char potencia = 0;  // of the search proper; the re-passes after it use 1
-  TInformesGeneracion informes;
+  TGanchosInformes informes;
   informes.LeerCondiciones = [&] {
     LeerCondiciones(controles);
     potencia = std::max(potencia, Potencia);

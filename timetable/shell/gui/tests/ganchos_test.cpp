@@ -90,7 +90,7 @@ class Ganchos : public VentanaDePrueba {
     InstalarTransferencia();
   }
   const TGanchosMotor& Motor() const { return generar->Motor().Ganchos(); }
-  const TInformesGeneracion& Informes() const { return generar->Motor().Informes(); }
+  const TGanchosInformes& Informes() const { return generar->Motor().Informes(); }
   TFormGenerar* generar = nullptr;
 };
 
@@ -144,13 +144,13 @@ TEST_F(Ganchos, ElProgramaPoneCadaGanchoQueDeclaranSusEstructuras) {
       G(TGanchosMotor, Motor(), Cerrar),
       G(TServiciosValidacion, ServiciosValidacion, ColocarMarcos),
       G(TServiciosValidacion, ServiciosValidacion, MostrarTabAsigProf),
-      G(TInformesGeneracion, Informes(), RefrescarCuadritos),
-      G(TInformesGeneracion, Informes(), Etiqueta),
-      G(TInformesGeneracion, Informes(), RelojSesion),
-      G(TInformesGeneracion, Informes(), EstadoBotones),
-      G(TInformesGeneracion, Informes(), LeerCondiciones),
-      G(TInformesGeneracion, Informes(), MostrarCambios),
-      G(TInformesGeneracion, Informes(), Salir),
+      G(TGanchosInformes, Informes(), RefrescarCuadritos),
+      G(TGanchosInformes, Informes(), Etiqueta),
+      G(TGanchosInformes, Informes(), RelojSesion),
+      G(TGanchosInformes, Informes(), EstadoBotones),
+      G(TGanchosInformes, Informes(), LeerCondiciones),
+      G(TGanchosInformes, Informes(), MostrarCambios),
+      G(TGanchosInformes, Informes(), Salir),
       G(TServiciosEdicion, ServiciosEdicion, CrearVisorCambios),
       G(TServiciosEdicion, ServiciosEdicion, ExplicarMovimiento),
       G(TServiciosEdicion, ServiciosEdicion, AnadirLineaCambios),
