@@ -1,6 +1,7 @@
 #include "timetable/generation/busqueda.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -23,6 +24,10 @@ int RondaRaiz = 0;
 TComprobacionPasos ComprobacionPasos;
 
 namespace {
+
+// A new number whenever cells change outside the placement routines, whose changes give the
+// rows new stamps: an answer kept beside stamps holds only under the number it was read with.
+unsigned vueltaExactas = 1;
 
 bool Determinado(int i) { return i >= 0 && i < kVarios; }
 
@@ -139,6 +144,7 @@ void PrepararRonda() {
     return;
   }
   for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) Sesiones[j].Marcas &= ~kMarcaMovida;
+  ++vueltaExactas;  // the cells cleared here get no new stamps
   for (int a = 0; a < NumAulas && a < CapAulas; ++a) {
     if (FichasAulas[a].Indice == kNinguno) continue;
     for (int c = 0; c < kCasillas; ++c)
@@ -149,9 +155,29 @@ void PrepararRonda() {
   m.completa = IndiceCadenasActivo();
 }
 
+namespace {
+
+// The nodes freed, kept for the next ones: a search makes and frees a node per step.
+struct TNodosLibres {
+  static constexpr std::size_t kMaximo = 4096;
+  std::vector<TNodoBusqueda*> nodos;
+  TNodosLibres() { nodos.reserve(kMaximo); }
+  ~TNodosLibres() {
+    for (TNodoBusqueda* nodo : nodos) delete nodo;
+  }
+} nodosLibres;
+
+}  // namespace
+
 TNodoBusqueda* NuevoNodo() {
-  TNodoBusqueda* nodo = new (std::nothrow) TNodoBusqueda{};
-  if (!nodo) return nullptr;
+  TNodoBusqueda* nodo = nullptr;
+  if (!nodosLibres.nodos.empty()) {
+    nodo = nodosLibres.nodos.back();
+    nodosLibres.nodos.pop_back();
+  } else {
+    nodo = new (std::nothrow) TNodoBusqueda{};
+    if (!nodo) return nullptr;
+  }
   for (TEntradaNodo& e : nodo->Entradas) e = {-1, -1, -1, nullptr, nullptr};
   MemoriaBusqueda += kMemoriaNodo;
   return nodo;
@@ -277,7 +303,8 @@ void LiberarArbol(TNodoBusqueda* nodo) {
     DescontarDeArbol(e);
   }
   if (enArbol.raiz == nodo) enArbol.raiz = nullptr;
-  delete nodo;
+  if (nodosLibres.nodos.size() < TNodosLibres::kMaximo) nodosLibres.nodos.push_back(nodo);
+  else delete nodo;
   MemoriaBusqueda -= kMemoriaNodo;
 }
 
@@ -575,6 +602,11 @@ struct TQuitadas {
       marcas[ids[k]] = sello;
     }
   }
+  bool entre(int id) const {  // the same as quitada, by the ids themselves
+    for (int k = 0; k < n; ++k)
+      if (ids[k] == id) return true;
+    return false;
+  }
   bool quitada(int id) const {  // a chain id among these
     return id >= 0 && id < static_cast<int>(marcas.size()) && marcas[id] == sello;
   }
@@ -698,17 +730,66 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
   return hallada;
 }
 
+// What a ReposicionExacta answer was read from: each member's record up to its unit
+// position (its entities, choices, marks, slot and link) and the room layers it had in
+// use, and the stamp of each row and day of cells it looked at.
+struct TLecturaExacta {
+  static constexpr std::size_t kRegistro = offsetof(TSesion, Unidades);
+  struct TMiembro {
+    int j, aula, usadas;
+    unsigned char registro[kRegistro];
+  };
+  struct TSello {
+    int fila, dia;
+    std::uint32_t sello;
+  };
+  std::vector<TMiembro> miembros;
+  std::vector<TSello> sellos;
+  void Vaciar() {
+    miembros.clear();
+    sellos.clear();
+  }
+  void Miembro(int j, int aula, int usadas) {
+    TMiembro& m = miembros.emplace_back();
+    m.j = j;
+    m.aula = aula;
+    m.usadas = usadas;
+    std::memcpy(m.registro, &Sesiones[j], kRegistro);
+  }
+  void Fila(int fila, int dia) {
+    if (fila >= 0) sellos.push_back({fila, dia, SelloFila(fila, dia)});
+  }
+  // Whether everything read is as it was.
+  bool Igual() const {
+    for (const TSello& x : sellos)
+      if (SelloFila(x.fila, x.dia) != x.sello) return false;
+    for (const TMiembro& m : miembros) {
+      if (std::memcmp(m.registro, &Sesiones[m.j], kRegistro) != 0) return false;
+      if (m.aula >= 0 && std::min(CapasUsadasAula(m.aula), kCapasAula) != m.usadas) return false;
+    }
+    return true;
+  }
+};
+
 // Whether removing the chain b and putting it back at its base slot, as a failed search step
 // does, leaves every cell and field as it stands: each member holds exactly the cells of its
 // span, at the top of its room's layers, with nothing to choose and nothing to restore.
-bool ReposicionExacta(int b) {
+// lectura, when given, gets what the answer was read from.
+bool ReposicionExacta(int b, TLecturaExacta* lectura = nullptr) {
+  if (lectura) {
+    lectura->Vaciar();
+    if (SesionValida(b)) lectura->Miembro(b, -1, 0);
+  }
   const int base = CasillaBase(b);
   if (base < 0) return false;
   const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
   bool exacta = true;
   RecorrerCadena(b, [&](int j) {
     const TSesion& m = Sesiones[j];
-    if (!EsMiembroReal(m)) return true;
+    if (!EsMiembroReal(m)) {
+      if (lectura && j != b) lectura->Miembro(j, -1, 0);
+      return true;
+    }
     const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
     exacta = MiembroSinEleccion(m) && (m.Marcas & kMarcaMovida) == 0 &&
              m.AulaElegidaCopia == m.AulaElegida && m.ProfesorElegidoCopia == m.ProfesorElegido &&
@@ -717,6 +798,22 @@ bool ReposicionExacta(int b) {
              MismaEntidad(a, AulaParaQuitar(m));
     const int capas = exacta && a >= 0 ? CapasUnidad(a, m.Casilla, m.Duracion) : 0;
     const int usadas = exacta && a >= 0 ? std::min(CapasUsadasAula(a), kCapasAula) : 0;  // empty above
+    if (lectura) {
+      if (j != b) {
+        lectura->Miembro(j, exacta ? a : -1, usadas);
+      } else if (exacta && a >= 0) {
+        lectura->miembros.front().aula = a;
+        lectura->miembros.front().usadas = usadas;
+      }
+      if (exacta && m.Casilla >= 0 && porDia > 0) {
+        const int hasta = std::min(std::min(m.Casilla + m.Duracion, semana) - 1, 8 * porDia - 1);
+        for (int d = m.Casilla / porDia; d <= hasta / porDia; ++d) {
+          lectura->Fila(g >= 0 ? FilaGrupo(g) : -1, d);
+          lectura->Fila(p >= 0 ? FilaProfesor(p) : -1, d);
+          lectura->Fila(a >= 0 ? FilaAula(a) : -1, d);
+        }
+      }
+    }
     const int finDia = (base / porDia + 1) * porDia;
     for (int k = 0; exacta && k < m.Duracion; ++k) {
       const int c = m.Casilla + k;
@@ -743,6 +840,29 @@ bool ReposicionExacta(int b) {
   return exacta;
 }
 
+// ReposicionExacta kept per chain for the run beside what it was read from: asked again, a
+// chain whose members and rows are as they were gets the same answer without the cells read.
+struct TExactaGuardada {
+  unsigned version = 0, vuelta = 0;
+  bool exacta = false;
+  TLecturaExacta lectura;
+};
+std::vector<TExactaGuardada> exactasGuardadas;  // by chain id
+
+bool ReposicionExactaGuardada(int b) {
+  const int id = IndiceCadenasActivo() ? CadenaIndexada(b) : -1;
+  if (id < 0) return ReposicionExacta(b);
+  if (static_cast<int>(exactasGuardadas.size()) <= id) exactasGuardadas.resize(static_cast<std::size_t>(id) + 1);
+  TExactaGuardada& e = exactasGuardadas[id];
+  if (e.version == VersionIndiceCadenas() && e.vuelta == vueltaExactas && !e.lectura.miembros.empty() &&
+      e.lectura.miembros.front().j == b && e.lectura.Igual())
+    return e.exacta;
+  e.exacta = ReposicionExacta(b, &e.lectura);
+  e.version = VersionIndiceCadenas();
+  e.vuelta = vueltaExactas;
+  return e.exacta;
+}
+
 // The candidates of one chain (its own slot struck) and, for each, a chain found in one of
 // its group or teacher cells there (-1 none found): a step that does not remove that chain
 // leaves the slot taken. Kept per chain for the run beside the stamps of the rows read, so
@@ -759,6 +879,9 @@ struct TDuenosGuardados {
   unsigned hechura = 0;
   std::vector<TFila> filas;
   std::vector<std::uint32_t> sellos;  // per row, 8 days each
+  // Per row and day, the cells the owners of that day were read from: a day whose stamps
+  // changed and whose cells are back as they were (a step undone) keeps its owners.
+  std::vector<std::int32_t> celdas;
   std::vector<int> lista, dueno;
   int desdeDia[9] = {};  // into lista: the first candidate of each day, one more
   bool siempre = false;  // a member reaches before its chain's slot: every day read each time
@@ -800,6 +923,7 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
     d.siempre = antes || porDia <= 0;
     d.filas.assign(filas, filas + nf);
     d.sellos.assign(static_cast<std::size_t>(nf) * 8, 0u);
+    d.celdas.assign(static_cast<std::size_t>(nf) * 8 * porDia, -1);
     d.lista.clear();
     // The list comes day by day.
     int dia = 0;
@@ -823,6 +947,17 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
     for (int f = 0; f < nf && !cambiado; ++f) cambiado = d.sellos[f * 8 + dia] != SelloFila(d.filas[f].fila, dia);
     if (!cambiado) continue;
     for (int f = 0; f < nf; ++f) d.sellos[f * 8 + dia] = SelloFila(d.filas[f].fila, dia);
+    // The cells of the day against those the owners were read from.
+    const int desdeCelda = dia * porDia, cuantas = std::max(std::min(porDia, semana - desdeCelda), 0);
+    bool iguales = !todo && dia < 7;
+    for (int f = 0; f < nf; ++f) {
+      std::int32_t* guardadas = d.celdas.data() + (static_cast<std::size_t>(f) * 8 + dia) * porDia;
+      const std::int32_t* actuales = d.filas[f].celdas + desdeCelda;
+      if (iguales && std::equal(actuales, actuales + cuantas, guardadas)) continue;
+      iguales = false;
+      std::copy(actuales, actuales + cuantas, guardadas);
+    }
+    if (iguales) continue;
     for (int k = d.desdeDia[dia]; k < d.desdeDia[dia + 1]; ++k) {
       const int u = d.lista[k];
       const int inicioDia = dia < 7 ? dia * porDia : u / porDia * porDia;  // the last entry holds the rest
@@ -872,7 +1007,7 @@ struct TDuenosCandidatos {
   bool Exacta(int b) {
     for (int k = 0; k < reposiciones; ++k)
       if (reposicion[k][0] == b) return reposicion[k][1] != 0;
-    const bool exacta = ReposicionExacta(b);
+    const bool exacta = ReposicionExactaGuardada(b);
     if (reposiciones < kReposiciones) {
       reposicion[reposiciones][0] = b;
       reposicion[reposiciones++][1] = exacta;
@@ -922,7 +1057,7 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   int primera = -1;
   for (int b = 0; b < kMaxBloqueantes && q.n < kEntradasNodo; ++b) {
     const int x = bloqueantes[b];
-    if (x < 0) continue;
+    if (x < 0) break;  // the list ends at its first empty entry
     const int id = CadenaIndexada(x);
     if (id < 0) return false;
     if (primera < 0) primera = x;
@@ -938,8 +1073,7 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   int abiertas[kCasillas];
   int n = 0;
   for (int k = 0; k < candidatos->n; ++k)
-    if (candidatos->dueno[k] < 0 || q.quitada(candidatos->dueno[k]))
-      abiertas[n++] = candidatos->lista[k];
+    if (candidatos->dueno[k] < 0 || q.entre(candidatos->dueno[k])) abiertas[n++] = candidatos->lista[k];
   // The slots left open first: most steps that must be made show it there.
   if (n > 0) {
     const TCeldasPuestas puestas(cabeza, t, q);
