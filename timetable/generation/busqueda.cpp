@@ -25,10 +25,6 @@ TComprobacionPasos ComprobacionPasos;
 
 namespace {
 
-// A new number whenever cells change outside the placement routines, whose changes give the
-// rows new stamps: an answer kept beside stamps holds only under the number it was read with.
-unsigned vueltaExactas = 1;
-
 bool Determinado(int i) { return i >= 0 && i < kVarios; }
 
 // Every real member of the chain of s.
@@ -144,7 +140,6 @@ void PrepararRonda() {
     return;
   }
   for (int j = 0; j <= UltimaSesion && j < CapSesiones; ++j) Sesiones[j].Marcas &= ~kMarcaMovida;
-  ++vueltaExactas;  // the cells cleared here get no new stamps
   for (int a = 0; a < NumAulas && a < CapAulas; ++a) {
     if (FichasAulas[a].Indice == kNinguno) continue;
     for (int c = 0; c < kCasillas; ++c)
@@ -332,6 +327,22 @@ int ProfesorDeInicio(const TSesion& m) {
 
 }  // namespace
 
+namespace {
+
+// A teacher's taken cells on a day, with the stamp of the row and day they were counted at.
+struct TOcupadasDia {
+  std::uint32_t sello = 0;
+  int ocupadas = 0;
+  bool valida = false;
+};
+struct {
+  unsigned version = 0;
+  int porDia = 0;
+  std::vector<TOcupadasDia> dias;  // (teacher * 8 + day)
+} ocupadasDia;
+
+}  // namespace
+
 int DiaInicioCandidatos(int s) {
   if (!SesionValida(s) || NumDias < 1) return 0;
   const int profesor = ProfesorDeInicio(Sesiones[s]);
@@ -341,9 +352,25 @@ int DiaInicioCandidatos(int s) {
   int mejor = 0, menor = -1;
   const int porDia = CasillasDia();
   const std::int32_t* fila = CeldasProfesores[profesor];
+  // During a run a day's count is kept beside the stamp of the teacher's row on that day.
+  TOcupadasDia* guardadas = nullptr;
+  if (IndiceCadenasActivo() && FilaProfesor(profesor) >= 0 && NumDias <= 8) {
+    if (ocupadasDia.version != VersionIndiceCadenas() || ocupadasDia.porDia != porDia) {
+      ocupadasDia.version = VersionIndiceCadenas();
+      ocupadasDia.porDia = porDia;
+      ocupadasDia.dias.assign(static_cast<std::size_t>(CapProfesores) * 8, TOcupadasDia{});
+    }
+    guardadas = &ocupadasDia.dias[static_cast<std::size_t>(profesor) * 8];
+  }
   for (int d = 0; d < NumDias; ++d) {
     int ocupadas = 0;
-    for (int h = 0; h < porDia; ++h) ocupadas += fila[d * porDia + h] >= 0;
+    const std::uint32_t sello = guardadas ? SelloFila(FilaProfesor(profesor), d) : 0u;
+    if (guardadas && guardadas[d].valida && guardadas[d].sello == sello) {
+      ocupadas = guardadas[d].ocupadas;
+    } else {
+      for (int h = 0; h < porDia; ++h) ocupadas += fila[d * porDia + h] >= 0;
+      if (guardadas) guardadas[d] = {sello, ocupadas, true};
+    }
     if (menor < 0 || ocupadas < menor) {
       menor = ocupadas;
       mejor = d;
@@ -388,6 +415,10 @@ struct TCandidatosCadena {
   std::vector<std::int16_t> posiciones;  // by day, then class
   std::vector<int> desde;                // into posiciones: (dia * kNumClases + clase), one more
   std::vector<std::uint8_t> punto;       // by day and position: a '.' slot the chain fits in
+  // The '.' slots a visit may list (every position, or the even ones when it steps by two),
+  // by day in ascending order: a visit lists those from its drawn start, then the rest.
+  std::vector<std::int16_t> puntos;
+  std::vector<int> desdePuntos;  // into puntos: the first of each day, one more
   std::vector<std::int16_t> todas;       // every slot a list may hold (filled on first use)
   unsigned hechura = 0;                  // a new number whenever the record is built again
 };
@@ -412,6 +443,8 @@ TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia,
   c.posiciones.clear();
   c.desde.assign(1, 0);
   c.punto.assign(static_cast<std::size_t>(NumDias) * porDia, 0);
+  c.puntos.clear();
+  c.desdePuntos.assign(1, 0);
   c.todas.clear();
   std::vector<std::uint8_t> cabe(porDia);
   for (int pos = 0; pos < porDia; ++pos) cabe[pos] = CabeEnDia(s, pos);
@@ -422,7 +455,11 @@ TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia,
     };
     for (char clase : kClases) {
       if (clase == '.') {
-        for (int pos = 0; pos < porDia; ++pos) c.punto[dia * porDia + pos] = fila[pos] == '.' && cabe[pos];
+        for (int pos = 0; pos < porDia; ++pos) {
+          c.punto[dia * porDia + pos] = fila[pos] == '.' && cabe[pos];
+          if (c.punto[dia * porDia + pos] && (paso == 1 || pos % 2 == 0)) c.puntos.push_back(static_cast<std::int16_t>(pos));
+        }
+        c.desdePuntos.push_back(static_cast<int>(c.puntos.size()));
       } else if (clase == 'd') {
         for (int pos = porDia - unidad; pos >= 0; pos -= paso) anadir(pos, clase);
       } else {
@@ -531,11 +568,13 @@ int ListaCandidatos(int s, int* lista) {
         if (!primera) continue;
         visto[dia] = true;
         if (desde % 2 == 1) --desde;
-        const std::uint8_t* punto = c->punto.data() + dia * porDia;
-        for (int k = 0; k < porDia; k += paso) {
-          const int pos = desde + k < porDia ? desde + k : desde + k - porDia;
-          if (punto[pos] && n < semana) lista[n++] = dia * porDia + pos;
-        }
+        // From the start on, then from the day's beginning up to the start.
+        const std::int16_t* puntos = c->puntos.data() + c->desdePuntos[dia];
+        const int cuantos = c->desdePuntos[dia + 1] - c->desdePuntos[dia];
+        int corte = 0;
+        while (corte < cuantos && puntos[corte] < desde) ++corte;
+        for (int i = corte; i < cuantos && n < semana; ++i) lista[n++] = dia * porDia + puntos[i];
+        for (int i = 0; i < corte && n < semana; ++i) lista[n++] = dia * porDia + puntos[i];
         for (int k = 2; k < kNumClases; ++k) clase(dia, k);
       }
     return n;
@@ -730,66 +769,17 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
   return hallada;
 }
 
-// What a ReposicionExacta answer was read from: each member's record up to its unit
-// position (its entities, choices, marks, slot and link) and the room layers it had in
-// use, and the stamp of each row and day of cells it looked at.
-struct TLecturaExacta {
-  static constexpr std::size_t kRegistro = offsetof(TSesion, Unidades);
-  struct TMiembro {
-    int j, aula, usadas;
-    unsigned char registro[kRegistro];
-  };
-  struct TSello {
-    int fila, dia;
-    std::uint32_t sello;
-  };
-  std::vector<TMiembro> miembros;
-  std::vector<TSello> sellos;
-  void Vaciar() {
-    miembros.clear();
-    sellos.clear();
-  }
-  void Miembro(int j, int aula, int usadas) {
-    TMiembro& m = miembros.emplace_back();
-    m.j = j;
-    m.aula = aula;
-    m.usadas = usadas;
-    std::memcpy(m.registro, &Sesiones[j], kRegistro);
-  }
-  void Fila(int fila, int dia) {
-    if (fila >= 0) sellos.push_back({fila, dia, SelloFila(fila, dia)});
-  }
-  // Whether everything read is as it was.
-  bool Igual() const {
-    for (const TSello& x : sellos)
-      if (SelloFila(x.fila, x.dia) != x.sello) return false;
-    for (const TMiembro& m : miembros) {
-      if (std::memcmp(m.registro, &Sesiones[m.j], kRegistro) != 0) return false;
-      if (m.aula >= 0 && std::min(CapasUsadasAula(m.aula), kCapasAula) != m.usadas) return false;
-    }
-    return true;
-  }
-};
-
 // Whether removing the chain b and putting it back at its base slot, as a failed search step
 // does, leaves every cell and field as it stands: each member holds exactly the cells of its
 // span, at the top of its room's layers, with nothing to choose and nothing to restore.
-// lectura, when given, gets what the answer was read from.
-bool ReposicionExacta(int b, TLecturaExacta* lectura = nullptr) {
-  if (lectura) {
-    lectura->Vaciar();
-    if (SesionValida(b)) lectura->Miembro(b, -1, 0);
-  }
+bool ReposicionExacta(int b) {
   const int base = CasillaBase(b);
   if (base < 0) return false;
   const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
   bool exacta = true;
   RecorrerCadena(b, [&](int j) {
     const TSesion& m = Sesiones[j];
-    if (!EsMiembroReal(m)) {
-      if (lectura && j != b) lectura->Miembro(j, -1, 0);
-      return true;
-    }
+    if (!EsMiembroReal(m)) return true;
     const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
     exacta = MiembroSinEleccion(m) && (m.Marcas & kMarcaMovida) == 0 &&
              m.AulaElegidaCopia == m.AulaElegida && m.ProfesorElegidoCopia == m.ProfesorElegido &&
@@ -798,22 +788,6 @@ bool ReposicionExacta(int b, TLecturaExacta* lectura = nullptr) {
              MismaEntidad(a, AulaParaQuitar(m));
     const int capas = exacta && a >= 0 ? CapasUnidad(a, m.Casilla, m.Duracion) : 0;
     const int usadas = exacta && a >= 0 ? std::min(CapasUsadasAula(a), kCapasAula) : 0;  // empty above
-    if (lectura) {
-      if (j != b) {
-        lectura->Miembro(j, exacta ? a : -1, usadas);
-      } else if (exacta && a >= 0) {
-        lectura->miembros.front().aula = a;
-        lectura->miembros.front().usadas = usadas;
-      }
-      if (exacta && m.Casilla >= 0 && porDia > 0) {
-        const int hasta = std::min(std::min(m.Casilla + m.Duracion, semana) - 1, 8 * porDia - 1);
-        for (int d = m.Casilla / porDia; d <= hasta / porDia; ++d) {
-          lectura->Fila(g >= 0 ? FilaGrupo(g) : -1, d);
-          lectura->Fila(p >= 0 ? FilaProfesor(p) : -1, d);
-          lectura->Fila(a >= 0 ? FilaAula(a) : -1, d);
-        }
-      }
-    }
     const int finDia = (base / porDia + 1) * porDia;
     for (int k = 0; exacta && k < m.Duracion; ++k) {
       const int c = m.Casilla + k;
@@ -838,29 +812,6 @@ bool ReposicionExacta(int b, TLecturaExacta* lectura = nullptr) {
     return exacta;
   });
   return exacta;
-}
-
-// ReposicionExacta kept per chain for the run beside what it was read from: asked again, a
-// chain whose members and rows are as they were gets the same answer without the cells read.
-struct TExactaGuardada {
-  unsigned version = 0, vuelta = 0;
-  bool exacta = false;
-  TLecturaExacta lectura;
-};
-std::vector<TExactaGuardada> exactasGuardadas;  // by chain id
-
-bool ReposicionExactaGuardada(int b) {
-  const int id = IndiceCadenasActivo() ? CadenaIndexada(b) : -1;
-  if (id < 0) return ReposicionExacta(b);
-  if (static_cast<int>(exactasGuardadas.size()) <= id) exactasGuardadas.resize(static_cast<std::size_t>(id) + 1);
-  TExactaGuardada& e = exactasGuardadas[id];
-  if (e.version == VersionIndiceCadenas() && e.vuelta == vueltaExactas && !e.lectura.miembros.empty() &&
-      e.lectura.miembros.front().j == b && e.lectura.Igual())
-    return e.exacta;
-  e.exacta = ReposicionExacta(b, &e.lectura);
-  e.version = VersionIndiceCadenas();
-  e.vuelta = vueltaExactas;
-  return e.exacta;
 }
 
 // The candidates of one chain (its own slot struck) and, for each, a chain found in one of
@@ -1007,7 +958,7 @@ struct TDuenosCandidatos {
   bool Exacta(int b) {
     for (int k = 0; k < reposiciones; ++k)
       if (reposicion[k][0] == b) return reposicion[k][1] != 0;
-    const bool exacta = ReposicionExactaGuardada(b);
+    const bool exacta = ReposicionExacta(b);
     if (reposiciones < kReposiciones) {
       reposicion[reposiciones][0] = b;
       reposicion[reposiciones++][1] = exacta;

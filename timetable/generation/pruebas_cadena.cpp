@@ -86,9 +86,11 @@ int ProfesorAsignadoOElegido(const TSesion& m) {
 
 bool Bloqueado(int x) { return (Sesiones[x].Marcas & (kMarcaFija | kMarcaMovida)) != 0; }
 
+// The entries are filled from the first (AnadirBloqueante): the list ends at its first empty one.
 int NumBloqueantes(const int* bloqueantes) {
-  return static_cast<int>(std::count_if(bloqueantes, bloqueantes + kMaxBloqueantes,
-                                        [](int b) { return b >= 0; }));
+  int n = 0;
+  while (n < kMaxBloqueantes && bloqueantes[n] >= 0) ++n;
+  return n;
 }
 
 // The bands of a day: their limits in slots (0, the breaks in order, the day's end) and the
