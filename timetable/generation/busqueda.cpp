@@ -937,7 +937,7 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
 // owners as the cells stand, and their free-slot tests. Emptied whenever the entry makes a
 // step.
 struct TDuenosCandidatos {
-  static constexpr int kCadenas = 4;
+  static constexpr int kCadenas = 16;
   struct TCadena {
     int cabeza = -1, n = 0;
     const int* lista = nullptr;
