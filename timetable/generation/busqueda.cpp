@@ -1,6 +1,7 @@
 #include "timetable/generation/busqueda.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -149,9 +150,29 @@ void PrepararRonda() {
   m.completa = IndiceCadenasActivo();
 }
 
+namespace {
+
+// The nodes freed, kept for the next ones: a search makes and frees a node per step.
+struct TNodosLibres {
+  static constexpr std::size_t kMaximo = 4096;
+  std::vector<TNodoBusqueda*> nodos;
+  TNodosLibres() { nodos.reserve(kMaximo); }
+  ~TNodosLibres() {
+    for (TNodoBusqueda* nodo : nodos) delete nodo;
+  }
+} nodosLibres;
+
+}  // namespace
+
 TNodoBusqueda* NuevoNodo() {
-  TNodoBusqueda* nodo = new (std::nothrow) TNodoBusqueda{};
-  if (!nodo) return nullptr;
+  TNodoBusqueda* nodo = nullptr;
+  if (!nodosLibres.nodos.empty()) {
+    nodo = nodosLibres.nodos.back();
+    nodosLibres.nodos.pop_back();
+  } else {
+    nodo = new (std::nothrow) TNodoBusqueda{};
+    if (!nodo) return nullptr;
+  }
   for (TEntradaNodo& e : nodo->Entradas) e = {-1, -1, -1, nullptr, nullptr};
   MemoriaBusqueda += kMemoriaNodo;
   return nodo;
@@ -277,7 +298,8 @@ void LiberarArbol(TNodoBusqueda* nodo) {
     DescontarDeArbol(e);
   }
   if (enArbol.raiz == nodo) enArbol.raiz = nullptr;
-  delete nodo;
+  if (nodosLibres.nodos.size() < TNodosLibres::kMaximo) nodosLibres.nodos.push_back(nodo);
+  else delete nodo;
   MemoriaBusqueda -= kMemoriaNodo;
 }
 
@@ -305,6 +327,22 @@ int ProfesorDeInicio(const TSesion& m) {
 
 }  // namespace
 
+namespace {
+
+// A teacher's taken cells on a day, with the stamp of the row and day they were counted at.
+struct TOcupadasDia {
+  std::uint32_t sello = 0;
+  int ocupadas = 0;
+  bool valida = false;
+};
+struct {
+  unsigned version = 0;
+  int porDia = 0;
+  std::vector<TOcupadasDia> dias;  // (teacher * 8 + day)
+} ocupadasDia;
+
+}  // namespace
+
 int DiaInicioCandidatos(int s) {
   if (!SesionValida(s) || NumDias < 1) return 0;
   const int profesor = ProfesorDeInicio(Sesiones[s]);
@@ -314,9 +352,25 @@ int DiaInicioCandidatos(int s) {
   int mejor = 0, menor = -1;
   const int porDia = CasillasDia();
   const std::int32_t* fila = CeldasProfesores[profesor];
+  // During a run a day's count is kept beside the stamp of the teacher's row on that day.
+  TOcupadasDia* guardadas = nullptr;
+  if (IndiceCadenasActivo() && FilaProfesor(profesor) >= 0 && NumDias <= 8) {
+    if (ocupadasDia.version != VersionIndiceCadenas() || ocupadasDia.porDia != porDia) {
+      ocupadasDia.version = VersionIndiceCadenas();
+      ocupadasDia.porDia = porDia;
+      ocupadasDia.dias.assign(static_cast<std::size_t>(CapProfesores) * 8, TOcupadasDia{});
+    }
+    guardadas = &ocupadasDia.dias[static_cast<std::size_t>(profesor) * 8];
+  }
   for (int d = 0; d < NumDias; ++d) {
     int ocupadas = 0;
-    for (int h = 0; h < porDia; ++h) ocupadas += fila[d * porDia + h] >= 0;
+    const std::uint32_t sello = guardadas ? SelloFila(FilaProfesor(profesor), d) : 0u;
+    if (guardadas && guardadas[d].valida && guardadas[d].sello == sello) {
+      ocupadas = guardadas[d].ocupadas;
+    } else {
+      for (int h = 0; h < porDia; ++h) ocupadas += fila[d * porDia + h] >= 0;
+      if (guardadas) guardadas[d] = {sello, ocupadas, true};
+    }
     if (menor < 0 || ocupadas < menor) {
       menor = ocupadas;
       mejor = d;
@@ -361,6 +415,10 @@ struct TCandidatosCadena {
   std::vector<std::int16_t> posiciones;  // by day, then class
   std::vector<int> desde;                // into posiciones: (dia * kNumClases + clase), one more
   std::vector<std::uint8_t> punto;       // by day and position: a '.' slot the chain fits in
+  // The '.' slots a visit may list (every position, or the even ones when it steps by two),
+  // by day in ascending order: a visit lists those from its drawn start, then the rest.
+  std::vector<std::int16_t> puntos;
+  std::vector<int> desdePuntos;  // into puntos: the first of each day, one more
   std::vector<std::int16_t> todas;       // every slot a list may hold (filled on first use)
   unsigned hechura = 0;                  // a new number whenever the record is built again
 };
@@ -385,6 +443,8 @@ TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia,
   c.posiciones.clear();
   c.desde.assign(1, 0);
   c.punto.assign(static_cast<std::size_t>(NumDias) * porDia, 0);
+  c.puntos.clear();
+  c.desdePuntos.assign(1, 0);
   c.todas.clear();
   std::vector<std::uint8_t> cabe(porDia);
   for (int pos = 0; pos < porDia; ++pos) cabe[pos] = CabeEnDia(s, pos);
@@ -395,7 +455,11 @@ TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia,
     };
     for (char clase : kClases) {
       if (clase == '.') {
-        for (int pos = 0; pos < porDia; ++pos) c.punto[dia * porDia + pos] = fila[pos] == '.' && cabe[pos];
+        for (int pos = 0; pos < porDia; ++pos) {
+          c.punto[dia * porDia + pos] = fila[pos] == '.' && cabe[pos];
+          if (c.punto[dia * porDia + pos] && (paso == 1 || pos % 2 == 0)) c.puntos.push_back(static_cast<std::int16_t>(pos));
+        }
+        c.desdePuntos.push_back(static_cast<int>(c.puntos.size()));
       } else if (clase == 'd') {
         for (int pos = porDia - unidad; pos >= 0; pos -= paso) anadir(pos, clase);
       } else {
@@ -504,11 +568,13 @@ int ListaCandidatos(int s, int* lista) {
         if (!primera) continue;
         visto[dia] = true;
         if (desde % 2 == 1) --desde;
-        const std::uint8_t* punto = c->punto.data() + dia * porDia;
-        for (int k = 0; k < porDia; k += paso) {
-          const int pos = desde + k < porDia ? desde + k : desde + k - porDia;
-          if (punto[pos] && n < semana) lista[n++] = dia * porDia + pos;
-        }
+        // From the start on, then from the day's beginning up to the start.
+        const std::int16_t* puntos = c->puntos.data() + c->desdePuntos[dia];
+        const int cuantos = c->desdePuntos[dia + 1] - c->desdePuntos[dia];
+        int corte = 0;
+        while (corte < cuantos && puntos[corte] < desde) ++corte;
+        for (int i = corte; i < cuantos && n < semana; ++i) lista[n++] = dia * porDia + puntos[i];
+        for (int i = 0; i < corte && n < semana; ++i) lista[n++] = dia * porDia + puntos[i];
         for (int k = 2; k < kNumClases; ++k) clase(dia, k);
       }
     return n;
@@ -574,6 +640,11 @@ struct TQuitadas {
       if (static_cast<int>(marcas.size()) <= ids[k]) marcas.resize(static_cast<std::size_t>(ids[k]) + 1, 0u);
       marcas[ids[k]] = sello;
     }
+  }
+  bool entre(int id) const {  // the same as quitada, by the ids themselves
+    for (int k = 0; k < n; ++k)
+      if (ids[k] == id) return true;
+    return false;
   }
   bool quitada(int id) const {  // a chain id among these
     return id >= 0 && id < static_cast<int>(marcas.size()) && marcas[id] == sello;
@@ -759,6 +830,9 @@ struct TDuenosGuardados {
   unsigned hechura = 0;
   std::vector<TFila> filas;
   std::vector<std::uint32_t> sellos;  // per row, 8 days each
+  // Per row and day, the cells the owners of that day were read from: a day whose stamps
+  // changed and whose cells are back as they were (a step undone) keeps its owners.
+  std::vector<std::int32_t> celdas;
   std::vector<int> lista, dueno;
   int desdeDia[9] = {};  // into lista: the first candidate of each day, one more
   bool siempre = false;  // a member reaches before its chain's slot: every day read each time
@@ -800,6 +874,7 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
     d.siempre = antes || porDia <= 0;
     d.filas.assign(filas, filas + nf);
     d.sellos.assign(static_cast<std::size_t>(nf) * 8, 0u);
+    d.celdas.assign(static_cast<std::size_t>(nf) * 8 * porDia, -1);
     d.lista.clear();
     // The list comes day by day.
     int dia = 0;
@@ -823,6 +898,17 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
     for (int f = 0; f < nf && !cambiado; ++f) cambiado = d.sellos[f * 8 + dia] != SelloFila(d.filas[f].fila, dia);
     if (!cambiado) continue;
     for (int f = 0; f < nf; ++f) d.sellos[f * 8 + dia] = SelloFila(d.filas[f].fila, dia);
+    // The cells of the day against those the owners were read from.
+    const int desdeCelda = dia * porDia, cuantas = std::max(std::min(porDia, semana - desdeCelda), 0);
+    bool iguales = !todo && dia < 7;
+    for (int f = 0; f < nf; ++f) {
+      std::int32_t* guardadas = d.celdas.data() + (static_cast<std::size_t>(f) * 8 + dia) * porDia;
+      const std::int32_t* actuales = d.filas[f].celdas + desdeCelda;
+      if (iguales && std::equal(actuales, actuales + cuantas, guardadas)) continue;
+      iguales = false;
+      std::copy(actuales, actuales + cuantas, guardadas);
+    }
+    if (iguales) continue;
     for (int k = d.desdeDia[dia]; k < d.desdeDia[dia + 1]; ++k) {
       const int u = d.lista[k];
       const int inicioDia = dia < 7 ? dia * porDia : u / porDia * porDia;  // the last entry holds the rest
@@ -851,7 +937,7 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
 // owners as the cells stand, and their free-slot tests. Emptied whenever the entry makes a
 // step.
 struct TDuenosCandidatos {
-  static constexpr int kCadenas = 4;
+  static constexpr int kCadenas = 16;
   struct TCadena {
     int cabeza = -1, n = 0;
     const int* lista = nullptr;
@@ -922,7 +1008,7 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   int primera = -1;
   for (int b = 0; b < kMaxBloqueantes && q.n < kEntradasNodo; ++b) {
     const int x = bloqueantes[b];
-    if (x < 0) continue;
+    if (x < 0) break;  // the list ends at its first empty entry
     const int id = CadenaIndexada(x);
     if (id < 0) return false;
     if (primera < 0) primera = x;
@@ -938,8 +1024,7 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   int abiertas[kCasillas];
   int n = 0;
   for (int k = 0; k < candidatos->n; ++k)
-    if (candidatos->dueno[k] < 0 || q.quitada(candidatos->dueno[k]))
-      abiertas[n++] = candidatos->lista[k];
+    if (candidatos->dueno[k] < 0 || q.entre(candidatos->dueno[k])) abiertas[n++] = candidatos->lista[k];
   // The slots left open first: most steps that must be made show it there.
   if (n > 0) {
     const TCeldasPuestas puestas(cabeza, t, q);

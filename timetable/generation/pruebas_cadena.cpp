@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kSinUso = 30000;  // free seats and load of a room not considered
 
+int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p, int a);
+
 // The work records of the rooms and teachers (UsoAulas, AlumnosProfesor); null outside
 // the arrays Numerar allocated.
 TTrabajoAula* UsoAula(int a) {
@@ -112,9 +114,11 @@ struct TLeidas {
   }
 };
 
+// The entries are filled from the first (AnadirBloqueante): the list ends at its first empty one.
 int NumBloqueantes(const int* bloqueantes) {
-  return static_cast<int>(std::count_if(bloqueantes, bloqueantes + kMaxBloqueantes,
-                                        [](int b) { return b >= 0; }));
+  int n = 0;
+  while (n < kMaxBloqueantes && bloqueantes[n] >= 0) ++n;
+  return n;
 }
 
 // The bands of a day: their limits in slots (0, the breaks in order, the day's end) and the
@@ -394,9 +398,13 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
       const int r = ComprobarOcupacion(j, t, bloqueantes, prefer);
       falla = r == kOcupaEquivalente || r >= kBloqueantesPosibles;
     }
-    falla = falla || !ComprobarPonderacion(j, t, ponder) || !ComprobarContiguidad(j, t, contig) ||
-            !ComprobarPreferencias(j, t, prefer) ||
-            !ComprobarMinimoSesiones(-1, j, t, NivelMinimoSesiones);
+    falla = falla || !ComprobarPonderacion(j, t, ponder) || !ComprobarContiguidad(j, t, contig);
+    if (!falla) {
+      // The entities as the occupancy test left them (it may choose the member's room).
+      const int p = ProfesorParaColocar(m);
+      falla = !PreferenciasMiembro(m, t, prefer, GrupoParaColocar(m), p, AulaParaColocar(m)) ||
+              !ComprobarMinimoSesiones(p, j, t, NivelMinimoSesiones);
+    }
     return !falla;
   });
   if (falla) {
@@ -753,62 +761,68 @@ int ElegirAulaVarias(int miembro, int u, int dur, signed char prefer) {
   return elegida;
 }
 
-int ComprobarPreferencias(int miembro, int t, signed char nivel) {
-  const TSesion& m = Sesiones[miembro];
+namespace {
+
+// ComprobarPreferencias with the member's group, teacher and room for placement given.
+int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p, int a) {
   const int s = t + m.Desplazamiento * DuracionUnidad();
   const int dur = DuracionMiembro(m);
-  const char* codigos = CodigosLinea(m);
-  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
+  if (s < 0 || s >= kCasillas) return 0;
+  const int fin = std::min(s + dur, kCasillas);
   char reservas[4][kCasillas];
   const char* propio = PatronPropioLinea(m.Asignatura, reservas[3]);
   const char* patrones[3] = {PatronCondicionesEntidad(FichasGrupos, g, reservas[0]),
                              PatronCondicionesEntidad(FichasProfesores, p, reservas[1]),
                              PatronCondicionesEntidad(FichasAulas, a, reservas[2])};
-  const struct {
+  // Only the entities with codes can break a condition (no codes evaluate to nothing).
+  struct TEntidadCodigos {
     const std::int32_t* celdas;
     const char* codigos;
-  } entidades[3] = {{g >= 0 ? CeldasGrupos[g] : nullptr, g >= 0 ? FichasGrupos[g].CodigosPref : ""},
-                    {p >= 0 ? CeldasProfesores[p] : nullptr, p >= 0 ? FichasProfesores[p].CodigosPref : ""},
-                    {a >= 0 ? CeldasAulas[a] : nullptr, a >= 0 ? FichasAulas[a].CodigosPref : ""}};
+  } entidades[3];
+  int conCodigos = 0;
+  auto anadir = [&](int i, const std::int32_t* celdas, const TEntidad* fichas) {
+    if (i >= 0 && fichas[i].CodigosPref[0] != '\0') entidades[conCodigos++] = {celdas, fichas[i].CodigosPref};
+  };
+  if (g >= 0) anadir(g, CeldasGrupos[g], FichasGrupos);
+  if (p >= 0) anadir(p, CeldasProfesores[p], FichasProfesores);
+  if (a >= 0) anadir(a, CeldasAulas[a], FichasAulas);
   auto condiciones = [&](int c, char limite) {
-    for (const auto& e : entidades)
-      if (e.celdas && EvaluarCondiciones(e.celdas, e.codigos, c, limite) > 0) return false;
+    for (int k = 0; k < conCodigos; ++k)
+      if (EvaluarCondiciones(entidades[k].celdas, entidades[k].codigos, c, limite) > 0) return false;
     return true;
   };
-  const int fin = std::min(s + dur, kCasillas);
-  if (s < 0 || s >= kCasillas) return 0;
+  const char* codigos = CodigosLinea(m);
+  auto condicionesSesion = [&](char limite) {
+    return codigos[0] == '\0' || EvaluarCondicionesSesion(m, codigos, s, limite) == 0;
+  };
 
   if (UsarProhibiciones == 0 || GeneracionAvanzada) {
-    for (int c = s; c < fin; ++c) {
-      if (propio[c] > 'x') return 0;
-      for (const auto& patron : patrones)
-        if (patron[c] > 'x') return 0;
-    }
-    if (!condiciones(s, 'z')) return 0;
-    return EvaluarCondicionesSesion(m, codigos, s, 'z') == 0 ? 1 : 0;
+    for (int c = s; c < fin; ++c)
+      if (std::max({propio[c], patrones[0][c], patrones[1][c], patrones[2][c]}) > 'x') return 0;
+    return condiciones(s, 'z') && condicionesSesion('z') ? 1 : 0;
   }
   bool tocaO = false;
-  for (int c = s; c < fin; ++c) {
-    tocaO = tocaO || propio[c] == 'o';
-    for (const auto& patron : patrones) tocaO = tocaO || patron[c] == 'o';
-  }
+  for (int c = s; c < fin; ++c)
+    tocaO = tocaO || propio[c] == 'o' || patrones[0][c] == 'o' || patrones[1][c] == 'o' || patrones[2][c] == 'o';
   if (nivel == 0) {
     for (int c = s; c < fin; ++c) {
-      if (propio[c] > 'p') return 0;
-      for (const auto& patron : patrones)
-        if (patron[c] > 'p') return 0;
+      if (std::max({propio[c], patrones[0][c], patrones[1][c], patrones[2][c]}) > 'p') return 0;
       if (!condiciones(c, 'x')) return 0;
     }
-    if (EvaluarCondicionesSesion(m, codigos, s, 'x') > 0) return 0;
+    if (!condicionesSesion('x')) return 0;
   } else {
-    for (int c = s; c < fin; ++c) {
-      if (propio[c] > 'p') return 0;
-      for (const auto& patron : patrones)
-        if (patron[c] >= 'p') return 0;
-    }
-    if (!condiciones(s, 'p') || EvaluarCondicionesSesion(m, codigos, s, 'p') > 0) return 0;
+    for (int c = s; c < fin; ++c)
+      if (propio[c] > 'p' || std::max({patrones[0][c], patrones[1][c], patrones[2][c]}) >= 'p') return 0;
+    if (!condiciones(s, 'p') || !condicionesSesion('p')) return 0;
   }
   return tocaO ? 2 : 1;
+}
+
+}  // namespace
+
+int ComprobarPreferencias(int miembro, int t, signed char nivel) {
+  const TSesion& m = Sesiones[miembro];
+  return PreferenciasMiembro(m, t, nivel, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
 }
 
 int ComprobarContiguidad(int miembro, int t, signed char nivel) {

@@ -413,8 +413,10 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
     e.selloArbol = sello;
     sesiones.push_back(s);
   };
-  auto fila = [&](const std::int32_t* celdas, std::uint8_t dias) {
-    if (const int f = Fila(celdas, false); f >= 0) tocadas.Notar(f, dias);
+  // The row of group or teacher i (clase 0 or 1), as Fila (its cells, false) finds it.
+  auto fila = [&](int clase, int i, std::uint8_t dias) {
+    const std::vector<int>& filas = v.filaEntidad[clase];
+    if (const int f = i < static_cast<int>(filas.size()) ? filas[i] : -1; f >= 0) tocadas.Notar(f, dias);
   };
   bool cabe = true;
   auto recorrer = [&](auto&& self, const TNodoBusqueda* nodo) -> void {
@@ -430,9 +432,9 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
           if (casilla < 0) continue;
           const std::uint8_t dias = DiasDe(casilla + desde, casilla + desde + std::max<int>(m.Duracion, 1) - 1);
           for (int g : {GrupoParaColocar(m), GrupoParaQuitar(m)})
-            if (g >= 0 && g < CapGrupos) fila(CeldasGrupos[g], dias);
+            if (g >= 0 && g < CapGrupos && CeldasGrupos) fila(0, g, dias);
           for (int p : {ProfesorParaColocar(m), ProfesorParaQuitar(m)})
-            if (p >= 0 && p < CapProfesores) fila(CeldasProfesores[p], dias);
+            if (p >= 0 && p < CapProfesores && CeldasProfesores) fila(1, p, dias);
         }
         return true;
       }) && cabe;

@@ -357,6 +357,12 @@ const char* PatronCondicionesEntidad(const TEntidad* fichas, int i, char* reserv
                    : fichas == FichasProfesores ? 2
                    : fichas == FichasAulas      ? 3
                                                 : 0;
+  // A pattern already computed during a run is given at once: the tests ask for it each time.
+  if (tipo != 0 && TCachePatrones::cachePatronesActiva) {
+    const TCachePatrones& cache = cacheEntidades[tipo - 1];
+    if (i >= 0 && i < static_cast<int>(cache.hechos.size()) && cache.hechos[i])
+      return &cache.patrones[static_cast<std::size_t>(i) * kCasillas];
+  }
   const int capacidad = tipo == 1 ? CapGrupos : tipo == 2 ? CapProfesores : tipo == 3 ? CapAulas : 0;
   auto calcular = [&](char* patron) {
     std::memset(patron, '.', kCasillas);

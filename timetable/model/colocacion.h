@@ -153,13 +153,9 @@ inline const TSesionCompacta* SesionesCompactas() {
   using namespace detalle_indice;
   return Cuenta == UltimaSesion + 1 ? Compactas : nullptr;
 }
-// Whether the group, teacher and room records are in use (FichaUsada), by row (FilaGrupo,
-// FilaProfesor, FilaAula), as they were when the index was built: the entities do not
-// change during a run, and the placement tests ask at every turn. Null while no index is
-// active.
-namespace detalle_indice {
-extern const std::uint8_t* Usadas;
-}  // namespace detalle_indice
+// detalle_indice::Usadas (declared in modelo.h): whether the group, teacher and room records
+// are in use, by row (FilaGrupo, FilaProfesor, FilaAula), as they were when the index was
+// built: the entities do not change during a run, and the placement tests ask at every turn.
 
 // CapacidadAula of room a's pattern over [primera, primera + longitud). While the index is
 // active a span inside one day is answered from one word per room and day that marks the

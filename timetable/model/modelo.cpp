@@ -172,27 +172,6 @@ bool ContieneMedia(const char* campo, std::size_t n) {
 
 bool EsMediaHora(int casilla) { return (casilla % CasillasDia()) % 2 == 1; }
 
-bool FichaUsada(const TEntidad* fichas, int capacidad, int i) {
-  return i >= 0 && i < capacidad && fichas[i].Indice < kNinguno;
-}
-
-// The first candidate below 29998 that names a used record, for placement.
-// During a run the chain index knows which records are in use (fila: the row of record 0).
-int ParaColocar(const TEntidad* fichas, int capacidad, int fila, std::initializer_list<int> candidatos) {
-  const std::uint8_t* usadas = detalle_indice::Usadas;
-  for (int c : candidatos)
-    if (c < kVarios && (usadas ? c >= 0 && c < capacidad && usadas[fila + c] : FichaUsada(fichas, capacidad, c)))
-      return c;
-  return -1;
-}
-
-// The first candidate below 29998; none when it lies outside the array.
-int Efectivo(int capacidad, std::initializer_list<int> candidatos) {
-  for (int c : candidatos)
-    if (c < kVarios) return (c >= 0 && c < capacidad) ? c : kNinguno;
-  return kNinguno;
-}
-
 // The first candidate below 29998; -1 when none or when it lies outside the array.
 int Mostrado(int capacidad, std::initializer_list<int> candidatos) {
   for (int c : candidatos)
@@ -395,23 +374,6 @@ void AvisoMemoriaInsuficiente(const char* detalle) {
 
 // ---------------------------------------------------------------------------------------
 
-int GrupoParaColocar(const TSesion& s) {
-  return ParaColocar(FichasGrupos, CapGrupos, FilaGrupo(0), {s.GrupoReasignado, s.Grupo});
-}
-int ProfesorParaColocar(const TSesion& s) {
-  return ParaColocar(FichasProfesores, CapProfesores, FilaProfesor(0),
-                     {s.ProfesorReasignado, s.Profesor, s.ProfesorElegido});
-}
-int AulaParaColocar(const TSesion& s) {
-  return ParaColocar(FichasAulas, CapAulas, FilaAula(0), {s.AulaReasignada, s.Aula, s.AulaElegida});
-}
-int GrupoParaQuitar(const TSesion& s) { return Efectivo(CapGrupos, {s.GrupoReasignado, s.Grupo}); }
-int ProfesorParaQuitar(const TSesion& s) {
-  return Efectivo(CapProfesores, {s.ProfesorReasignado, s.Profesor, s.ProfesorElegido});
-}
-int AulaParaQuitar(const TSesion& s) {
-  return Efectivo(CapAulas, {s.AulaReasignada, s.Aula, s.AulaElegida});
-}
 int GrupoEfectivo(const TSesion& s) { return Mostrado(CapGrupos, {s.GrupoReasignado, s.Grupo}); }
 int ProfesorEfectivo(const TSesion& s) {
   return Mostrado(CapProfesores,

@@ -391,14 +391,53 @@ void AvisoMemoriaInsuficiente(const char* detalle);
 
 // The effective group, teacher and room of a session for placement: the first candidate
 // (reassigned, assigned, chosen) below 29998 that names a used record; -1 when none.
-int GrupoParaColocar(const TSesion& s);
-int ProfesorParaColocar(const TSesion& s);
-int AulaParaColocar(const TSesion& s);
+// Inline: the search asks for them at every test.
+namespace detalle_indice {
+// Whether each group, teacher and room record is in use, by row (groups, then teachers, then
+// rooms), as it was when the chain index was built; null while no index is active
+// (colocacion.h).
+extern const std::uint8_t* Usadas;
+}  // namespace detalle_indice
+namespace detalle_entidades {
+// fila: the row of record 0 of that kind in detalle_indice::Usadas.
+inline int ParaColocar(const TEntidad* fichas, int capacidad, int fila, int a, int b, int c = kNinguno) {
+  const std::uint8_t* usadas = detalle_indice::Usadas;
+  const int candidatos[3] = {a, b, c};
+  for (int i : candidatos)
+    if (i < kVarios && i >= 0 && i < capacidad && (usadas ? usadas[fila + i] : fichas[i].Indice < kNinguno))
+      return i;
+  return -1;
+}
+// The first candidate below 29998; none when it lies outside the array.
+inline int Efectivo(int capacidad, int a, int b, int c = kNinguno) {
+  const int candidatos[3] = {a, b, c};
+  for (int i : candidatos)
+    if (i < kVarios) return (i >= 0 && i < capacidad) ? i : kNinguno;
+  return kNinguno;
+}
+}  // namespace detalle_entidades
+inline int GrupoParaColocar(const TSesion& s) {
+  return detalle_entidades::ParaColocar(FichasGrupos, CapGrupos, 0, s.GrupoReasignado, s.Grupo);
+}
+inline int ProfesorParaColocar(const TSesion& s) {
+  return detalle_entidades::ParaColocar(FichasProfesores, CapProfesores, CapGrupos, s.ProfesorReasignado,
+                                        s.Profesor, s.ProfesorElegido);
+}
+inline int AulaParaColocar(const TSesion& s) {
+  return detalle_entidades::ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, s.AulaReasignada,
+                                        s.Aula, s.AulaElegida);
+}
 // The same for removal and comparisons: the first candidate below 29998 (and inside the
 // array), without looking at the record; 29999 when none.
-int GrupoParaQuitar(const TSesion& s);
-int ProfesorParaQuitar(const TSesion& s);
-int AulaParaQuitar(const TSesion& s);
+inline int GrupoParaQuitar(const TSesion& s) {
+  return detalle_entidades::Efectivo(CapGrupos, s.GrupoReasignado, s.Grupo);
+}
+inline int ProfesorParaQuitar(const TSesion& s) {
+  return detalle_entidades::Efectivo(CapProfesores, s.ProfesorReasignado, s.Profesor, s.ProfesorElegido);
+}
+inline int AulaParaQuitar(const TSesion& s) {
+  return detalle_entidades::Efectivo(CapAulas, s.AulaReasignada, s.Aula, s.AulaElegida);
+}
 // The effective entities that painting, printing, the move checks and the reports show:
 // reassigned, else own, else (teacher and room) the one chosen when the own one is
 // several; values of 29998 or more are skipped; -1 when none.

@@ -133,6 +133,28 @@ TEST_F(Busqueda, ElDiaDeInicioEsElMenosCargadoDelProfesor) {
   EXPECT_EQ(DiaInicioCandidatos(S(linea)), 2);
 }
 
+// During a run the teacher's day loads are kept between calls: the start day follows every
+// placement and removal all the same.
+TEST_F(Busqueda, ElDiaDeInicioSigueAlProfesorDuranteUnaEjecucion) {
+  const int p = P("P1");
+  const int linea = L(NombreAsig("MAT"), G("1A"), p, kNinguno);
+  int s[4];
+  for (int& x : s) x = S(linea);
+  IndexarCadenas();
+  struct Paso {
+    int sesion, dia;  // dia -1: the session is removed
+    int inicio;       // the start day afterwards
+  };
+  const Paso pasos[] = {{0, 0, 1}, {1, 1, 2}, {0, -1, 0}, {2, 0, 2}, {0, 2, 3}, {1, -1, 1}, {1, 4, 1}};
+  EXPECT_EQ(DiaInicioCandidatos(s[3]), 0);
+  for (const Paso& paso : pasos) {
+    if (paso.dia < 0) QuitarCadena(s[paso.sesion]);
+    else ColocarCadena(s[paso.sesion], Casilla(paso.dia, 1));
+    EXPECT_EQ(DiaInicioCandidatos(s[3]), paso.inicio) << paso.sesion << " " << paso.dia;
+  }
+  OlvidarIndiceCadenas();
+}
+
 // One day of two hours: the new chain may only go to hour 0 (its teacher is prohibited at
 // hour 1), where chain x stands.
 class Desplazamiento : public Generacion {
