@@ -16,20 +16,27 @@ using plataforma::RejillaDatos;
 
 // The keys typed into the cell of the field in that row as a user does, the editor left
 // open: a click on the cell, the first key opens its editor with that key.
+// On a desktop the window manager's late focus events for a file just opened can still reach
+// the frame, which puts the grid back on its first row: the user would type again, so does
+// this, a few times at most.
 void TeclearSinSalir(RejillaDatos* g, int fila, const char* campo, const std::string& texto) {
   const int columna = g->ColumnaDeCampo(campo);
   ASSERT_GE(columna, 0) << campo;
   const QModelIndex i = g->model()->index(fila, columna);
-  g->scrollTo(i);
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-  ASSERT_EQ(g->currentIndex(), i) << campo;
-  QTest::keyClicks(g, QString::fromLatin1(texto.substr(0, 1).c_str()));
-  QCoreApplication::processEvents();
-  QWidget* editor = plataforma::pruebas::EditorAbierto(*g);
-  ASSERT_NE(editor, nullptr) << campo;
-  QTest::keyClicks(plataforma::pruebas::DestinoTeclas(editor), QString::fromLatin1(texto.substr(1).c_str()));
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(g->Editando()) << campo;
+  for (int intento = 0; intento < 5; ++intento) {
+    if (intento > 0) QTest::qWait(100);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    ASSERT_EQ(g->currentIndex(), i) << campo;
+    QTest::keyClicks(g, QString::fromLatin1(texto.substr(0, 1).c_str()));
+    QCoreApplication::processEvents();
+    QWidget* editor = plataforma::pruebas::EditorAbierto(*g);
+    if (!editor || g->currentIndex() != i) continue;
+    QTest::keyClicks(plataforma::pruebas::DestinoTeclas(editor), QString::fromLatin1(texto.substr(1).c_str()));
+    QCoreApplication::processEvents();
+    if (g->Editando() && g->currentIndex() == i) return;
+  }
+  ADD_FAILURE() << campo << ": the editor of the cell did not stay open";
 }
 
 // The row of the lines grid that holds that subject.
