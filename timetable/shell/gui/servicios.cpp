@@ -166,5 +166,5 @@ void ConectarServicios(TMainForm* ventana) {
 
 void DesconectarServicios() {
   ServiciosDatos = TServiciosDatos{};
-  ServiciosMarcoDatos.principal = nullptr;
+  DesconectarServiciosDatos();
 }

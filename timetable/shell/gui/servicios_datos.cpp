@@ -141,3 +141,5 @@ void ConectarServiciosDatos(TMainForm* ventana) {
   InstalarTransferencia();
   DataMod->Marco.RefrescarPreferencias = RefrescarPreferenciasMarcoDatos;
 }
+
+void DesconectarServiciosDatos() { ServiciosMarcoDatos.principal = nullptr; }

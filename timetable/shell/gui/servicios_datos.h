@@ -11,3 +11,6 @@ class TMainForm;
 void ConectarServiciosDatos(TMainForm* ventana);
 // The department tab's part alone, for a data frame made beside the main window.
 void ConectarDepartamentosDatos();
+// Called by DesconectarServicios as the main window goes: the data frame's services no longer
+// name it as the owner of windows.
+void DesconectarServiciosDatos();
