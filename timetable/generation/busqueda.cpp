@@ -716,6 +716,8 @@ class TCeldasPuestas {
     (void)q;
   }
   bool valida() const { return valida_; }
+  int primera() const { return primera_; }  // the spans lie in [primera(), ultima())
+  int ultima() const { return ultima_; }
   static bool Tomada(const std::int32_t* fila, int c, const void* datos) {
     const TCeldasPuestas& p = *static_cast<const TCeldasPuestas*>(datos);
     if (c < p.primera_ || c >= p.ultima_) return false;  // off the chain's day
@@ -994,25 +996,30 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     const int id = candidatos->id;
     const unsigned cuenta = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
     const std::int32_t* cadenas = detalle_indice::Cadenas;
+    const TOcupadaSinEleccion::TCambiosPrevistos quitadas = q.Cambios(nullptr, nullptr);
+    const int* lista = d.lista.data();
+    const std::int32_t** testigos = d.testigo.data();
+    const bool siempre = d.siempre;
     for (int k = 0; k < candidatos->n; ++k) {
-      const std::int32_t*& testigo = d.testigo[k];
       int dueno = -1;
-      if (testigo && !d.siempre) {
+      if (const std::int32_t* testigo = testigos[k]; testigo && !siempre) {
         const unsigned o = static_cast<unsigned>(*testigo);
         if (o < cuenta && cadenas[o] >= 0 && cadenas[o] != id) dueno = cadenas[o];
       }
       if (dueno < 0) {
-        testigo = CeldaAjena(d, d.lista[k], id);
-        if (testigo) dueno = cadenas[*testigo];
+        testigos[k] = CeldaAjena(d, lista[k], id);
+        if (testigos[k]) dueno = cadenas[*testigos[k]];
       }
-      if (dueno < 0 || q.quitada(dueno)) abiertas[n++] = d.lista[k];
+      if (dueno < 0 || quitadas.Libre(dueno)) abiertas[n++] = lista[k];
     }
   }
   // The slots left open first: most steps that must be made show it there.
   if (n > 0) {
     const TCeldasPuestas puestas(cabeza, t, q);
     if (!puestas.valida()) return false;
-    const TOcupadaSinEleccion::TCambiosPrevistos cambios = q.Cambios(&TCeldasPuestas::Tomada, &puestas);
+    TOcupadaSinEleccion::TCambiosPrevistos cambios = q.Cambios(&TCeldasPuestas::Tomada, &puestas);
+    cambios.tomadaDesde = puestas.primera();
+    cambios.tomadaHasta = puestas.ultima();
     signed char materia[7] = {-1, -1, -1, -1, -1, -1, -1};  // by day: unknown, no, yes
     const int porDia = CasillasDia();
     for (int k = 0; k < n; ++k) {

@@ -596,9 +596,13 @@ bool TOcupadaSinEleccion::Ocupada(int t, const TCambiosPrevistos& cambios) const
   const unsigned cuenta = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
   auto ajena = [s, id, cadenas, cuenta, &cambios](int x) {
     if (static_cast<unsigned>(x) >= cuenta) return false;
+    // With s in the index, x's chain id is its index entry (the own chain is never foreign).
+    if (cadenas && cadenas[x] >= 0) {
+      if constexpr (kCambios) return cadenas[x] != id && !cambios.Libre(cadenas[x]);
+      return cadenas[x] != id;
+    }
     if constexpr (kCambios)
-      if (cambios.Libre(CadenaIndexada(x))) return false;
-    if (cadenas && cadenas[x] >= 0) return cadenas[x] != id;
+      if (!cadenas && cambios.Libre(CadenaIndexada(x))) return false;
     return !MismaCadena(x, s);
   };
   // The answer is whether any cell of any member is taken, so the group and teacher cells
@@ -610,11 +614,13 @@ bool TOcupadaSinEleccion::Ocupada(int t, const TCambiosPrevistos& cambios) const
     const int fin = std::min(u + m.dur, finDia);
     const std::int32_t* grupo = m.grupo;
     const std::int32_t* profesor = m.profesor;
-    for (int c = u; c < fin; ++c) {
+    for (int c = u; c < fin; ++c)
       if ((grupo && ajena(grupo[c])) || (profesor && ajena(profesor[c]))) return true;
-      if constexpr (kCambios)
-        if (cambios.tomada && ((grupo && cambios.tomada(grupo, c, cambios.datos)) ||
-                               (profesor && cambios.tomada(profesor, c, cambios.datos))))
+    if constexpr (kCambios) {
+      if (!cambios.tomada) continue;
+      const int desde = std::max(u, cambios.tomadaDesde), hasta = std::min(fin, cambios.tomadaHasta);
+      for (int c = desde; c < hasta; ++c)
+        if ((grupo && cambios.tomada(grupo, c, cambios.datos)) || (profesor && cambios.tomada(profesor, c, cambios.datos)))
           return true;
     }
   }

@@ -39,13 +39,14 @@ class TOcupadaSinEleccion {
   // Cells as a step would leave them: those of the chains whose index id has its mark
   // (marcas[id] == sello, ids below nMarcas) free, as once those chains are removed, and
   // the group and teacher cells for which tomada (row, slot, datos) holds taken by another
-  // chain.
+  // chain (never a slot outside [tomadaDesde, tomadaHasta)).
   struct TCambiosPrevistos {
     const unsigned* marcas = nullptr;
     int nMarcas = 0;
     unsigned sello = 0;
     bool (*tomada)(const std::int32_t* fila, int c, const void* datos) = nullptr;
     const void* datos = nullptr;
+    int tomadaDesde = 0, tomadaHasta = kCasillas;
     bool Libre(int id) const { return id >= 0 && id < nMarcas && marcas[id] == sello; }
   };
   bool operator()(int t, const TCambiosPrevistos& cambios) const;
