@@ -578,12 +578,6 @@ TOcupadaSinEleccion::TOcupadaSinEleccion(int s) : s_(s), id_(CadenaIndexada(s)) 
   valida_ = !conEleccion_ && caben;
 }
 
-bool TOcupadaSinEleccion::operator()(int t) const { return Ocupada<false>(t, TCambiosPrevistos{}); }
-
-bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) const {
-  return Ocupada<true>(t, cambios);
-}
-
 template <bool kCambios>
 bool TOcupadaSinEleccion::Ocupada(int t, const TCambiosPrevistos& cambios) const {
   const int semana = CasillasSemana();
@@ -642,6 +636,12 @@ bool TOcupadaSinEleccion::Ocupada(int t, const TCambiosPrevistos& cambios) const
     }
   }
   return false;
+}
+
+bool TOcupadaSinEleccion::operator()(int t) const { return Ocupada<false>(t, TCambiosPrevistos{}); }
+
+bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) const {
+  return Ocupada<true>(t, cambios);
 }
 
 bool OcupadaSinEleccion(int s, int t) { return TOcupadaSinEleccion(s)(t); }

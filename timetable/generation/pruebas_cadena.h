@@ -62,8 +62,9 @@ class TOcupadaSinEleccion {
   const TMiembro& Miembro(int k) const { return miembros_[k]; }
 
  private:
+  // The body of both tests, written into each (the plain one runs at every depth-0 slot).
   template <bool kCambios>
-  bool Ocupada(int t, const TCambiosPrevistos& cambios) const;
+  [[gnu::always_inline]] inline bool Ocupada(int t, const TCambiosPrevistos& cambios) const;
   static constexpr int kMiembros = 64;
   int s_, id_;
   bool conEleccion_ = false, valida_ = false, hayAulas_ = false;
