@@ -753,12 +753,14 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
     for (int grupo : {m.GrupoReasignado, m.Grupo}) {
       if (hallada || grupo < 0 || grupo >= kVarios || grupo >= CapGrupos) continue;
       const std::int32_t* fila = CeldasGrupos[grupo];
+      int vista = -1;  // the session of the last chain walked: the next cells of a unit hold it too
       for (int h = 0; h < porDia && !hallada; ++h) {
         const int c = dia * porDia + h;
         int x = fila[c];
         if (q.libre(x)) x = -1;
         if (TCeldasPuestas::Tomada(fila, c, &puestas)) x = cabeza;
-        if (!SesionValida(x) || MismaCadena(x, j)) continue;
+        if (x == vista || !SesionValida(x) || MismaCadena(x, j)) continue;
+        vista = x;
         RecorrerCadena(x, [&](int k) {
           const TSesion& o = Sesiones[k];
           hallada = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
