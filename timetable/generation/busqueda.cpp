@@ -641,16 +641,16 @@ struct TQuitadas {
       marcas[ids[k]] = sello;
     }
   }
-  bool entre(int id) const {  // the same as quitada, by the ids themselves
-    for (int k = 0; k < n; ++k)
-      if (ids[k] == id) return true;
-    return false;
-  }
   bool quitada(int id) const {  // a chain id among these
     return id >= 0 && id < static_cast<int>(marcas.size()) && marcas[id] == sello;
   }
   bool libre(int x) const {  // a cell of one of these chains, free once they are removed
     return x >= 0 && quitada(CadenaIndexada(x));
+  }
+  // The free-slot test's view of the cells with these chains removed.
+  TOcupadaSinEleccion::TCambiosPrevistos Cambios(bool (*tomada)(const std::int32_t*, int, const void*),
+                                                 const void* datos) const {
+    return {marcas.data(), static_cast<int>(marcas.size()), sello, tomada, datos};
   }
 
  private:
@@ -716,6 +716,8 @@ class TCeldasPuestas {
     (void)q;
   }
   bool valida() const { return valida_; }
+  int primera() const { return primera_; }  // the spans lie in [primera(), ultima())
+  int ultima() const { return ultima_; }
   static bool Tomada(const std::int32_t* fila, int c, const void* datos) {
     const TCeldasPuestas& p = *static_cast<const TCeldasPuestas*>(datos);
     if (c < p.primera_ || c >= p.ultima_) return false;  // off the chain's day
@@ -751,12 +753,14 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
     for (int grupo : {m.GrupoReasignado, m.Grupo}) {
       if (hallada || grupo < 0 || grupo >= kVarios || grupo >= CapGrupos) continue;
       const std::int32_t* fila = CeldasGrupos[grupo];
+      int vista = -1;  // the session of the last chain walked: the next cells of a unit hold it too
       for (int h = 0; h < porDia && !hallada; ++h) {
         const int c = dia * porDia + h;
         int x = fila[c];
         if (q.libre(x)) x = -1;
         if (TCeldasPuestas::Tomada(fila, c, &puestas)) x = cabeza;
-        if (!SesionValida(x) || MismaCadena(x, j)) continue;
+        if (x == vista || !SesionValida(x) || MismaCadena(x, j)) continue;
+        vista = x;
         RecorrerCadena(x, [&](int k) {
           const TSesion& o = Sesiones[k];
           hallada = EsMiembroReal(o) && o.NombreAsig == m.NombreAsig && GrupoParaQuitar(o) == grupo &&
@@ -814,134 +818,100 @@ bool ReposicionExacta(int b) {
   return exacta;
 }
 
-// The candidates of one chain (its own slot struck) and, for each, a chain found in one of
-// its group or teacher cells there (-1 none found): a step that does not remove that chain
-// leaves the slot taken. Kept per chain for the run beside the stamps of the rows read, so
-// that a day is read again only when one of the chain's rows changed on it.
+// The candidates of one chain (its own slot struck) and, for each, a cell of its span where
+// another chain was found (null: none found): while that cell holds a chain other than this
+// one, a step that does not remove that chain leaves the slot taken. Kept per chain for the
+// run; the cell is read again at every use, so whatever the steps wrote in between, the
+// owner is one that holds the slot as the cells stand, or the slot is looked at again.
 struct TDuenosGuardados {
   struct TFila {
     const std::int32_t* celdas;
-    int fila, desde, dur;  // fila: the row's stamp index
+    int desde, dur;
     bool operator==(const TFila&) const = default;
   };
+  static constexpr int kFilas = 2 * 16;
   unsigned version = 0;  // of the chain index
   int cabeza = -1, quitada = -2, porDia = 0, semana = 0;
   const TCandidatosCadena* candidatos = nullptr;
   unsigned hechura = 0;
-  std::vector<TFila> filas;
-  std::vector<std::uint32_t> sellos;  // per row, 8 days each
-  // Per row and day, the cells the owners of that day were read from: a day whose stamps
-  // changed and whose cells are back as they were (a step undone) keeps its owners.
-  std::vector<std::int32_t> celdas;
-  std::vector<int> lista, dueno;
-  int desdeDia[9] = {};  // into lista: the first candidate of each day, one more
-  bool siempre = false;  // a member reaches before its chain's slot: every day read each time
+  TFila filas[kFilas];
+  int nf = 0;
+  std::vector<int> lista;
+  std::vector<const std::int32_t*> testigo;
+  // A member reaches before its chain's slot: its span there is cut at the week's start, so
+  // the owner is the first chain met, found again at every use.
+  bool siempre = false;
 };
 std::vector<TDuenosGuardados> duenosGuardados;  // by chain id
 
-// The owners of the candidates of b as the cells stand: those of the days whose rows changed
-// read again. The rows: each member's group and teacher, as the free-slot test of b has them.
+// The record of b ready for its candidates: built again when the chain index, b's slot, its
+// candidates or its rows changed. The rows: each member's group and teacher, as the
+// free-slot test of b has them.
 void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candidatos,
                       const TOcupadaSinEleccion& ocupada) {
   const int semana = CasillasSemana(), porDia = CasillasDia();
-  TDuenosGuardados::TFila filas[2 * 16];
+  TDuenosGuardados::TFila filas[TDuenosGuardados::kFilas];
   int nf = 0;
   bool caben = true, antes = false;
   for (int k = 0; k < ocupada.Miembros() && caben; ++k) {
     const TOcupadaSinEleccion::TMiembro& m = ocupada.Miembro(k);
-    if (nf + 2 > 2 * 16) {
+    if (nf + 2 > TDuenosGuardados::kFilas) {
       caben = false;
       break;
     }
     antes = antes || m.desde < 0;
-    if (m.g >= 0) filas[nf++] = {CeldasGrupos[m.g], FilaGrupo(m.g), m.desde, m.dur};
-    if (m.p >= 0) filas[nf++] = {CeldasProfesores[m.p], FilaProfesor(m.p), m.desde, m.dur};
+    if (m.grupo) filas[nf++] = {m.grupo, m.desde, m.dur};
+    if (m.profesor) filas[nf++] = {m.profesor, m.desde, m.dur};
   }
   if (!caben) nf = 0;  // nothing known: every slot goes to the full test
   const int quitada = CasillaBase(b);
-  const bool todo = d.version != VersionIndiceCadenas() || d.cabeza != b || d.quitada != quitada ||
-                    d.porDia != porDia || d.semana != semana || d.candidatos != &candidatos ||
-                    d.hechura != candidatos.hechura || d.siempre ||
-                    !std::equal(filas, filas + nf, d.filas.begin(), d.filas.end());
-  if (todo) {
-    d.version = VersionIndiceCadenas();
-    d.cabeza = b;
-    d.quitada = quitada;
-    d.porDia = porDia;
-    d.semana = semana;
-    d.candidatos = &candidatos;
-    d.hechura = candidatos.hechura;
-    d.siempre = antes || porDia <= 0;
-    d.filas.assign(filas, filas + nf);
-    d.sellos.assign(static_cast<std::size_t>(nf) * 8, 0u);
-    d.celdas.assign(static_cast<std::size_t>(nf) * 8 * porDia, -1);
-    d.lista.clear();
-    // The list comes day by day.
-    int dia = 0;
-    d.desdeDia[0] = 0;
-    for (const std::int16_t u : candidatos.todas) {
-      if (u == quitada) continue;
-      const int suyo = porDia > 0 ? std::min(u / porDia, 7) : 0;
-      while (dia < suyo) d.desdeDia[++dia] = static_cast<int>(d.lista.size());
-      d.lista.push_back(u);
-    }
-    while (dia < 8) d.desdeDia[++dia] = static_cast<int>(d.lista.size());
-    d.dueno.assign(d.lista.size(), -1);
-  }
-  // The index answers for every session below cuenta (PasoSinSitio runs with it active).
-  const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
-  const std::int32_t* cadenas = detalle_indice::Cadenas;
-  const int id = CadenaIndexada(b);
-  for (int dia = 0; dia < 8; ++dia) {
-    if (d.desdeDia[dia] == d.desdeDia[dia + 1]) continue;
-    bool cambiado = todo;
-    for (int f = 0; f < nf && !cambiado; ++f) cambiado = d.sellos[f * 8 + dia] != SelloFila(d.filas[f].fila, dia);
-    if (!cambiado) continue;
-    for (int f = 0; f < nf; ++f) d.sellos[f * 8 + dia] = SelloFila(d.filas[f].fila, dia);
-    // The cells of the day against those the owners were read from.
-    const int desdeCelda = dia * porDia, cuantas = std::max(std::min(porDia, semana - desdeCelda), 0);
-    bool iguales = !todo && dia < 7;
-    for (int f = 0; f < nf; ++f) {
-      std::int32_t* guardadas = d.celdas.data() + (static_cast<std::size_t>(f) * 8 + dia) * porDia;
-      const std::int32_t* actuales = d.filas[f].celdas + desdeCelda;
-      if (iguales && std::equal(actuales, actuales + cuantas, guardadas)) continue;
-      iguales = false;
-      std::copy(actuales, actuales + cuantas, guardadas);
-    }
-    if (iguales) continue;
-    for (int k = d.desdeDia[dia]; k < d.desdeDia[dia + 1]; ++k) {
-      const int u = d.lista[k];
-      const int inicioDia = dia < 7 ? dia * porDia : u / porDia * porDia;  // the last entry holds the rest
-      const int finDia = std::min(semana, inicioDia + porDia);
-      int dueno = -1;
-      for (int f = 0; f < nf && dueno < 0; ++f) {
-        const int v = u + d.filas[f].desde;
-        const int fin = std::min(v + d.filas[f].dur, finDia);
-        const std::int32_t* celdas = d.filas[f].celdas;
-        for (int x = std::max(v, 0); x < fin; ++x) {
-          const int o = celdas[x];
-          if (o < 0 || o >= cuenta) continue;
-          const int otra = cadenas ? cadenas[o] : CadenaIndexada(o);
-          if (otra >= 0 && otra != id) {
-            dueno = otra;
-            break;
-          }
-        }
-      }
-      d.dueno[k] = dueno;
-    }
-  }
+  if (d.version == VersionIndiceCadenas() && d.cabeza == b && d.quitada == quitada && d.porDia == porDia &&
+      d.semana == semana && d.candidatos == &candidatos && d.hechura == candidatos.hechura &&
+      std::equal(filas, filas + nf, d.filas, d.filas + d.nf))
+    return;
+  d.version = VersionIndiceCadenas();
+  d.cabeza = b;
+  d.quitada = quitada;
+  d.porDia = porDia;
+  d.semana = semana;
+  d.candidatos = &candidatos;
+  d.hechura = candidatos.hechura;
+  d.siempre = antes;
+  std::copy(filas, filas + nf, d.filas);
+  d.nf = porDia > 0 ? nf : 0;
+  d.lista.clear();
+  for (const std::int16_t u : candidatos.todas)
+    if (u != quitada) d.lista.push_back(u);
+  d.testigo.assign(d.lista.size(), nullptr);
 }
 
-// For the first blockers met at one entry of a depth-1 node: their candidates with their
-// owners as the cells stand, and their free-slot tests. Emptied whenever the entry makes a
-// step.
+// The first cell of the span of candidate u, row by row, held by a chain other than id;
+// null when none.
+const std::int32_t* CeldaAjena(const TDuenosGuardados& d, int u, int id) {
+  const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
+  const std::int32_t* cadenas = detalle_indice::Cadenas;
+  const int inicioDia = u / d.porDia * d.porDia;
+  const int finDia = std::min(d.semana, inicioDia + d.porDia);
+  for (int f = 0; f < d.nf; ++f) {
+    const int v = u + d.filas[f].desde;
+    const int fin = std::min(v + d.filas[f].dur, finDia);
+    const std::int32_t* celdas = d.filas[f].celdas;
+    for (int x = std::max(v, 0); x < fin; ++x) {
+      const int o = celdas[x];
+      if (o < 0 || o >= cuenta) continue;
+      if (const int otra = cadenas[o]; otra >= 0 && otra != id) return celdas + x;
+    }
+  }
+  return nullptr;
+}
+
+// For the first blockers met at one entry of a depth-1 node: their records of candidates
+// and owners, and their free-slot tests. Emptied whenever the entry makes a step.
 struct TDuenosCandidatos {
   static constexpr int kCadenas = 16;
   struct TCadena {
     int cabeza = -1, n = 0;
-    const int* lista = nullptr;
-    const int* dueno = nullptr;
+    int id = -1;  // into duenosGuardados, while n > 0
     std::optional<TOcupadaSinEleccion> ocupada;  // its free-slot test
   } cadenas[kCadenas];
   int usadas = 0, siguiente = 0;
@@ -991,8 +961,7 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   if (static_cast<int>(duenosGuardados.size()) <= id) duenosGuardados.resize(static_cast<std::size_t>(id) + 1);
   TDuenosGuardados& d = duenosGuardados[id];
   ActualizarDuenos(d, b, *candidatos, *c.ocupada);
-  c.lista = d.lista.data();
-  c.dueno = d.dueno.data();
+  c.id = id;
   c.n = static_cast<int>(d.lista.size());
   return &c;
 }
@@ -1020,16 +989,39 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   if (!candidatos) return false;
   const TOcupadaSinEleccion& ocupada = *candidatos->ocupada;
   if (!ocupada.Valida() || !duenosCandidatos.SinEleccion(cabeza)) return false;
-  // The slots a chain that stays holds need no further look.
+  // The slots a chain that stays holds need no further look: an owner still in its cell
+  // answers; any other slot is read again.
   int abiertas[kCasillas];
   int n = 0;
-  for (int k = 0; k < candidatos->n; ++k)
-    if (candidatos->dueno[k] < 0 || q.entre(candidatos->dueno[k])) abiertas[n++] = candidatos->lista[k];
+  if (candidatos->n > 0) {
+    TDuenosGuardados& d = duenosGuardados[candidatos->id];
+    const int id = candidatos->id;
+    const unsigned cuenta = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
+    const std::int32_t* cadenas = detalle_indice::Cadenas;
+    const TOcupadaSinEleccion::TCambiosPrevistos quitadas = q.Cambios(nullptr, nullptr);
+    const int* lista = d.lista.data();
+    const std::int32_t** testigos = d.testigo.data();
+    const bool siempre = d.siempre;
+    for (int k = 0; k < candidatos->n; ++k) {
+      int dueno = -1;
+      if (const std::int32_t* testigo = testigos[k]; testigo && !siempre) {
+        const unsigned o = static_cast<unsigned>(*testigo);
+        if (o < cuenta && cadenas[o] >= 0 && cadenas[o] != id) dueno = cadenas[o];
+      }
+      if (dueno < 0) {
+        testigos[k] = CeldaAjena(d, lista[k], id);
+        if (testigos[k]) dueno = cadenas[*testigos[k]];
+      }
+      if (dueno < 0 || quitadas.Libre(dueno)) abiertas[n++] = lista[k];
+    }
+  }
   // The slots left open first: most steps that must be made show it there.
   if (n > 0) {
     const TCeldasPuestas puestas(cabeza, t, q);
     if (!puestas.valida()) return false;
-    const TOcupadaSinEleccion::TCambiosPrevistos cambios{q.ids, q.n, &TCeldasPuestas::Tomada, &puestas};
+    TOcupadaSinEleccion::TCambiosPrevistos cambios = q.Cambios(&TCeldasPuestas::Tomada, &puestas);
+    cambios.tomadaDesde = puestas.primera();
+    cambios.tomadaHasta = puestas.ultima();
     signed char materia[7] = {-1, -1, -1, -1, -1, -1, -1};  // by day: unknown, no, yes
     const int porDia = CasillasDia();
     for (int k = 0; k < n; ++k) {

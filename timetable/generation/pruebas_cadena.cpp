@@ -563,18 +563,23 @@ TOcupadaSinEleccion::TOcupadaSinEleccion(int s) : s_(s), id_(CadenaIndexada(s)) 
       caben = false;
       return false;
     }
+    const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
     miembros_[n_++] = {j,
-                       GrupoParaColocar(m),
-                       ProfesorParaColocar(m),
-                       AulaParaColocar(m),
+                       g,
+                       p,
+                       a,
                        (m.Desplazamiento + m.PosicionUnidad) * unidad,
-                       DuracionMiembro(m)};
+                       DuracionMiembro(m),
+                       g >= 0 ? CeldasGrupos[g] : nullptr,
+                       p >= 0 ? CeldasProfesores[p] : nullptr};
+    hayAulas_ = hayAulas_ || a >= 0;
     return true;
   });
   valida_ = !conEleccion_ && caben;
 }
 
-bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) const {
+template <bool kCambios>
+bool TOcupadaSinEleccion::Ocupada(int t, const TCambiosPrevistos& cambios) const {
   const int semana = CasillasSemana();
   if (!valida_ || t < 0 || t >= semana) return false;
   const int porDia = CasillasDia();
@@ -583,33 +588,37 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
   // A member of the index is told apart by its chain id alone; any other walks the links.
   const std::int32_t* cadenas = id >= 0 && CadenaIndexada(s) == id ? detalle_indice::Cadenas : nullptr;
   const unsigned cuenta = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
-  const int* libres = cambios.libres;
-  const int n = cambios.n;
-  auto ajena = [s, id, cadenas, cuenta, libres, n](int x) {
+  auto ajena = [s, id, cadenas, cuenta, &cambios](int x) {
     if (static_cast<unsigned>(x) >= cuenta) return false;
-    if (n > 0 && std::find(libres, libres + n, CadenaIndexada(x)) != libres + n) return false;
-    if (cadenas && cadenas[x] >= 0) return cadenas[x] != id;
+    // With s in the index, x's chain id is its index entry (the own chain is never foreign).
+    if (cadenas && cadenas[x] >= 0) {
+      if constexpr (kCambios) return cadenas[x] != id && !cambios.Libre(cadenas[x]);
+      return cadenas[x] != id;
+    }
+    if constexpr (kCambios)
+      if (!cadenas && cambios.Libre(CadenaIndexada(x))) return false;
     return !MismaCadena(x, s);
   };
   // The answer is whether any cell of any member is taken, so the group and teacher cells
   // of every member, the cheapest, are read first.
-  bool hayAulas = false;
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
-    hayAulas = hayAulas || m.a >= 0;
     const int u = t + m.desde;
     if (u < 0 || u >= semana) continue;
     const int fin = std::min(u + m.dur, finDia);
-    const std::int32_t* grupo = m.g >= 0 ? CeldasGrupos[m.g] : nullptr;
-    const std::int32_t* profesor = m.p >= 0 ? CeldasProfesores[m.p] : nullptr;
-    for (int c = u; c < fin; ++c) {
+    const std::int32_t* grupo = m.grupo;
+    const std::int32_t* profesor = m.profesor;
+    for (int c = u; c < fin; ++c)
       if ((grupo && ajena(grupo[c])) || (profesor && ajena(profesor[c]))) return true;
-      if (cambios.tomada && ((grupo && cambios.tomada(grupo, c, cambios.datos)) ||
-                             (profesor && cambios.tomada(profesor, c, cambios.datos))))
-        return true;
+    if constexpr (kCambios) {
+      if (!cambios.tomada) continue;
+      const int desde = std::max(u, cambios.tomadaDesde), hasta = std::min(fin, cambios.tomadaHasta);
+      for (int c = desde; c < hasta; ++c)
+        if ((grupo && cambios.tomada(grupo, c, cambios.datos)) || (profesor && cambios.tomada(profesor, c, cambios.datos)))
+          return true;
     }
   }
-  if (!hayAulas) return false;
+  if (!hayAulas_) return false;
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
     const int u = t + m.desde;
@@ -627,6 +636,12 @@ bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) co
     }
   }
   return false;
+}
+
+bool TOcupadaSinEleccion::operator()(int t) const { return Ocupada<false>(t, TCambiosPrevistos{}); }
+
+bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) const {
+  return Ocupada<true>(t, cambios);
 }
 
 bool OcupadaSinEleccion(int s, int t) { return TOcupadaSinEleccion(s)(t); }

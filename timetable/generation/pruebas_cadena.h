@@ -35,15 +35,19 @@ bool OcupadaSinEleccion(int s, int t);
 class TOcupadaSinEleccion {
  public:
   explicit TOcupadaSinEleccion(int s);
-  bool operator()(int t) const { return (*this)(t, TCambiosPrevistos{}); }
-  // Cells as a step would leave them: those of the chains of ids libres[0..n) (chain index
-  // ids) free, as once those chains are removed, and the group and teacher cells for which
-  // tomada (row, slot, datos) holds taken by another chain.
+  bool operator()(int t) const;
+  // Cells as a step would leave them: those of the chains whose index id has its mark
+  // (marcas[id] == sello, ids below nMarcas) free, as once those chains are removed, and
+  // the group and teacher cells for which tomada (row, slot, datos) holds taken by another
+  // chain (never a slot outside [tomadaDesde, tomadaHasta)).
   struct TCambiosPrevistos {
-    const int* libres = nullptr;
-    int n = 0;
+    const unsigned* marcas = nullptr;
+    int nMarcas = 0;
+    unsigned sello = 0;
     bool (*tomada)(const std::int32_t* fila, int c, const void* datos) = nullptr;
     const void* datos = nullptr;
+    int tomadaDesde = 0, tomadaHasta = kCasillas;
+    bool Libre(int id) const { return id >= 0 && id < nMarcas && marcas[id] == sello; }
   };
   bool operator()(int t, const TCambiosPrevistos& cambios) const;
   // false when the test always answers false (a member with a choice, or too many members).
@@ -51,14 +55,19 @@ class TOcupadaSinEleccion {
   // The real members it looks at (while valid), in chain order, with their entities.
   struct TMiembro {
     int j, g, p, a, desde, dur;  // desde: the member's own slot from the chain's base slot
+    const std::int32_t* grupo;     // the cells of g, null without one
+    const std::int32_t* profesor;  // the cells of p, null without one
   };
   int Miembros() const { return n_; }
   const TMiembro& Miembro(int k) const { return miembros_[k]; }
 
  private:
+  // The body of both tests, written into each (the plain one runs at every depth-0 slot).
+  template <bool kCambios>
+  [[gnu::always_inline]] inline bool Ocupada(int t, const TCambiosPrevistos& cambios) const;
   static constexpr int kMiembros = 64;
   int s_, id_;
-  bool conEleccion_ = false, valida_ = false;
+  bool conEleccion_ = false, valida_ = false, hayAulas_ = false;
   int n_ = 0;
   TMiembro miembros_[kMiembros];
 };
