@@ -828,7 +828,7 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
 // Whether removing the chain b and putting it back at its base slot, as a failed search step
 // does, leaves every cell and field as it stands: each member holds exactly the cells of its
 // span, at the top of its room's layers, with nothing to choose and nothing to restore.
-__attribute__((noinline)) bool ReposicionExacta(int b) {
+[[gnu::noinline]] bool ReposicionExacta(int b) {  // out of line: the search loop stays small
   const int base = CasillaBase(b);
   if (base < 0) return false;
   const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
