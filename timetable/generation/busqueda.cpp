@@ -239,6 +239,20 @@ bool CadenaIndexadaEnArbol(const TNodoBusqueda* nodo, int cadena, int id) {
 // Whether one of the first ten blockers has its chain in the search tree: the tree is
 // walked once for the blockers in the index.
 bool BloqueanteEnArbol(const int* bloqueantes) {
+  if (CuentasDelArbol()) {
+    // One pass over the blockers: the counts answer for those in the index.
+    const std::int32_t* cadenas = detalle_indice::Cadenas;
+    const unsigned indexadas = detalle_indice::Cuenta == UltimaSesion + 1 ? detalle_indice::Cuenta : 0;
+    const int* cuenta = enArbol.cuenta.data();
+    const unsigned contadas = static_cast<unsigned>(enArbol.cuenta.size());
+    for (int b = 0; b < kBloqueantesPosibles; ++b) {
+      const int x = bloqueantes[b];
+      if (x < 0) continue;
+      const int id = static_cast<unsigned>(x) < indexadas ? cadenas[x] : -1;
+      if (id < 0 ? CadenaEnArbol(RaizBusqueda, x) : static_cast<unsigned>(id) < contadas && cuenta[id] > 0) return true;
+    }
+    return false;
+  }
   int ids[kBloqueantesPosibles], cabezas[kBloqueantesPosibles];
   int n = 0;
   for (int b = 0; b < kBloqueantesPosibles; ++b) {
@@ -253,11 +267,6 @@ bool BloqueanteEnArbol(const int* bloqueantes) {
     cabezas[n++] = x;
   }
   if (n == 0) return false;
-  if (CuentasDelArbol()) {
-    for (int k = 0; k < n; ++k)
-      if (ids[k] < static_cast<int>(enArbol.cuenta.size()) && enArbol.cuenta[ids[k]] > 0) return true;
-    return false;
-  }
   auto buscar = [&](auto&& self, const TNodoBusqueda* nodo) -> bool {
     if (!nodo) return false;
     for (const TEntradaNodo& e : nodo->Entradas) {
