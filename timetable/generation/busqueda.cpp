@@ -1035,9 +1035,16 @@ struct TDuenosCandidatos {
     std::optional<TOcupadaSinEleccion> ocupada;  // its free-slot test
   } cadenas[kCadenas];
   int usadas = 0, siguiente = 0;
-  // ReposicionExacta of the blockers met, and whether the entry's chain has nothing to choose.
-  static constexpr int kReposiciones = 32;
-  int reposicion[kReposiciones][2];
+  // ReposicionExacta of the blockers met, by chain id, for the answers given since the last
+  // emptying (reposiciones of them: none, and the next one starts a new turn), and whether
+  // the entry's chain has nothing to choose.
+  struct TReposicion {
+    unsigned vuelta = 0;
+    int cabeza = -1;
+    bool exacta = false;
+  };
+  std::vector<TReposicion> reposicion;
+  unsigned vueltaReposiciones = 0;
   int reposiciones = 0;
   int cabezaEntrada = -1;
   bool entradaSinEleccion = false;
@@ -1046,14 +1053,18 @@ struct TDuenosCandidatos {
   // test always answers false (the shortcut gives up then).
   const TCadena* De(int b);
   bool Exacta(int b) {
-    for (int k = 0; k < reposiciones; ++k)
-      if (reposicion[k][0] == b) return reposicion[k][1] != 0;
-    const bool exacta = ReposicionExacta(b);
-    if (reposiciones < kReposiciones) {
-      reposicion[reposiciones][0] = b;
-      reposicion[reposiciones++][1] = exacta;
+    const int id = CadenaIndexada(b);
+    if (id < 0) return ReposicionExacta(b);
+    if (reposiciones == 0 && ++vueltaReposiciones == 0) {  // the turns start over: none may look current
+      std::fill(reposicion.begin(), reposicion.end(), TReposicion{});
+      vueltaReposiciones = 1;
     }
-    return exacta;
+    if (static_cast<int>(reposicion.size()) <= id) reposicion.resize(static_cast<std::size_t>(id) + 1);
+    TReposicion& r = reposicion[id];
+    if (r.vuelta == vueltaReposiciones && r.cabeza == b) return r.exacta;
+    r = {vueltaReposiciones, b, ReposicionExacta(b)};
+    ++reposiciones;
+    return r.exacta;
   }
   bool SinEleccion(int cabeza) {
     if (cabezaEntrada != cabeza) {
