@@ -1052,8 +1052,7 @@ struct TDuenosCandidatos {
   // null when the run keeps no candidates for b; no candidates listed when its free-slot
   // test always answers false (the shortcut gives up then).
   const TCadena* De(int b);
-  bool Exacta(int b) {
-    const int id = CadenaIndexada(b);
+  bool Exacta(int b, int id) {  // id: b's chain id (CadenaIndexada)
     if (id < 0) return ReposicionExacta(b);
     if (reposiciones == 0 && ++vueltaReposiciones == 0) {  // the turns start over: none may look current
       std::fill(reposicion.begin(), reposicion.end(), TReposicion{});
@@ -1143,8 +1142,9 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     }
   }
   if (!CabezaEntraria(cabeza, t, q)) return false;
+  // q holds the blockers' chain ids in the list's order.
   for (int b = 0, k = 0; b < kMaxBloqueantes && k < q.n; ++b)
-    if (bloqueantes[b] >= 0 && (++k, !duenosCandidatos.Exacta(bloqueantes[b]))) return false;
+    if (bloqueantes[b] >= 0 && !duenosCandidatos.Exacta(bloqueantes[b], q.ids[k++])) return false;
   return true;
 }
 
