@@ -239,6 +239,20 @@ bool CadenaIndexadaEnArbol(const TNodoBusqueda* nodo, int cadena, int id) {
 // Whether one of the first ten blockers has its chain in the search tree: the tree is
 // walked once for the blockers in the index.
 bool BloqueanteEnArbol(const int* bloqueantes) {
+  if (CuentasDelArbol()) {
+    // One pass over the blockers: the counts answer for those in the index.
+    const std::int32_t* cadenas = detalle_indice::Cadenas;
+    const unsigned indexadas = detalle_indice::Cuenta == UltimaSesion + 1 ? detalle_indice::Cuenta : 0;
+    const int* cuenta = enArbol.cuenta.data();
+    const unsigned contadas = static_cast<unsigned>(enArbol.cuenta.size());
+    for (int b = 0; b < kBloqueantesPosibles; ++b) {
+      const int x = bloqueantes[b];
+      if (x < 0) continue;
+      const int id = static_cast<unsigned>(x) < indexadas ? cadenas[x] : -1;
+      if (id < 0 ? CadenaEnArbol(RaizBusqueda, x) : static_cast<unsigned>(id) < contadas && cuenta[id] > 0) return true;
+    }
+    return false;
+  }
   int ids[kBloqueantesPosibles], cabezas[kBloqueantesPosibles];
   int n = 0;
   for (int b = 0; b < kBloqueantesPosibles; ++b) {
@@ -253,11 +267,6 @@ bool BloqueanteEnArbol(const int* bloqueantes) {
     cabezas[n++] = x;
   }
   if (n == 0) return false;
-  if (CuentasDelArbol()) {
-    for (int k = 0; k < n; ++k)
-      if (ids[k] < static_cast<int>(enArbol.cuenta.size()) && enArbol.cuenta[ids[k]] > 0) return true;
-    return false;
-  }
   auto buscar = [&](auto&& self, const TNodoBusqueda* nodo) -> bool {
     if (!nodo) return false;
     for (const TEntradaNodo& e : nodo->Entradas) {
@@ -614,17 +623,35 @@ bool MiembroSinEleccion(const TSesion& m) {
   return m.Profesor != kVarios && m.Aula != kVarios && m.AulaElegida == kNinguno;
 }
 
-// The same entity for placing and for removing (-1 and kNinguno both mean none).
-bool MismaEntidad(int colocar, int quitar) {
-  return colocar < 0 ? quitar == kNinguno : colocar == quitar;
-}
-
 // The layers a room holds at once over a unit's slots, as the placement counts them.
 int CapasUnidad(int aula, int primera, int longitud) {
   const int desde = std::max(primera, 0);
   const int hasta = std::min(primera + longitud, kCasillas);
-  return std::min(CapacidadAula(FichasAulas[aula].CuadroHorario, desde, hasta - desde), kCapasAula);
+  return std::min(CapacidadAulaEn(aula, desde, hasta - desde), kCapasAula);
 }
+
+// CapasUnidad for units on one day, with the room capacity words of that day read once: a
+// unit inside the day on slots of capacity one gives one layer without the pattern.
+class TCapasDia {
+ public:
+  TCapasDia(int dia, int porDia) {
+    using namespace detalle_indice;
+    if (!CapacidadRara || CapacidadPorDia != porDia || porDia <= 0 || dia < 0 || dia >= 8) return;
+    rara_ = CapacidadRara + dia;
+    inicio_ = dia * porDia;
+    fin_ = std::min(inicio_ + porDia, kCasillas);
+  }
+  int operator()(int aula, int primera, int longitud) const {
+    if (rara_ && longitud > 0 && longitud < 64 && primera >= inicio_ && primera + longitud <= fin_ &&
+        (rara_[aula * 8] & (((std::uint64_t{1} << longitud) - 1) << (primera - inicio_))) == 0)
+      return 1;
+    return CapasUnidad(aula, primera, longitud);
+  }
+
+ private:
+  const std::uint64_t* rara_ = nullptr;  // room 0's word of the day; eight words a room
+  int inicio_ = 0, fin_ = 0;             // the day's slots
+};
 
 // The chains a step would remove, by chain id, with a mark per id for the lookups (one
 // set is in use at a time: the marks of the last one sealed answer).
@@ -665,23 +692,42 @@ bool CabezaEntraria(int cabeza, int t, const TQuitadas& q) {
   if (!EsMiembroReal(m)) return true;  // only a real head can collide
   const int semana = CasillasSemana(), porDia = CasillasDia();
   const int base = (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad() + t;
-  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
-  const int capas = a >= 0 ? CapasUnidad(a, base, m.Duracion) : 0;
-  auto disponible = [&](int celda) { return celda == -1 || MismaCadena(cabeza, celda) || q.libre(celda); };
   const int finDia = (t / porDia + 1) * porDia;  // a cell past the chain's day is not written
-  for (int k = 0; k < m.Duracion; ++k) {
-    const int c = base + k;
-    if (c < 0 || c >= semana || c >= finDia) continue;
-    if (g >= 0 && !disponible(CeldasGrupos[g][c])) return false;
-    if (p >= 0 && !disponible(CeldasProfesores[p][c])) return false;
-    if (a < 0) continue;
+  const int desde = std::max(base, 0), hasta = std::min({base + static_cast<int>(m.Duracion), semana, finDia});
+  if (desde >= hasta) return true;
+  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
+  // The chain of a cell read once: free, cabeza's own, or one of the chains removed. By id
+  // while cabeza is in the index (the shortcut asks for no other), else by the links.
+  const int id = CadenaIndexada(cabeza);
+  const std::int32_t* cadenas = detalle_indice::Cadenas;
+  const unsigned cuenta = static_cast<unsigned>(detalle_indice::Cuenta);
+  auto libre = [&](int celda) {  // held by a removed chain
+    if (id < 0) return q.libre(celda);
+    return static_cast<unsigned>(celda) < cuenta && q.quitada(cadenas[celda]);
+  };
+  auto disponible = [&](int celda) {
+    if (celda == -1) return true;
+    if (id < 0) return MismaCadena(cabeza, celda) || q.libre(celda);
+    if (static_cast<unsigned>(celda) >= cuenta) return false;
+    const int otra = cadenas[celda];
+    return otra == id || q.quitada(otra);
+  };
+  auto filaDisponible = [&](const std::int32_t* fila) {
+    for (int c = desde; c < hasta; ++c)
+      if (!disponible(fila[c])) return false;
+    return true;
+  };
+  if ((g >= 0 && !filaDisponible(CeldasGrupos[g])) || (p >= 0 && !filaDisponible(CeldasProfesores[p]))) return false;
+  if (a < 0) return true;
+  const int capas = TCapasDia(t / porDia, porDia)(a, base, m.Duracion);
+  for (int c = desde; c < hasta; ++c) {
     // The layers as the removal leaves them: the removed cells drop out and the rest move down.
     int capa = 0;
     bool puesta = false;
     for (int k2 = 0; k2 < kCapasAula && capa < capas && !puesta; ++k2) {
       const int celda = CeldasAulas[a][k2 * kCasillas + c];
-      if (q.libre(celda)) continue;
-      puesta = celda == -1 || MismaCadena(cabeza, celda);
+      if (libre(celda)) continue;
+      puesta = disponible(celda);  // free or cabeza's own: the removed ones went on above
       ++capa;
     }
     if (!puesta && capa < capas) puesta = true;  // layers freed at the top
@@ -773,49 +819,93 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
   return hallada;
 }
 
+// The entity a member is placed and removed with, when both name the same (-1 none: nothing
+// to place and kNinguno to remove); kVarios when they differ. a, b, c: the candidates in the
+// order ParaColocar and Efectivo read them; fila: the kind's first row in detalle_indice::Usadas.
+[[gnu::always_inline]] inline int EntidadComun(const TEntidad* fichas, int capacidad, int fila, int a, int b, int c) {
+  const int candidatos[3] = {a, b, c};
+  int k = 0;
+  while (k < 3 && candidatos[k] >= kVarios) ++k;
+  if (k == 3) return -1;
+  const std::uint8_t* usadas = detalle_indice::Usadas;
+  auto usada = [&](int i) {
+    return i >= 0 && i < capacidad && (usadas ? usadas[fila + i] : fichas[i].Indice < kNinguno);
+  };
+  // Removal takes the first one below kVarios; placement the first one in use.
+  if (const int primera = candidatos[k]; primera >= 0 && primera < capacidad) return usada(primera) ? primera : kVarios;
+  for (++k; k < 3; ++k)
+    if (candidatos[k] < kVarios && usada(candidatos[k])) return kVarios;
+  return -1;
+}
+
 // Whether removing the chain b and putting it back at its base slot, as a failed search step
 // does, leaves every cell and field as it stands: each member holds exactly the cells of its
 // span, at the top of its room's layers, with nothing to choose and nothing to restore.
-bool ReposicionExacta(int b) {
+[[gnu::noinline]] bool ReposicionExacta(int b) {  // out of line: the search loop stays small
   const int base = CasillaBase(b);
   if (base < 0) return false;
   const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
-  bool exacta = true;
-  RecorrerCadena(b, [&](int j) {
+  const int finDia = (base / porDia + 1) * porDia;  // the placement writes the cells of the base day
+  const TCapasDia capasDia(base / porDia, porDia);
+  // A cell of b's own chain: by id while b is in the index (a closed chain, so every member
+  // shares it), else by the links.
+  const int id = CadenaIndexada(b);
+  const std::int32_t* cadenas = detalle_indice::Cadenas;
+  const unsigned cuenta = static_cast<unsigned>(detalle_indice::Cuenta);
+  auto propiaCadena = [&](int x) {
+    return id >= 0 ? static_cast<unsigned>(x) < cuenta && cadenas[x] == id : MismaCadena(b, x) != 0;
+  };
+  // The members as RecorrerCadena walks them: a broken chain answers for those reached.
+  int j = b;
+  for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
     const TSesion& m = Sesiones[j];
-    if (!EsMiembroReal(m)) return true;
-    const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
-    exacta = MiembroSinEleccion(m) && (m.Marcas & kMarcaMovida) == 0 &&
-             m.AulaElegidaCopia == m.AulaElegida && m.ProfesorElegidoCopia == m.ProfesorElegido &&
-             m.Casilla == base + (m.Desplazamiento + m.PosicionUnidad) * unidad &&
-             MismaEntidad(g, GrupoParaQuitar(m)) && MismaEntidad(p, ProfesorParaQuitar(m)) &&
-             MismaEntidad(a, AulaParaQuitar(m));
-    const int capas = exacta && a >= 0 ? CapasUnidad(a, m.Casilla, m.Duracion) : 0;
-    const int usadas = exacta && a >= 0 ? std::min(CapasUsadasAula(a), kCapasAula) : 0;  // empty above
-    const int finDia = (base / porDia + 1) * porDia;
-    for (int k = 0; exacta && k < m.Duracion; ++k) {
-      const int c = m.Casilla + k;
-      if (c < 0 || c >= semana) continue;
-      const bool escrita = c < finDia;  // the placement writes the cells of the base day
-      if (g >= 0 && (CeldasGrupos[g][c] == j) != escrita) exacta = false;
-      if (p >= 0 && (CeldasProfesores[p][c] == j) != escrita) exacta = false;
-      if (a < 0 || !exacta) continue;
-      const std::int32_t* columna = CeldasAulas[a] + c;
-      if (!escrita) {
-        for (int capa = 0; exacta && capa < kCapasAula; ++capa) exacta = columna[capa * kCasillas] != j;
-        continue;
+    if (EsMiembroReal(m)) {
+      const int casilla = m.Casilla;
+      if (!MiembroSinEleccion(m) || (m.Marcas & kMarcaMovida) != 0 || m.AulaElegidaCopia != m.AulaElegida ||
+          m.ProfesorElegidoCopia != m.ProfesorElegido ||
+          casilla != base + (m.Desplazamiento + m.PosicionUnidad) * unidad)
+        return false;
+      const int g = EntidadComun(FichasGrupos, CapGrupos, 0, m.GrupoReasignado, m.Grupo, kNinguno);
+      const int p =
+          EntidadComun(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorReasignado, m.Profesor, m.ProfesorElegido);
+      const int a =
+          EntidadComun(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaReasignada, m.Aula, m.AulaElegida);
+      if (g == kVarios || p == kVarios || a == kVarios) return false;
+      const int usadas = a >= 0 ? std::min(CapasUsadasAula(a), kCapasAula) : 0;  // empty above
+      // The cells in the week: [desde, corte) are written, [corte, hasta) past the base day not.
+      const int desde = std::max(casilla, 0), hasta = std::min(casilla + m.Duracion, semana);
+      const int corte = std::min(std::max(finDia, desde), hasta);
+      const std::int32_t* grupo = g >= 0 ? CeldasGrupos[g] : nullptr;
+      const std::int32_t* profesor = p >= 0 ? CeldasProfesores[p] : nullptr;
+      for (int c = desde; c < hasta; ++c) {
+        const bool escrita = c < corte;
+        if ((grupo && (grupo[c] == j) != escrita) || (profesor && (profesor[c] == j) != escrita)) return false;
       }
-      // Other chains' layers below, then the member's own within the room's layers, then
-      // nothing above.
-      int propia = 0;
-      while (propia < kCapasAula && columna[propia * kCasillas] != -1 && !MismaCadena(b, columna[propia * kCasillas]))
-        ++propia;
-      exacta = propia < capas && columna[propia * kCasillas] == j;
-      for (int capa = propia + 1; exacta && capa < usadas; ++capa) exacta = columna[capa * kCasillas] == -1;
+      if (a >= 0 && desde < hasta) {
+        const std::int32_t* aula = CeldasAulas[a];
+        for (int c = corte; c < hasta; ++c)
+          for (int capa = 0; capa < kCapasAula; ++capa)
+            if (aula[capa * kCasillas + c] == j) return false;
+        const int capas = desde < corte ? capasDia(a, casilla, m.Duracion) : 0;
+        for (int c = desde; c < corte; ++c) {
+          // Other chains' layers below, then the member's own within the room's layers, then
+          // nothing above.
+          const std::int32_t* columna = aula + c;
+          int propia = 0;
+          if (id < 0 || columna[0] != j)  // a member of an indexed chain is its own
+            while (propia < kCapasAula && columna[propia * kCasillas] != -1 &&
+                   !propiaCadena(columna[propia * kCasillas]))
+              ++propia;
+          if (propia >= capas || columna[propia * kCasillas] != j) return false;
+          for (int capa = propia + 1; capa < usadas; ++capa)
+            if (columna[capa * kCasillas] != -1) return false;
+        }
+      }
     }
-    return exacta;
-  });
-  return exacta;
+    j = m.Enlace;
+    if (j == b || !SesionValida(j)) break;
+  }
+  return true;
 }
 
 // The candidates of one chain (its own slot struck) and, for each, a cell of its span where
@@ -915,9 +1005,16 @@ struct TDuenosCandidatos {
     std::optional<TOcupadaSinEleccion> ocupada;  // its free-slot test
   } cadenas[kCadenas];
   int usadas = 0, siguiente = 0;
-  // ReposicionExacta of the blockers met, and whether the entry's chain has nothing to choose.
-  static constexpr int kReposiciones = 32;
-  int reposicion[kReposiciones][2];
+  // ReposicionExacta of the blockers met, by chain id, for the answers given since the last
+  // emptying (reposiciones of them: none, and the next one starts a new turn), and whether
+  // the entry's chain has nothing to choose.
+  struct TReposicion {
+    unsigned vuelta = 0;
+    int cabeza = -1;
+    bool exacta = false;
+  };
+  std::vector<TReposicion> reposicion;
+  unsigned vueltaReposiciones = 0;
   int reposiciones = 0;
   int cabezaEntrada = -1;
   bool entradaSinEleccion = false;
@@ -925,15 +1022,18 @@ struct TDuenosCandidatos {
   // null when the run keeps no candidates for b; no candidates listed when its free-slot
   // test always answers false (the shortcut gives up then).
   const TCadena* De(int b);
-  bool Exacta(int b) {
-    for (int k = 0; k < reposiciones; ++k)
-      if (reposicion[k][0] == b) return reposicion[k][1] != 0;
-    const bool exacta = ReposicionExacta(b);
-    if (reposiciones < kReposiciones) {
-      reposicion[reposiciones][0] = b;
-      reposicion[reposiciones++][1] = exacta;
+  bool Exacta(int b, int id) {  // id: b's chain id (CadenaIndexada)
+    if (id < 0) return ReposicionExacta(b);
+    if (reposiciones == 0 && ++vueltaReposiciones == 0) {  // the turns start over: none may look current
+      std::fill(reposicion.begin(), reposicion.end(), TReposicion{});
+      vueltaReposiciones = 1;
     }
-    return exacta;
+    if (static_cast<int>(reposicion.size()) <= id) reposicion.resize(static_cast<std::size_t>(id) + 1);
+    TReposicion& r = reposicion[id];
+    if (r.vuelta == vueltaReposiciones && r.cabeza == b) return r.exacta;
+    r = {vueltaReposiciones, b, ReposicionExacta(b)};
+    ++reposiciones;
+    return r.exacta;
   }
   bool SinEleccion(int cabeza) {
     if (cabezaEntrada != cabeza) {
@@ -1034,8 +1134,9 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     }
   }
   if (!CabezaEntraria(cabeza, t, q)) return false;
+  // q holds the blockers' chain ids in the list's order.
   for (int b = 0, k = 0; b < kMaxBloqueantes && k < q.n; ++b)
-    if (bloqueantes[b] >= 0 && (++k, !duenosCandidatos.Exacta(bloqueantes[b]))) return false;
+    if (bloqueantes[b] >= 0 && !duenosCandidatos.Exacta(bloqueantes[b], q.ids[k++])) return false;
   return true;
 }
 
