@@ -154,6 +154,8 @@ TEST_F(PruebasCadena, DuranteUnaEjecucionLoLeidoDeCadaDiaSigueALasCeldas) {
       {m1, Casilla(0, 0)}, {l1, Casilla(0, 2)}, {m2, Casilla(1, 0)},     {o1, Casilla(0, 1)},
       {m1, Casilla(2, 0)}, {l2, Casilla(2, 3)}, {bloque, Casilla(1, 2)}, {m2, -1},
       {m3, Casilla(0, 3)}, {l1, -1},            {o1, Casilla(2, 1)},     {bloque, Casilla(0, 0)},
+      // Taken off and put back: the day's cells get new stamps over what they held before.
+      {m3, -1},            {m3, Casilla(0, 3)},   {o1, -1},                {o1, Casilla(2, 1)},
   };
   std::vector<std::vector<int>> vistas{respuestas()};
   int paso = 0;
