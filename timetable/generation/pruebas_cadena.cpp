@@ -33,14 +33,14 @@ std::int32_t* AlumnosDe(int p) {
 bool Determinado(int i) { return i >= 0 && i < kVarios; }
 
 // A work array every chain test clears (the rooms' teacher marks, the teachers' students).
-// During a run only the entries written since the last clearing are cleared again: the
-// others still hold the cleared value while the array, its length and the run's chain
-// index stay the same. Outside a run, or after too many writes, every entry is cleared.
+// During a run (its index covering the sessions) only the entries written since the last
+// clearing are cleared again: the others still hold the cleared value while the array, its
+// length and the run's chain index stay the same. Outside a run, or after too many writes, every entry is cleared.
 class TBorrado {
  public:
   template <typename F>
   void Borrar(const void* arreglo, int cuenta, F&& borrar) {
-    const bool parcial = IndiceCadenasActivo() && arreglo == arreglo_ && cuenta == cuenta_ &&
+    const bool parcial = SesionesCompactas() && arreglo == arreglo_ && cuenta == cuenta_ &&
                          version_ == VersionIndiceCadenas() && !desbordado_;
     if (parcial) {
       for (int k = 0; k < n_; ++k)
@@ -300,8 +300,8 @@ int materiaPorDia = -1;
 int MismaAsignaturaDia(int miembro, int dia) {
   const TSesion& m = Sesiones[miembro];
   bool indexada = false;
-  if (!IndiceCadenasActivo() || CadenaIndexada(miembro) < 0 || dia < 0 || dia >= 8)
-    return MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  // A session in the index says the index is active.
+  if (CadenaIndexada(miembro) < 0 || dia < 0 || dia >= 8) return MismaAsignaturaDiaLeida(miembro, dia, indexada);
   const int porDia = CasillasDia();
   const int grupos[2] = {m.GrupoReasignado, m.Grupo};
   // The cells the answer is read from: those of each group the reading looks at.
@@ -325,11 +325,12 @@ int MismaAsignaturaDia(int miembro, int dia) {
   }
   TMateriaDia& e = materiaDia[i];
   std::int32_t* copia = materiaCeldas.data() + i * 2 * static_cast<std::size_t>(porDia);
+  const std::size_t bytes = static_cast<std::size_t>(porDia) * sizeof(std::int32_t);
   if (e.version == VersionIndiceCadenas() && e.grupos[0] == grupos[0] && e.grupos[1] == grupos[1]) {
     if (e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) return e.resultado;
     bool iguales = true;
     for (int k = 0; k < 2 && iguales; ++k)
-      for (int h = 0; h < porDia && iguales && celdas[k]; ++h) iguales = celdas[k][h] == copia[k * porDia + h];
+      iguales = !celdas[k] || std::memcmp(celdas[k], copia + k * porDia, bytes) == 0;
     if (iguales) {
       std::copy(std::begin(sellos), std::end(sellos), e.sellos);
       return e.resultado;
@@ -341,7 +342,7 @@ int MismaAsignaturaDia(int miembro, int dia) {
     std::copy(std::begin(grupos), std::end(grupos), e.grupos);
     std::copy(std::begin(sellos), std::end(sellos), e.sellos);
     for (int k = 0; k < 2; ++k)
-      if (celdas[k]) std::copy(celdas[k], celdas[k] + porDia, copia + k * porDia);
+      if (celdas[k]) std::memcpy(copia + k * porDia, celdas[k], bytes);
     e.resultado = x;
   } else {
     e.version = 0;
