@@ -798,6 +798,15 @@ int ElegirAulaVarias(int miembro, int u, int dur, signed char prefer) {
 
 namespace {
 
+// The patterns PreferenciasMiembro read for a member (its line's own last), with what it read
+// them for.
+struct TPatronesMiembro {
+  unsigned version = 0;  // of the index they were read with; 0 none
+  int asignatura = -1, g = -1, p = -1, a = -1;
+  const char* patrones[4] = {};
+};
+std::vector<TPatronesMiembro> patronesMiembros;  // by session
+
 // ComprobarPreferencias with the member's group, teacher and room for placement given.
 int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p, int a) {
   const int s = t + m.Desplazamiento * DuracionUnidad();
@@ -805,10 +814,34 @@ int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p
   if (s < 0 || s >= kCasillas) return 0;
   const int fin = std::min(s + dur, kCasillas);
   char reservas[4][kCasillas];
-  const char* propio = PatronPropioLinea(m.Asignatura, reservas[3]);
-  const char* patrones[3] = {PatronCondicionesEntidad(FichasGrupos, g, reservas[0]),
-                             PatronCondicionesEntidad(FichasProfesores, p, reservas[1]),
-                             PatronCondicionesEntidad(FichasAulas, a, reservas[2])};
+  // The search asks for a member's patterns at slot after slot: during a run each member's,
+  // for the entities it was last asked with, are kept while the run's pattern caches hold
+  // them (an index built or dropped starts or stops those caches).
+  TPatronesMiembro* guardados = nullptr;
+  if (SesionesCompactas()) {
+    const std::ptrdiff_t j = &m - Sesiones;
+    if (j >= 0 && j <= UltimaSesion) {
+      if (patronesMiembros.size() <= static_cast<std::size_t>(j))
+        patronesMiembros.resize(static_cast<std::size_t>(UltimaSesion) + 1);
+      guardados = &patronesMiembros[static_cast<std::size_t>(j)];
+    }
+  }
+  const char* propio;
+  const char* patrones[3];
+  if (guardados && guardados->version == VersionIndiceCadenas() && guardados->asignatura == m.Asignatura &&
+      guardados->g == g && guardados->p == p && guardados->a == a) {
+    propio = guardados->patrones[3];
+    std::copy(guardados->patrones, guardados->patrones + 3, patrones);
+  } else {
+    propio = PatronPropioLinea(m.Asignatura, reservas[3]);
+    patrones[0] = PatronCondicionesEntidad(FichasGrupos, g, reservas[0]);
+    patrones[1] = PatronCondicionesEntidad(FichasProfesores, p, reservas[1]);
+    patrones[2] = PatronCondicionesEntidad(FichasAulas, a, reservas[2]);
+    // Only patterns that outlive this call are kept.
+    if (guardados && propio != reservas[3] && patrones[0] != reservas[0] && patrones[1] != reservas[1] &&
+        patrones[2] != reservas[2])
+      *guardados = {VersionIndiceCadenas(), m.Asignatura, g, p, a, {patrones[0], patrones[1], patrones[2], propio}};
+  }
   // Only the entities with codes can break a condition (no codes evaluate to nothing).
   struct TEntidadCodigos {
     const std::int32_t* celdas;

@@ -1,6 +1,7 @@
 #include "timetable/model/codigos.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -356,6 +357,15 @@ namespace {
 // PatronCondicionesEntidad past its cache: computed, and kept while the run's cache is on.
 [[gnu::noinline]] const char* CalcularPatronCondiciones(const TEntidad* fichas, int tipo, int i, char* reserva) {
   const int capacidad = tipo == 1 ? CapGrupos : tipo == 2 ? CapProfesores : tipo == 3 ? CapAulas : 0;
+  // No record (a member without a room, say): every slot open, the same pattern each time.
+  if (tipo != 0 && (i < 0 || i >= capacidad)) {
+    static const auto abierto = [] {
+      std::array<char, kCasillas> p;
+      p.fill('.');
+      return p;
+    }();
+    return abierto.data();
+  }
   auto calcular = [&](char* patron) {
     std::memset(patron, '.', kCasillas);
     if (i < 0 || i >= capacidad) return;

@@ -350,6 +350,26 @@ TEST_F(PruebasCadena, PreferenciasConYSinNivel) {
   }
 }
 
+// The patterns read during a run are those of that run: a teacher's pattern changed between
+// two runs closes the slot in the second, and the member's next entities are read as theirs.
+TEST_F(PruebasCadena, CadaEjecucionLeeLosPatronesDeSusEntidades) {
+  const int g = G("1A"), p1 = P("P1"), p2 = P("P2");
+  const int s = S(L(NombreAsig("MAT"), g, p1, kNinguno));
+  UsarProhibiciones = 1;
+  const int t = Casilla(0, 1);
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  EXPECT_EQ(ComprobarPreferencias(s, t, 0), 1);
+  OlvidarIndiceCadenas();
+  FichasProfesores[p1].CuadroHorario[t] = 'z';
+  FichasProfesores[p2].CuadroHorario[t] = 'o';
+  IndexarCadenas();
+  EXPECT_EQ(ComprobarPreferencias(s, t, 0), 0);
+  Sesiones[s].ProfesorReasignado = p2;
+  EXPECT_EQ(ComprobarPreferencias(s, t, 0), 2);
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(PruebasCadena, ContiguidadYEmparejamientoDeMediasHoras) {
   const int g = G("1A"), p = P("P1");
   HorasClaseDeProfesores[p] = 20;
