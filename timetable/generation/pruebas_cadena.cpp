@@ -33,14 +33,14 @@ std::int32_t* AlumnosDe(int p) {
 bool Determinado(int i) { return i >= 0 && i < kVarios; }
 
 // A work array every chain test clears (the rooms' teacher marks, the teachers' students).
-// During a run only the entries written since the last clearing are cleared again: the
-// others still hold the cleared value while the array, its length and the run's chain
-// index stay the same. Outside a run, or after too many writes, every entry is cleared.
+// During a run (its index covering the sessions) only the entries written since the last
+// clearing are cleared again: the others still hold the cleared value while the array, its
+// length and the run's chain index stay the same. Outside a run, or after too many writes, every entry is cleared.
 class TBorrado {
  public:
   template <typename F>
   void Borrar(const void* arreglo, int cuenta, F&& borrar) {
-    const bool parcial = IndiceCadenasActivo() && arreglo == arreglo_ && cuenta == cuenta_ &&
+    const bool parcial = SesionesCompactas() && arreglo == arreglo_ && cuenta == cuenta_ &&
                          version_ == VersionIndiceCadenas() && !desbordado_;
     if (parcial) {
       for (int k = 0; k < n_; ++k)
@@ -122,17 +122,19 @@ int NumBloqueantes(const int* bloqueantes) {
 }
 
 // The bands of a day: their limits in slots (0, the breaks in order, the day's end) and the
-// length of the longest. Kept until the breaks or the day's length change.
+// length of the longest. Kept until the breaks or the day's length change: the tests ask at
+// every call, so the check is inline and the bands are built apart.
 struct TBandasDia {
   std::vector<int> limites;
   int mayor = 0;
+  int clave[7] = {-1, -1, -1, -1, -1, -1, -1};  // the breaks and the day's slots built with
 };
-const TBandasDia& BandasDia() {
-  static TBandasDia bandas;
-  static int clave[7] = {-1, -1, -1, -1, -1, -1, -1};
+TBandasDia bandasDia;
+
+[[gnu::noinline]] const TBandasDia& RehacerBandasDia() {
+  TBandasDia& bandas = bandasDia;
   const int actual[7] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6, CasillasDia()};
-  if (std::equal(std::begin(actual), std::end(actual), std::begin(clave))) return bandas;
-  std::copy(std::begin(actual), std::end(actual), std::begin(clave));
+  std::copy(std::begin(actual), std::end(actual), std::begin(bandas.clave));
   std::vector<int>& limites = bandas.limites;
   limites.assign(1, 0);
   for (int c : {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6})
@@ -143,6 +145,13 @@ const TBandasDia& BandasDia() {
   bandas.mayor = 0;
   for (std::size_t k = 0; k + 1 < limites.size(); ++k) bandas.mayor = std::max(bandas.mayor, limites[k + 1] - limites[k]);
   return bandas;
+}
+inline const TBandasDia& BandasDia() {
+  const int* c = bandasDia.clave;
+  if (c[0] == Corte1 && c[1] == Corte2 && c[2] == Corte3 && c[3] == Corte4 && c[4] == Corte5 &&
+      c[5] == Corte6 && c[6] == CasillasDia())
+    return bandasDia;
+  return RehacerBandasDia();
 }
 const std::vector<int>& LimitesDia() { return BandasDia().limites; }
 
@@ -276,38 +285,64 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
 }
 
 // The same, kept per member and day during a run beside the stamps of the two group rows on
-// that day: read again only when one of them changed there, or the chain index did. An
-// answer that needed a chain outside the index is not kept.
+// that day and a copy of their cells there: read again only when the chain index changed or
+// the cells did (a new stamp over the same cells, as a step undone leaves them, keeps the
+// answer). An answer that needed a chain outside the index is not kept.
 struct TMateriaDia {
   unsigned version = 0;
   std::uint32_t sellos[2] = {};
-  int grupos[2] = {-1, -1}, porDia = 0, resultado = -1;
+  int grupos[2] = {-1, -1}, resultado = -1;
 };
 std::vector<TMateriaDia> materiaDia;  // (miembro * 8 + dia)
+std::vector<std::int32_t> materiaCeldas;  // of each entry: two rows of materiaPorDia cells
+int materiaPorDia = -1;
 
 int MismaAsignaturaDia(int miembro, int dia) {
   const TSesion& m = Sesiones[miembro];
   bool indexada = false;
-  if (!IndiceCadenasActivo() || CadenaIndexada(miembro) < 0 || dia < 0 || dia >= 8)
-    return MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  // A session in the index says the index is active.
+  if (CadenaIndexada(miembro) < 0 || dia < 0 || dia >= 8) return MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  const int porDia = CasillasDia();
   const int grupos[2] = {m.GrupoReasignado, m.Grupo};
+  // The cells the answer is read from: those of each group the reading looks at.
+  const std::int32_t* celdas[2] = {};
   std::uint32_t sellos[2] = {};
   for (int k = 0; k < 2; ++k) {
     const int fila = Determinado(grupos[k]) ? FilaGrupo(grupos[k]) : -1;
     sellos[k] = fila >= 0 ? SelloFila(fila, dia) : 0u;
+    if (fila >= 0) celdas[k] = CeldasGrupos[grupos[k]] + dia * porDia;
   }
   const std::size_t i = static_cast<std::size_t>(miembro) * 8 + static_cast<std::size_t>(dia);
-  if (materiaDia.size() <= i) materiaDia.resize(static_cast<std::size_t>(UltimaSesion + 1) * 8);
+  if (materiaPorDia != porDia) {
+    materiaDia.clear();
+    materiaCeldas.clear();
+    materiaPorDia = porDia;
+  }
+  if (materiaDia.size() <= i) {
+    const std::size_t entradas = static_cast<std::size_t>(UltimaSesion + 1) * 8;
+    materiaDia.resize(entradas);
+    materiaCeldas.resize(entradas * 2 * static_cast<std::size_t>(porDia));
+  }
   TMateriaDia& e = materiaDia[i];
-  if (e.version == VersionIndiceCadenas() && e.porDia == CasillasDia() && e.grupos[0] == grupos[0] &&
-      e.grupos[1] == grupos[1] && e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1])
-    return e.resultado;
+  std::int32_t* copia = materiaCeldas.data() + i * 2 * static_cast<std::size_t>(porDia);
+  const std::size_t bytes = static_cast<std::size_t>(porDia) * sizeof(std::int32_t);
+  if (e.version == VersionIndiceCadenas() && e.grupos[0] == grupos[0] && e.grupos[1] == grupos[1]) {
+    if (e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) return e.resultado;
+    bool iguales = true;
+    for (int k = 0; k < 2 && iguales; ++k)
+      iguales = !celdas[k] || std::memcmp(celdas[k], copia + k * porDia, bytes) == 0;
+    if (iguales) {
+      std::copy(std::begin(sellos), std::end(sellos), e.sellos);
+      return e.resultado;
+    }
+  }
   const int x = MismaAsignaturaDiaLeida(miembro, dia, indexada);
   if (indexada) {
     e.version = VersionIndiceCadenas();
-    e.porDia = CasillasDia();
     std::copy(std::begin(grupos), std::end(grupos), e.grupos);
     std::copy(std::begin(sellos), std::end(sellos), e.sellos);
+    for (int k = 0; k < 2; ++k)
+      if (celdas[k]) std::memcpy(copia + k * porDia, celdas[k], bytes);
     e.resultado = x;
   } else {
     e.version = 0;
@@ -778,6 +813,15 @@ int ElegirAulaVarias(int miembro, int u, int dur, signed char prefer) {
 
 namespace {
 
+// The patterns PreferenciasMiembro read for a member (its line's own last), with what it read
+// them for.
+struct TPatronesMiembro {
+  unsigned version = 0;  // of the index they were read with; 0 none
+  int asignatura = -1, g = -1, p = -1, a = -1;
+  const char* patrones[4] = {};
+};
+std::vector<TPatronesMiembro> patronesMiembros;  // by session
+
 // ComprobarPreferencias with the member's group, teacher and room for placement given.
 int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p, int a) {
   const int s = t + m.Desplazamiento * DuracionUnidad();
@@ -785,10 +829,34 @@ int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p
   if (s < 0 || s >= kCasillas) return 0;
   const int fin = std::min(s + dur, kCasillas);
   char reservas[4][kCasillas];
-  const char* propio = PatronPropioLinea(m.Asignatura, reservas[3]);
-  const char* patrones[3] = {PatronCondicionesEntidad(FichasGrupos, g, reservas[0]),
-                             PatronCondicionesEntidad(FichasProfesores, p, reservas[1]),
-                             PatronCondicionesEntidad(FichasAulas, a, reservas[2])};
+  // The search asks for a member's patterns at slot after slot: during a run each member's,
+  // for the entities it was last asked with, are kept while the run's pattern caches hold
+  // them (an index built or dropped starts or stops those caches).
+  TPatronesMiembro* guardados = nullptr;
+  if (SesionesCompactas()) {
+    const std::ptrdiff_t j = &m - Sesiones;
+    if (j >= 0 && j <= UltimaSesion) {
+      if (patronesMiembros.size() <= static_cast<std::size_t>(j))
+        patronesMiembros.resize(static_cast<std::size_t>(UltimaSesion) + 1);
+      guardados = &patronesMiembros[static_cast<std::size_t>(j)];
+    }
+  }
+  const char* propio;
+  const char* patrones[3];
+  if (guardados && guardados->version == VersionIndiceCadenas() && guardados->asignatura == m.Asignatura &&
+      guardados->g == g && guardados->p == p && guardados->a == a) {
+    propio = guardados->patrones[3];
+    std::copy(guardados->patrones, guardados->patrones + 3, patrones);
+  } else {
+    propio = PatronPropioLinea(m.Asignatura, reservas[3]);
+    patrones[0] = PatronCondicionesEntidad(FichasGrupos, g, reservas[0]);
+    patrones[1] = PatronCondicionesEntidad(FichasProfesores, p, reservas[1]);
+    patrones[2] = PatronCondicionesEntidad(FichasAulas, a, reservas[2]);
+    // Only patterns that outlive this call are kept.
+    if (guardados && propio != reservas[3] && patrones[0] != reservas[0] && patrones[1] != reservas[1] &&
+        patrones[2] != reservas[2])
+      *guardados = {VersionIndiceCadenas(), m.Asignatura, g, p, a, {patrones[0], patrones[1], patrones[2], propio}};
+  }
   // Only the entities with codes can break a condition (no codes evaluate to nothing).
   struct TEntidadCodigos {
     const std::int32_t* celdas;

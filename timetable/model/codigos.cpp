@@ -1,6 +1,7 @@
 #include "timetable/model/codigos.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -351,19 +352,20 @@ void ActivarCachePatrones(bool activa) {
   TCachePatrones::cachePatronesActiva = activa;
 }
 
-const char* PatronCondicionesEntidad(const TEntidad* fichas, int i, char* reserva) {
-  const int tipo = !fichas                     ? 0
-                   : fichas == FichasGrupos     ? 1
-                   : fichas == FichasProfesores ? 2
-                   : fichas == FichasAulas      ? 3
-                                                : 0;
-  // A pattern already computed during a run is given at once: the tests ask for it each time.
-  if (tipo != 0 && TCachePatrones::cachePatronesActiva) {
-    const TCachePatrones& cache = cacheEntidades[tipo - 1];
-    if (i >= 0 && i < static_cast<int>(cache.hechos.size()) && cache.hechos[i])
-      return &cache.patrones[static_cast<std::size_t>(i) * kCasillas];
-  }
+namespace {
+
+// PatronCondicionesEntidad past its cache: computed, and kept while the run's cache is on.
+[[gnu::noinline]] const char* CalcularPatronCondiciones(const TEntidad* fichas, int tipo, int i, char* reserva) {
   const int capacidad = tipo == 1 ? CapGrupos : tipo == 2 ? CapProfesores : tipo == 3 ? CapAulas : 0;
+  // No record (a member without a room, say): every slot open, the same pattern each time.
+  if (tipo != 0 && (i < 0 || i >= capacidad)) {
+    static const auto abierto = [] {
+      std::array<char, kCasillas> p;
+      p.fill('.');
+      return p;
+    }();
+    return abierto.data();
+  }
   auto calcular = [&](char* patron) {
     std::memset(patron, '.', kCasillas);
     if (i < 0 || i >= capacidad) return;
@@ -376,6 +378,23 @@ const char* PatronCondicionesEntidad(const TEntidad* fichas, int i, char* reserv
   }
   const int usadas = tipo == 1 ? NumGrupos : tipo == 2 ? NumProfesores : NumAulas;
   return cacheEntidades[tipo - 1].Dar(i, std::min(capacidad, usadas), reserva, calcular);
+}
+
+}  // namespace
+
+const char* PatronCondicionesEntidad(const TEntidad* fichas, int i, char* reserva) {
+  const int tipo = !fichas                     ? 0
+                   : fichas == FichasGrupos     ? 1
+                   : fichas == FichasProfesores ? 2
+                   : fichas == FichasAulas      ? 3
+                                                : 0;
+  // A pattern already computed during a run is given at once: the tests ask for it each time.
+  if (tipo != 0 && TCachePatrones::cachePatronesActiva) {
+    const TCachePatrones& cache = cacheEntidades[tipo - 1];
+    if (i >= 0 && i < static_cast<int>(cache.hechos.size()) && cache.hechos[i])
+      return &cache.patrones[static_cast<std::size_t>(i) * kCasillas];
+  }
+  return CalcularPatronCondiciones(fichas, tipo, i, reserva);
 }
 
 const char* PatronPropioLinea(int i, char* reserva) {

@@ -714,9 +714,10 @@ namespace {
 // The index of a record of Sesiones; -1 for a record elsewhere.
 int IndiceSesion(const TSesion& sesion) {
   const auto x = reinterpret_cast<std::uintptr_t>(&sesion), desde = reinterpret_cast<std::uintptr_t>(Sesiones);
-  if (!Sesiones || x < desde || (x - desde) % sizeof(TSesion) != 0) return -1;
+  if (!Sesiones || x < desde) return -1;
   const std::uintptr_t i = (x - desde) / sizeof(TSesion);
-  return i < static_cast<std::uintptr_t>(CapSesiones) ? static_cast<int>(i) : -1;
+  // The record at that index is the one given only when it starts where the session does.
+  return i < static_cast<std::uintptr_t>(CapSesiones) && &Sesiones[i] == &sesion ? static_cast<int>(i) : -1;
 }
 
 // What the alternation test reads of a session's line, and of the days of its row.

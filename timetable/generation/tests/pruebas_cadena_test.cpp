@@ -154,6 +154,8 @@ TEST_F(PruebasCadena, DuranteUnaEjecucionLoLeidoDeCadaDiaSigueALasCeldas) {
       {m1, Casilla(0, 0)}, {l1, Casilla(0, 2)}, {m2, Casilla(1, 0)},     {o1, Casilla(0, 1)},
       {m1, Casilla(2, 0)}, {l2, Casilla(2, 3)}, {bloque, Casilla(1, 2)}, {m2, -1},
       {m3, Casilla(0, 3)}, {l1, -1},            {o1, Casilla(2, 1)},     {bloque, Casilla(0, 0)},
+      // Taken off and put back: the day's cells get new stamps over what they held before.
+      {m3, -1},            {m3, Casilla(0, 3)},   {o1, -1},                {o1, Casilla(2, 1)},
   };
   std::vector<std::vector<int>> vistas{respuestas()};
   int paso = 0;
@@ -346,6 +348,26 @@ TEST_F(PruebasCadena, PreferenciasConYSinNivel) {
     EXPECT_EQ(ComprobarPreferencias(s, c.t, static_cast<signed char>(c.nivel)), c.esperado)
         << "casilla " << c.t << " nivel " << c.nivel;
   }
+}
+
+// The patterns read during a run are those of that run: a teacher's pattern changed between
+// two runs closes the slot in the second, and the member's next entities are read as theirs.
+TEST_F(PruebasCadena, CadaEjecucionLeeLosPatronesDeSusEntidades) {
+  const int g = G("1A"), p1 = P("P1"), p2 = P("P2");
+  const int s = S(L(NombreAsig("MAT"), g, p1, kNinguno));
+  UsarProhibiciones = 1;
+  const int t = Casilla(0, 1);
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  EXPECT_EQ(ComprobarPreferencias(s, t, 0), 1);
+  OlvidarIndiceCadenas();
+  FichasProfesores[p1].CuadroHorario[t] = 'z';
+  FichasProfesores[p2].CuadroHorario[t] = 'o';
+  IndexarCadenas();
+  EXPECT_EQ(ComprobarPreferencias(s, t, 0), 0);
+  Sesiones[s].ProfesorReasignado = p2;
+  EXPECT_EQ(ComprobarPreferencias(s, t, 0), 2);
+  OlvidarIndiceCadenas();
 }
 
 TEST_F(PruebasCadena, ContiguidadYEmparejamientoDeMediasHoras) {
