@@ -421,18 +421,33 @@ struct TCandidatosCadena {
   std::vector<int> desdePuntos;  // into puntos: the first of each day, one more
   std::vector<std::int16_t> todas;       // every slot a list may hold (filled on first use)
   unsigned hechura = 0;                  // a new number whenever the record is built again
+  // The line's pattern the record was last found equal to, when it came from the pattern
+  // cache, with the cache's count of patterns computed then: while both stay the same the
+  // pattern is the same and need not be compared.
+  const char* fuente = nullptr;
+  unsigned calculos = 0;
 };
 std::vector<TCandidatosCadena> candidatosCadena;
 unsigned hechurasCandidatos = 0;
 
-TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia, int unidad) {
+// guardado: patron comes from the pattern cache (it is not the caller's reserve).
+TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int paso, int porDia, int unidad) {
   if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
   if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
     candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
   TCandidatosCadena& c = candidatosCadena[s];
+  const unsigned calculos = CalculosPatronCandidatos();
   if (c.hecho && c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
-      c.dias == NumDias && std::memcmp(c.patron, patron, kCasillas) == 0)
-    return &c;
+      c.dias == NumDias) {
+    if (guardado && c.fuente == patron && c.calculos == calculos) return &c;
+    if (std::memcmp(c.patron, patron, kCasillas) == 0) {
+      c.fuente = guardado ? patron : nullptr;
+      c.calculos = calculos;
+      return &c;
+    }
+  }
+  c.fuente = guardado ? patron : nullptr;
+  c.calculos = calculos;
   c.version = VersionIndiceCadenas();
   c.hecho = true;
   c.hechura = ++hechurasCandidatos;
@@ -490,7 +505,7 @@ TCandidatosCadena* CandidatosGuardados(int s) {
   char reserva[kCasillas];
   const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
   const int unidad = DuracionUnidad();
-  return CandidatosDe(s, patronLinea, PasoCandidatos(sesion, unidad), CasillasDia(), unidad);
+  return CandidatosDe(s, patronLinea, patronLinea != reserva, PasoCandidatos(sesion, unidad), CasillasDia(), unidad);
 }
 
 // The candidates of the chain of s with every slot ListaCandidatos (s) may list in todas, in
@@ -553,7 +568,7 @@ int ListaCandidatos(int s, int* lista) {
   int n = 0;
   // Each day is listed on its first visit only (a second visit finds its slots taken), but
   // every visit draws its '.' start, as the draw sequence expects.
-  if (const TCandidatosCadena* c = CandidatosDe(s, patronLinea, paso, porDia, unidad)) {
+  if (const TCandidatosCadena* c = CandidatosDe(s, patronLinea, patronLinea != reserva, paso, porDia, unidad)) {
     bool visto[7] = {};
     auto clase = [&](int dia, int k) {
       for (int i = c->desde[dia * kNumClases + k]; i < c->desde[dia * kNumClases + k + 1]; ++i)
