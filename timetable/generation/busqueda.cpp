@@ -540,7 +540,7 @@ void SorteosCandidatos(int s) {
   if (NumDias >= 1 && ProfesorDeInicio(Sesiones[s]) >= 0) Aleatorio(NumDias);
   const int vueltas = NumDias % 2 == 0 ? 2 : 1;
   const int porDia = CasillasDia();
-  for (int k = 0; k < vueltas * NumDias; ++k) Aleatorio(porDia);
+  SaltarAleatorios(porDia, vueltas * NumDias);
 }
 
 }  // namespace
