@@ -137,17 +137,15 @@ bool SinColocarAlDia() {
   return k.hecho && k.version == VersionIndiceCadenas() && k.cuenta == UltimaSesion + 1 && IndiceCadenasActivo();
 }
 
-// The placement of session m changed from slot antes to m.Casilla.
-inline void NotarCasilla(const TSesion& m, int antes) {
+// Session j (m) was at slot antes and is now at m.Casilla. The bits are looked at only
+// while the index and the session count they were read under stand (SinColocarAlDia), and
+// under them only the placement routines place and remove: a write under others changes
+// bits that will be read again.
+inline void NotarCasilla(int j, const TSesion& m, int antes) {
   TSinColocar& k = sinColocar;
-  if (!k.hecho || (antes == -1) == (m.Casilla == -1)) return;
-  if (!SinColocarAlDia() || !Sesiones || &m < Sesiones || &m >= Sesiones + k.cuenta) {
-    k.hecho = false;  // read again when next asked
-    return;
-  }
-  if (!EsMiembroReal(m)) return;
-  const auto j = static_cast<std::size_t>(&m - Sesiones);
-  k.bits[j >> 6] ^= std::uint64_t{1} << (j & 63);
+  if (k.hecho && (antes == -1) != (m.Casilla == -1) && static_cast<unsigned>(j) < static_cast<unsigned>(k.cuenta) &&
+      EsMiembroReal(m))
+    k.bits[static_cast<unsigned>(j) >> 6] ^= std::uint64_t{1} << (j & 63);
 }
 
 template <typename F>
@@ -176,7 +174,7 @@ int QuitarUnaSesionEn(TSesion& sesion, int s, int conservar, const TCasillasQuit
   if (conservar == -1) conservar = sesion.Casilla;
   const int antes = sesion.Casilla;
   sesion.Casilla = -1;
-  NotarCasilla(sesion, antes);
+  NotarCasilla(Sesiones && &sesion >= Sesiones ? static_cast<int>(&sesion - Sesiones) : -1, sesion, antes);
   LimpiarEntidades(sesion, casillas,
                    [s](int celda) { return celda == s || MismaCadena(s, celda); });
   return conservar;
@@ -252,7 +250,7 @@ int QuitarCadenaIndexada(int s) {
     if (casilla == -1) casilla = m.Casilla;
     const int antes = m.Casilla;
     m.Casilla = -1;
-    NotarCasilla(m, antes);
+    NotarCasilla(j, m, antes);
     const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
     Anotar(j, g, p, a, dias);
     return true;
@@ -265,7 +263,7 @@ int QuitarSesionSola(int s) {
   TSesion& sesion = Sesiones[s];
   const int casilla = sesion.Casilla;
   sesion.Casilla = -1;
-  NotarCasilla(sesion, casilla);
+  NotarCasilla(s, sesion, casilla);
   LimpiarEntidades(sesion, [s](int celda) { return celda == s; });
   return casilla;
 }
@@ -649,7 +647,7 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   const int base = (sesion.Desplazamiento + sesion.PosicionUnidad) * DuracionUnidad() + t;
   const int antes = sesion.Casilla;
   sesion.Casilla = base;
-  NotarCasilla(sesion, antes);
+  if (&sesion == Sesiones + i) NotarCasilla(i, sesion, antes);
   const int finDia = (t / CasillasDia() + 1) * CasillasDia();  // cells past the chain's day stay
   const int g = GrupoParaColocar(sesion);
   const int p = ProfesorParaColocar(sesion);
@@ -659,7 +657,7 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
 
   // A taken cell stops the head (the whole chain is removed); another unit leaves it.
   auto tomar = [&](std::int32_t& celda) {
-    if (!CeldaDisponible(celda, i)) return false;
+    if (celda != -1 && !CeldaDisponible(celda, i)) return false;
     celda = i;
     return true;
   };
