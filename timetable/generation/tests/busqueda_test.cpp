@@ -126,6 +126,25 @@ TEST_F(Busqueda, DuranteUnaEjecucionLosCandidatosSonLosDeSiempre) {
   }
 }
 
+// A chain's kept order follows its line's pattern when the patterns are computed again
+// under the same index (the new pattern may land at the old one's address).
+TEST_F(Busqueda, LosCandidatosGuardadosSiguenAlPatronDeLaLinea) {
+  const int g = G("1A");
+  const int s = S(L(NombreAsig("MAT"), g, kNinguno, kNinguno));
+  IndexarCadenas();
+  SembrarAleatorio(1);
+  const std::vector<int> antes = Candidatos(s);
+  std::memcpy(FichasGrupos[g].CuadroHorario, "xxoo..", 6);
+  ActivarCachePatrones(true);
+  SembrarAleatorio(1);
+  const std::vector<int> guardados = Candidatos(s);
+  OlvidarIndiceCadenas();
+  SembrarAleatorio(1);
+  const std::vector<int> esperados = Candidatos(s);
+  EXPECT_NE(esperados, antes);
+  EXPECT_EQ(guardados, esperados);
+}
+
 TEST_F(Busqueda, ElDiaDeInicioEsElMenosCargadoDelProfesor) {
   const int p = P("P1");
   const int linea = L(NombreAsig("MAT"), G("1A"), p, kNinguno);
