@@ -429,19 +429,39 @@ struct TCandidatosCadena {
   std::vector<std::int16_t> puntos;
   std::vector<int> desdePuntos;  // into puntos: the first of each day, one more
   std::vector<std::int16_t> todas;       // every slot a list may hold (filled on first use)
+  // posiciones and puntos as slots of the week, and by day and drawn start (0..porDia - 1)
+  // how many of the day's puntos lie before it: a visit copies its ranges as they stand.
+  // Each slot of the week is in one of them at most, so a list never holds more than a week.
+  std::vector<std::int32_t> casillas, casillasPuntos;
+  std::vector<std::int16_t> cortes;
   unsigned hechura = 0;                  // a new number whenever the record is built again
+  // The line's pattern the record was last found equal to, when it came from the pattern
+  // cache, with the cache's count of patterns computed then: while both stay the same the
+  // pattern is the same and need not be compared.
+  const char* fuente = nullptr;
+  unsigned calculos = 0;
 };
 std::vector<TCandidatosCadena> candidatosCadena;
 unsigned hechurasCandidatos = 0;
 
-TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia, int unidad) {
+// guardado: patron comes from the pattern cache (it is not the caller's reserve).
+TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int paso, int porDia, int unidad) {
   if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
   if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
     candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
   TCandidatosCadena& c = candidatosCadena[s];
+  const unsigned calculos = CalculosPatronCandidatos();
   if (c.hecho && c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
-      c.dias == NumDias && std::memcmp(c.patron, patron, kCasillas) == 0)
-    return &c;
+      c.dias == NumDias) {
+    if (guardado && c.fuente == patron && c.calculos == calculos) return &c;
+    if (std::memcmp(c.patron, patron, kCasillas) == 0) {
+      c.fuente = guardado ? patron : nullptr;
+      c.calculos = calculos;
+      return &c;
+    }
+  }
+  c.fuente = guardado ? patron : nullptr;
+  c.calculos = calculos;
   c.version = VersionIndiceCadenas();
   c.hecho = true;
   c.hechura = ++hechurasCandidatos;
@@ -477,6 +497,21 @@ TCandidatosCadena* CandidatosDe(int s, const char* patron, int paso, int porDia,
       c.desde.push_back(static_cast<int>(c.posiciones.size()));
     }
   }
+  c.casillas.assign(c.posiciones.size(), 0);
+  for (int dia = 0; dia < NumDias; ++dia)
+    for (int i = c.desde[dia * kNumClases]; i < c.desde[(dia + 1) * kNumClases]; ++i)
+      c.casillas[i] = dia * porDia + c.posiciones[i];
+  c.casillasPuntos.assign(c.puntos.size(), 0);
+  c.cortes.assign(static_cast<std::size_t>(NumDias) * porDia, 0);
+  for (int dia = 0; dia < NumDias; ++dia) {
+    const int primero = c.desdePuntos[dia], ultimo = c.desdePuntos[dia + 1];
+    for (int i = primero; i < ultimo; ++i) c.casillasPuntos[i] = dia * porDia + c.puntos[i];
+    int corte = 0;
+    for (int desde = 0; desde < porDia; ++desde) {
+      while (primero + corte < ultimo && c.puntos[primero + corte] < desde) ++corte;
+      c.cortes[dia * porDia + desde] = static_cast<std::int16_t>(corte);
+    }
+  }
   return &c;
 }
 
@@ -499,7 +534,7 @@ TCandidatosCadena* CandidatosGuardados(int s) {
   char reserva[kCasillas];
   const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
   const int unidad = DuracionUnidad();
-  return CandidatosDe(s, patronLinea, PasoCandidatos(sesion, unidad), CasillasDia(), unidad);
+  return CandidatosDe(s, patronLinea, patronLinea != reserva, PasoCandidatos(sesion, unidad), CasillasDia(), unidad);
 }
 
 // The candidates of the chain of s with every slot ListaCandidatos (s) may list in todas, in
@@ -534,7 +569,7 @@ void SorteosCandidatos(int s) {
   if (NumDias >= 1 && ProfesorDeInicio(Sesiones[s]) >= 0) Aleatorio(NumDias);
   const int vueltas = NumDias % 2 == 0 ? 2 : 1;
   const int porDia = CasillasDia();
-  for (int k = 0; k < vueltas * NumDias; ++k) Aleatorio(porDia);
+  SaltarAleatorios(porDia, vueltas * NumDias);
 }
 
 }  // namespace
@@ -562,29 +597,32 @@ int ListaCandidatos(int s, int* lista) {
   int n = 0;
   // Each day is listed on its first visit only (a second visit finds its slots taken), but
   // every visit draws its '.' start, as the draw sequence expects.
-  if (const TCandidatosCadena* c = CandidatosDe(s, patronLinea, paso, porDia, unidad)) {
+  if (const TCandidatosCadena* c = CandidatosDe(s, patronLinea, patronLinea != reserva, paso, porDia, unidad)) {
     bool visto[7] = {};
-    auto clase = [&](int dia, int k) {
-      for (int i = c->desde[dia * kNumClases + k]; i < c->desde[dia * kNumClases + k + 1]; ++i)
-        if (n < semana) lista[n++] = dia * porDia + c->posiciones[i];
+    const std::int32_t* casillas = c->casillas.data();
+    const int* desdeClase = c->desde.data();
+    auto copiar = [&](const std::int32_t* desde, const std::int32_t* hasta) {
+      lista = std::copy(desde, hasta, lista);
+      n += static_cast<int>(hasta - desde);
     };
     for (int vuelta = 0; vuelta < vueltas; ++vuelta)
       for (int d = inicio + vuelta; d < inicio + vuelta + 2 * NumDias; d += 2) {
         const int dia = d % NumDias;
         const bool primera = dia < 7 && !visto[dia];
-        if (primera) clase(dia, 0);
+        const int* clases = desdeClase + dia * kNumClases;
+        if (primera) copiar(casillas + clases[0], casillas + clases[1]);
         int desde = Aleatorio(porDia);
         if (!primera) continue;
         visto[dia] = true;
         if (desde % 2 == 1) --desde;
-        // From the start on, then from the day's beginning up to the start.
-        const std::int16_t* puntos = c->puntos.data() + c->desdePuntos[dia];
+        // From the start on, then from the day's beginning up to the start; then the
+        // classes after '.', which lie one after another.
+        const std::int32_t* puntos = c->casillasPuntos.data() + c->desdePuntos[dia];
         const int cuantos = c->desdePuntos[dia + 1] - c->desdePuntos[dia];
-        int corte = 0;
-        while (corte < cuantos && puntos[corte] < desde) ++corte;
-        for (int i = corte; i < cuantos && n < semana; ++i) lista[n++] = dia * porDia + puntos[i];
-        for (int i = 0; i < corte && n < semana; ++i) lista[n++] = dia * porDia + puntos[i];
-        for (int k = 2; k < kNumClases; ++k) clase(dia, k);
+        const int corte = desde < porDia ? c->cortes[dia * porDia + desde] : 0;
+        copiar(puntos + corte, puntos + cuantos);
+        copiar(puntos, puntos + corte);
+        copiar(casillas + clases[2], casillas + clases[kNumClases]);
       }
     return n;
   }

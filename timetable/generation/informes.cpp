@@ -126,3 +126,9 @@ int Aleatorio(int n) {
   if (n < 1) return 0;
   return std::uniform_int_distribution<int>(0, n - 1)(generador);
 }
+
+void SaltarAleatorios(int n, int veces) {
+  if (n < 1) return;
+  std::uniform_int_distribution<int> sorteo(0, n - 1);
+  for (int k = 0; k < veces; ++k) sorteo(generador);
+}

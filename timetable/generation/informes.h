@@ -71,3 +71,5 @@ void DescripcionSesion(int s, char* buffer);
 // fixed value. Aleatorio(n) is 0..n-1 (0 when n is below 1).
 void SembrarAleatorio(unsigned semilla);
 int Aleatorio(int n);
+// The draws of veces calls of Aleatorio(n), their values unused.
+void SaltarAleatorios(int n, int veces);

@@ -63,12 +63,7 @@ double CpuProceso() {
 
 bool Real(int s) { return SesionValida(s) && EsMiembroReal(Sesiones[s]); }
 
-int SinColocar(int desde) {
-  int n = 0;
-  for (int s = std::max(desde, 0); s <= UltimaSesion && s < CapSesiones; ++s)
-    if (EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla == -1) ++n;
-  return n;
-}
+int SinColocar(int desde) { return SinColocarDesde(desde); }
 
 // Steps SesionGeneracion down past filler sessions; false when no real session is left.
 bool SaltarRellenos() {

@@ -404,8 +404,15 @@ const char* PatronPropioLinea(int i, char* reserva) {
   });
 }
 
+namespace {
+unsigned calculosCandidatos = 0;
+}  // namespace
+
+unsigned CalculosPatronCandidatos() { return calculosCandidatos; }
+
 const char* PatronCandidatosLinea(int i, char* reserva) {
   return cacheCandidatos.Dar(i, std::min(NumAsignaturas, CapAsignaturas), reserva, [i](char* patron) {
+    ++calculosCandidatos;
     std::memset(patron, '.', kCasillas);
     if (i < 0 || i >= CapAsignaturas || !Asignaturas) return;
     PatronAsignatura(Asignaturas[i], patron, 0);

@@ -1,6 +1,7 @@
 #include "timetable/model/colocacion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -121,6 +122,32 @@ void Anotar(int s, int g, int p, int a, std::uint8_t dias) {
   if (hayA) d.NotarFila(FilaAula(a), CeldasAulas[a], dias);
 }
 
+// The real sessions left unplaced (Casilla -1), one bit each, kept by the placement routines
+// while the run's chain index stays the same (during a run only they place or remove), so
+// that the progress shown at every chain does not look at every session.
+struct TSinColocar {
+  bool hecho = false;
+  unsigned version = 0;  // of the index it was read under
+  int cuenta = 0;        // sessions read: UltimaSesion + 1 then
+  std::vector<std::uint64_t> bits;
+} sinColocar;
+
+bool SinColocarAlDia() {
+  const TSinColocar& k = sinColocar;
+  return k.hecho && k.version == VersionIndiceCadenas() && k.cuenta == UltimaSesion + 1 && IndiceCadenasActivo();
+}
+
+// Session j (m) was at slot antes and is now at m.Casilla. The bits are looked at only
+// while the index and the session count they were read under stand (SinColocarAlDia), and
+// under them only the placement routines place and remove: a write under others changes
+// bits that will be read again.
+inline void NotarCasilla(int j, const TSesion& m, int antes) {
+  TSinColocar& k = sinColocar;
+  if (k.hecho && (antes == -1) != (m.Casilla == -1) && static_cast<unsigned>(j) < static_cast<unsigned>(k.cuenta) &&
+      EsMiembroReal(m))
+    k.bits[static_cast<unsigned>(j) >> 6] ^= std::uint64_t{1} << (j & 63);
+}
+
 template <typename F>
 void LimpiarEntidades(const TSesion& sesion, const TCasillasQuitar& casillas, F&& esMiembro) {
   const int g = GrupoParaQuitar(sesion);
@@ -145,7 +172,9 @@ void LimpiarEntidades(const TSesion& sesion, F&& esMiembro) {
 // Clears the unit's entities of the members of the chain of s in the given slots.
 int QuitarUnaSesionEn(TSesion& sesion, int s, int conservar, const TCasillasQuitar& casillas) {
   if (conservar == -1) conservar = sesion.Casilla;
+  const int antes = sesion.Casilla;
   sesion.Casilla = -1;
+  NotarCasilla(Sesiones && &sesion >= Sesiones ? static_cast<int>(&sesion - Sesiones) : -1, sesion, antes);
   LimpiarEntidades(sesion, casillas,
                    [s](int celda) { return celda == s || MismaCadena(s, celda); });
   return conservar;
@@ -219,7 +248,9 @@ int QuitarCadenaIndexada(int s) {
     TSesion& m = Sesiones[j];
     if (!EsMiembroReal(m)) return true;
     if (casilla == -1) casilla = m.Casilla;
+    const int antes = m.Casilla;
     m.Casilla = -1;
+    NotarCasilla(j, m, antes);
     const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
     Anotar(j, g, p, a, dias);
     return true;
@@ -232,6 +263,7 @@ int QuitarSesionSola(int s) {
   TSesion& sesion = Sesiones[s];
   const int casilla = sesion.Casilla;
   sesion.Casilla = -1;
+  NotarCasilla(s, sesion, casilla);
   LimpiarEntidades(sesion, [s](int celda) { return celda == s; });
   return casilla;
 }
@@ -613,7 +645,9 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   const int semana = CasillasSemana();
   if (!SesionValida(i) || t < 0 || t >= semana) return 0;
   const int base = (sesion.Desplazamiento + sesion.PosicionUnidad) * DuracionUnidad() + t;
+  const int antes = sesion.Casilla;
   sesion.Casilla = base;
+  if (&sesion == Sesiones + i) NotarCasilla(i, sesion, antes);
   const int finDia = (t / CasillasDia() + 1) * CasillasDia();  // cells past the chain's day stay
   const int g = GrupoParaColocar(sesion);
   const int p = ProfesorParaColocar(sesion);
@@ -623,7 +657,7 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
 
   // A taken cell stops the head (the whole chain is removed); another unit leaves it.
   auto tomar = [&](std::int32_t& celda) {
-    if (!CeldaDisponible(celda, i)) return false;
+    if (celda != -1 && !CeldaDisponible(celda, i)) return false;
     celda = i;
     return true;
   };
@@ -676,6 +710,29 @@ int QuitarCadena(int s) {
 
 int QuitarUnaSesion(TSesion& sesion, int s, int conservar) {
   return QuitarUnaSesionEn(sesion, s, conservar, TCasillasQuitar{});
+}
+
+int SinColocarDesde(int desde) {
+  desde = std::max(desde, 0);
+  const int hasta = std::min(UltimaSesion + 1, CapSesiones);
+  if (desde >= hasta) return 0;
+  if (!IndiceCadenasActivo() || hasta != UltimaSesion + 1) {
+    int n = 0;
+    for (int s = desde; s < hasta; ++s) n += EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla == -1;
+    return n;
+  }
+  TSinColocar& k = sinColocar;
+  if (!SinColocarAlDia()) {
+    k.bits.assign(static_cast<std::size_t>(hasta + 63) / 64, 0);
+    for (int s = 0; s < hasta; ++s)
+      if (EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla == -1) k.bits[s >> 6] |= std::uint64_t{1} << (s & 63);
+    k.hecho = true;
+    k.version = VersionIndiceCadenas();
+    k.cuenta = hasta;
+  }
+  int n = std::popcount(k.bits[desde >> 6] & (~std::uint64_t{0} << (desde & 63)));
+  for (std::size_t w = static_cast<std::size_t>(desde >> 6) + 1; w < k.bits.size(); ++w) n += std::popcount(k.bits[w]);
+  return n;
 }
 
 void AplicarCombinacion(int c) {

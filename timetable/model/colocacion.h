@@ -277,6 +277,10 @@ int QuitarCadena(int s);
 // Clears the unit's entities of every member of the chain of s; gives the slot to pass on.
 int QuitarUnaSesion(TSesion& sesion, int s, int conservar);
 
+// The real sessions from desde to UltimaSesion left unplaced (Casilla -1). While a run's
+// chain index is active the count is kept as the placement routines place and remove.
+int SinColocarDesde(int desde);
+
 // Removes the old placements of the moves of combination c, then places the new ones.
 void AplicarCombinacion(int c);
 

@@ -126,6 +126,25 @@ TEST_F(Busqueda, DuranteUnaEjecucionLosCandidatosSonLosDeSiempre) {
   }
 }
 
+// A chain's kept order follows its line's pattern when the patterns are computed again
+// under the same index (the new pattern may land at the old one's address).
+TEST_F(Busqueda, LosCandidatosGuardadosSiguenAlPatronDeLaLinea) {
+  const int g = G("1A");
+  const int s = S(L(NombreAsig("MAT"), g, kNinguno, kNinguno));
+  IndexarCadenas();
+  SembrarAleatorio(1);
+  const std::vector<int> antes = Candidatos(s);
+  std::memcpy(FichasGrupos[g].CuadroHorario, "xxoo..", 6);
+  ActivarCachePatrones(true);
+  SembrarAleatorio(1);
+  const std::vector<int> guardados = Candidatos(s);
+  OlvidarIndiceCadenas();
+  SembrarAleatorio(1);
+  const std::vector<int> esperados = Candidatos(s);
+  EXPECT_NE(esperados, antes);
+  EXPECT_EQ(guardados, esperados);
+}
+
 TEST_F(Busqueda, ElDiaDeInicioEsElMenosCargadoDelProfesor) {
   const int p = P("P1");
   const int linea = L(NombreAsig("MAT"), G("1A"), p, kNinguno);
@@ -588,6 +607,41 @@ TEST_F(PasosSinSitio, UnPasoQueSeSaltaHabriaFalladoSinCambiarNada) {
     for (int s = 0; s <= UltimaSesion; ++s) colocadas += Sesiones[s].Casilla >= 0;
     EXPECT_GT(colocadas, 80);
   }
+}
+
+
+// The unplaced sessions the window shows at every chain are kept as the search places and
+// moves chains: they match a count over the sessions after every chain, from any session.
+TEST_F(PasosSinSitio, LasSesionesSinColocarSeCuentanComoEstanTrasCadaCadena) {
+  auto contadas = [](int desde) {
+    int n = 0;
+    for (int s = desde; s <= UltimaSesion; ++s) n += EsMiembroReal(Sesiones[s]) && Sesiones[s].Casilla == -1;
+    return n;
+  };
+  for (const bool avanzada : {false, true}) {
+    SCOPED_TRACE(avanzada);
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Casilla >= 0) QuitarCadena(s);
+    SembrarAleatorio(3);
+    GeneracionAvanzada = avanzada;
+    Potencia = 3;
+    ASSERT_EQ(SinColocarDesde(0), contadas(0));
+    int vistas = 0;
+    for (int s = UltimaSesion; s >= 0; s = CadenaSiguiente(s)) {
+      ParadaGeneracion = 0;
+      SesionGeneracion = 0;
+      if (Sesiones[s].Casilla < 0 && EsMiembroReal(Sesiones[s])) GenerarCadena(s, -1);
+      for (const int desde : {0, 1, s, s + 1, 63, 64, 65, UltimaSesion, UltimaSesion + 1})
+        ASSERT_EQ(SinColocarDesde(desde), contadas(desde)) << "cadena " << s << " desde " << desde;
+      ++vistas;
+    }
+    EXPECT_GT(vistas, 40);
+    EXPECT_LT(SinColocarDesde(0), UltimaSesion / 2);
+  }
+  // Without the index the sessions are counted as they stand.
+  OlvidarIndiceCadenas();
+  QuitarCadena(UltimaSesion);
+  EXPECT_EQ(SinColocarDesde(0), contadas(0));
 }
 
 }  // namespace
