@@ -142,6 +142,7 @@ struct TValoracionViva {
   // sessions.
   TFilasTocadas tocadasArbol;
   std::vector<int> sesionesArbol;
+  std::vector<std::pair<int, int>> lineasArbol;  // subject name and group of its chains' members
   unsigned selloArbol = 0;
 
   std::vector<TProfesor> profesor;
@@ -471,6 +472,8 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
   std::vector<int>& sesiones = v.sesionesArbol;
   tocadas.Empezar();
   sesiones.clear();
+  std::vector<std::pair<int, int>>& lineas = v.lineasArbol;
+  lineas.clear();
   auto sesion = [&](int s) {
     if (s < 0 || s >= static_cast<int>(v.sesion.size())) return;
     TValoracionViva::TSesionViva& e = v.sesion[s];
@@ -490,6 +493,8 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
       if (e.Cadena < 0) continue;
       cabe = RecorrerCadena(e.Cadena, [&](int j) {
         const TSesion& m = Sesiones[j];
+        if (std::find(lineas.begin(), lineas.end(), std::pair{m.NombreAsig, m.Grupo}) == lineas.end())
+          lineas.emplace_back(m.NombreAsig, m.Grupo);
         if (!EsMiembroReal(m)) return true;
         sesion(j);
         const int desde = (m.Desplazamiento + m.PosicionUnidad) * unidad;
@@ -509,6 +514,14 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
   recorrer(recorrer, arbol);
   if (!cabe) return false;
 
+  // Without ponderación a session that stays reads only whether the days beside its own hold
+  // a chain with a member of its subject name and group: that changes only when the tree
+  // moved such a chain.
+  const bool conPonderacion = PesoPonder != 0 && NivelPonderFin != 0;
+  auto mueveSuLinea = [&](int s) {
+    return std::find(lineas.begin(), lineas.end(), std::pair{Sesiones[s].NombreAsig, Sesiones[s].Grupo}) !=
+           lineas.end();
+  };
   long long total[kCifrasValoracion];
   std::copy(std::begin(v.total), std::end(v.total), total);
   for (int f : tocadas.filas) {
@@ -519,7 +532,7 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
       for (int k = 0; k < 5; ++k) total[k] += ahora.cifras[k] - v.profesor[p].cifras[k];
     }
     for (int s : v.lectores[f])
-      if (LeeDias(v.sesion[s], dias)) sesion(s);
+      if (LeeDias(v.sesion[s], dias) && (conPonderacion || mueveSuLinea(s))) sesion(s);
   }
   for (int s : v.sinGrupo) sesion(s);
   for (int s : sesiones) {
