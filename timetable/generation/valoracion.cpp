@@ -24,12 +24,41 @@ TCombinacion registros[kRegistrosCombinaciones];
 // Records 0 to this count − 1 may hold something; the rest are empty (at the start nothing
 // has been emptied yet).
 int registrosEscritos = kMaxCombinaciones;
+// Of each record: from this move on, and from its move count on, every move is {-1, -1, -1}
+// (the moves of a list are only ever appended), so that emptying, copying and exchanging
+// records touch only the moves in use (at the start nothing has been emptied yet).
+int usados[kRegistrosCombinaciones] = {};
+bool usadosLeidos = false;
+
+int& Usados(const TCombinacion& c) {
+  if (!usadosLeidos) {
+    std::fill(std::begin(usados), std::end(usados), kMaxMovimientos);
+    usadosLeidos = true;
+  }
+  return usados[&c - registros];
+}
+
+// The moves of c that may be other than {-1, -1, -1}.
+int EnUso(const TCombinacion& c) {
+  return std::max(Usados(c), std::clamp<int>(c.NumMovimientos, 0, kMaxMovimientos));
+}
 
 void Vaciar(TCombinacion& c) {
-  for (TMovimiento& m : c.Movimientos) m = {-1, -1, -1};
+  std::fill_n(c.Movimientos, EnUso(c), TMovimiento{-1, -1, -1});
+  Usados(c) = 0;
   c.NumMovimientos = 0;
   for (float& f : c.Cifras) f = 0;
   c.Valor = 0;
+}
+
+// destino = origen, both records.
+void Copiar(TCombinacion& destino, const TCombinacion& origen) {
+  const int n = std::max(EnUso(destino), EnUso(origen));
+  std::copy_n(origen.Movimientos, n, destino.Movimientos);
+  Usados(destino) = EnUso(origen);
+  destino.NumMovimientos = origen.NumMovimientos;
+  std::copy(std::begin(origen.Cifras), std::end(origen.Cifras), destino.Cifras);
+  destino.Valor = origen.Valor;
 }
 
 void Recoger(const TNodoBusqueda* nodo, TCombinacion& lista) {
@@ -605,6 +634,7 @@ void ValorarEn(TCombinacion& r) {
 void ValorarEstadoActual() {
   ReservarCombinaciones();
   TCombinacion& r = registros[kRegistroValoracion];
+  Usados(r) = EnUso(r);
   r.NumMovimientos = 0;
   Valorar(r);
   viva.base = true;
@@ -623,7 +653,7 @@ void RegistrarCombinacion(const TNodoBusqueda* nodo) {
   if (n >= kMaxCombinaciones) return;
   TCombinacion& nueva = registros[n];
   registrosEscritos = std::max(registrosEscritos, n + 1);
-  nueva = cambios;
+  Copiar(nueva, cambios);
   if (!ValorarArbol(nodo, nueva)) {
     Valorar(nueva);
     viva.base = false;  // the figures held are this timetable's now
@@ -639,7 +669,12 @@ int CompararCombinaciones(int a, int b) {
 }
 
 void IntercambiarCombinaciones(int a, int b) {
-  std::swap(registros[a], registros[b]);
+  TCombinacion &x = registros[a], &y = registros[b];
+  std::swap_ranges(x.Movimientos, x.Movimientos + std::max(EnUso(x), EnUso(y)), y.Movimientos);
+  std::swap(Usados(x), Usados(y));
+  std::swap(x.NumMovimientos, y.NumMovimientos);
+  std::swap(x.Cifras, y.Cifras);
+  std::swap(x.Valor, y.Valor);
   if (a < kMaxCombinaciones && b < kMaxCombinaciones) registrosEscritos = std::max({registrosEscritos, a + 1, b + 1});
 }
 

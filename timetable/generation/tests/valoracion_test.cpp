@@ -225,6 +225,42 @@ TEST_F(Valoracion, LaMismaListaDeMovimientosSeRegistraUnaVez) {
   EXPECT_EQ(ListaCambios().Movimientos[0].Sesion, -1);
 }
 
+// Records of different lengths, exchanged as the sort does and emptied, keep every move past
+// their count empty: a list read past its count, or applied, must find nothing there.
+TEST_F(Valoracion, LosRegistrosCambiadosYVaciadosNoGuardanMovimientosDeOtros) {
+  const int linea = L(NombreAsig("MAT"), G("1A"), P("P1"), kNinguno);
+  const int a = S(linea), b = S(linea), c = S(linea);
+  auto vacios = [](const TCombinacion& r) {
+    return std::all_of(r.Movimientos + r.NumMovimientos, r.Movimientos + kMaxMovimientos,
+                       [](const TMovimiento& m) { return m.Sesion == -1 && m.CasillaNueva == -1 && m.CasillaAnterior == -1; });
+  };
+  LimpiarCombinaciones(0);
+  TNodoBusqueda* tres = NuevoNodo();
+  tres->Entradas[0] = {a, -1, 4, nullptr, nullptr};
+  tres->Entradas[1] = {b, -1, 6, nullptr, nullptr};
+  tres->Entradas[2] = {c, -1, 8, nullptr, nullptr};
+  RegistrarCombinacion(tres);
+  TNodoBusqueda* una = NuevoNodo();
+  una->Entradas[0] = {c, -1, 10, nullptr, nullptr};
+  RegistrarCombinacion(una);
+  ASSERT_EQ(NumCombinaciones, 2);
+  IntercambiarCombinaciones(0, 1);
+  ASSERT_EQ(Combinaciones[0].NumMovimientos, 1);
+  EXPECT_EQ(Combinaciones[0].Movimientos[0].CasillaNueva, 10);
+  ASSERT_EQ(Combinaciones[1].NumMovimientos, 3);
+  EXPECT_EQ(Combinaciones[1].Movimientos[2].CasillaNueva, 8);
+  EXPECT_TRUE(vacios(Combinaciones[0]) && vacios(Combinaciones[1]));
+  IntercambiarCombinaciones(1, 0);
+  EXPECT_EQ(Combinaciones[0].NumMovimientos, 3);
+  EXPECT_TRUE(vacios(Combinaciones[0]) && vacios(Combinaciones[1]));
+  LimpiarCombinaciones(0);
+  RegistrarCombinacion(una);  // written over the longer record
+  EXPECT_EQ(Combinaciones[0].NumMovimientos, 1);
+  EXPECT_TRUE(vacios(Combinaciones[0]) && vacios(Combinaciones[1]) && vacios(ListaCambios()));
+  LiberarArbol(tres);
+  LiberarArbol(una);
+}
+
 // During a run (the chain index active) a valuation comes from what changed since the last
 // one. Placements, moves and removals over teachers with gaps across a break, 'x' and 'p'
 // cells, a two-unit block, a half-hour session, and groups whose ponderación and alternation
