@@ -526,14 +526,22 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
           lineas.emplace_back(m.NombreAsig, m.Grupo);
         if (!EsMiembroReal(m)) return true;
         sesion(j);
+        // The days of the member's cells where it was and where it is, on each of its rows.
         const int desde = (m.Desplazamiento + m.PosicionUnidad) * unidad;
-        for (int casilla : {e.CasillaQuitada, e.CasillaNueva}) {
-          if (casilla < 0) continue;
-          const std::uint8_t dias = DiasDe(casilla + desde, casilla + desde + std::max<int>(m.Duracion, 1) - 1);
-          for (int g : {GrupoParaColocar(m), GrupoParaQuitar(m)})
-            if (g >= 0 && g < CapGrupos && CeldasGrupos) fila(0, g, dias);
-          for (int p : {ProfesorParaColocar(m), ProfesorParaQuitar(m)})
-            if (p >= 0 && p < CapProfesores && CeldasProfesores) fila(1, p, dias);
+        const int largo = std::max<int>(m.Duracion, 1) - 1;
+        std::uint8_t dias = 0;
+        for (int casilla : {e.CasillaQuitada, e.CasillaNueva})
+          if (casilla >= 0) dias |= DiasDe(casilla + desde, casilla + desde + largo);
+        if (dias == 0) return true;
+        const int g = GrupoParaColocar(m), gq = GrupoParaQuitar(m);
+        const int p = ProfesorParaColocar(m), pq = ProfesorParaQuitar(m);
+        if (CeldasGrupos) {
+          if (g >= 0 && g < CapGrupos) fila(0, g, dias);
+          if (gq != g && gq >= 0 && gq < CapGrupos) fila(0, gq, dias);
+        }
+        if (CeldasProfesores) {
+          if (p >= 0 && p < CapProfesores) fila(1, p, dias);
+          if (pq != p && pq >= 0 && pq < CapProfesores) fila(1, pq, dias);
         }
         return true;
       }) && cabe;
