@@ -357,4 +357,46 @@ TEST_F(Valoracion, DuranteUnaEjecucionDaLoMismoQueRecontarTodo) {
   comparar();
 }
 
+// Without ponderación a session that stays is valued again for a combination only when a
+// moved chain holds its subject in its group: such a move beside it changes its alternation,
+// another subject's does not.
+TEST_F(Valoracion, SinPonderacionLaAlternanciaDeLasQueSeQuedanSigueALasMovidas) {
+  const int g = G("1A"), p1 = P("P1"), p2 = P("P2");
+  LiberarRepartos();
+  ASSERT_EQ(ReservarRepartos(), 1);
+  const int mat = L(NombreAsig("MAT"), g, p1, kNinguno), len = L(NombreAsig("LEN"), g, p2, kNinguno);
+  RepartosAsig[mat].SesionesSemana = 3;
+  const int m1 = S(mat), m2 = S(mat), m3 = S(mat), l1 = S(len);
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  PesoHuecos = 100;
+  PesoPonder = 100;
+  NivelPonderFin = 0;
+  PesoAlter = 50;
+  ColocarCadena(m1, Casilla(0, 0));
+  ColocarCadena(m2, Casilla(2, 0));
+  ColocarCadena(m3, Casilla(4, 0));
+  ColocarCadena(l1, Casilla(3, 0));
+  struct Paso {
+    int sesion, casilla;
+  };
+  // MAT to day 1, between the two that stay; LEN to day 1 beside them; MAT back to day 4.
+  for (const Paso& p : {Paso{m3, Casilla(1, 0)}, Paso{l1, Casilla(1, 1)}, Paso{m3, Casilla(4, 0)}}) {
+    ValorarEstadoActual();
+    const int antes = Sesiones[p.sesion].Casilla;
+    QuitarCadena(p.sesion);
+    ColocarCadena(p.sesion, p.casilla);
+    TNodoBusqueda* raiz = NuevoNodo();
+    raiz->Entradas[0] = {p.sesion, antes, p.casilla, nullptr, nullptr};
+    LimpiarCombinaciones(0);
+    RegistrarCombinacion(raiz);
+    LiberarArbol(raiz);
+    TCombinacion completa{};
+    ValorarEn(completa);
+    ASSERT_EQ(NumCombinaciones, 1);
+    for (int k = 0; k < kCifrasValoracion; ++k)
+      EXPECT_EQ(Combinaciones[0].Cifras[k], completa.Cifras[k]) << "sesion " << p.sesion << ", cifra " << k;
+  }
+}
+
 }  // namespace
