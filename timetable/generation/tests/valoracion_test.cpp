@@ -11,6 +11,22 @@ namespace {
 
 using Valoracion = Generacion;
 
+// Registers the move of the chain of s from antes to casilla, already made, as the only
+// combination, and compares its figures and value with those of a full recount.
+void CompararCombinacion(int s, int antes, int casilla, int paso) {
+  TNodoBusqueda* raiz = NuevoNodo();
+  raiz->Entradas[0] = {s, antes, casilla, nullptr, nullptr};
+  LimpiarCombinaciones(0);
+  RegistrarCombinacion(raiz);
+  LiberarArbol(raiz);
+  TCombinacion completa{};
+  ValorarEn(completa);
+  ASSERT_EQ(NumCombinaciones, 1);
+  for (int k = 0; k < kCifrasValoracion; ++k)
+    EXPECT_EQ(Combinaciones[0].Cifras[k], completa.Cifras[k]) << "paso " << paso << ", cifra " << k;
+  EXPECT_EQ(Combinaciones[0].Valor, completa.Valor) << "paso " << paso;
+}
+
 TEST_F(Valoracion, CifrasDeUnHorarioHechoAMano) {
   const int g = G("1A"), p = P("P1");
   char* patron = FichasProfesores[p].CuadroHorario;
@@ -333,17 +349,7 @@ TEST_F(Valoracion, DuranteUnaEjecucionDaLoMismoQueRecontarTodo) {
         break;
       }
     // A registered combination is valued the same way.
-    TNodoBusqueda* raiz = NuevoNodo();
-    raiz->Entradas[0] = {p.sesion, antes, p.casilla, nullptr, nullptr};
-    LimpiarCombinaciones(0);
-    RegistrarCombinacion(raiz);
-    LiberarArbol(raiz);
-    TCombinacion completa{};
-    ValorarEn(completa);
-    ASSERT_EQ(NumCombinaciones, 1);
-    for (int k = 0; k < kCifrasValoracion; ++k)
-      EXPECT_EQ(Combinaciones[0].Cifras[k], completa.Cifras[k]) << "paso " << paso << ", cifra " << k;
-    EXPECT_EQ(Combinaciones[0].Valor, completa.Valor) << "paso " << paso;
+    CompararCombinacion(p.sesion, antes, p.casilla, paso);
     comparar();
   }
   // Every figure the table is about took part.
@@ -386,16 +392,7 @@ TEST_F(Valoracion, SinPonderacionLaAlternanciaDeLasQueSeQuedanSigueALasMovidas) 
     const int antes = Sesiones[p.sesion].Casilla;
     QuitarCadena(p.sesion);
     ColocarCadena(p.sesion, p.casilla);
-    TNodoBusqueda* raiz = NuevoNodo();
-    raiz->Entradas[0] = {p.sesion, antes, p.casilla, nullptr, nullptr};
-    LimpiarCombinaciones(0);
-    RegistrarCombinacion(raiz);
-    LiberarArbol(raiz);
-    TCombinacion completa{};
-    ValorarEn(completa);
-    ASSERT_EQ(NumCombinaciones, 1);
-    for (int k = 0; k < kCifrasValoracion; ++k)
-      EXPECT_EQ(Combinaciones[0].Cifras[k], completa.Cifras[k]) << "sesion " << p.sesion << ", cifra " << k;
+    CompararCombinacion(p.sesion, antes, p.casilla, p.sesion);
   }
 }
 
