@@ -171,7 +171,8 @@ struct TValoracionViva {
   // sessions.
   TFilasTocadas tocadasArbol;
   std::vector<int> sesionesArbol;
-  std::vector<std::pair<int, int>> lineasArbol;  // subject name and group of its chains' members
+  // Of each subject name (the last entry: none): the tree whose chains have a member of it.
+  std::vector<unsigned> nombresArbol;
   unsigned selloArbol = 0;
 
   std::vector<TProfesor> profesor;
@@ -493,6 +494,7 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
   if (!v.base || !VivaAlDia()) return false;
   if (++v.selloArbol == 0) {  // the marks' count starts over: none may look current
     for (TValoracionViva::TSesionViva& e : v.sesion) e.selloArbol = 0;
+    std::fill(v.nombresArbol.begin(), v.nombresArbol.end(), 0u);
     v.selloArbol = 1;
   }
   const unsigned sello = v.selloArbol;
@@ -501,8 +503,10 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
   std::vector<int>& sesiones = v.sesionesArbol;
   tocadas.Empezar();
   sesiones.clear();
-  std::vector<std::pair<int, int>>& lineas = v.lineasArbol;
-  lineas.clear();
+  v.nombresArbol.resize(CapNombresAsig + 1, 0u);
+  auto nombre = [&](const TSesion& m) -> unsigned& {
+    return v.nombresArbol[m.NombreAsig >= 0 && m.NombreAsig < CapNombresAsig ? m.NombreAsig : CapNombresAsig];
+  };
   auto sesion = [&](int s) {
     if (s < 0 || s >= static_cast<int>(v.sesion.size())) return;
     TValoracionViva::TSesionViva& e = v.sesion[s];
@@ -522,8 +526,7 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
       if (e.Cadena < 0) continue;
       cabe = RecorrerCadena(e.Cadena, [&](int j) {
         const TSesion& m = Sesiones[j];
-        if (std::find(lineas.begin(), lineas.end(), std::pair{m.NombreAsig, m.Grupo}) == lineas.end())
-          lineas.emplace_back(m.NombreAsig, m.Grupo);
+        nombre(m) = sello;
         if (!EsMiembroReal(m)) return true;
         sesion(j);
         // The days of the member's cells where it was and where it is, on each of its rows.
@@ -553,12 +556,9 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
 
   // Without ponderación a session that stays reads only whether the days beside its own hold
   // a chain with a member of its subject name and group: that changes only when the tree
-  // moved such a chain.
+  // moved a chain with a member of its subject name.
   const bool conPonderacion = PesoPonder != 0 && NivelPonderFin != 0;
-  auto mueveSuLinea = [&](int s) {
-    return std::find(lineas.begin(), lineas.end(), std::pair{Sesiones[s].NombreAsig, Sesiones[s].Grupo}) !=
-           lineas.end();
-  };
+  auto mueveSuLinea = [&](int s) { return nombre(Sesiones[s]) == sello; };
   long long total[kCifrasValoracion];
   std::copy(std::begin(v.total), std::end(v.total), total);
   for (int f : tocadas.filas) {
