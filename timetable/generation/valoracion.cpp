@@ -240,7 +240,7 @@ int Fila(const std::int32_t* celdas, bool nueva = true) {
 // The figures of teacher p, its day counts (gaps, cells, the minimum test's loads) taken
 // again on the days of dias only (bit per day, all bits: every day): the others' stand.
 void CifrasProfesor(int p, unsigned dias, TValoracionViva::TProfesor& f) {
-  const std::int32_t* ocupacion = OcupacionDe(FichasProfesores, p);
+  const std::int32_t* ocupacion = CeldasProfesores[p];  // p lies inside the capacity
   const char* patron = viva.patrones.data() + static_cast<std::size_t>(p) * kCasillas;
   const int fila = FilaProfesor(p);
   for (int d = 0; d < 8; ++d)
