@@ -24,12 +24,41 @@ TCombinacion registros[kRegistrosCombinaciones];
 // Records 0 to this count − 1 may hold something; the rest are empty (at the start nothing
 // has been emptied yet).
 int registrosEscritos = kMaxCombinaciones;
+// Of each record: from this move on, and from its move count on, every move is {-1, -1, -1}
+// (the moves of a list are only ever appended), so that emptying, copying and exchanging
+// records touch only the moves in use (at the start nothing has been emptied yet).
+int usados[kRegistrosCombinaciones] = {};
+bool usadosLeidos = false;
+
+int& Usados(const TCombinacion& c) {
+  if (!usadosLeidos) {
+    std::fill(std::begin(usados), std::end(usados), kMaxMovimientos);
+    usadosLeidos = true;
+  }
+  return usados[&c - registros];
+}
+
+// The moves of c that may be other than {-1, -1, -1}.
+int EnUso(const TCombinacion& c) {
+  return std::max(Usados(c), std::clamp<int>(c.NumMovimientos, 0, kMaxMovimientos));
+}
 
 void Vaciar(TCombinacion& c) {
-  for (TMovimiento& m : c.Movimientos) m = {-1, -1, -1};
+  std::fill_n(c.Movimientos, EnUso(c), TMovimiento{-1, -1, -1});
+  Usados(c) = 0;
   c.NumMovimientos = 0;
   for (float& f : c.Cifras) f = 0;
   c.Valor = 0;
+}
+
+// destino = origen, both records.
+void Copiar(TCombinacion& destino, const TCombinacion& origen) {
+  const int n = std::max(EnUso(destino), EnUso(origen));
+  std::copy_n(origen.Movimientos, n, destino.Movimientos);
+  Usados(destino) = EnUso(origen);
+  destino.NumMovimientos = origen.NumMovimientos;
+  std::copy(std::begin(origen.Cifras), std::end(origen.Cifras), destino.Cifras);
+  destino.Valor = origen.Valor;
 }
 
 void Recoger(const TNodoBusqueda* nodo, TCombinacion& lista) {
@@ -86,25 +115,37 @@ struct TFilasTocadas {
   unsigned actual_ = 0;
 };
 
+// What the terms of a session were valued from: its slot and shift, and the cells they read
+// (row * 8 + day, as SelloFila numbers them) with the stamps those had. While the session
+// stands there and the stamps stay, the terms stand. n −1: not told, valued every time.
+struct TClaveTerminos {
+  int casilla = 0, desplazamiento = 0, n = -1;
+  int celda[3] = {};
+  std::uint32_t sello[3] = {};
+};
+
 // The valuation kept from one combination to the next while a run's chain index is active:
-// the figures of every teacher and the ponderación and alternation terms of every session.
-// The placement journal says which sessions moved and which occupancy rows they wrote or
-// cleared since the last valuation; only those teachers, those sessions and the sessions
-// whose tests read those rows are valued again. The figures are integers summed exactly, so
-// the floats are those of a full recount.
+// the figures of every teacher and the ponderación and alternation terms of every session,
+// each with the stamps of the cells it was read from. A valuation values again only the
+// teacher days and the sessions whose stamps moved. The figures are integers summed exactly,
+// so the floats are those of a full recount.
 struct TValoracionViva {
   struct TProfesor {
     int cifras[5] = {};  // gaps, 'p' hours, 'x' hours, broken conditions, minimum failed
     // Of each day: in half hours the gaps, the cells 'x' or 'z' and those 'p' or stricter;
     // the sessions and their length the minimum test counts.
     int dias[8][5] = {};
+    std::uint32_t sellos[8] = {};  // of the teacher's row on each day, when read
   };
   struct TSesionViva {
     bool real = false;
     bool alternanciaFija = true;  // read from its group: the choices of a run do not change it
     std::uint8_t leidos = 0;      // the days its terms read where it was last valued (DiasLeidos)
-    unsigned sello = 0, selloArbol = 0;
+    unsigned selloArbol = 0;
+    // The stamp rows its ponderación and alternation read: -1 none, -2 not an entity's.
+    int filaPonderacion = -1, filaAlternancia = -1;
     int ponderacion = 0, deficit = 0;
+    TClaveTerminos clave;
   };
 
   bool valida = false;
@@ -126,11 +167,12 @@ struct TValoracionViva {
   std::unordered_map<const std::int32_t*, int> idFila;  // of other cells
   std::vector<int> profesorDeFila;
   std::vector<std::vector<int>> lectores;
-  TFilasTocadas tocadas;  // since the last valuation
-  unsigned sello = 0;
-  // The same for the valuation of a tree against the figures held.
+  // For the valuation of a tree against the figures held: the rows it changed and its
+  // sessions.
   TFilasTocadas tocadasArbol;
   std::vector<int> sesionesArbol;
+  // Of each subject name (the last entry: none): the tree whose chains have a member of it.
+  std::vector<unsigned> nombresArbol;
   unsigned selloArbol = 0;
 
   std::vector<TProfesor> profesor;
@@ -143,8 +185,8 @@ TValoracionViva viva;
 
 bool VivaAlDia() {
   const TValoracionViva& v = viva;
-  return v.valida && IndiceCadenasActivo() && DiarioColocacion.abierto && !DiarioColocacion.desbordado &&
-         v.version == VersionIndiceCadenas() && v.sesiones == Sesiones && v.ultima == UltimaSesion &&
+  return v.valida && IndiceCadenasActivo() && v.version == VersionIndiceCadenas() && v.sesiones == Sesiones &&
+         v.ultima == UltimaSesion &&
          v.profesores == NumProfesores && v.grupos == NumGrupos && v.semana == CasillasSemana() &&
          v.nivelPonder == NivelPonderFin && v.ponderacionAlta == PonderacionAlta && v.minimo == MinimoSesionesProf &&
          v.ponder == (PesoPonder != 0) && v.alter == (PesoAlter != 0);
@@ -190,7 +232,6 @@ int Fila(const std::int32_t* celdas, bool nueva = true) {
     *id = static_cast<int>(v.profesorDeFila.size());
     v.profesorDeFila.push_back(-1);
     v.lectores.emplace_back();
-    v.tocadas.Anadir();
     v.tocadasArbol.Anadir();
   }
   return *id;
@@ -199,8 +240,11 @@ int Fila(const std::int32_t* celdas, bool nueva = true) {
 // The figures of teacher p, its day counts (gaps, cells, the minimum test's loads) taken
 // again on the days of dias only (bit per day, all bits: every day): the others' stand.
 void CifrasProfesor(int p, unsigned dias, TValoracionViva::TProfesor& f) {
-  const std::int32_t* ocupacion = OcupacionDe(FichasProfesores, p);
+  const std::int32_t* ocupacion = CeldasProfesores[p];  // p lies inside the capacity
   const char* patron = viva.patrones.data() + static_cast<std::size_t>(p) * kCasillas;
+  const int fila = FilaProfesor(p);
+  for (int d = 0; d < 8; ++d)
+    if (dias >> d & 1u) f.sellos[d] = SelloFila(fila, d);
   int h = 0, x = 0, enP = 0;
   for (int d = 0; d < NumDias && d < 8; ++d) {
     int* dia = f.dias[d];
@@ -227,6 +271,14 @@ void CifrasProfesor(int p, unsigned dias, TValoracionViva::TProfesor& f) {
   }
 }
 
+// The days of teacher p's row whose stamps moved since f was read (bit per day).
+unsigned DiasCambiados(int p, const TValoracionViva::TProfesor& f) {
+  const int fila = FilaProfesor(p);
+  unsigned dias = 0;
+  for (int d = 0; d < 8; ++d) dias |= static_cast<unsigned>(SelloFila(fila, d) != f.sellos[d]) << d;
+  return dias;
+}
+
 // The ponderación failure and the alternation deficit of a real session where it stands.
 void TerminosSesion(int s, int& ponderacion, int& deficit) {
   ponderacion = deficit = 0;
@@ -250,6 +302,65 @@ std::uint8_t DiasLeidos(const TSesion& m, int porDia) {
   if (PesoPonder != 0) dias |= 1u << diaUnidad;
   if (PesoAlter != 0) dias |= (dia > 0 ? 1u << (dia - 1) : 0u) | 1u << (dia + 1);
   return static_cast<std::uint8_t>(dias);
+}
+
+// The stamp row of an entity's cells: -1 for none, -2 for cells outside the entities.
+int FilaSello(const std::int32_t* celdas) {
+  int clase = 0, i = 0;
+  if (!celdas) return -1;
+  if (!Entidad(celdas, clase, i)) return -2;
+  return clase == 0 ? FilaGrupo(i) : clase == 1 ? FilaProfesor(i) : FilaAula(i);
+}
+
+// What the terms of real session s (e its record) read where it stands, into k: the
+// ponderación its unit's day in its group (level 0 asks nothing), the alternation the days
+// either side of its own in its alternation row. n −1 when that cannot be told: a row that
+// follows the run's choices, or cells outside the entities or the week.
+void LeerClave(int s, const TValoracionViva::TSesionViva& e, TClaveTerminos& k) {
+  const TSesion& m = Sesiones[s];
+  k.casilla = m.Casilla;
+  k.desplazamiento = m.Desplazamiento;
+  k.n = 0;
+  if (m.Casilla < 0) return;  // unplaced: no terms
+  const int porDia = CasillasDia();
+  const int dia = porDia > 0 ? m.Casilla / porDia : -1;
+  const int diaUnidad = porDia > 0 ? (m.Casilla - m.PosicionUnidad * DuracionUnidad()) / porDia : -1;
+  const bool ponder = PesoPonder != 0 && NivelPonderFin != 0, alter = PesoAlter != 0;
+  if (dia < 0 || dia > 6 || diaUnidad < 0 || diaUnidad > 7 || !e.alternanciaFija ||
+      (ponder && e.filaPonderacion == -2) || (alter && e.filaAlternancia == -2)) {
+    k.n = -1;
+    return;
+  }
+  auto leer = [&](int fila, int d) {
+    k.celda[k.n] = fila * 8 + d;
+    k.sello[k.n++] = SelloFila(fila, d);
+  };
+  if (ponder && e.filaPonderacion >= 0) leer(e.filaPonderacion, diaUnidad);
+  if (alter && e.filaAlternancia >= 0) {
+    if (dia > 0) leer(e.filaAlternancia, dia - 1);
+    leer(e.filaAlternancia, dia + 1);
+  }
+}
+
+// Whether the terms valued with k stand for session s: it stands where it stood and the
+// cells they read kept their stamps.
+bool Vigente(int s, const TClaveTerminos& k) {
+  if (k.n < 0) return false;
+  const TSesion& m = Sesiones[s];
+  if (m.Casilla != k.casilla || m.Desplazamiento != k.desplazamiento) return false;
+  for (int i = 0; i < k.n; ++i)
+    if (detalle_celdas::Sellos[k.celda[i]] != k.sello[i]) return false;
+  return true;
+}
+
+// The terms of real session s (e its record), valued again unless they stand; true when
+// valued again.
+bool TerminosAlDia(int s, const TValoracionViva::TSesionViva& e, int& ponderacion, int& deficit,
+                   TClaveTerminos& clave) {
+  if (Vigente(s, clave)) return false;
+  TerminosSesion(s, ponderacion, deficit);
+  LeerClave(s, e, clave);
+  return true;
 }
 
 // Whether the terms of e, where it was last valued, read a day of dias.
@@ -303,59 +414,46 @@ void ConstruirViva() {
     e.real = true;
     const int grupo = Fila(FilaPonderacion(m));
     if (grupo >= 0) v.lectores[grupo].push_back(s);
+    e.filaPonderacion = FilaSello(FilaPonderacion(m));
     e.alternanciaFija = m.GrupoReasignado < kVarios || m.Grupo < kVarios;
     if (e.alternanciaFija) {
       const int alternancia = Fila(OcupacionAlternancia(m));
       if (alternancia >= 0 && alternancia != grupo) v.lectores[alternancia].push_back(s);
+      e.filaAlternancia = FilaSello(OcupacionAlternancia(m));
     } else {
       v.sinGrupo.push_back(s);
     }
     TerminosSesion(s, e.ponderacion, e.deficit);
+    LeerClave(s, e, e.clave);
     e.leidos = DiasLeidos(m, CasillasDia());
     SumarSesion(e, 1);
   }
-  DiarioColocacion.Vaciar();
-  DiarioColocacion.abierto = true;
   v.valida = true;
 }
 
+// Brings the figures held to the current timetable: the teacher days and the sessions whose
+// cells' stamps moved since they were read are valued again.
 void ActualizarViva() {
   TValoracionViva& v = viva;
-  TDiarioColocacion& d = DiarioColocacion;
-  const unsigned sello = ++v.sello;
-  const int porDia = CasillasDia();
-  auto revalorar = [&](int s) {
-    if (s < 0 || s >= static_cast<int>(v.sesion.size())) return;
-    TValoracionViva::TSesionViva& e = v.sesion[s];
-    if (!e.real || e.sello == sello) return;
-    e.sello = sello;
-    SumarSesion(e, -1);
-    TerminosSesion(s, e.ponderacion, e.deficit);
-    e.leidos = DiasLeidos(Sesiones[s], porDia);
-    SumarSesion(e, 1);
-  };
-  // The rows that changed, each with the days it changed on (the journal notes each once).
-  TFilasTocadas& tocadas = v.tocadas;
-  tocadas.Empezar();
-  for (std::size_t k = 0; k < d.filas.size(); ++k)
-    if (const int f = Fila(d.filas[k], false); f >= 0)  // else nobody reads it
-      tocadas.Notar(f, k < d.dias.size() ? d.dias[k] : 0xFF);
-  for (int f : tocadas.filas) {
-    const unsigned dias = tocadas.dias[f];
-    if (const int p = v.profesorDeFila[f]; p >= 0) {
-      SumarProfesor(v.profesor[p], -1);
-      CifrasProfesor(p, dias, v.profesor[p]);
-      SumarProfesor(v.profesor[p], 1);
+  for (int p = 0; p < static_cast<int>(v.profesor.size()); ++p) {
+    if (FichasProfesores[p].Indice == kNinguno) continue;
+    TValoracionViva::TProfesor& f = v.profesor[p];
+    if (const unsigned dias = DiasCambiados(p, f)) {
+      SumarProfesor(f, -1);
+      CifrasProfesor(p, dias, f);
+      SumarProfesor(f, 1);
     }
-    // A session that moved is valued again below; one that stayed, when its terms read a
-    // day the row changed on.
-    for (int s : v.lectores[f])
-      if (LeeDias(v.sesion[s], dias)) revalorar(s);
   }
-  for (int s : d.sesiones) revalorar(s);
-  // Their rows follow the teacher or room chosen, which may have changed meanwhile.
-  for (int s : v.sinGrupo) revalorar(s);
-  d.Vaciar();
+  const int porDia = CasillasDia();
+  for (int s = 0; s < static_cast<int>(v.sesion.size()); ++s) {
+    TValoracionViva::TSesionViva& e = v.sesion[s];
+    if (!e.real) continue;
+    const int ponderacion = e.ponderacion, deficit = e.deficit;
+    if (!TerminosAlDia(s, e, e.ponderacion, e.deficit, e.clave)) continue;
+    v.total[5] += e.ponderacion - ponderacion;
+    v.total[6] += e.deficit - deficit;
+    e.leidos = DiasLeidos(Sesiones[s], porDia);
+  }
 }
 
 void Ponderar(TCombinacion& r) {
@@ -376,8 +474,6 @@ void Ponderar(TCombinacion& r) {
 void Valorar(TCombinacion& r) {
   if (!IndiceCadenasActivo()) {
     viva.valida = false;
-    DiarioColocacion.abierto = false;
-    DiarioColocacion.Vaciar();
     ValorarEn(r);
     return;
   }
@@ -398,6 +494,7 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
   if (!v.base || !VivaAlDia()) return false;
   if (++v.selloArbol == 0) {  // the marks' count starts over: none may look current
     for (TValoracionViva::TSesionViva& e : v.sesion) e.selloArbol = 0;
+    std::fill(v.nombresArbol.begin(), v.nombresArbol.end(), 0u);
     v.selloArbol = 1;
   }
   const unsigned sello = v.selloArbol;
@@ -406,6 +503,10 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
   std::vector<int>& sesiones = v.sesionesArbol;
   tocadas.Empezar();
   sesiones.clear();
+  v.nombresArbol.resize(CapNombresAsig + 1, 0u);
+  auto nombre = [&](const TSesion& m) -> unsigned& {
+    return v.nombresArbol[m.NombreAsig >= 0 && m.NombreAsig < CapNombresAsig ? m.NombreAsig : CapNombresAsig];
+  };
   auto sesion = [&](int s) {
     if (s < 0 || s >= static_cast<int>(v.sesion.size())) return;
     TValoracionViva::TSesionViva& e = v.sesion[s];
@@ -425,16 +526,25 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
       if (e.Cadena < 0) continue;
       cabe = RecorrerCadena(e.Cadena, [&](int j) {
         const TSesion& m = Sesiones[j];
+        nombre(m) = sello;
         if (!EsMiembroReal(m)) return true;
         sesion(j);
+        // The days of the member's cells where it was and where it is, on each of its rows.
         const int desde = (m.Desplazamiento + m.PosicionUnidad) * unidad;
-        for (int casilla : {e.CasillaQuitada, e.CasillaNueva}) {
-          if (casilla < 0) continue;
-          const std::uint8_t dias = DiasDe(casilla + desde, casilla + desde + std::max<int>(m.Duracion, 1) - 1);
-          for (int g : {GrupoParaColocar(m), GrupoParaQuitar(m)})
-            if (g >= 0 && g < CapGrupos && CeldasGrupos) fila(0, g, dias);
-          for (int p : {ProfesorParaColocar(m), ProfesorParaQuitar(m)})
-            if (p >= 0 && p < CapProfesores && CeldasProfesores) fila(1, p, dias);
+        const int largo = std::max<int>(m.Duracion, 1) - 1;
+        std::uint8_t dias = 0;
+        for (int casilla : {e.CasillaQuitada, e.CasillaNueva})
+          if (casilla >= 0) dias |= DiasDe(casilla + desde, casilla + desde + largo);
+        if (dias == 0) return true;
+        const int g = GrupoParaColocar(m), gq = GrupoParaQuitar(m);
+        const int p = ProfesorParaColocar(m), pq = ProfesorParaQuitar(m);
+        if (CeldasGrupos) {
+          if (g >= 0 && g < CapGrupos) fila(0, g, dias);
+          if (gq != g && gq >= 0 && gq < CapGrupos) fila(0, gq, dias);
+        }
+        if (CeldasProfesores) {
+          if (p >= 0 && p < CapProfesores) fila(1, p, dias);
+          if (pq != p && pq >= 0 && pq < CapProfesores) fila(1, pq, dias);
         }
         return true;
       }) && cabe;
@@ -444,6 +554,11 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
   recorrer(recorrer, arbol);
   if (!cabe) return false;
 
+  // Without ponderación a session that stays reads only whether the days beside its own hold
+  // a chain with a member of its subject name and group: that changes only when the tree
+  // moved a chain with a member of its subject name.
+  const bool conPonderacion = PesoPonder != 0 && NivelPonderFin != 0;
+  auto mueveSuLinea = [&](int s) { return nombre(Sesiones[s]) == sello; };
   long long total[kCifrasValoracion];
   std::copy(std::begin(v.total), std::end(v.total), total);
   for (int f : tocadas.filas) {
@@ -454,7 +569,7 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
       for (int k = 0; k < 5; ++k) total[k] += ahora.cifras[k] - v.profesor[p].cifras[k];
     }
     for (int s : v.lectores[f])
-      if (LeeDias(v.sesion[s], dias)) sesion(s);
+      if (LeeDias(v.sesion[s], dias) && (conPonderacion || mueveSuLinea(s))) sesion(s);
   }
   for (int s : v.sinGrupo) sesion(s);
   for (int s : sesiones) {
@@ -527,6 +642,7 @@ void ValorarEn(TCombinacion& r) {
 void ValorarEstadoActual() {
   ReservarCombinaciones();
   TCombinacion& r = registros[kRegistroValoracion];
+  Usados(r) = EnUso(r);
   r.NumMovimientos = 0;
   Valorar(r);
   viva.base = true;
@@ -545,7 +661,7 @@ void RegistrarCombinacion(const TNodoBusqueda* nodo) {
   if (n >= kMaxCombinaciones) return;
   TCombinacion& nueva = registros[n];
   registrosEscritos = std::max(registrosEscritos, n + 1);
-  nueva = cambios;
+  Copiar(nueva, cambios);
   if (!ValorarArbol(nodo, nueva)) {
     Valorar(nueva);
     viva.base = false;  // the figures held are this timetable's now
@@ -561,7 +677,12 @@ int CompararCombinaciones(int a, int b) {
 }
 
 void IntercambiarCombinaciones(int a, int b) {
-  std::swap(registros[a], registros[b]);
+  TCombinacion &x = registros[a], &y = registros[b];
+  std::swap_ranges(x.Movimientos, x.Movimientos + std::max(EnUso(x), EnUso(y)), y.Movimientos);
+  std::swap(Usados(x), Usados(y));
+  std::swap(x.NumMovimientos, y.NumMovimientos);
+  std::swap(x.Cifras, y.Cifras);
+  std::swap(x.Valor, y.Valor);
   if (a < kMaxCombinaciones && b < kMaxCombinaciones) registrosEscritos = std::max({registrosEscritos, a + 1, b + 1});
 }
 

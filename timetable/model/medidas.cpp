@@ -211,10 +211,13 @@ void PatronHuecos(const TEntidad* fichas, int i, char* patron) {
 namespace {
 
 // Where a band of the day starts (position 0, a break at h) and where one ends (a break at
-// h + 1, or the day's end). Kept until the breaks or the day's length change.
+// h + 1, or the day's end): band b runs from slot desde[b] to hasta[b]. Kept until the
+// breaks or the day's length change.
 struct TLimitesBandas {
   int clave[7] = {-1, -1, -1, -1, -1, -1, -1};
-  bool empieza[kCasillas] = {}, acaba[kCasillas] = {};
+  bool empieza[kCasillas] = {};
+  int bandas = 0;
+  int desde[8] = {}, hasta[8] = {};
 };
 const TLimitesBandas& LimitesBandas() {
   static TLimitesBandas b;
@@ -223,15 +226,17 @@ const TLimitesBandas& LimitesBandas() {
   std::copy(std::begin(actual), std::end(actual), std::begin(b.clave));
   const int porDia = CasillasDia();
   std::fill(std::begin(b.empieza), std::end(b.empieza), false);
-  std::fill(std::begin(b.acaba), std::end(b.acaba), false);
   for (int h = 0; h < porDia && h < kCasillas; ++h) {
     for (int k = 0; k < 6; ++k) {
       if (Cortes(k) <= 0) continue;
       b.empieza[h] = b.empieza[h] || h == 2 * Cortes(k);
-      b.acaba[h] = b.acaba[h] || h == 2 * Cortes(k) - 1;
     }
     b.empieza[h] = b.empieza[h] || h == 0;
-    b.acaba[h] = b.acaba[h] || h == porDia - 1;
+  }
+  b.bandas = 0;
+  for (int h = 0; h < porDia && h < kCasillas; ++h) {
+    if (b.empieza[h]) b.desde[b.bandas++] = h;
+    b.hasta[b.bandas - 1] = h;
   }
   return b;
 }
@@ -243,27 +248,22 @@ void HuecosDia(const std::int32_t* ocupacion, const char* patron, int d, int* hu
   if (!ocupacion) return;
   const int porDia = CasillasDia();
   const TLimitesBandas& bandas = LimitesBandas();
-  const bool* empieza = bandas.empieza;
-  const bool* acaba = bandas.acaba;
   const std::int32_t* dia = ocupacion + d * porDia;
   const char* cuadro = patron + d * porDia;
   int h = 0, x = 0, p = 0;
-  int primera = 0, ultima = -1, cuenta = 0;
-  for (int k = 0; k < porDia; ++k) {
-    if (empieza[k]) {
-      primera = porDia + 1;
-      ultima = -1;
-      cuenta = 0;
-    }
-    if (dia[k] >= 0) {
-      ++cuenta;
-      primera = std::min(primera, k);
+  // A band's gaps are its free slots between its first and its last taken one.
+  for (int b = 0; b < bandas.bandas; ++b) {
+    int primera = -1, ultima = -1, cuenta = 0;
+    for (int k = bandas.desde[b]; k <= bandas.hasta[b]; ++k) {
+      if (dia[k] < 0) continue;
+      if (primera < 0) primera = k;
       ultima = k;
+      ++cuenta;
       const char c = cuadro[k];
       x += c == 'x' || c == 'z';
       p += c == 'p' || c == 'x' || c == 'z';
     }
-    if (acaba[k] && ultima != -1) h += ultima - primera + 1 - cuenta;
+    if (ultima >= 0) h += ultima - primera + 1 - cuenta;
   }
   *huecos = h;
   *enX = x;

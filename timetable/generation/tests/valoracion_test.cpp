@@ -11,6 +11,22 @@ namespace {
 
 using Valoracion = Generacion;
 
+// Registers the move of the chain of s from antes to casilla, already made, as the only
+// combination, and compares its figures and value with those of a full recount.
+void CompararCombinacion(int s, int antes, int casilla, int paso) {
+  TNodoBusqueda* raiz = NuevoNodo();
+  raiz->Entradas[0] = {s, antes, casilla, nullptr, nullptr};
+  LimpiarCombinaciones(0);
+  RegistrarCombinacion(raiz);
+  LiberarArbol(raiz);
+  TCombinacion completa{};
+  ValorarEn(completa);
+  ASSERT_EQ(NumCombinaciones, 1);
+  for (int k = 0; k < kCifrasValoracion; ++k)
+    EXPECT_EQ(Combinaciones[0].Cifras[k], completa.Cifras[k]) << "paso " << paso << ", cifra " << k;
+  EXPECT_EQ(Combinaciones[0].Valor, completa.Valor) << "paso " << paso;
+}
+
 TEST_F(Valoracion, CifrasDeUnHorarioHechoAMano) {
   const int g = G("1A"), p = P("P1");
   char* patron = FichasProfesores[p].CuadroHorario;
@@ -225,6 +241,42 @@ TEST_F(Valoracion, LaMismaListaDeMovimientosSeRegistraUnaVez) {
   EXPECT_EQ(ListaCambios().Movimientos[0].Sesion, -1);
 }
 
+// Records of different lengths, exchanged as the sort does and emptied, keep every move past
+// their count empty: a list read past its count, or applied, must find nothing there.
+TEST_F(Valoracion, LosRegistrosCambiadosYVaciadosNoGuardanMovimientosDeOtros) {
+  const int linea = L(NombreAsig("MAT"), G("1A"), P("P1"), kNinguno);
+  const int a = S(linea), b = S(linea), c = S(linea);
+  auto vacios = [](const TCombinacion& r) {
+    return std::all_of(r.Movimientos + r.NumMovimientos, r.Movimientos + kMaxMovimientos,
+                       [](const TMovimiento& m) { return m.Sesion == -1 && m.CasillaNueva == -1 && m.CasillaAnterior == -1; });
+  };
+  LimpiarCombinaciones(0);
+  TNodoBusqueda* tres = NuevoNodo();
+  tres->Entradas[0] = {a, -1, 4, nullptr, nullptr};
+  tres->Entradas[1] = {b, -1, 6, nullptr, nullptr};
+  tres->Entradas[2] = {c, -1, 8, nullptr, nullptr};
+  RegistrarCombinacion(tres);
+  TNodoBusqueda* una = NuevoNodo();
+  una->Entradas[0] = {c, -1, 10, nullptr, nullptr};
+  RegistrarCombinacion(una);
+  ASSERT_EQ(NumCombinaciones, 2);
+  IntercambiarCombinaciones(0, 1);
+  ASSERT_EQ(Combinaciones[0].NumMovimientos, 1);
+  EXPECT_EQ(Combinaciones[0].Movimientos[0].CasillaNueva, 10);
+  ASSERT_EQ(Combinaciones[1].NumMovimientos, 3);
+  EXPECT_EQ(Combinaciones[1].Movimientos[2].CasillaNueva, 8);
+  EXPECT_TRUE(vacios(Combinaciones[0]) && vacios(Combinaciones[1]));
+  IntercambiarCombinaciones(1, 0);
+  EXPECT_EQ(Combinaciones[0].NumMovimientos, 3);
+  EXPECT_TRUE(vacios(Combinaciones[0]) && vacios(Combinaciones[1]));
+  LimpiarCombinaciones(0);
+  RegistrarCombinacion(una);  // written over the longer record
+  EXPECT_EQ(Combinaciones[0].NumMovimientos, 1);
+  EXPECT_TRUE(vacios(Combinaciones[0]) && vacios(Combinaciones[1]) && vacios(ListaCambios()));
+  LiberarArbol(tres);
+  LiberarArbol(una);
+}
+
 // During a run (the chain index active) a valuation comes from what changed since the last
 // one. Placements, moves and removals over teachers with gaps across a break, 'x' and 'p'
 // cells, a two-unit block, a half-hour session, and groups whose ponderación and alternation
@@ -297,17 +349,7 @@ TEST_F(Valoracion, DuranteUnaEjecucionDaLoMismoQueRecontarTodo) {
         break;
       }
     // A registered combination is valued the same way.
-    TNodoBusqueda* raiz = NuevoNodo();
-    raiz->Entradas[0] = {p.sesion, antes, p.casilla, nullptr, nullptr};
-    LimpiarCombinaciones(0);
-    RegistrarCombinacion(raiz);
-    LiberarArbol(raiz);
-    TCombinacion completa{};
-    ValorarEn(completa);
-    ASSERT_EQ(NumCombinaciones, 1);
-    for (int k = 0; k < kCifrasValoracion; ++k)
-      EXPECT_EQ(Combinaciones[0].Cifras[k], completa.Cifras[k]) << "paso " << paso << ", cifra " << k;
-    EXPECT_EQ(Combinaciones[0].Valor, completa.Valor) << "paso " << paso;
+    CompararCombinacion(p.sesion, antes, p.casilla, paso);
     comparar();
   }
   // Every figure the table is about took part.
@@ -319,6 +361,39 @@ TEST_F(Valoracion, DuranteUnaEjecucionDaLoMismoQueRecontarTodo) {
   comparar();
   NivelPonderFin = 0;
   comparar();
+}
+
+// Without ponderación a session that stays is valued again for a combination only when a
+// moved chain holds its subject in its group: such a move beside it changes its alternation,
+// another subject's does not.
+TEST_F(Valoracion, SinPonderacionLaAlternanciaDeLasQueSeQuedanSigueALasMovidas) {
+  const int g = G("1A"), p1 = P("P1"), p2 = P("P2");
+  LiberarRepartos();
+  ASSERT_EQ(ReservarRepartos(), 1);
+  const int mat = L(NombreAsig("MAT"), g, p1, kNinguno), len = L(NombreAsig("LEN"), g, p2, kNinguno);
+  RepartosAsig[mat].SesionesSemana = 3;
+  const int m1 = S(mat), m2 = S(mat), m3 = S(mat), l1 = S(len);
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  PesoHuecos = 100;
+  PesoPonder = 100;
+  NivelPonderFin = 0;
+  PesoAlter = 50;
+  ColocarCadena(m1, Casilla(0, 0));
+  ColocarCadena(m2, Casilla(2, 0));
+  ColocarCadena(m3, Casilla(4, 0));
+  ColocarCadena(l1, Casilla(3, 0));
+  struct Paso {
+    int sesion, casilla;
+  };
+  // MAT to day 1, between the two that stay; LEN to day 1 beside them; MAT back to day 4.
+  for (const Paso& p : {Paso{m3, Casilla(1, 0)}, Paso{l1, Casilla(1, 1)}, Paso{m3, Casilla(4, 0)}}) {
+    ValorarEstadoActual();
+    const int antes = Sesiones[p.sesion].Casilla;
+    QuitarCadena(p.sesion);
+    ColocarCadena(p.sesion, p.casilla);
+    CompararCombinacion(p.sesion, antes, p.casilla, p.sesion);
+  }
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ TEST_F(MedidasTest, HuecosDeUnProfesor) {
       {2, {2, 5}, 0, 0, 1},          // a break at hour 2: different bands
       {2, {0, 3, 5, 9}, 2 + 3, 1, 1},
       {0, {12, 23}, 10, 0, 0},       // Tuesday
+      {6, {2, 5}, 2, 0, 1},          // a break at the day's end or past it splits nothing
+      {9, {0, 11}, 10, 1, 1},
   };
   for (const Caso& c : casos) {
     Corte1 = c.corte;
