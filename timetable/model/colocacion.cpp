@@ -72,8 +72,6 @@ void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&
   });
 }
 
-constexpr std::size_t kCapacidadDiario = 1 << 20;
-
 std::uint32_t& reloj = detalle_celdas::Reloj;
 unsigned& versionIndice = detalle_indice::Version;
 
@@ -99,9 +97,8 @@ inline void Sellar(int fila, unsigned dias, std::uint32_t sello) {
 
 // Every placement routine that writes or clears cells notes it here, with the group,
 // teacher and room (an index, or negative or 29999 for none) and the days of the cells:
-// the rows get a new stamp on those days, and the journal, while open, notes them. s: the
-// session's index; -1 for a record outside the sessions (the journal gives up).
-void Anotar(int s, int g, int p, int a, std::uint8_t dias) {
+// the rows get a new stamp on those days.
+void Anotar(int g, int p, int a, std::uint8_t dias) {
   if (reloj == UINT32_MAX) SellarTodo();
   const std::uint32_t sello = ++reloj;
   const bool hayG = static_cast<unsigned>(g) < static_cast<unsigned>(CapGrupos);
@@ -110,16 +107,6 @@ void Anotar(int s, int g, int p, int a, std::uint8_t dias) {
   if (hayG) Sellar(FilaGrupo(g), dias, sello);
   if (hayP) Sellar(FilaProfesor(p), dias, sello);
   if (hayA) Sellar(FilaAula(a), dias, sello);
-  TDiarioColocacion& d = DiarioColocacion;
-  if (!d.abierto || d.desbordado) return;
-  if (s < 0 || d.filas.size() >= kCapacidadDiario) {
-    d.desbordado = true;
-    return;
-  }
-  d.NotarSesion(s);
-  if (hayG) d.NotarFila(FilaGrupo(g), CeldasGrupos[g], dias);
-  if (hayP) d.NotarFila(FilaProfesor(p), CeldasProfesores[p], dias);
-  if (hayA) d.NotarFila(FilaAula(a), CeldasAulas[a], dias);
 }
 
 // The real sessions left unplaced (Casilla -1), one bit each, kept by the placement routines
@@ -156,12 +143,11 @@ void LimpiarEntidades(const TSesion& sesion, const TCasillasQuitar& casillas, F&
   if (p != kNinguno) LimpiarCeldas(CeldasProfesores[p], casillas, esMiembro);
   const int a = AulaParaQuitar(sesion);
   if (a != kNinguno) LimpiarCeldasAula(CeldasAulas[a], casillas, esMiembro);
-  const bool enSesiones = Sesiones && &sesion >= Sesiones && &sesion < Sesiones + CapSesiones + 5;
   std::uint8_t dias = casillas.lista ? 0 : 0xFF;
   casillas.ParaCada([&](int c) {
     if (casillas.lista) dias |= DiasDe(c, c);
   });
-  Anotar(enSesiones ? static_cast<int>(&sesion - Sesiones) : -1, g, p, a, dias);
+  Anotar(g, p, a, dias);
 }
 
 template <typename F>
@@ -252,7 +238,7 @@ int QuitarCadenaIndexada(int s) {
     m.Casilla = -1;
     NotarCasilla(j, m, antes);
     const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
-    Anotar(j, g, p, a, dias);
+    Anotar(g, p, a, dias);
     return true;
   });
   return casilla;
@@ -390,8 +376,6 @@ void UsarCapa(int a, int capa) {
 }
 
 }  // namespace
-
-TDiarioColocacion DiarioColocacion;
 
 namespace {
 
@@ -583,9 +567,6 @@ void IndexarCadenas() {
 
 void OlvidarIndiceCadenas() {
   indice = TIndiceCadenas{};
-  // What reads the journal lives beside the index.
-  DiarioColocacion.abierto = false;
-  DiarioColocacion.Vaciar();
   Publicar();
   ActivarCachePatrones(false);
 }
@@ -653,7 +634,7 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   const int p = ProfesorParaColocar(sesion);
   const int a = AulaParaColocar(sesion);
   const int capacidad = a >= 0 ? CapacidadUnidad(a, base, sesion.Duracion) : 0;
-  Anotar(i, g, p, a, DiasDe(base, base + sesion.Duracion - 1));
+  Anotar(g, p, a, DiasDe(base, base + sesion.Duracion - 1));
 
   // A taken cell stops the head (the whole chain is removed); another unit leaves it.
   auto tomar = [&](std::int32_t& celda) {

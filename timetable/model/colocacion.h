@@ -186,59 +186,7 @@ inline void PonerMarcas(int s, unsigned marcas) {
   if (Compactas && s >= 0 && s < Cuenta) Compactas[s].Marcas = static_cast<std::uint8_t>(marcas);
 }
 
-// The placement journal: while open, the placement routines note every session they place
-// or take off with the group, teacher and room rows (a room's first layer) whose cells they
-// write or clear, and the days those cells lie on, so that a reader that keeps figures of
-// the timetable looks only at what changed. Past its capacity it stops noting and says so;
-// the reader empties it.
-struct TDiarioColocacion {
-  bool abierto = false;
-  bool desbordado = false;
-  // Each session and each row once, in the order first noted; a row with every day it was
-  // written or cleared on since the journal was emptied.
-  std::vector<int> sesiones;
-  std::vector<const std::int32_t*> filas;
-  std::vector<std::uint8_t> dias;  // of each row noted: one bit per day (all bits: any day)
-  void Vaciar() {
-    sesiones.clear();
-    filas.clear();
-    dias.clear();
-    desbordado = false;
-    if (++vuelta == 0) {  // the marks' count starts over: none may look current
-      std::fill(vueltaFila.begin(), vueltaFila.end(), 0u);
-      std::fill(vueltaSesion.begin(), vueltaSesion.end(), 0u);
-      vuelta = 1;
-    }
-  }
-  // fila: the row's stamp index (FilaGrupo, FilaProfesor, FilaAula), celdas its cells.
-  void NotarFila(int fila, const std::int32_t* celdas, std::uint8_t enDias) {
-    if (static_cast<std::size_t>(fila) >= vueltaFila.size()) {
-      vueltaFila.resize(static_cast<std::size_t>(fila) + 1, 0u);
-      posicionFila.resize(static_cast<std::size_t>(fila) + 1, 0u);
-    }
-    if (vueltaFila[fila] == vuelta) {
-      dias[posicionFila[fila]] |= enDias;
-      return;
-    }
-    vueltaFila[fila] = vuelta;
-    posicionFila[fila] = static_cast<std::uint32_t>(filas.size());
-    filas.push_back(celdas);
-    dias.push_back(enDias);
-  }
-  void NotarSesion(int s) {
-    if (static_cast<std::size_t>(s) >= vueltaSesion.size()) vueltaSesion.resize(static_cast<std::size_t>(s) + 1, 0u);
-    if (vueltaSesion[s] == vuelta) return;
-    vueltaSesion[s] = vuelta;
-    sesiones.push_back(s);
-  }
-
- private:
-  // The rows and sessions noted since the last emptying carry its count.
-  std::uint32_t vuelta = 1;
-  std::vector<std::uint32_t> vueltaFila, vueltaSesion, posicionFila;
-};
-extern TDiarioColocacion DiarioColocacion;
-// The days of the slots [desde, hasta] as journal bits; a span outside the week gives all.
+// The days of the slots [desde, hasta] as bits; a span outside the week gives all.
 inline std::uint8_t DiasDe(int desde, int hasta) {
   const int porDia = CasillasDia();
   if (desde < 0 || hasta < desde || porDia <= 0 || hasta / porDia > 7) return 0xFF;
