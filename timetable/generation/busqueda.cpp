@@ -949,23 +949,39 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
 // The candidates of one chain (its own slot struck) and, for each, a cell of its span where
 // another chain was found (null: none found): while that cell holds a chain other than this
 // one, a step that does not remove that chain leaves the slot taken. Kept per chain for the
-// run; the cell is read again at every use, so whatever the steps wrote in between, the
-// owner is one that holds the slot as the cells stand, or the slot is looked at again.
+// run, with the owner found: while no row of the record was written on a candidate's day
+// since (the rows' stamps tell), the cells it was found in stand and it holds the slot. On
+// any other day the cell is read again, so whatever the steps wrote in between, the owner
+// is one that holds the slot as the cells stand, or the slot is looked at again.
 struct TDuenosGuardados {
   struct TFila {
     const std::int32_t* celdas;
     int desde, dur;
     bool operator==(const TFila&) const = default;
   };
-  static constexpr int kFilas = 2 * 16;
+  struct TCandidata {
+    int casilla;
+    int dueno;  // the owner's chain id as last found, -1 none
+    const std::int32_t* testigo;
+  };
+  static constexpr int kFilas = 2 * 16, kDias = 8;  // kDias: as many as the stamps keep
+  struct TDia {  // the candidates [desde, hasta) lie on day dia (kDias: not on one day)
+    int desde, hasta, dia;
+  };
   unsigned version = 0;  // of the chain index
   int cabeza = -1, quitada = -2, porDia = 0, semana = 0;
   const TCandidatosCadena* candidatos = nullptr;
   unsigned hechura = 0;
   TFila filas[kFilas];
   int nf = 0;
-  std::vector<int> lista;
-  std::vector<const std::int32_t*> testigo;
+  std::vector<TCandidata> lista;
+  TDia dias[kDias];
+  int nd = 0;
+  int sellos[kFilas];  // the stamp rows of filas, each once
+  int ns = 0;
+  // The last stamp given when the owners were last found (none found yet: halladas false).
+  std::uint32_t reloj = 0;
+  bool halladas = false;
   // A member reaches before its chain's slot: its span there is cut at the week's start, so
   // the owner is the first chain met, found again at every use.
   bool siempre = false;
@@ -1007,10 +1023,34 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
   d.siempre = antes;
   std::copy(filas, filas + nf, d.filas);
   d.nf = porDia > 0 ? nf : 0;
-  d.lista.clear();
-  for (const std::int16_t u : candidatos.todas)
-    if (u != quitada) d.lista.push_back(u);
-  d.testigo.assign(d.lista.size(), nullptr);
+  // The stamp rows, and the candidates by day. A cut span, a row without a stamp or more
+  // days than kept leave the owners to be found again after any write.
+  d.ns = 0;
+  bool porDias = !antes && d.porDia > 0;
+  for (int k = 0; k < ocupada.Miembros() && caben; ++k) {
+    const TOcupadaSinEleccion::TMiembro& m = ocupada.Miembro(k);
+    for (const int fila : {m.grupo ? FilaGrupo(m.g) : -2, m.profesor ? FilaProfesor(m.p) : -2}) {
+      porDias = porDias && fila != -1;
+      if (fila >= 0 && std::find(d.sellos, d.sellos + d.ns, fila) == d.sellos + d.ns) d.sellos[d.ns++] = fila;
+    }
+  }
+  d.lista.resize(candidatos.todas.size());
+  int n = 0, inicioDia = 0, finDia = 0;
+  d.nd = 0;
+  for (const std::int16_t u : candidatos.todas) {
+    if (u == quitada) continue;
+    if (porDias && (u < inicioDia || u >= finDia)) {  // a new day's run
+      const int dia = u / d.porDia;
+      inicioDia = dia * d.porDia, finDia = inicioDia + d.porDia;
+      porDias = d.nd < TDuenosGuardados::kDias && dia < TDuenosGuardados::kDias;
+      if (porDias) d.dias[d.nd++] = {n, n, dia};
+    }
+    d.lista[n++] = {u, -1, nullptr};
+    if (porDias) d.dias[d.nd - 1].hasta = n;
+  }
+  d.lista.resize(static_cast<std::size_t>(n));
+  if (!porDias) d.dias[0] = {0, n, TDuenosGuardados::kDias}, d.nd = 1;
+  d.halladas = false;
 }
 
 // The first cell of the span of candidate u, row by row, held by a chain other than id;
@@ -1031,6 +1071,57 @@ const std::int32_t* CeldaAjena(const TDuenosGuardados& d, int u, int id) {
     }
   }
   return nullptr;
+}
+
+// Writes into abiertas the candidates of d a chain that stays does not hold, with the chains
+// marked in quitadas removed; gives their count. id: d's chain id. An owner still in its
+// cell answers; an owner kept from a day no row of d was written on since answers too; any
+// other slot is read again.
+int CandidatasAbiertas(TDuenosGuardados& d, int id, const TOcupadaSinEleccion::TCambiosPrevistos& quitadas,
+                       int* abiertas) {
+  const unsigned cuenta = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
+  const std::int32_t* cadenas = detalle_indice::Cadenas;
+  TDuenosGuardados::TCandidata* lista = d.lista.data();
+  const bool siempre = d.siempre;
+  // Whether no cell was written since the owners were found, and the days a row of d was
+  // written on since (a stamp is the last one given when its row and day were written).
+  const std::uint32_t reloj = UltimoSello();
+  const bool quietas = d.halladas && d.reloj == reloj;
+  unsigned escritos = quietas ? 0u : 0xFFu;
+  if (d.halladas && !quietas && !siempre) {
+    escritos = 0;
+    for (int f = 0; f < d.ns; ++f) {
+      const std::uint32_t* sellos = detalle_celdas::Sellos + d.sellos[f] * 8;
+      for (int dia = 0; dia < TDuenosGuardados::kDias; ++dia)
+        escritos |= static_cast<unsigned>(sellos[dia] > d.reloj) << dia;
+    }
+  }
+  int n = 0;
+  for (int r = 0; r < d.nd; ++r) {
+    const TDuenosGuardados::TDia& dia = d.dias[r];
+    if (dia.dia < TDuenosGuardados::kDias ? (escritos >> dia.dia & 1u) == 0 : quietas) {
+      for (int k = dia.desde; k < dia.hasta; ++k)
+        if (lista[k].dueno < 0 || quitadas.Libre(lista[k].dueno)) abiertas[n++] = lista[k].casilla;
+      continue;
+    }
+    for (int k = dia.desde; k < dia.hasta; ++k) {
+      TDuenosGuardados::TCandidata& c = lista[k];
+      int dueno = -1;
+      if (c.testigo && !siempre) {
+        const unsigned o = static_cast<unsigned>(*c.testigo);
+        if (o < cuenta && cadenas[o] >= 0 && cadenas[o] != id) dueno = cadenas[o];
+      }
+      if (dueno < 0) {
+        c.testigo = CeldaAjena(d, c.casilla, id);
+        if (c.testigo) dueno = cadenas[*c.testigo];
+      }
+      c.dueno = dueno;
+      if (dueno < 0 || quitadas.Libre(dueno)) abiertas[n++] = c.casilla;
+    }
+  }
+  d.reloj = reloj;
+  d.halladas = true;
+  return n;
 }
 
 // For the first blockers met at one entry of a depth-1 node: their records of candidates
@@ -1127,32 +1218,11 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   if (!candidatos) return false;
   const TOcupadaSinEleccion& ocupada = *candidatos->ocupada;
   if (!ocupada.Valida() || !duenosCandidatos.SinEleccion(cabeza)) return false;
-  // The slots a chain that stays holds need no further look: an owner still in its cell
-  // answers; any other slot is read again.
+  // The slots a chain that stays holds need no further look.
   int abiertas[kCasillas];
-  int n = 0;
-  if (candidatos->n > 0) {
-    TDuenosGuardados& d = duenosGuardados[candidatos->id];
-    const int id = candidatos->id;
-    const unsigned cuenta = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
-    const std::int32_t* cadenas = detalle_indice::Cadenas;
-    const TOcupadaSinEleccion::TCambiosPrevistos quitadas = q.Cambios(nullptr, nullptr);
-    const int* lista = d.lista.data();
-    const std::int32_t** testigos = d.testigo.data();
-    const bool siempre = d.siempre;
-    for (int k = 0; k < candidatos->n; ++k) {
-      int dueno = -1;
-      if (const std::int32_t* testigo = testigos[k]; testigo && !siempre) {
-        const unsigned o = static_cast<unsigned>(*testigo);
-        if (o < cuenta && cadenas[o] >= 0 && cadenas[o] != id) dueno = cadenas[o];
-      }
-      if (dueno < 0) {
-        testigos[k] = CeldaAjena(d, lista[k], id);
-        if (testigos[k]) dueno = cadenas[*testigos[k]];
-      }
-      if (dueno < 0 || quitadas.Libre(dueno)) abiertas[n++] = lista[k];
-    }
-  }
+  const int n = candidatos->n > 0 ? CandidatasAbiertas(duenosGuardados[candidatos->id], candidatos->id,
+                                                       q.Cambios(nullptr, nullptr), abiertas)
+                                  : 0;
   // The slots left open first: most steps that must be made show it there.
   if (n > 0) {
     const TCeldasPuestas puestas(cabeza, t, q);

@@ -203,7 +203,10 @@ inline std::uint8_t DiasDe(int desde, int hasta) {
 // placement routines write cells.
 namespace detalle_celdas {
 extern std::uint32_t Sellos[];  // (row * 8 + day); groups, then teachers, then rooms
+extern std::uint32_t Reloj;     // the last stamp given
 }  // namespace detalle_celdas
+// The last stamp given: while it stays the same, no cell was written (nor the index changed).
+inline std::uint32_t UltimoSello() { return detalle_celdas::Reloj; }
 // The rows of a group, a teacher and a room; -1 outside the capacities.
 inline int FilaGrupo(int g) { return g >= 0 && g < CapGrupos ? g : -1; }
 inline int FilaProfesor(int p) { return p >= 0 && p < CapProfesores ? CapGrupos + p : -1; }

@@ -610,6 +610,37 @@ TEST_F(PasosSinSitio, UnPasoQueSeSaltaHabriaFalladoSinCambiarNada) {
 }
 
 
+// The owners the shortcut keeps for a blocker's candidates follow the cells written between
+// two searches: chains taken off by hand free slots the kept owners held, and the searches
+// that follow, settling steps against them, still settle only steps that would fail.
+TEST_F(PasosSinSitio, LosDuenosGuardadosSiguenALasCeldasEscritasEntreBusquedas) {
+  for (const int potencia : {2, 3, 4}) {
+    SCOPED_TRACE(potencia);
+    ComprobacionPasos = {true, 0, 0};
+    Generar(true, potencia);
+    const long previstos = ComprobacionPasos.previstos;
+    for (int vuelta = 0; vuelta < 6; ++vuelta) {
+      // Some placed chains off by hand, one group's or teacher's row at a time, then the
+      // unplaced ones searched again.
+      int quitadas = 0;
+      for (int s = vuelta; s <= UltimaSesion && quitadas < 5; s += 5)
+        if (Sesiones[s].Casilla >= 0 && EsMiembroReal(Sesiones[s])) {
+          QuitarCadena(s);
+          ++quitadas;
+        }
+      for (int s = UltimaSesion; s >= 0; s = CadenaSiguiente(s)) {
+        ParadaGeneracion = 0;
+        SesionGeneracion = 0;
+        if (Sesiones[s].Casilla < 0 && EsMiembroReal(Sesiones[s])) GenerarCadena(s, -1);
+      }
+    }
+    const TComprobacionPasos vistos = ComprobacionPasos;
+    ComprobacionPasos = {};
+    EXPECT_GT(vistos.previstos, previstos + 20);
+    EXPECT_EQ(vistos.distintos, 0);
+  }
+}
+
 // The unplaced sessions the window shows at every chain are kept as the search places and
 // moves chains: they match a count over the sessions after every chain, from any session.
 TEST_F(PasosSinSitio, LasSesionesSinColocarSeCuentanComoEstanTrasCadaCadena) {
