@@ -1096,12 +1096,18 @@ int CandidatasAbiertas(TDuenosGuardados& d, int id, const TOcupadaSinEleccion::T
         escritos |= static_cast<unsigned>(sellos[dia] > d.reloj) << dia;
     }
   }
+  // No owner, or one removed: one compare tells an id with a mark from the rest.
+  const unsigned* marcas = quitadas.marcas;
+  const unsigned nMarcas = static_cast<unsigned>(quitadas.nMarcas), sello = quitadas.sello;
+  auto abierta = [&](int dueno) {
+    return static_cast<unsigned>(dueno) < nMarcas ? marcas[dueno] == sello : dueno < 0;
+  };
   int n = 0;
   for (int r = 0; r < d.nd; ++r) {
     const TDuenosGuardados::TDia& dia = d.dias[r];
     if (dia.dia < TDuenosGuardados::kDias ? (escritos >> dia.dia & 1u) == 0 : quietas) {
       for (int k = dia.desde; k < dia.hasta; ++k)
-        if (lista[k].dueno < 0 || quitadas.Libre(lista[k].dueno)) abiertas[n++] = lista[k].casilla;
+        if (abierta(lista[k].dueno)) abiertas[n++] = lista[k].casilla;
       continue;
     }
     for (int k = dia.desde; k < dia.hasta; ++k) {
@@ -1116,7 +1122,7 @@ int CandidatasAbiertas(TDuenosGuardados& d, int id, const TOcupadaSinEleccion::T
         if (c.testigo) dueno = cadenas[*c.testigo];
       }
       c.dueno = dueno;
-      if (dueno < 0 || quitadas.Libre(dueno)) abiertas[n++] = c.casilla;
+      if (abierta(dueno)) abiertas[n++] = c.casilla;
     }
   }
   d.reloj = reloj;
