@@ -108,6 +108,14 @@ struct TLeidas {
     const TSesionCompacta* c = Indexada(x);
     return c ? c->Duracion : Sesiones[x].Duracion;
   }
+  // Whether the chain of x, another chain of the index than b's, surely has a subject line
+  // and length b's lacks, so that they are not equivalent; false says nothing.
+  bool LineaAjena(int x, int b) const {
+    const TSesionCompacta* c = Indexada(x);
+    const TSesionCompacta* d = Indexada(b);
+    return c && d && c->Cadena != d->Cadena &&
+           (detalle_indice::Huellas[c->Cadena] & ~detalle_indice::Huellas[d->Cadena]) != 0;
+  }
   int Miembros(int x) const {
     const TSesionCompacta* c = Indexada(x);
     return c && c->Miembros < 32767 ? c->Miembros : MiembrosCadena(x);
@@ -477,7 +485,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
                                        a >= 0 ? CeldasAulas[a] : nullptr}) {
       if (!celdas) continue;
       const int x = celdas[u];
-      if (valida(x) && leidas.Posicion(x) == m.PosicionUnidad &&
+      if (valida(x) && leidas.Posicion(x) == m.PosicionUnidad && !leidas.LineaAjena(x, miembro) &&
           CadenasEquivalentes(x, miembro))
         return kOcupaEquivalente;
     }
