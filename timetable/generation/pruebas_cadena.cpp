@@ -363,8 +363,10 @@ int MismaAsignaturaDia(int miembro, int dia) {
 int OcupadasDia(const TLeidas& leidas, int p, int dia, int limite) {
   const int porDia = CasillasDia();
   const std::int32_t* dias = CeldasProfesores[p] + dia * porDia;
+  // SesionValida as one unsigned comparison, so that the count is made several cells at a time.
+  const unsigned sesiones = static_cast<unsigned>(std::clamp(UltimaSesion + 1, 0, CapSesiones));
   int tomadas = 0;
-  for (int h = 0; h < porDia; ++h) tomadas += SesionValida(dias[h]);
+  for (int h = 0; h < porDia; ++h) tomadas += static_cast<unsigned>(dias[h]) < sesiones;
   if (tomadas <= limite) return tomadas;
   int ocupadas = 0;
   for (int h = 0; h < porDia; ++h)
