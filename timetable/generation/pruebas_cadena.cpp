@@ -222,13 +222,36 @@ class TListaBloqueantes {
     for (int k = 0; k < n_; ++k)
       if (vistas_[k] == x) return false;
     bool repetible = false;
-    const bool anadido = AnadirBloqueanteRepetible(lista_, x, repetible);
+    const TSesionCompacta* c = leidas_.Indexada(x);
+    const bool anadido = c ? AnadirIndexada(*c, x, repetible) : AnadirBloqueanteRepetible(lista_, x, repetible);
     if (repetible) vistas_[n_ < kVistas ? n_++ : (n_ - 1)] = x;
     return anadido;
   }
   int* Lista() const { return lista_; }
 
  private:
+  // AnadirBloqueanteRepetible for x in the index (c its record): an entry in the index is
+  // the same chain when it has the same id, and the head is the record's.
+  bool AnadirIndexada(const TSesionCompacta& c, int x, bool& repetible) {
+    const unsigned sesiones = static_cast<unsigned>(UltimaSesion + 1);  // the records' count
+    int k = 0;
+    while (k < kMaxBloqueantes && lista_[k] >= 0) {
+      if (k < kBloqueantesPosibles) {
+        const int e = lista_[k];
+        const TSesionCompacta* d = static_cast<unsigned>(e) < sesiones ? leidas_.Indexada(e) : nullptr;
+        if (d ? d->Cadena == c.Cadena : MismaCadena(e, x) != 0) {
+          repetible = true;
+          return false;
+        }
+      }
+      ++k;
+    }
+    repetible = k == kMaxBloqueantes || k < kBloqueantesPosibles;
+    if (k == kMaxBloqueantes) return false;
+    lista_[k] = c.Cabeza;
+    return true;
+  }
+
   static constexpr int kVistas = 6;
   const TLeidas& leidas_;
   int* lista_;
