@@ -335,13 +335,12 @@ int MismaAsignaturaDia(int miembro, int dia) {
   if (CadenaIndexada(miembro) < 0 || dia < 0 || dia >= 8) return MismaAsignaturaDiaLeida(miembro, dia, indexada);
   const int porDia = CasillasDia();
   const int grupos[2] = {m.GrupoReasignado, m.Grupo};
-  // The cells the answer is read from: those of each group the reading looks at.
-  const std::int32_t* celdas[2] = {};
-  std::uint32_t sellos[2] = {};
+  // The rows the answer is read from: those of each group the reading looks at.
+  int filas[2];
+  std::uint32_t sellos[2];
   for (int k = 0; k < 2; ++k) {
-    const int fila = Determinado(grupos[k]) ? FilaGrupo(grupos[k]) : -1;
-    sellos[k] = fila >= 0 ? SelloFila(fila, dia) : 0u;
-    if (fila >= 0) celdas[k] = CeldasGrupos[grupos[k]] + dia * porDia;
+    filas[k] = Determinado(grupos[k]) ? FilaGrupo(grupos[k]) : -1;
+    sellos[k] = filas[k] >= 0 ? SelloFila(filas[k], dia) : 0u;
   }
   const std::size_t i = static_cast<std::size_t>(miembro) * 8 + static_cast<std::size_t>(dia);
   if (materiaPorDia != porDia) {
@@ -355,10 +354,14 @@ int MismaAsignaturaDia(int miembro, int dia) {
     materiaCeldas.resize(entradas * 2 * static_cast<std::size_t>(porDia));
   }
   TMateriaDia& e = materiaDia[i];
+  const bool mismos = e.version == VersionIndiceCadenas() && e.grupos[0] == grupos[0] && e.grupos[1] == grupos[1];
+  if (mismos && e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) return e.resultado;
+  const std::int32_t* celdas[2] = {};
+  for (int k = 0; k < 2; ++k)
+    if (filas[k] >= 0) celdas[k] = CeldasGrupos[grupos[k]] + dia * porDia;
   std::int32_t* copia = materiaCeldas.data() + i * 2 * static_cast<std::size_t>(porDia);
   const std::size_t bytes = static_cast<std::size_t>(porDia) * sizeof(std::int32_t);
-  if (e.version == VersionIndiceCadenas() && e.grupos[0] == grupos[0] && e.grupos[1] == grupos[1]) {
-    if (e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) return e.resultado;
+  if (mismos) {
     bool iguales = true;
     for (int k = 0; k < 2 && iguales; ++k)
       iguales = !celdas[k] || std::memcmp(celdas[k], copia + k * porDia, bytes) == 0;
