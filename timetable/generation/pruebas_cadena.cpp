@@ -489,23 +489,114 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
   return NumBloqueantes(bloqueantes);
 }
 
+namespace {
+
+// What the occupancy test reads of the member itself: its entities for placement, its offset
+// and unit position, what its span's length is worked out from (DuracionMiembro), its kind,
+// and the building its line asks for when the test looks at the teacher's band (its own
+// teacher, not reassigned; 0 none).
+struct TMiembroLeido {
+  std::int32_t g, p, a;
+  std::int32_t profesor;  // the teacher whose band the building test reads
+  std::int32_t desde;     // (offset + unit position) * unit: the span's start from the chain's slot
+  std::int32_t dur;       // DuracionMiembro
+  std::int32_t unidad;    // the unit both were worked out with
+  std::int16_t posicion;
+  char tipo, edificio;
+  bool profesorVarios, aulaVarias;  // several teacher or rooms, not reassigned
+};
+
+TMiembroLeido LeerMiembro(const TSesion& m, int g, int p, int a) {
+  const TAsignatura* linea = ObtenerAsignatura(m.Asignatura);
+  const bool banda = Determinado(m.Profesor) && !Determinado(m.ProfesorReasignado) && m.Profesor < CapProfesores;
+  return {g,
+          p,
+          a,
+          m.Profesor,
+          (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad(),
+          DuracionMiembro(m),
+          DuracionUnidad(),
+          m.PosicionUnidad,
+          m.Tipo,
+          linea && banda ? linea->EDIFICIO : '\0',
+          m.Profesor == kVarios && !Determinado(m.ProfesorReasignado),
+          m.Aula == kVarios && !Determinado(m.AulaReasignada)};
+}
+
+// The same kept per member during a run, with the index's version (the member's unit, kind
+// and line stay while the index lives, as its records assume), the unit and the entity fields
+// it was read from (own and reassigned group, teacher and room): while they stay, the
+// member's record is only read for those fields and for the teacher or room it chose, which
+// the search changes (p and a kSegunEleccion: the chosen one, if any, is the entity).
+constexpr std::int32_t kSegunEleccion = -2;
+struct TMiembroGuardado {
+  unsigned version = 0;
+  std::int32_t clave[6] = {};
+  TMiembroLeido leido{};
+};
+std::vector<TMiembroGuardado> miembrosGuardados;
+
+void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
+  clave[0] = m.Grupo;
+  clave[1] = m.Profesor;
+  clave[2] = m.Aula;
+  clave[3] = m.GrupoReasignado;
+  clave[4] = m.ProfesorReasignado;
+  clave[5] = m.AulaReasignada;
+}
+
+[[gnu::noinline]] const TMiembroLeido& GuardarMiembro(int miembro) {
+  const TSesion& m = Sesiones[miembro];
+  if (miembrosGuardados.size() <= static_cast<std::size_t>(miembro))
+    miembrosGuardados.resize(static_cast<std::size_t>(std::max(UltimaSesion, miembro)) + 1);
+  TMiembroGuardado& e = miembrosGuardados[miembro];
+  e.version = VersionIndiceCadenas();
+  ClaveMiembro(m, e.clave);
+  using detalle_entidades::ParaColocar;
+  const int p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorReasignado, m.Profesor);
+  const int a = ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaReasignada, m.Aula);
+  e.leido = LeerMiembro(m, GrupoParaColocar(m), p >= 0 ? p : kSegunEleccion, a >= 0 ? a : kSegunEleccion);
+  return e.leido;
+}
+
+// The member as the test reads it: from the kept record during a run (compactas not null),
+// else from the session.
+TMiembroLeido MiembroLeido(int miembro, const TSesionCompacta* compactas) {
+  const TSesion& m = Sesiones[miembro];
+  if (!compactas) return LeerMiembro(m, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
+  const TMiembroGuardado* e =
+      static_cast<std::size_t>(miembro) < miembrosGuardados.size() ? &miembrosGuardados[miembro] : nullptr;
+  std::int32_t clave[6];
+  ClaveMiembro(m, clave);
+  TMiembroLeido r = e && e->version == VersionIndiceCadenas() && std::equal(clave, clave + 6, e->clave) &&
+                                e->leido.unidad == DuracionUnidad()
+                        ? e->leido
+                        : GuardarMiembro(miembro);
+  using detalle_entidades::ParaColocar;
+  if (r.p == kSegunEleccion) r.p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorElegido, kNinguno);
+  if (r.a == kSegunEleccion) r.a = ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaElegida, kNinguno);
+  return r;
+}
+
+}  // namespace
+
 int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer) {
   const TSesion& m = Sesiones[miembro];
-  const int unidad = DuracionUnidad();
   const int porDia = CasillasDia();
-  const int u = t + (m.Desplazamiento + m.PosicionUnidad) * unidad;
-  const int dur = DuracionMiembro(m);
+  const TLeidas leidas;
+  const TMiembroLeido r = MiembroLeido(miembro, leidas.compactas);
+  const int u = t + r.desde;
+  const int dur = r.dur;
   const int dia = t / porDia;
-  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
+  const int g = r.g, p = r.p, a = r.a;
   const bool dentro = u >= 0 && u < CasillasSemana();
   // SesionValida with the count read once: the blocker list written below may alias it.
   const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
   auto valida = [sesiones](int x) { return static_cast<unsigned>(x) < sesiones; };
-  const TLeidas leidas;
   TListaBloqueantes lista(leidas, bloqueantes);
 
   // An equivalent chain with a unit at the same position already holds the cell.
-  if (m.Tipo != 'G') {
+  if (r.tipo != 'G') {
     if (g < 0 && p < 0 && a < 0) return 0;
     if (!dentro) return kOcupaDia;
     for (const std::int32_t* celdas : {g >= 0 ? CeldasGrupos[g] : nullptr,
@@ -513,7 +604,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
                                        a >= 0 ? CeldasAulas[a] : nullptr}) {
       if (!celdas) continue;
       const int x = celdas[u];
-      if (valida(x) && leidas.Posicion(x) == m.PosicionUnidad && !leidas.LineaAjena(x, miembro) &&
+      if (valida(x) && leidas.Posicion(x) == r.posicion && !leidas.LineaAjena(x, miembro) &&
           CadenasEquivalentes(x, miembro))
         return kOcupaEquivalente;
     }
@@ -532,31 +623,29 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       if (pos < limites[k] && limites[k] < pos + dur) return kOcupaDia;
 
   // A teacher changes building only across a break.
-  const TAsignatura* linea = EdificioSoloEnCortes ? ObtenerAsignatura(m.Asignatura) : nullptr;
-  if (linea && linea->EDIFICIO != 0 && Determinado(m.Profesor) &&
-      !Determinado(m.ProfesorReasignado) && m.Profesor < CapProfesores) {
+  if (EdificioSoloEnCortes && r.edificio != 0) {
     int desde, hasta;
     BandaDe(pos, desde, hasta);
-    const std::int32_t* celdas = CeldasProfesores[m.Profesor];
+    const std::int32_t* celdas = CeldasProfesores[r.profesor];
     for (int h = desde; h < hasta; ++h) {
       const int x = celdas[dia * porDia + h];
       if (!valida(x)) continue;
       const char edificio = Sesiones[x].Edificio;
-      if (edificio != 0 && edificio != linea->EDIFICIO && lista.Bloquear(x) == kOcupaFija)
+      if (edificio != 0 && edificio != r.edificio && lista.Bloquear(x) == kOcupaFija)
         return kOcupaFija;
     }
   }
 
   // The same subject once a day in a group.
-  if (m.Tipo != 'B') {
+  if (r.tipo != 'B') {
     const int x = MismaAsignaturaDia(miembro, dia);
     if (x >= 0 && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
   }
 
   // The cells of the span.
   int liberadas = 0;
-  const bool profesorVarios = m.Profesor == kVarios && !Determinado(m.ProfesorReasignado);
-  const bool aulaVarias = m.Aula == kVarios && !Determinado(m.AulaReasignada);
+  const bool profesorVarios = r.profesorVarios;
+  const bool aulaVarias = r.aulaVarias;
   const int capasAula = a >= 0 ? std::min(CapacidadAulaEn(a, u, dur), kCapasAula) : 0;
   const int finDia = (dia + 1) * porDia;
   for (int c = u; c < u + dur && c < CasillasSemana(); ++c) {
@@ -610,7 +699,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   }
 
   // The teacher's daily maximum.
-  if (m.Tipo != 'G' && p >= 0) {
+  if (r.tipo != 'G' && p >= 0) {
     // Every taken cell first: when even that count keeps within the maximum, the sessions
     // of kind 'G' among them need not be looked up.
     const int limite = 2 * FichasProfesores[p].MAXHDIA - dur + liberadas;
