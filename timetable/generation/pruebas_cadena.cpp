@@ -328,11 +328,13 @@ std::vector<TMateriaDia> materiaDia;  // (miembro * 8 + dia)
 std::vector<std::int32_t> materiaCeldas;  // of each entry: two rows of materiaPorDia cells
 int materiaPorDia = -1;
 
-int MismaAsignaturaDia(int miembro, int dia) {
+int MismaAsignaturaDia(const TLeidas& leidas, int miembro, int dia) {
   const TSesion& m = Sesiones[miembro];
   bool indexada = false;
   // A session in the index says the index is active.
-  if (CadenaIndexada(miembro) < 0 || dia < 0 || dia >= 8) return MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  if (static_cast<unsigned>(miembro) > static_cast<unsigned>(UltimaSesion) || !leidas.Indexada(miembro) || dia < 0 ||
+      dia >= 8)
+    return MismaAsignaturaDiaLeida(miembro, dia, indexada);
   const int porDia = CasillasDia();
   const int grupos[2] = {m.GrupoReasignado, m.Grupo};
   // The rows the answer is read from: those of each group the reading looks at.
@@ -638,7 +640,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
 
   // The same subject once a day in a group.
   if (r.tipo != 'B') {
-    const int x = MismaAsignaturaDia(miembro, dia);
+    const int x = MismaAsignaturaDia(leidas, miembro, dia);
     if (x >= 0 && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
   }
 
