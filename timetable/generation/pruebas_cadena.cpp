@@ -669,7 +669,11 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       AnotarIncidencia(miembro);
       return kOcupaSinProfesor;
     }
-    if (a >= 0) {
+    if (a >= 0 && capasAula == 1) {
+      // One layer: the session in it makes room, unless it cannot move.
+      const int x = CeldasAulas[a][c];
+      if (valida(x) && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
+    } else if (a >= 0) {
       const int capas = capasAula;
       // Among the movable layers, the one whose chain has fewest members (10 each); the
       // first movable layer when every one weighs 100 or more. A fixed or moving chain is

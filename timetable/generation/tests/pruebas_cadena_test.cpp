@@ -29,6 +29,12 @@ TEST_F(PruebasCadena, CodigosDeOcupacion) {
   ColocarCadena(fija, Casilla(1, 0));
   Sesiones[fija].Marcas = kMarcaFija;
   const int bloque = Bloque(lLen);
+  // In the room only: fixed on day 3, movable on day 4.
+  const int lAula = L(len, G("1C"), P("P3"), a1);
+  const int aulaFija = S(lAula), aulaMovible = S(lAula);
+  ColocarCadena(aulaFija, Casilla(3, 0));
+  ColocarCadena(aulaMovible, Casilla(4, 0));
+  Sesiones[aulaFija].Marcas = kMarcaFija;
 
   struct Caso {
     const char* que;
@@ -40,6 +46,7 @@ TEST_F(PruebasCadena, CodigosDeOcupacion) {
       {"el bloque pasa del final del día", bloque, Casilla(0, 5), kOcupaDia},
       {"una sesión fija en el grupo", igual, Casilla(1, 0), kOcupaFija},
       {"el máximo diario del profesor", igual, Casilla(0, 3), kOcupaMaximo},
+      {"una sesión fija en el aula", igual, Casilla(3, 0), kOcupaFija},
   };
   for (const Caso& c : casos) {
     std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
@@ -51,6 +58,10 @@ TEST_F(PruebasCadena, CodigosDeOcupacion) {
   ColocarCadena(movible, Casilla(2, 0));
   EXPECT_EQ(ComprobarOcupacion(igual, Casilla(2, 0), bloqueantes, 0), 1);
   EXPECT_EQ(bloqueantes[0], movible);
+  // And one in the room's only place.
+  std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+  EXPECT_EQ(ComprobarOcupacion(igual, Casilla(4, 0), bloqueantes, 0), 1);
+  EXPECT_EQ(bloqueantes[0], aulaMovible);
   EXPECT_EQ(ProbarCadena(igual, Casilla(2, 0), 0, 0, 0, 0, bloqueantes), 1);
   EXPECT_EQ(ProbarCadena(igual, -1, 0, 0, 0, 0, bloqueantes), kImposible);
 }
