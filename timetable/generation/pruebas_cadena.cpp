@@ -285,6 +285,7 @@ int HuecosSemana(F&& ocupada) {
 int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
+  const int propia = CadenaIndexada(miembro);
   indexada = true;
   for (int grupo : {m.GrupoReasignado, m.Grupo}) {
     if (!Determinado(grupo) || grupo >= CapGrupos) continue;
@@ -293,10 +294,13 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
       const int x = CeldasGrupos[grupo][dia * porDia + h];
       if (x == anterior) continue;
       anterior = x;
-      if (!SesionValida(x) || MismaCadena(x, miembro)) continue;
-      bool igual = false;
+      if (!SesionValida(x)) continue;
+      // A chain of the index is the member's when it has the member's id.
       int n = 0;
-      if (const TMiembroIndice* otros = MiembrosIndexados(x, n)) {
+      const TMiembroIndice* otros = MiembrosIndexados(x, n);
+      if (otros ? CadenaIndexada(x) == propia : MismaCadena(x, miembro) != 0) continue;
+      bool igual = false;
+      if (otros) {
         igual = std::any_of(otros, otros + n, [&](const TMiembroIndice& o) {
           return o.Real && o.NombreAsig == m.NombreAsig && o.GrupoQuitar == grupo && !(m.Tipo == 'G' && o.TipoG);
         });
