@@ -108,6 +108,14 @@ struct TLeidas {
     const TSesionCompacta* c = Indexada(x);
     return c ? c->Duracion : Sesiones[x].Duracion;
   }
+  // Whether the chain of x, another chain of the index than b's, surely has a subject line
+  // and length b's lacks, so that they are not equivalent; false says nothing.
+  bool LineaAjena(int x, int b) const {
+    const TSesionCompacta* c = Indexada(x);
+    const TSesionCompacta* d = Indexada(b);
+    return c && d && c->Cadena != d->Cadena &&
+           (detalle_indice::Huellas[c->Cadena] & ~detalle_indice::Huellas[d->Cadena]) != 0;
+  }
   int Miembros(int x) const {
     const TSesionCompacta* c = Indexada(x);
     return c && c->Miembros < 32767 ? c->Miembros : MiembrosCadena(x);
@@ -214,13 +222,36 @@ class TListaBloqueantes {
     for (int k = 0; k < n_; ++k)
       if (vistas_[k] == x) return false;
     bool repetible = false;
-    const bool anadido = AnadirBloqueanteRepetible(lista_, x, repetible);
+    const TSesionCompacta* c = leidas_.Indexada(x);
+    const bool anadido = c ? AnadirIndexada(*c, x, repetible) : AnadirBloqueanteRepetible(lista_, x, repetible);
     if (repetible) vistas_[n_ < kVistas ? n_++ : (n_ - 1)] = x;
     return anadido;
   }
   int* Lista() const { return lista_; }
 
  private:
+  // AnadirBloqueanteRepetible for x in the index (c its record): an entry in the index is
+  // the same chain when it has the same id, and the head is the record's.
+  bool AnadirIndexada(const TSesionCompacta& c, int x, bool& repetible) {
+    const unsigned sesiones = static_cast<unsigned>(UltimaSesion + 1);  // the records' count
+    int k = 0;
+    while (k < kMaxBloqueantes && lista_[k] >= 0) {
+      if (k < kBloqueantesPosibles) {
+        const int e = lista_[k];
+        const TSesionCompacta* d = static_cast<unsigned>(e) < sesiones ? leidas_.Indexada(e) : nullptr;
+        if (d ? d->Cadena == c.Cadena : MismaCadena(e, x) != 0) {
+          repetible = true;
+          return false;
+        }
+      }
+      ++k;
+    }
+    repetible = k == kMaxBloqueantes || k < kBloqueantesPosibles;
+    if (k == kMaxBloqueantes) return false;
+    lista_[k] = c.Cabeza;
+    return true;
+  }
+
   static constexpr int kVistas = 6;
   const TLeidas& leidas_;
   int* lista_;
@@ -254,6 +285,7 @@ int HuecosSemana(F&& ocupada) {
 int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
+  const int propia = CadenaIndexada(miembro);
   indexada = true;
   for (int grupo : {m.GrupoReasignado, m.Grupo}) {
     if (!Determinado(grupo) || grupo >= CapGrupos) continue;
@@ -262,10 +294,13 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
       const int x = CeldasGrupos[grupo][dia * porDia + h];
       if (x == anterior) continue;
       anterior = x;
-      if (!SesionValida(x) || MismaCadena(x, miembro)) continue;
-      bool igual = false;
+      if (!SesionValida(x)) continue;
+      // A chain of the index is the member's when it has the member's id.
       int n = 0;
-      if (const TMiembroIndice* otros = MiembrosIndexados(x, n)) {
+      const TMiembroIndice* otros = MiembrosIndexados(x, n);
+      if (otros ? CadenaIndexada(x) == propia : MismaCadena(x, miembro) != 0) continue;
+      bool igual = false;
+      if (otros) {
         igual = std::any_of(otros, otros + n, [&](const TMiembroIndice& o) {
           return o.Real && o.NombreAsig == m.NombreAsig && o.GrupoQuitar == grupo && !(m.Tipo == 'G' && o.TipoG);
         });
@@ -297,20 +332,21 @@ std::vector<TMateriaDia> materiaDia;  // (miembro * 8 + dia)
 std::vector<std::int32_t> materiaCeldas;  // of each entry: two rows of materiaPorDia cells
 int materiaPorDia = -1;
 
-int MismaAsignaturaDia(int miembro, int dia) {
+int MismaAsignaturaDia(const TLeidas& leidas, int miembro, int dia) {
   const TSesion& m = Sesiones[miembro];
   bool indexada = false;
   // A session in the index says the index is active.
-  if (CadenaIndexada(miembro) < 0 || dia < 0 || dia >= 8) return MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  if (static_cast<unsigned>(miembro) > static_cast<unsigned>(UltimaSesion) || !leidas.Indexada(miembro) || dia < 0 ||
+      dia >= 8)
+    return MismaAsignaturaDiaLeida(miembro, dia, indexada);
   const int porDia = CasillasDia();
   const int grupos[2] = {m.GrupoReasignado, m.Grupo};
-  // The cells the answer is read from: those of each group the reading looks at.
-  const std::int32_t* celdas[2] = {};
-  std::uint32_t sellos[2] = {};
+  // The rows the answer is read from: those of each group the reading looks at.
+  int filas[2];
+  std::uint32_t sellos[2];
   for (int k = 0; k < 2; ++k) {
-    const int fila = Determinado(grupos[k]) ? FilaGrupo(grupos[k]) : -1;
-    sellos[k] = fila >= 0 ? SelloFila(fila, dia) : 0u;
-    if (fila >= 0) celdas[k] = CeldasGrupos[grupos[k]] + dia * porDia;
+    filas[k] = Determinado(grupos[k]) ? FilaGrupo(grupos[k]) : -1;
+    sellos[k] = filas[k] >= 0 ? SelloFila(filas[k], dia) : 0u;
   }
   const std::size_t i = static_cast<std::size_t>(miembro) * 8 + static_cast<std::size_t>(dia);
   if (materiaPorDia != porDia) {
@@ -324,10 +360,14 @@ int MismaAsignaturaDia(int miembro, int dia) {
     materiaCeldas.resize(entradas * 2 * static_cast<std::size_t>(porDia));
   }
   TMateriaDia& e = materiaDia[i];
+  const bool mismos = e.version == VersionIndiceCadenas() && e.grupos[0] == grupos[0] && e.grupos[1] == grupos[1];
+  if (mismos && e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) return e.resultado;
+  const std::int32_t* celdas[2] = {};
+  for (int k = 0; k < 2; ++k)
+    if (filas[k] >= 0) celdas[k] = CeldasGrupos[grupos[k]] + dia * porDia;
   std::int32_t* copia = materiaCeldas.data() + i * 2 * static_cast<std::size_t>(porDia);
   const std::size_t bytes = static_cast<std::size_t>(porDia) * sizeof(std::int32_t);
-  if (e.version == VersionIndiceCadenas() && e.grupos[0] == grupos[0] && e.grupos[1] == grupos[1]) {
-    if (e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) return e.resultado;
+  if (mismos) {
     bool iguales = true;
     for (int k = 0; k < 2 && iguales; ++k)
       iguales = !celdas[k] || std::memcmp(celdas[k], copia + k * porDia, bytes) == 0;
@@ -355,8 +395,10 @@ int MismaAsignaturaDia(int miembro, int dia) {
 int OcupadasDia(const TLeidas& leidas, int p, int dia, int limite) {
   const int porDia = CasillasDia();
   const std::int32_t* dias = CeldasProfesores[p] + dia * porDia;
+  // SesionValida as one unsigned comparison, so that the count is made several cells at a time.
+  const unsigned sesiones = static_cast<unsigned>(std::clamp(UltimaSesion + 1, 0, CapSesiones));
   int tomadas = 0;
-  for (int h = 0; h < porDia; ++h) tomadas += SesionValida(dias[h]);
+  for (int h = 0; h < porDia; ++h) tomadas += static_cast<unsigned>(dias[h]) < sesiones;
   if (tomadas <= limite) return tomadas;
   int ocupadas = 0;
   for (int h = 0; h < porDia; ++h)
@@ -453,23 +495,114 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
   return NumBloqueantes(bloqueantes);
 }
 
+namespace {
+
+// What the occupancy test reads of the member itself: its entities for placement, its offset
+// and unit position, what its span's length is worked out from (DuracionMiembro), its kind,
+// and the building its line asks for when the test looks at the teacher's band (its own
+// teacher, not reassigned; 0 none).
+struct TMiembroLeido {
+  std::int32_t g, p, a;
+  std::int32_t profesor;  // the teacher whose band the building test reads
+  std::int32_t desde;     // (offset + unit position) * unit: the span's start from the chain's slot
+  std::int32_t dur;       // DuracionMiembro
+  std::int32_t unidad;    // the unit both were worked out with
+  std::int16_t posicion;
+  char tipo, edificio;
+  bool profesorVarios, aulaVarias;  // several teacher or rooms, not reassigned
+};
+
+TMiembroLeido LeerMiembro(const TSesion& m, int g, int p, int a) {
+  const TAsignatura* linea = ObtenerAsignatura(m.Asignatura);
+  const bool banda = Determinado(m.Profesor) && !Determinado(m.ProfesorReasignado) && m.Profesor < CapProfesores;
+  return {g,
+          p,
+          a,
+          m.Profesor,
+          (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad(),
+          DuracionMiembro(m),
+          DuracionUnidad(),
+          m.PosicionUnidad,
+          m.Tipo,
+          linea && banda ? linea->EDIFICIO : '\0',
+          m.Profesor == kVarios && !Determinado(m.ProfesorReasignado),
+          m.Aula == kVarios && !Determinado(m.AulaReasignada)};
+}
+
+// The same kept per member during a run, with the index's version (the member's unit, kind
+// and line stay while the index lives, as its records assume), the unit and the entity fields
+// it was read from (own and reassigned group, teacher and room): while they stay, the
+// member's record is only read for those fields and for the teacher or room it chose, which
+// the search changes (p and a kSegunEleccion: the chosen one, if any, is the entity).
+constexpr std::int32_t kSegunEleccion = -2;
+struct TMiembroGuardado {
+  unsigned version = 0;
+  std::int32_t clave[6] = {};
+  TMiembroLeido leido{};
+};
+std::vector<TMiembroGuardado> miembrosGuardados;
+
+void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
+  clave[0] = m.Grupo;
+  clave[1] = m.Profesor;
+  clave[2] = m.Aula;
+  clave[3] = m.GrupoReasignado;
+  clave[4] = m.ProfesorReasignado;
+  clave[5] = m.AulaReasignada;
+}
+
+[[gnu::noinline]] const TMiembroLeido& GuardarMiembro(int miembro) {
+  const TSesion& m = Sesiones[miembro];
+  if (miembrosGuardados.size() <= static_cast<std::size_t>(miembro))
+    miembrosGuardados.resize(static_cast<std::size_t>(std::max(UltimaSesion, miembro)) + 1);
+  TMiembroGuardado& e = miembrosGuardados[miembro];
+  e.version = VersionIndiceCadenas();
+  ClaveMiembro(m, e.clave);
+  using detalle_entidades::ParaColocar;
+  const int p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorReasignado, m.Profesor);
+  const int a = ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaReasignada, m.Aula);
+  e.leido = LeerMiembro(m, GrupoParaColocar(m), p >= 0 ? p : kSegunEleccion, a >= 0 ? a : kSegunEleccion);
+  return e.leido;
+}
+
+// The member as the test reads it: from the kept record during a run (compactas not null),
+// else from the session.
+TMiembroLeido MiembroLeido(int miembro, const TSesionCompacta* compactas) {
+  const TSesion& m = Sesiones[miembro];
+  if (!compactas) return LeerMiembro(m, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
+  const TMiembroGuardado* e =
+      static_cast<std::size_t>(miembro) < miembrosGuardados.size() ? &miembrosGuardados[miembro] : nullptr;
+  std::int32_t clave[6];
+  ClaveMiembro(m, clave);
+  TMiembroLeido r = e && e->version == VersionIndiceCadenas() && std::equal(clave, clave + 6, e->clave) &&
+                                e->leido.unidad == DuracionUnidad()
+                        ? e->leido
+                        : GuardarMiembro(miembro);
+  using detalle_entidades::ParaColocar;
+  if (r.p == kSegunEleccion) r.p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorElegido, kNinguno);
+  if (r.a == kSegunEleccion) r.a = ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaElegida, kNinguno);
+  return r;
+}
+
+}  // namespace
+
 int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer) {
   const TSesion& m = Sesiones[miembro];
-  const int unidad = DuracionUnidad();
   const int porDia = CasillasDia();
-  const int u = t + (m.Desplazamiento + m.PosicionUnidad) * unidad;
-  const int dur = DuracionMiembro(m);
+  const TLeidas leidas;
+  const TMiembroLeido r = MiembroLeido(miembro, leidas.compactas);
+  const int u = t + r.desde;
+  const int dur = r.dur;
   const int dia = t / porDia;
-  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
+  const int g = r.g, p = r.p, a = r.a;
   const bool dentro = u >= 0 && u < CasillasSemana();
   // SesionValida with the count read once: the blocker list written below may alias it.
   const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
   auto valida = [sesiones](int x) { return static_cast<unsigned>(x) < sesiones; };
-  const TLeidas leidas;
   TListaBloqueantes lista(leidas, bloqueantes);
 
   // An equivalent chain with a unit at the same position already holds the cell.
-  if (m.Tipo != 'G') {
+  if (r.tipo != 'G') {
     if (g < 0 && p < 0 && a < 0) return 0;
     if (!dentro) return kOcupaDia;
     for (const std::int32_t* celdas : {g >= 0 ? CeldasGrupos[g] : nullptr,
@@ -477,7 +610,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
                                        a >= 0 ? CeldasAulas[a] : nullptr}) {
       if (!celdas) continue;
       const int x = celdas[u];
-      if (valida(x) && leidas.Posicion(x) == m.PosicionUnidad &&
+      if (valida(x) && leidas.Posicion(x) == r.posicion && !leidas.LineaAjena(x, miembro) &&
           CadenasEquivalentes(x, miembro))
         return kOcupaEquivalente;
     }
@@ -496,31 +629,29 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       if (pos < limites[k] && limites[k] < pos + dur) return kOcupaDia;
 
   // A teacher changes building only across a break.
-  const TAsignatura* linea = EdificioSoloEnCortes ? ObtenerAsignatura(m.Asignatura) : nullptr;
-  if (linea && linea->EDIFICIO != 0 && Determinado(m.Profesor) &&
-      !Determinado(m.ProfesorReasignado) && m.Profesor < CapProfesores) {
+  if (EdificioSoloEnCortes && r.edificio != 0) {
     int desde, hasta;
     BandaDe(pos, desde, hasta);
-    const std::int32_t* celdas = CeldasProfesores[m.Profesor];
+    const std::int32_t* celdas = CeldasProfesores[r.profesor];
     for (int h = desde; h < hasta; ++h) {
       const int x = celdas[dia * porDia + h];
       if (!valida(x)) continue;
       const char edificio = Sesiones[x].Edificio;
-      if (edificio != 0 && edificio != linea->EDIFICIO && lista.Bloquear(x) == kOcupaFija)
+      if (edificio != 0 && edificio != r.edificio && lista.Bloquear(x) == kOcupaFija)
         return kOcupaFija;
     }
   }
 
   // The same subject once a day in a group.
-  if (m.Tipo != 'B') {
-    const int x = MismaAsignaturaDia(miembro, dia);
+  if (r.tipo != 'B') {
+    const int x = MismaAsignaturaDia(leidas, miembro, dia);
     if (x >= 0 && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
   }
 
   // The cells of the span.
   int liberadas = 0;
-  const bool profesorVarios = m.Profesor == kVarios && !Determinado(m.ProfesorReasignado);
-  const bool aulaVarias = m.Aula == kVarios && !Determinado(m.AulaReasignada);
+  const bool profesorVarios = r.profesorVarios;
+  const bool aulaVarias = r.aulaVarias;
   const int capasAula = a >= 0 ? std::min(CapacidadAulaEn(a, u, dur), kCapasAula) : 0;
   const int finDia = (dia + 1) * porDia;
   for (int c = u; c < u + dur && c < CasillasSemana(); ++c) {
@@ -542,7 +673,11 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
       AnotarIncidencia(miembro);
       return kOcupaSinProfesor;
     }
-    if (a >= 0) {
+    if (a >= 0 && capasAula == 1) {
+      // One layer: the session in it makes room, unless it cannot move.
+      const int x = CeldasAulas[a][c];
+      if (valida(x) && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
+    } else if (a >= 0) {
       const int capas = capasAula;
       // Among the movable layers, the one whose chain has fewest members (10 each); the
       // first movable layer when every one weighs 100 or more. A fixed or moving chain is
@@ -574,7 +709,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   }
 
   // The teacher's daily maximum.
-  if (m.Tipo != 'G' && p >= 0) {
+  if (r.tipo != 'G' && p >= 0) {
     // Every taken cell first: when even that count keeps within the maximum, the sessions
     // of kind 'G' among them need not be looked up.
     const int limite = 2 * FichasProfesores[p].MAXHDIA - dur + liberadas;

@@ -417,6 +417,7 @@ int Cuenta = 0;
 const std::int32_t* RegistroDesde = nullptr;
 const TMiembroIndice* Registros = nullptr;
 const std::int16_t* Posiciones = nullptr;
+const std::uint64_t* Huellas = nullptr;
 TSesionCompacta* Compactas = nullptr;
 const std::uint8_t* Usadas = nullptr;
 const std::uint64_t* CapacidadRara = nullptr;
@@ -435,6 +436,7 @@ void Publicar() {
   detalle_indice::RegistroDesde = hay ? indice.registroDesde.data() : nullptr;
   detalle_indice::Registros = hay ? indice.registros.data() : nullptr;
   detalle_indice::Posiciones = hay ? indice.posicion.data() : nullptr;
+  detalle_indice::Huellas = hay ? indice.huellas.data() : nullptr;
   detalle_indice::Compactas = hay ? indice.compactas.data() : nullptr;
   detalle_indice::Usadas = hay && !indice.usadas.empty() ? indice.usadas.data() : nullptr;
   detalle_indice::CapacidadRara = hay && !indice.capacidadRara.empty() ? indice.capacidadRara.data() : nullptr;

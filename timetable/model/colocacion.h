@@ -89,6 +89,12 @@ int MiembrosCadena(int s);
 // Through the index: 1 when every member of the chain of a has one in the chain of b with
 // the same subject line and unit length, 0 when not; -1 when either is outside the index.
 int LineasIncluidas(int a, int b);
+// Of each chain of the index (by id), one bit per (subject line, unit length) pair of its
+// members: a chain with a bit the other's word lacks has a pair the other lacks
+// (LineasIncluidas gives 0). Null while no index is active.
+namespace detalle_indice {
+extern const std::uint64_t* Huellas;
+}  // namespace detalle_indice
 // What the subject tests read of each member of an indexed chain, in one compact record:
 // its subject name, assigned group, GrupoParaQuitar, whether it is a real member and of
 // kind 'G'.

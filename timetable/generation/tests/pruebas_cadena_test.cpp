@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ TEST_F(PruebasCadena, CodigosDeOcupacion) {
   ColocarCadena(fija, Casilla(1, 0));
   Sesiones[fija].Marcas = kMarcaFija;
   const int bloque = Bloque(lLen);
+  // In the room only: fixed on day 3, movable on day 4.
+  const int lAula = L(len, G("1C"), P("P3"), a1);
+  const int aulaFija = S(lAula), aulaMovible = S(lAula);
+  ColocarCadena(aulaFija, Casilla(3, 0));
+  ColocarCadena(aulaMovible, Casilla(4, 0));
+  Sesiones[aulaFija].Marcas = kMarcaFija;
 
   struct Caso {
     const char* que;
@@ -39,6 +46,7 @@ TEST_F(PruebasCadena, CodigosDeOcupacion) {
       {"el bloque pasa del final del día", bloque, Casilla(0, 5), kOcupaDia},
       {"una sesión fija en el grupo", igual, Casilla(1, 0), kOcupaFija},
       {"el máximo diario del profesor", igual, Casilla(0, 3), kOcupaMaximo},
+      {"una sesión fija en el aula", igual, Casilla(3, 0), kOcupaFija},
   };
   for (const Caso& c : casos) {
     std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
@@ -50,6 +58,10 @@ TEST_F(PruebasCadena, CodigosDeOcupacion) {
   ColocarCadena(movible, Casilla(2, 0));
   EXPECT_EQ(ComprobarOcupacion(igual, Casilla(2, 0), bloqueantes, 0), 1);
   EXPECT_EQ(bloqueantes[0], movible);
+  // And one in the room's only place.
+  std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+  EXPECT_EQ(ComprobarOcupacion(igual, Casilla(4, 0), bloqueantes, 0), 1);
+  EXPECT_EQ(bloqueantes[0], aulaMovible);
   EXPECT_EQ(ProbarCadena(igual, Casilla(2, 0), 0, 0, 0, 0, bloqueantes), 1);
   EXPECT_EQ(ProbarCadena(igual, -1, 0, 0, 0, 0, bloqueantes), kImposible);
 }
@@ -237,6 +249,51 @@ TEST_F(PruebasCadena, DuranteUnaEjecucionLasPlazasDeUnAulaSonLasDeSuPatron) {
   IndexarCadenas();
   EXPECT_EQ(plazas(), sinIndice);
   OlvidarIndiceCadenas();
+}
+
+// During a run what the occupancy test reads of the member itself is kept between tests:
+// the teacher and room it chooses, and its reassigned group, teacher and room, changed
+// between two tests, are the ones the next test reads, with the run's index as without it.
+TEST_F(PruebasCadena, LasEntidadesDelMiembroSeLeenAlDiaEntreDosPruebas) {
+  const int g1 = G("1A"), g2 = G("1B"), p1 = P("P1"), p2 = P("P2"), a1 = A("A1"), a2 = A("A2");
+  const int enAula = S(L(NombreAsig("LEN"), g2, P("P3"), a2));
+  const int delProfesor = S(L(NombreAsig("ING"), G("1C"), p2, kNinguno));
+  const int miembro = S(L(NombreAsig("MAT"), g1, kVarios, kVarios));
+  ColocarCadena(enAula, Casilla(0, 0));
+  ColocarCadena(delProfesor, Casilla(0, 0));
+  TSesion& m = Sesiones[miembro];
+  struct Paso {
+    const char* que;
+    std::function<void()> cambiar;
+    std::vector<int> bloqueantes;
+  };
+  const Paso pasos[] = {
+      {"libre", [] {}, {}},
+      {"otra aula elegida", [&] { m.AulaElegida = a2; }, {enAula}},
+      {"profesor reasignado", [&] { m.ProfesorReasignado = p2; }, {delProfesor, enAula}},
+      {"aula reasignada", [&] { m.AulaReasignada = a1; }, {delProfesor}},
+      {"otro profesor elegido",
+       [&] {
+         m.ProfesorReasignado = m.AulaReasignada = kNinguno;
+         m.ProfesorElegido = p2;
+       },
+       {delProfesor, enAula}},
+      {"grupo reasignado", [&] { m.GrupoReasignado = g2; }, {enAula, delProfesor}},
+  };
+  for (bool indice : {false, true}) {
+    m.ProfesorElegido = p1;
+    m.AulaElegida = a1;
+    m.GrupoReasignado = m.ProfesorReasignado = m.AulaReasignada = kNinguno;
+    if (indice) IndexarCadenas();
+    for (const Paso& p : pasos) {
+      p.cambiar();
+      std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+      const int n = ComprobarOcupacion(miembro, Casilla(0, 0), bloqueantes, 0);
+      EXPECT_EQ(std::vector<int>(bloqueantes, bloqueantes + std::max(n, 0)), p.bloqueantes)
+          << p.que << (indice ? " con indice" : "");
+    }
+    OlvidarIndiceCadenas();
+  }
 }
 
 TEST_F(PruebasCadena, ElMaximoDiarioCuentaLoQueLiberanLosBloqueantesYEximeAG) {
