@@ -879,41 +879,45 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
 // What ReposicionExacta reads of a real member once its fields pass: its cells in the week,
 // [desde, corte) written and [corte, hasta) past the base day not, in its group's, teacher's
 // and room's rows (null: none), and the room's layers over its span. With the stamps of
-// those rows on the days of the span (dias 0: not kept), from when its cells were last found
-// as they should be.
+// those rows on the days of the span, from when its cells were last found as they should be.
 struct TMiembroRepuesto {
   int j;
   std::int32_t casilla, profesorElegido;
   const std::int32_t *grupo, *profesor, *aula;
   int a, desde, corte, hasta, capas;
-  int dia, dias;  // [dia, dia + dias), at most 2 days
-  int filas[3];   // for SelloFila, -1 none
-  std::uint32_t sellos[3][2];
-  // Whether the stamps still are the rows' (nothing was written there since).
-  bool Sellado() const {
-    if (dias == 0) return false;
+  int dias;                            // the days of the span: 0, 1 or 2
+  const std::uint32_t* sellosFila[3];  // each row's stamps from the span's first day on, null none
+  std::uint32_t sellos[3][2];          // as they were
+  // The rows written since the stamps were taken, as bits: 1 group, 2 teacher, 4 room.
+  unsigned Escritas() const {
+    unsigned escritas = 0;
     for (int f = 0; f < 3; ++f)
-      for (int d = 0; d < dias && filas[f] >= 0; ++d)
-        if (SelloFila(filas[f], dia + d) != sellos[f][d]) return false;
-    return true;
+      if (const std::uint32_t* actual = sellosFila[f];
+          actual && dias > 0 && (actual[0] != sellos[f][0] || (dias > 1 && actual[1] != sellos[f][1])))
+        escritas |= 1u << f;
+    return escritas;
   }
   void Sellar() {
     for (int f = 0; f < 3; ++f)
-      for (int d = 0; d < dias && filas[f] >= 0; ++d) sellos[f][d] = SelloFila(filas[f], dia + d);
+      for (int d = 0; d < dias && sellosFila[f]; ++d) sellos[f][d] = sellosFila[f][d];
   }
 };
 
 // Whether the member's cells hold it as ReposicionExacta asks: its own in the written
 // cells and none past the base day; in its room at the top of the layers, over other
-// chains only. id: the chain's index id (-1 none), b the chain.
-bool CeldasRepuestas(const TMiembroRepuesto& r, int b, int id) {
+// chains only. id: the chain's index id (-1 none), b the chain; filas: the rows looked at,
+// as TMiembroRepuesto::Escritas gives them.
+bool CeldasRepuestas(const TMiembroRepuesto& r, int b, int id, unsigned filas = 7) {
   const int j = r.j;
-  const int usadas = r.aula ? std::min(CapasUsadasAula(r.a), kCapasAula) : 0;  // empty above
+  const std::int32_t* grupo = filas & 1 ? r.grupo : nullptr;
+  const std::int32_t* profesor = filas & 2 ? r.profesor : nullptr;
+  const std::int32_t* aula = filas & 4 ? r.aula : nullptr;
+  const int usadas = aula ? std::min(CapasUsadasAula(r.a), kCapasAula) : 0;  // empty above
   for (int c = r.desde; c < r.hasta; ++c) {
     const bool escrita = c < r.corte;
-    if ((r.grupo && (r.grupo[c] == j) != escrita) || (r.profesor && (r.profesor[c] == j) != escrita)) return false;
+    if ((grupo && (grupo[c] == j) != escrita) || (profesor && (profesor[c] == j) != escrita)) return false;
   }
-  if (!r.aula || r.desde >= r.hasta) return true;
+  if (!aula || r.desde >= r.hasta) return true;
   // A cell of b's own chain: by id while b is in the index (a closed chain, so every member
   // shares it), else by the links.
   const std::int32_t* cadenas = detalle_indice::Cadenas;
@@ -923,11 +927,11 @@ bool CeldasRepuestas(const TMiembroRepuesto& r, int b, int id) {
   };
   for (int c = r.corte; c < r.hasta; ++c)
     for (int capa = 0; capa < kCapasAula; ++capa)
-      if (r.aula[capa * kCasillas + c] == j) return false;
+      if (aula[capa * kCasillas + c] == j) return false;
   for (int c = r.desde; c < r.corte; ++c) {
     // Other chains' layers below, then the member's own within the room's layers, then
     // nothing above.
-    const std::int32_t* columna = r.aula + c;
+    const std::int32_t* columna = aula + c;
     int propia = 0;
     if (id < 0 || columna[0] != j)  // a member of an indexed chain is its own
       while (propia < kCapasAula && columna[propia * kCasillas] != -1 && !propiaCadena(columna[propia * kCasillas]))
@@ -942,7 +946,7 @@ bool CeldasRepuestas(const TMiembroRepuesto& r, int b, int id) {
 // A true answer of ReposicionExacta for an indexed chain, with what it read of each real
 // member. The rest it reads (links, entities, offsets, capacities) stays while the chain
 // index does. While the members' slots, choices and moved marks stay as kept, the answer
-// is their cells': as kept while their rows' stamps are, else read again.
+// is their cells': as kept in the rows whose stamps stay, read again in the others.
 struct TExactaGuardada {
   static constexpr int kMiembros = 4;
   unsigned version = 0;  // of the chain index
@@ -964,8 +968,9 @@ struct TExactaGuardada {
     }
     for (int k = 0; k < n; ++k) {
       TMiembroRepuesto& r = miembros[k];
-      if (r.Sellado()) continue;
-      if (!CeldasRepuestas(r, b, id)) return 0;
+      const unsigned escritas = r.Escritas();
+      if (escritas == 0) continue;
+      if (!CeldasRepuestas(r, b, id, escritas)) return 0;
       r.Sellar();
     }
     return 1;
@@ -1022,12 +1027,14 @@ std::vector<TExactaGuardada> exactasGuardadas;  // by chain id
       r.capas = a >= 0 && desde < corte ? capasDia(a, casilla, m.Duracion) : 0;
       if (!CeldasRepuestas(r, b, id)) return false;
       if (guardable) {
-        // The stamps of the days of its span (a span of none reads no cell: nothing to stamp).
-        r.dia = desde / porDia;
-        r.dias = desde < hasta ? (hasta - 1) / porDia - r.dia + 1 : 0;
-        r.filas[0] = FilaGrupo(g), r.filas[1] = FilaProfesor(p), r.filas[2] = FilaAula(a);
-        guardable = r.dias <= 2 && r.dia + r.dias <= 8;
-        if (guardable) r.Sellar();
+        // The stamps of the days of its span (a span of none reads no cell: no day).
+        const int dia = desde / porDia;
+        r.dias = desde < hasta ? (hasta - 1) / porDia - dia + 1 : 0;
+        guardable = r.dias <= 2 && dia + r.dias <= 8;
+        const int filas[3] = {FilaGrupo(g), FilaProfesor(p), FilaAula(a)};
+        for (int f = 0; f < 3; ++f)
+          r.sellosFila[f] = guardable && filas[f] >= 0 ? detalle_celdas::Sellos + filas[f] * 8 + dia : nullptr;
+        r.Sellar();
       }
     }
     j = m.Enlace;
