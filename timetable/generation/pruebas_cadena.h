@@ -65,8 +65,10 @@ class TOcupadaSinEleccion {
   // The body of both tests, written into each (the plain one runs at every depth-0 slot).
   template <bool kCambios>
   [[gnu::always_inline]] inline bool Ocupada(int t, const TCambiosPrevistos& cambios) const;
+  [[gnu::noinline]] bool Completa(int t) const;  // the plain test past its first cell
   static constexpr int kMiembros = 64;
   int s_, id_;
+  const std::int32_t* primeraCelda_ = nullptr;  // the first cell read at slot t: primeraCelda_[t]
   bool conEleccion_ = false, valida_ = false, hayAulas_ = false;
   int n_ = 0;
   TMiembro miembros_[kMiembros];
