@@ -897,9 +897,12 @@ struct TMiembroRepuesto {
         escritas |= 1u << f;
     return escritas;
   }
-  void Sellar() {
+  void Sellar(unsigned escritas = 7) {  // the stamps of the rows of escritas, as Escritas gives them
     for (int f = 0; f < 3; ++f)
-      for (int d = 0; d < dias && sellosFila[f]; ++d) sellos[f][d] = sellosFila[f][d];
+      if (const std::uint32_t* actual = sellosFila[f]; actual && dias > 0 && (escritas >> f & 1u)) {
+        sellos[f][0] = actual[0];
+        if (dias > 1) sellos[f][1] = actual[1];
+      }
   }
 };
 
@@ -971,7 +974,7 @@ struct TExactaGuardada {
       const unsigned escritas = r.Escritas();
       if (escritas == 0) continue;
       if (!CeldasRepuestas(r, b, id, escritas)) return 0;
-      r.Sellar();
+      r.Sellar(escritas);
     }
     return 1;
   }
