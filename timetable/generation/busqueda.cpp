@@ -733,19 +733,18 @@ bool CabezaEntraria(int cabeza, int t, const TQuitadas& q) {
   const int finDia = (t / porDia + 1) * porDia;  // a cell past the chain's day is not written
   const int desde = std::max(base, 0), hasta = std::min({base + static_cast<int>(m.Duracion), semana, finDia});
   if (desde >= hasta) return true;
-  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
-  // The chain of a cell read once: free, cabeza's own, or one of the chains removed. By id
-  // while cabeza is in the index (the shortcut asks for no other), else by the links.
+  // The chain of a cell read once, by id: free, cabeza's own, or one of the chains removed.
+  // The shortcut asks only while cabeza is in the index; outside it the answer is no.
   const int id = CadenaIndexada(cabeza);
+  if (id < 0) return false;
+  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
   const std::int32_t* cadenas = detalle_indice::Cadenas;
   const unsigned cuenta = static_cast<unsigned>(detalle_indice::Cuenta);
   auto libre = [&](int celda) {  // held by a removed chain
-    if (id < 0) return q.libre(celda);
     return static_cast<unsigned>(celda) < cuenta && q.quitada(cadenas[celda]);
   };
   auto disponible = [&](int celda) {
     if (celda == -1) return true;
-    if (id < 0) return MismaCadena(cabeza, celda) || q.libre(celda);
     if (static_cast<unsigned>(celda) >= cuenta) return false;
     const int otra = cadenas[celda];
     return otra == id || q.quitada(otra);
