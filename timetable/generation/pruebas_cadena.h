@@ -62,7 +62,8 @@ class TOcupadaSinEleccion {
   const TMiembro& Miembro(int k) const { return miembros_[k]; }
 
  private:
-  // The body of both tests, written into each (the plain one runs at every depth-0 slot).
+  // The body of both tests, written into each (the plain one, Completa, runs at the depth-0
+  // slots its first cell leaves open).
   template <bool kCambios>
   [[gnu::always_inline]] inline bool Ocupada(int t, const TCambiosPrevistos& cambios) const;
   [[gnu::noinline]] bool Completa(int t) const;  // the plain test past its first cell
