@@ -70,6 +70,8 @@ class TOcupadaSinEleccion {
   static constexpr int kMiembros = 64;
   int s_, id_;
   const std::int32_t* primeraCelda_ = nullptr;  // the first cell read at slot t: primeraCelda_[t]
+  unsigned version_ = 0;                        // of the chain index it was built with
+  int ultima_ = -1;                             // UltimaSesion then
   bool conEleccion_ = false, valida_ = false, hayAulas_ = false;
   int n_ = 0;
   TMiembro miembros_[kMiembros];
