@@ -733,19 +733,18 @@ bool CabezaEntraria(int cabeza, int t, const TQuitadas& q) {
   const int finDia = (t / porDia + 1) * porDia;  // a cell past the chain's day is not written
   const int desde = std::max(base, 0), hasta = std::min({base + static_cast<int>(m.Duracion), semana, finDia});
   if (desde >= hasta) return true;
-  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
-  // The chain of a cell read once: free, cabeza's own, or one of the chains removed. By id
-  // while cabeza is in the index (the shortcut asks for no other), else by the links.
+  // The chain of a cell read once, by id: free, cabeza's own, or one of the chains removed.
+  // The shortcut asks only while cabeza is in the index; outside it the answer is no.
   const int id = CadenaIndexada(cabeza);
+  if (id < 0) return false;
+  const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
   const std::int32_t* cadenas = detalle_indice::Cadenas;
   const unsigned cuenta = static_cast<unsigned>(detalle_indice::Cuenta);
   auto libre = [&](int celda) {  // held by a removed chain
-    if (id < 0) return q.libre(celda);
     return static_cast<unsigned>(celda) < cuenta && q.quitada(cadenas[celda]);
   };
   auto disponible = [&](int celda) {
     if (celda == -1) return true;
-    if (id < 0) return MismaCadena(cabeza, celda) || q.libre(celda);
     if (static_cast<unsigned>(celda) >= cuenta) return false;
     const int otra = cadenas[celda];
     return otra == id || q.quitada(otra);
@@ -876,23 +875,127 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
   return -1;
 }
 
-// Whether removing the chain b and putting it back at its base slot, as a failed search step
-// does, leaves every cell and field as it stands: each member holds exactly the cells of its
-// span, at the top of its room's layers, with nothing to choose and nothing to restore.
-[[gnu::noinline]] bool ReposicionExacta(int b) {  // out of line: the search loop stays small
-  const int base = CasillaBase(b);
-  if (base < 0) return false;
-  const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
-  const int finDia = (base / porDia + 1) * porDia;  // the placement writes the cells of the base day
-  const TCapasDia capasDia(base / porDia, porDia);
+// What ReposicionExacta reads of a real member once its fields pass: its cells in the week,
+// [desde, corte) written and [corte, hasta) past the base day not, in its group's, teacher's
+// and room's rows (null: none), and the room's layers over its span. With the stamps of
+// those rows on the days of the span, from when its cells were last found as they should be.
+struct TMiembroRepuesto {
+  int j;
+  std::int32_t casilla, profesorElegido;
+  const std::int32_t *grupo, *profesor, *aula;
+  int a, desde, corte, hasta, capas;
+  int dias;                            // the days of the span: 0, 1 or 2
+  const std::uint32_t* sellosFila[3];  // each row's stamps from the span's first day on, null none
+  std::uint32_t sellos[3][2];          // as they were
+  // The rows written since the stamps were taken, as bits: 1 group, 2 teacher, 4 room.
+  unsigned Escritas() const {
+    unsigned escritas = 0;
+    for (int f = 0; f < 3; ++f)
+      if (const std::uint32_t* actual = sellosFila[f];
+          actual && dias > 0 && (actual[0] != sellos[f][0] || (dias > 1 && actual[1] != sellos[f][1])))
+        escritas |= 1u << f;
+    return escritas;
+  }
+  void Sellar(unsigned escritas = 7) {  // the stamps of the rows of escritas, as Escritas gives them
+    for (int f = 0; f < 3; ++f)
+      if (const std::uint32_t* actual = sellosFila[f]; actual && dias > 0 && (escritas >> f & 1u)) {
+        sellos[f][0] = actual[0];
+        if (dias > 1) sellos[f][1] = actual[1];
+      }
+  }
+};
+
+// Whether the member's cells hold it as ReposicionExacta asks: its own in the written
+// cells and none past the base day; in its room at the top of the layers, over other
+// chains only. id: the chain's index id (-1 none), b the chain; filas: the rows looked at,
+// as TMiembroRepuesto::Escritas gives them.
+bool CeldasRepuestas(const TMiembroRepuesto& r, int b, int id, unsigned filas = 7) {
+  const int j = r.j;
+  const std::int32_t* grupo = filas & 1 ? r.grupo : nullptr;
+  const std::int32_t* profesor = filas & 2 ? r.profesor : nullptr;
+  const std::int32_t* aula = filas & 4 ? r.aula : nullptr;
+  const int usadas = aula ? std::min(CapasUsadasAula(r.a), kCapasAula) : 0;  // empty above
+  for (int c = r.desde; c < r.hasta; ++c) {
+    const bool escrita = c < r.corte;
+    if ((grupo && (grupo[c] == j) != escrita) || (profesor && (profesor[c] == j) != escrita)) return false;
+  }
+  if (!aula || r.desde >= r.hasta) return true;
   // A cell of b's own chain: by id while b is in the index (a closed chain, so every member
   // shares it), else by the links.
-  const int id = CadenaIndexada(b);
   const std::int32_t* cadenas = detalle_indice::Cadenas;
   const unsigned cuenta = static_cast<unsigned>(detalle_indice::Cuenta);
   auto propiaCadena = [&](int x) {
     return id >= 0 ? static_cast<unsigned>(x) < cuenta && cadenas[x] == id : MismaCadena(b, x) != 0;
   };
+  for (int c = r.corte; c < r.hasta; ++c)
+    for (int capa = 0; capa < kCapasAula; ++capa)
+      if (aula[capa * kCasillas + c] == j) return false;
+  for (int c = r.desde; c < r.corte; ++c) {
+    // Other chains' layers below, then the member's own within the room's layers, then
+    // nothing above.
+    const std::int32_t* columna = aula + c;
+    int propia = 0;
+    if (id < 0 || columna[0] != j)  // a member of an indexed chain is its own
+      while (propia < kCapasAula && columna[propia * kCasillas] != -1 && !propiaCadena(columna[propia * kCasillas]))
+        ++propia;
+    if (propia >= r.capas || columna[propia * kCasillas] != j) return false;
+    for (int capa = propia + 1; capa < usadas; ++capa)
+      if (columna[capa * kCasillas] != -1) return false;
+  }
+  return true;
+}
+
+// A true answer of ReposicionExacta for an indexed chain, with what it read of each real
+// member. The rest it reads (links, entities, offsets, capacities) stays while the chain
+// index does. While the members' slots, choices and moved marks stay as kept, the answer
+// is their cells': as kept in the rows whose stamps stay, read again in the others.
+struct TExactaGuardada {
+  static constexpr int kMiembros = 4;
+  unsigned version = 0;  // of the chain index
+  int cabeza = -1;       // -1: nothing kept
+  int casillaCabeza = -1, semana = 0, porDia = 0, unidad = 0, n = 0;
+  TMiembroRepuesto miembros[kMiembros];
+  // ReposicionExacta (b) when this answers for b (id: its chain id), else -1.
+  int Respuesta(int b, int id) {
+    if (cabeza != b || version != VersionIndiceCadenas() || Sesiones[b].Casilla != casillaCabeza ||
+        semana != CasillasSemana() || porDia != CasillasDia() || unidad != DuracionUnidad())
+      return -1;
+    for (int k = 0; k < n; ++k) {
+      const TMiembroRepuesto& r = miembros[k];
+      const TSesion& m = Sesiones[r.j];
+      if (m.Casilla != r.casilla || (m.Marcas & kMarcaMovida) != 0 || m.AulaElegida != kNinguno ||
+          m.AulaElegidaCopia != kNinguno || m.ProfesorElegido != r.profesorElegido ||
+          m.ProfesorElegidoCopia != r.profesorElegido)
+        return -1;
+    }
+    for (int k = 0; k < n; ++k) {
+      TMiembroRepuesto& r = miembros[k];
+      const unsigned escritas = r.Escritas();
+      if (escritas == 0) continue;
+      if (!CeldasRepuestas(r, b, id, escritas)) return 0;
+      r.Sellar(escritas);
+    }
+    return 1;
+  }
+};
+std::vector<TExactaGuardada> exactasGuardadas;  // by chain id
+
+// Whether removing the chain b and putting it back at its base slot, as a failed search step
+// does, leaves every cell and field as it stands: each member holds exactly the cells of its
+// span, at the top of its room's layers, with nothing to choose and nothing to restore.
+// guardar (b indexed): where a true answer is kept; left for no chain when it cannot be.
+// Out of line: the search loop stays small.
+[[gnu::noinline]] bool ReposicionExacta(int b, TExactaGuardada* guardar = nullptr) {
+  if (guardar) guardar->cabeza = -1;
+  const int base = CasillaBase(b);
+  if (base < 0) return false;
+  const int semana = CasillasSemana(), porDia = CasillasDia(), unidad = DuracionUnidad();
+  const int finDia = (base / porDia + 1) * porDia;  // the placement writes the cells of the base day
+  const TCapasDia capasDia(base / porDia, porDia);
+  const int id = CadenaIndexada(b);
+  TMiembroRepuesto sobrante;  // a member past those kept
+  int n = 0;
+  bool guardable = guardar && id >= 0;
   // The members as RecorrerCadena walks them: a broken chain answers for those reached.
   int j = b;
   for (int pasos = 0; pasos <= UltimaSesion; ++pasos) {
@@ -909,39 +1012,44 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
       const int a =
           EntidadComun(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaReasignada, m.Aula, m.AulaElegida);
       if (g == kVarios || p == kVarios || a == kVarios) return false;
-      const int usadas = a >= 0 ? std::min(CapasUsadasAula(a), kCapasAula) : 0;  // empty above
-      // The cells in the week: [desde, corte) are written, [corte, hasta) past the base day not.
+      guardable = guardable && n < TExactaGuardada::kMiembros;
+      TMiembroRepuesto& r = guardable ? guardar->miembros[n++] : sobrante;
       const int desde = std::max(casilla, 0), hasta = std::min(casilla + m.Duracion, semana);
       const int corte = std::min(std::max(finDia, desde), hasta);
-      const std::int32_t* grupo = g >= 0 ? CeldasGrupos[g] : nullptr;
-      const std::int32_t* profesor = p >= 0 ? CeldasProfesores[p] : nullptr;
-      for (int c = desde; c < hasta; ++c) {
-        const bool escrita = c < corte;
-        if ((grupo && (grupo[c] == j) != escrita) || (profesor && (profesor[c] == j) != escrita)) return false;
-      }
-      if (a >= 0 && desde < hasta) {
-        const std::int32_t* aula = CeldasAulas[a];
-        for (int c = corte; c < hasta; ++c)
-          for (int capa = 0; capa < kCapasAula; ++capa)
-            if (aula[capa * kCasillas + c] == j) return false;
-        const int capas = desde < corte ? capasDia(a, casilla, m.Duracion) : 0;
-        for (int c = desde; c < corte; ++c) {
-          // Other chains' layers below, then the member's own within the room's layers, then
-          // nothing above.
-          const std::int32_t* columna = aula + c;
-          int propia = 0;
-          if (id < 0 || columna[0] != j)  // a member of an indexed chain is its own
-            while (propia < kCapasAula && columna[propia * kCasillas] != -1 &&
-                   !propiaCadena(columna[propia * kCasillas]))
-              ++propia;
-          if (propia >= capas || columna[propia * kCasillas] != j) return false;
-          for (int capa = propia + 1; capa < usadas; ++capa)
-            if (columna[capa * kCasillas] != -1) return false;
-        }
+      r.j = j;
+      r.casilla = casilla;
+      r.profesorElegido = m.ProfesorElegido;
+      r.grupo = g >= 0 ? CeldasGrupos[g] : nullptr;
+      r.profesor = p >= 0 ? CeldasProfesores[p] : nullptr;
+      r.aula = a >= 0 ? CeldasAulas[a] : nullptr;
+      r.a = a;
+      r.desde = desde;
+      r.corte = corte;
+      r.hasta = hasta;
+      r.capas = a >= 0 && desde < corte ? capasDia(a, casilla, m.Duracion) : 0;
+      if (!CeldasRepuestas(r, b, id)) return false;
+      if (guardable) {
+        // The stamps of the days of its span (a span of none reads no cell: no day).
+        const int dia = desde / porDia;
+        r.dias = desde < hasta ? (hasta - 1) / porDia - dia + 1 : 0;
+        guardable = r.dias <= 2 && dia + r.dias <= 8;
+        const int filas[3] = {FilaGrupo(g), FilaProfesor(p), FilaAula(a)};
+        for (int f = 0; f < 3; ++f)
+          r.sellosFila[f] = guardable && filas[f] >= 0 ? detalle_celdas::Sellos + filas[f] * 8 + dia : nullptr;
+        r.Sellar();
       }
     }
     j = m.Enlace;
     if (j == b || !SesionValida(j)) break;
+  }
+  if (guardable) {
+    guardar->version = VersionIndiceCadenas();
+    guardar->cabeza = b;
+    guardar->casillaCabeza = Sesiones[b].Casilla;
+    guardar->semana = semana;
+    guardar->porDia = porDia;
+    guardar->unidad = unidad;
+    guardar->n = n;
   }
   return true;
 }
@@ -1166,7 +1274,11 @@ struct TDuenosCandidatos {
     if (static_cast<int>(reposicion.size()) <= id) reposicion.resize(static_cast<std::size_t>(id) + 1);
     TReposicion& r = reposicion[id];
     if (r.vuelta == vueltaReposiciones && r.cabeza == b) return r.exacta;
-    r = {vueltaReposiciones, b, ReposicionExacta(b)};
+    // Else the answer kept for the chain across entries, while it still answers for b.
+    if (static_cast<int>(exactasGuardadas.size()) <= id) exactasGuardadas.resize(static_cast<std::size_t>(id) + 1);
+    TExactaGuardada& guardada = exactasGuardadas[id];
+    const int guardadaRespuesta = guardada.Respuesta(b, id);
+    r = {vueltaReposiciones, b, guardadaRespuesta >= 0 ? guardadaRespuesta == 1 : ReposicionExacta(b, &guardada)};
     ++reposiciones;
     return r.exacta;
   }

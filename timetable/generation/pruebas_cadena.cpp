@@ -746,6 +746,13 @@ TOcupadaSinEleccion::TOcupadaSinEleccion(int s) : s_(s), id_(CadenaIndexada(s)) 
     return true;
   });
   valida_ = !conEleccion_ && caben;
+  // The first cell the test reads at slot t, when it is the first member's group cell at t,
+  // with what tells that s keeps its chain id.
+  if (valida_ && id_ >= 0 && n_ > 0 && miembros_[0].desde == 0 && miembros_[0].dur > 0 && UltimaSesion < CapSesiones) {
+    primeraCelda_ = miembros_[0].grupo;
+    version_ = VersionIndiceCadenas();
+    ultima_ = UltimaSesion;
+  }
 }
 
 template <bool kCambios>
@@ -808,7 +815,21 @@ bool TOcupadaSinEleccion::Ocupada(int t, const TCambiosPrevistos& cambios) const
   return false;
 }
 
-bool TOcupadaSinEleccion::operator()(int t) const { return Ocupada<false>(t, TCambiosPrevistos{}); }
+bool TOcupadaSinEleccion::operator()(int t) const {
+  // Most slots a depth-0 search passes over are told by the first cell the test reads, the
+  // first member's group cell at the slot, held by another chain: that one is read first.
+  if (primeraCelda_ && static_cast<unsigned>(t) < static_cast<unsigned>(CasillasSemana())) {
+    // While the index and the sessions' count stay as they were built with, s keeps its id.
+    const unsigned x = static_cast<unsigned>(primeraCelda_[t]);
+    if (VersionIndiceCadenas() == version_ && UltimaSesion == ultima_ && x < static_cast<unsigned>(ultima_ + 1)) {
+      const int otra = detalle_indice::Cadenas[x];
+      if (otra >= 0 && otra != id_) return true;
+    }
+  }
+  return Completa(t);
+}
+
+bool TOcupadaSinEleccion::Completa(int t) const { return Ocupada<false>(t, TCambiosPrevistos{}); }
 
 bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) const {
   return Ocupada<true>(t, cambios);

@@ -62,11 +62,16 @@ class TOcupadaSinEleccion {
   const TMiembro& Miembro(int k) const { return miembros_[k]; }
 
  private:
-  // The body of both tests, written into each (the plain one runs at every depth-0 slot).
+  // The body of both tests, written into each (the plain one, Completa, runs at the depth-0
+  // slots its first cell leaves open).
   template <bool kCambios>
   [[gnu::always_inline]] inline bool Ocupada(int t, const TCambiosPrevistos& cambios) const;
+  [[gnu::noinline]] bool Completa(int t) const;  // the plain test past its first cell
   static constexpr int kMiembros = 64;
   int s_, id_;
+  const std::int32_t* primeraCelda_ = nullptr;  // the first cell read at slot t: primeraCelda_[t]
+  unsigned version_ = 0;                        // of the chain index it was built with
+  int ultima_ = -1;                             // UltimaSesion then
   bool conEleccion_ = false, valida_ = false, hayAulas_ = false;
   int n_ = 0;
   TMiembro miembros_[kMiembros];

@@ -609,6 +609,26 @@ TEST_F(PasosSinSitio, UnPasoQueSeSaltaHabriaFalladoSinCambiarNada) {
   }
 }
 
+// What the search keeps of a settled step between runs under one chain index follows the
+// cells: a run with everything kept from the run before settles the same steps as one on a
+// new index, each of them one that would have failed, and places the same.
+TEST_F(PasosSinSitio, LoGuardadoDeUnPasoSigueALasCeldasEntreEjecuciones) {
+  for (const int potencia : {2, 3, 4}) {
+    SCOPED_TRACE(potencia);
+    IndexarCadenas();  // nothing kept
+    ComprobacionPasos = {true, 0, 0};
+    const std::vector<std::int32_t> nueva = Generar(true, potencia);
+    const int previstos = ComprobacionPasos.previstos;
+    ComprobacionPasos = {true, 0, 0};
+    const std::vector<std::int32_t> guardada = Generar(true, potencia);
+    const TComprobacionPasos vistos = ComprobacionPasos;
+    ComprobacionPasos = {};
+    EXPECT_GT(previstos, 20);
+    EXPECT_EQ(vistos.previstos, previstos);
+    EXPECT_EQ(vistos.distintos, 0);
+    EXPECT_EQ(guardada, nueva);
+  }
+}
 
 // The owners the shortcut keeps for a blocker's candidates follow the cells written between
 // two searches: chains taken off by hand free slots the kept owners held, and the searches

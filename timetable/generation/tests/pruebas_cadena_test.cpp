@@ -762,4 +762,35 @@ TEST_F(CadenasVariadas, ElAtajoDeCasillaOcupadaSoloRechazaLoQueLaPruebaRechaza) 
   }
 }
 
+// The free-slot test answers alike in its plain form and in the one given no changes, at
+// every slot, with and without the index, and once the index it was built under is gone:
+// above all at the slots of placed chains, whose own cells never refuse them.
+TEST_F(CadenasVariadas, LaPruebaDeCasillaLibreDaLoMismoEnSusDosFormas) {
+  ColocarCadena(sola, Casilla(2, 0));
+  ColocarCadena(c0, Casilla(3, 4));
+  ASSERT_GE(Sesiones[sola].Casilla, 0);
+  ASSERT_GE(Sesiones[c0].Casilla, 0);
+  auto comparar = [&](const std::vector<TOcupadaSinEleccion>& pruebas) {
+    int ocupadas = 0;
+    for (const TOcupadaSinEleccion& ocupada : pruebas)
+      for (int t = 0; t < CasillasSemana(); ++t) {
+        EXPECT_EQ(ocupada(t), ocupada(t, {})) << "prueba " << &ocupada - pruebas.data() << " casilla " << t;
+        ocupadas += ocupada(t);
+      }
+    EXPECT_GT(ocupadas, 10);
+  };
+  for (bool indice : {false, true}) {
+    SCOPED_TRACE(indice);
+    if (indice) IndexarCadenas();
+    std::vector<TOcupadaSinEleccion> pruebas;
+    for (int s : {sola, bloque, c0, relleno, c1}) pruebas.emplace_back(s);
+    comparar(pruebas);
+    EXPECT_FALSE(TOcupadaSinEleccion(sola)(Casilla(2, 0)));
+    EXPECT_FALSE(TOcupadaSinEleccion(c0)(Casilla(3, 4)));
+    if (!indice) continue;
+    OlvidarIndiceCadenas();
+    comparar(pruebas);
+  }
+}
+
 }  // namespace
