@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +32,28 @@ std::vector<int> Dias(const std::vector<int>& casillas) {
   for (int t : casillas)
     if (dias.empty() || dias.back() != t / CasillasDia()) dias.push_back(t / CasillasDia());
   return dias;
+}
+
+// The search's draws are those of std::mt19937 through std::uniform_int_distribution, draw
+// for draw, over ranges that never reject and ranges that reject often, skipped or not.
+TEST(Sorteos, SonLosDelMersenneTwisterEstandar) {
+  const unsigned semillas[] = {0u, 1u, 7u, 5489u, 0xffffffffu};
+  const int rangos[] = {1, 2, 3, 5, 7, 10, 14, 1000, 65537, 0x40000001, 0x7fffffff};
+  for (unsigned semilla : semillas) {
+    SembrarAleatorio(semilla);
+    std::mt19937 referencia(semilla);
+    for (int vuelta = 0; vuelta < 30; ++vuelta)
+      for (int n : rangos) {
+        std::uniform_int_distribution<int> sorteo(0, n - 1);
+        for (int k = 0; k < 700; ++k) ASSERT_EQ(Aleatorio(n), sorteo(referencia)) << semilla << " " << n;
+        SaltarAleatorios(n, vuelta);
+        for (int k = 0; k < vuelta; ++k) sorteo(referencia);
+        ASSERT_EQ(Aleatorio(0), 0);  // no draw
+        ASSERT_EQ(Aleatorio(-3), 0);
+        SaltarAleatorios(0, 5);
+      }
+    EXPECT_EQ(Aleatorio(1 << 30), std::uniform_int_distribution<int>(0, (1 << 30) - 1)(referencia));
+  }
 }
 
 TEST_F(Busqueda, OrdenDeLosCandidatos) {
