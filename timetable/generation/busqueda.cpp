@@ -412,29 +412,28 @@ constexpr char kClases[] = {'o', '.', 'a', 'd', 'p', 'x'};
 constexpr int kNumClases = 6;
 
 // What the candidate order of one chain takes from its line's pattern and its members'
-// spans: for each day and class the positions a visit lists, in the order it lists them
-// (the '.' ones as a mark per position, since the visit starts them at a drawn position).
-// While a run's chain index stays the same the sessions and the patterns do not change, so
-// this is kept per chain.
+// spans: for each day and class the slots a visit lists, in the order it lists them (the
+// '.' ones apart, since the visit starts them at a drawn position). While a run's chain
+// index stays the same the sessions and the patterns do not change, so this is kept per
+// chain.
 struct TCandidatosCadena {
   unsigned version = 0;
   bool hecho = false;
   int paso = 0, porDia = 0, dias = 0;
+  int largo = 0;  // the longest span of a real member: it fits from a position up to porDia - largo
   char patron[kCasillas];
-  std::vector<std::int16_t> posiciones;  // by day, then class
-  std::vector<int> desde;                // into posiciones: (dia * kNumClases + clase), one more
-  std::vector<std::uint8_t> punto;       // by day and position: a '.' slot the chain fits in
+  // The slots of the week of every class but '.', by day, then class.
+  std::vector<std::int32_t> casillas;
+  std::vector<int> desde;  // into casillas: (dia * kNumClases + clase), one more
   // The '.' slots a visit may list (every position, or the even ones when it steps by two),
-  // by day in ascending order: a visit lists those from its drawn start, then the rest.
-  std::vector<std::int16_t> puntos;
-  std::vector<int> desdePuntos;  // into puntos: the first of each day, one more
-  std::vector<std::int16_t> todas;       // every slot a list may hold (filled on first use)
-  // posiciones and puntos as slots of the week, and by day and drawn start (0..porDia - 1)
-  // how many of the day's puntos lie before it: a visit copies its ranges as they stand.
-  // Each slot of the week is in one of them at most, so a list never holds more than a week.
-  std::vector<std::int32_t> casillas, casillasPuntos;
+  // by day in ascending order: a visit lists those from its drawn start, then the rest; and
+  // by day and drawn start (0..porDia - 1) how many of the day's lie before it. Each slot of
+  // the week is in one of the lists at most, so a list never holds more than a week.
+  std::vector<std::int32_t> casillasPuntos;
+  std::vector<int> desdePuntos;  // into casillasPuntos: the first of each day, one more
   std::vector<std::int16_t> cortes;
-  unsigned hechura = 0;                  // a new number whenever the record is built again
+  std::vector<std::int16_t> todas;  // every slot a list may hold (filled on first use)
+  unsigned hechura = 0;             // a new number whenever the record is built again
   // The line's pattern the record was last found equal to, when it came from the pattern
   // cache, with the cache's count of patterns computed then: while both stay the same the
   // pattern is the same and need not be compared.
@@ -469,47 +468,39 @@ TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int pa
   c.porDia = porDia;
   c.dias = NumDias;
   std::memcpy(c.patron, patron, kCasillas);
-  c.posiciones.clear();
+  // CabeEnDia (s, pos) for every position at once: the chain fits where its longest member does.
+  int largo = 0;
+  ParaMiembros(s, [&](int, const TSesion& m) {
+    largo = std::max(largo, m.IdSesion != kNinguno ? (m.Unidades + m.Desplazamiento) * unidad : m.Duracion);
+  });
+  c.largo = largo;
+  c.casillas.clear();
   c.desde.assign(1, 0);
-  c.punto.assign(static_cast<std::size_t>(NumDias) * porDia, 0);
-  c.puntos.clear();
+  c.casillasPuntos.clear();
   c.desdePuntos.assign(1, 0);
+  c.cortes.resize(static_cast<std::size_t>(NumDias) * porDia);
   c.todas.clear();
-  std::vector<std::uint8_t> cabe(porDia);
-  for (int pos = 0; pos < porDia; ++pos) cabe[pos] = CabeEnDia(s, pos);
   for (int dia = 0; dia < NumDias; ++dia) {
     const char* fila = patron + dia * porDia;
+    const int base = dia * porDia;
     auto anadir = [&](int pos, char clase) {
-      if (fila[pos] == clase && cabe[pos]) c.posiciones.push_back(static_cast<std::int16_t>(pos));
+      if (fila[pos] == clase && pos + largo <= porDia) c.casillas.push_back(base + pos);
     };
     for (char clase : kClases) {
       if (clase == '.') {
+        const int primero = static_cast<int>(c.casillasPuntos.size());
         for (int pos = 0; pos < porDia; ++pos) {
-          c.punto[dia * porDia + pos] = fila[pos] == '.' && cabe[pos];
-          if (c.punto[dia * porDia + pos] && (paso == 1 || pos % 2 == 0)) c.puntos.push_back(static_cast<std::int16_t>(pos));
+          c.cortes[base + pos] = static_cast<std::int16_t>(c.casillasPuntos.size() - primero);
+          if (fila[pos] == '.' && pos + largo <= porDia && (paso == 1 || pos % 2 == 0))
+            c.casillasPuntos.push_back(base + pos);
         }
-        c.desdePuntos.push_back(static_cast<int>(c.puntos.size()));
+        c.desdePuntos.push_back(static_cast<int>(c.casillasPuntos.size()));
       } else if (clase == 'd') {
         for (int pos = porDia - unidad; pos >= 0; pos -= paso) anadir(pos, clase);
       } else {
         for (int pos = 0; pos < porDia; pos += paso) anadir(pos, clase);
       }
-      c.desde.push_back(static_cast<int>(c.posiciones.size()));
-    }
-  }
-  c.casillas.assign(c.posiciones.size(), 0);
-  for (int dia = 0; dia < NumDias; ++dia)
-    for (int i = c.desde[dia * kNumClases]; i < c.desde[(dia + 1) * kNumClases]; ++i)
-      c.casillas[i] = dia * porDia + c.posiciones[i];
-  c.casillasPuntos.assign(c.puntos.size(), 0);
-  c.cortes.assign(static_cast<std::size_t>(NumDias) * porDia, 0);
-  for (int dia = 0; dia < NumDias; ++dia) {
-    const int primero = c.desdePuntos[dia], ultimo = c.desdePuntos[dia + 1];
-    for (int i = primero; i < ultimo; ++i) c.casillasPuntos[i] = dia * porDia + c.puntos[i];
-    int corte = 0;
-    for (int desde = 0; desde < porDia; ++desde) {
-      while (primero + corte < ultimo && c.puntos[primero + corte] < desde) ++corte;
-      c.cortes[dia * porDia + desde] = static_cast<std::int16_t>(corte);
+      c.desde.push_back(static_cast<int>(c.casillas.size()));
     }
   }
   return &c;
@@ -550,10 +541,10 @@ const TCandidatosCadena* CandidatosSinOrden(int s) {
       if (static_cast<int>(c->todas.size()) < semana) c->todas.push_back(static_cast<std::int16_t>(casilla));
     };
     for (int dia = 0; dia < c->dias && dia < 7; ++dia) {
-      for (int i = c->desde[dia * kNumClases]; i < c->desde[(dia + 1) * kNumClases]; ++i)
-        anadir(dia * porDia + c->posiciones[i]);
-      for (int pos = 0; pos < porDia; ++pos)
-        if (c->punto[dia * porDia + pos]) anadir(dia * porDia + pos);
+      for (int i = c->desde[dia * kNumClases]; i < c->desde[(dia + 1) * kNumClases]; ++i) anadir(c->casillas[i]);
+      const char* fila = c->patron + dia * porDia;
+      for (int pos = 0; pos < porDia && pos + c->largo <= porDia; ++pos)
+        if (fila[pos] == '.') anadir(dia * porDia + pos);
     }
   }
   return c;

@@ -633,6 +633,25 @@ TEST_F(PasosSinSitio, UnPasoQueSeSaltaHabriaFalladoSinCambiarNada) {
   }
 }
 
+// The same, placing on half hours: the candidates step by one slot, so the open-slot look of
+// a settled step takes every '.' slot of a day.
+TEST_F(PasosSinSitio, EnMediasHorasUnPasoQueSeSaltaHabriaFalladoSinCambiarNada) {
+  UsarMediasHoras = 1;
+  ColocarEnMediasHoras = 1;
+  IndexarCadenas();
+  for (const int potencia : {2, 3}) {
+    SCOPED_TRACE(potencia);
+    const std::vector<std::int32_t> saltando = Generar(true, potencia);
+    ComprobacionPasos = {true, 0, 0};
+    const std::vector<std::int32_t> haciendo = Generar(true, potencia);
+    const TComprobacionPasos vistos = ComprobacionPasos;
+    ComprobacionPasos = {};
+    EXPECT_GT(vistos.previstos, 20);
+    EXPECT_EQ(vistos.distintos, 0);
+    EXPECT_EQ(saltando, haciendo);
+  }
+}
+
 
 // The unplaced sessions the window shows at every chain are kept as the search places and
 // moves chains: they match a count over the sessions after every chain, from any session.
