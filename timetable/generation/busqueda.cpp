@@ -443,24 +443,9 @@ struct TCandidatosCadena {
 std::vector<TCandidatosCadena> candidatosCadena;
 unsigned hechurasCandidatos = 0;
 
-// guardado: patron comes from the pattern cache (it is not the caller's reserve).
-TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int paso, int porDia, int unidad) {
-  if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
-  if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
-    candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
-  TCandidatosCadena& c = candidatosCadena[s];
-  const unsigned calculos = CalculosPatronCandidatos();
-  if (c.hecho && c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
-      c.dias == NumDias) {
-    if (guardado && c.fuente == patron && c.calculos == calculos) return &c;
-    if (std::memcmp(c.patron, patron, kCasillas) == 0) {
-      c.fuente = guardado ? patron : nullptr;
-      c.calculos = calculos;
-      return &c;
-    }
-  }
-  c.fuente = guardado ? patron : nullptr;
-  c.calculos = calculos;
+// Builds the record of the chain of s anew from patron.
+[[gnu::noinline]] void ConstruirCandidatos(TCandidatosCadena& c, int s, const char* patron, int paso, int porDia,
+                                           int unidad) {
   c.version = VersionIndiceCadenas();
   c.hecho = true;
   c.hechura = ++hechurasCandidatos;
@@ -474,35 +459,56 @@ TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int pa
     largo = std::max(largo, m.IdSesion != kNinguno ? (m.Unidades + m.Desplazamiento) * unidad : m.Duracion);
   });
   c.largo = largo;
-  c.casillas.clear();
-  c.desde.assign(1, 0);
-  c.casillasPuntos.clear();
-  c.desdePuntos.assign(1, 0);
+  // Each slot of the week is listed once at most: the lists are built in place, then kept.
+  std::int32_t casillas[kCasillas], puntos[kCasillas];
+  int n = 0, m = 0;
+  c.desde.resize(static_cast<std::size_t>(NumDias) * kNumClases + 1);
+  c.desdePuntos.resize(static_cast<std::size_t>(NumDias) + 1);
   c.cortes.resize(static_cast<std::size_t>(NumDias) * porDia);
+  c.desde[0] = c.desdePuntos[0] = 0;
   c.todas.clear();
   for (int dia = 0; dia < NumDias; ++dia) {
     const char* fila = patron + dia * porDia;
     const int base = dia * porDia;
     auto anadir = [&](int pos, char clase) {
-      if (fila[pos] == clase && pos + largo <= porDia) c.casillas.push_back(base + pos);
+      if (fila[pos] == clase && pos + largo <= porDia && n < kCasillas) casillas[n++] = base + pos;
     };
-    for (char clase : kClases) {
+    for (int k = 0; k < kNumClases; ++k) {
+      const char clase = kClases[k];
       if (clase == '.') {
-        const int primero = static_cast<int>(c.casillasPuntos.size());
+        const int primero = m;
         for (int pos = 0; pos < porDia; ++pos) {
-          c.cortes[base + pos] = static_cast<std::int16_t>(c.casillasPuntos.size() - primero);
-          if (fila[pos] == '.' && pos + largo <= porDia && (paso == 1 || pos % 2 == 0))
-            c.casillasPuntos.push_back(base + pos);
+          c.cortes[base + pos] = static_cast<std::int16_t>(m - primero);
+          if (fila[pos] == '.' && pos + largo <= porDia && (paso == 1 || pos % 2 == 0) && m < kCasillas)
+            puntos[m++] = base + pos;
         }
-        c.desdePuntos.push_back(static_cast<int>(c.casillasPuntos.size()));
+        c.desdePuntos[dia + 1] = m;
       } else if (clase == 'd') {
         for (int pos = porDia - unidad; pos >= 0; pos -= paso) anadir(pos, clase);
       } else {
         for (int pos = 0; pos < porDia; pos += paso) anadir(pos, clase);
       }
-      c.desde.push_back(static_cast<int>(c.casillas.size()));
+      c.desde[dia * kNumClases + k + 1] = n;
     }
   }
+  c.casillas.assign(casillas, casillas + n);
+  c.casillasPuntos.assign(puntos, puntos + m);
+}
+
+// guardado: patron comes from the pattern cache (it is not the caller's reserve).
+TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int paso, int porDia, int unidad) {
+  if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
+  if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
+    candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
+  TCandidatosCadena& c = candidatosCadena[s];
+  const unsigned calculos = CalculosPatronCandidatos();
+  const bool igual = c.hecho && c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
+                     c.dias == NumDias &&
+                     ((guardado && c.fuente == patron && c.calculos == calculos) ||
+                      std::memcmp(c.patron, patron, kCasillas) == 0);
+  if (!igual) ConstruirCandidatos(c, s, patron, paso, porDia, unidad);
+  c.fuente = guardado ? patron : nullptr;
+  c.calculos = calculos;
   return &c;
 }
 
