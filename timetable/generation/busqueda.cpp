@@ -1213,15 +1213,14 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
     if (i > 0 && !ok[i - 1]) continue;
     const int cabeza = e.Cadena;
     const int listadas = std::min(ListaCandidatos(cabeza, lista), semana);
-    for (int k = 0; k < listadas; ++k)
-      if (lista[k] == e.CasillaQuitada) lista[k] = -1;
+    const int quitada = e.CasillaQuitada;  // the slot it comes from is never tried
     const TOcupadaSinEleccion ocupada(profundidad == 0 ? cabeza : -1);
     if (profundidad == 1) duenosCandidatos.Vaciar();
 
     for (int k = 0; k < listadas; ++k) {
       if (ParadaGeneracion != 0) break;
       const int t = lista[k];
-      if (t < 0) continue;
+      if (t < 0 || t == quitada) continue;
       // At depth 0 only a free slot will do: a taken cell settles it without the full test,
       // which would give the same answer (the queue still gets its turn).
       if (profundidad == 0 && ocupada(t)) {
