@@ -543,8 +543,10 @@ const TCandidatosCadena* CandidatosSinOrden(int s) {
   if (c->todas.empty()) {
     const int semana = std::min(CasillasSemana(), kCasillas);
     const int porDia = c->porDia;
+    std::int16_t todas[kCasillas];
+    int n = 0;
     auto anadir = [&](int casilla) {
-      if (static_cast<int>(c->todas.size()) < semana) c->todas.push_back(static_cast<std::int16_t>(casilla));
+      if (n < semana) todas[n++] = static_cast<std::int16_t>(casilla);
     };
     for (int dia = 0; dia < c->dias && dia < 7; ++dia) {
       for (int i = c->desde[dia * kNumClases]; i < c->desde[(dia + 1) * kNumClases]; ++i) anadir(c->casillas[i]);
@@ -552,6 +554,7 @@ const TCandidatosCadena* CandidatosSinOrden(int s) {
       for (int pos = 0; pos < porDia && pos + c->largo <= porDia; ++pos)
         if (fila[pos] == '.') anadir(dia * porDia + pos);
     }
+    c->todas.assign(todas, todas + n);
   }
   return c;
 }
