@@ -467,27 +467,41 @@ unsigned hechurasCandidatos = 0;
   c.cortes.resize(static_cast<std::size_t>(NumDias) * porDia);
   c.desde[0] = c.desdePuntos[0] = 0;
   c.todas.clear();
+  // One pass over each day sorts its positions into the classes, each in the order a visit
+  // lists it: every paso-th position from the day's start up, 'd' from porDia - unidad
+  // down; the '.' ones every position, or the even ones when it steps by two.
+  static_assert(kClases[0] == 'o' && kClases[1] == '.' && kClases[2] == 'a' && kClases[3] == 'd' &&
+                kClases[4] == 'p' && kClases[5] == 'x');
+  std::int32_t deClase[kNumClases][kCasillas];
+  const int ultimaD = porDia - unidad;
   for (int dia = 0; dia < NumDias; ++dia) {
     const char* fila = patron + dia * porDia;
     const int base = dia * porDia;
-    auto anadir = [&](int pos, char clase) {
-      if (fila[pos] == clase && pos + largo <= porDia && n < kCasillas) casillas[n++] = base + pos;
-    };
-    for (int k = 0; k < kNumClases; ++k) {
-      const char clase = kClases[k];
-      if (clase == '.') {
-        const int primero = m;
-        for (int pos = 0; pos < porDia; ++pos) {
-          c.cortes[base + pos] = static_cast<std::int16_t>(m - primero);
-          if (fila[pos] == '.' && pos + largo <= porDia && (paso == 1 || pos % 2 == 0) && m < kCasillas)
-            puntos[m++] = base + pos;
-        }
-        c.desdePuntos[dia + 1] = m;
-      } else if (clase == 'd') {
-        for (int pos = porDia - unidad; pos >= 0; pos -= paso) anadir(pos, clase);
-      } else {
-        for (int pos = 0; pos < porDia; pos += paso) anadir(pos, clase);
+    const int primero = m;
+    int cuantas[kNumClases] = {};
+    for (int pos = 0; pos < porDia; ++pos) {
+      c.cortes[base + pos] = static_cast<std::int16_t>(m - primero);
+      if (pos + largo > porDia || pos >= kCasillas) continue;
+      int k;
+      switch (fila[pos]) {
+        case '.':
+          if ((paso == 1 || pos % 2 == 0) && m < kCasillas) puntos[m++] = base + pos;
+          continue;
+        case 'd':
+          if (pos <= ultimaD && (ultimaD - pos) % paso == 0) deClase[3][cuantas[3]++] = base + pos;
+          continue;
+        case 'o': k = 0; break;
+        case 'a': k = 2; break;
+        case 'p': k = 4; break;
+        case 'x': k = 5; break;
+        default: continue;
       }
+      if (pos % paso == 0) deClase[k][cuantas[k]++] = base + pos;
+    }
+    c.desdePuntos[dia + 1] = m;
+    for (int k = 0; k < kNumClases; ++k) {
+      for (int i = 0; i < cuantas[k] && n < kCasillas; ++i)
+        casillas[n++] = deClase[k][k == 3 ? cuantas[k] - 1 - i : i];
       c.desde[dia * kNumClases + k + 1] = n;
     }
   }
