@@ -97,10 +97,13 @@ TEST_F(Busqueda, DuranteUnaEjecucionLosCandidatosSonLosDeSiempre) {
   struct Caso {
     int dias, horas, medias, enMedias;
     const char* patron;  // the group's first day, one character per slot
+    const char* profesor = nullptr;  // the teacher's, when not open ('a' under a 'd' makes it a 'd')
   };
   const Caso casos[] = {{5, 6, 0, 0, "oo..ppxx..zz"},     {4, 6, 0, 0, "..aaddoopp.."},
                         {7, 3, 0, 0, "x.o.d."},           {5, 6, 1, 0, ".o.p.xa.d.zz"},
-                        {6, 5, 1, 1, "o.p.x.a.d."},       {1, 4, 0, 0, "..xx..oo"}};
+                        {6, 5, 1, 1, "o.p.x.a.d."},       {1, 4, 0, 0, "..xx..oo"},
+                        {5, 6, 0, 0, "dddd..oo..dd", "aaaaaaaaaaaa"},
+                        {5, 6, 1, 1, "ddd.d.oo..dd", "aaaaaaaaaaaa"}};
   for (const Caso& c : casos) {
     TearDown();
     SetUp();
@@ -110,6 +113,7 @@ TEST_F(Busqueda, DuranteUnaEjecucionLosCandidatosSonLosDeSiempre) {
     ColocarEnMediasHoras = c.enMedias;
     const int g = G("1A"), p = P("P1");
     std::memcpy(FichasGrupos[g].CuadroHorario, c.patron, std::strlen(c.patron));
+    if (c.profesor) std::memcpy(FichasProfesores[p].CuadroHorario, c.profesor, std::strlen(c.profesor));
     const int linea = L(NombreAsig("MAT"), g, p, kNinguno);
     ColocarCadena(S(L(NombreAsig("LEN"), G("1B"), p, kNinguno)), Casilla(0, 0));
     const int sola = S(linea), bloque = Bloque(linea), media = S(linea);
