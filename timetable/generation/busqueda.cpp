@@ -412,29 +412,28 @@ constexpr char kClases[] = {'o', '.', 'a', 'd', 'p', 'x'};
 constexpr int kNumClases = 6;
 
 // What the candidate order of one chain takes from its line's pattern and its members'
-// spans: for each day and class the positions a visit lists, in the order it lists them
-// (the '.' ones as a mark per position, since the visit starts them at a drawn position).
-// While a run's chain index stays the same the sessions and the patterns do not change, so
-// this is kept per chain.
+// spans: for each day and class the slots a visit lists, in the order it lists them (the
+// '.' ones apart, since the visit starts them at a drawn position). While a run's chain
+// index stays the same the sessions and the patterns do not change, so this is kept per
+// chain.
 struct TCandidatosCadena {
   unsigned version = 0;
   bool hecho = false;
   int paso = 0, porDia = 0, dias = 0;
+  int largo = 0;  // the longest span of a real member: it fits from a position up to porDia - largo
   char patron[kCasillas];
-  std::vector<std::int16_t> posiciones;  // by day, then class
-  std::vector<int> desde;                // into posiciones: (dia * kNumClases + clase), one more
-  std::vector<std::uint8_t> punto;       // by day and position: a '.' slot the chain fits in
+  // The slots of the week of every class but '.', by day, then class.
+  std::vector<std::int32_t> casillas;
+  std::vector<int> desde;  // into casillas: (dia * kNumClases + clase), one more
   // The '.' slots a visit may list (every position, or the even ones when it steps by two),
-  // by day in ascending order: a visit lists those from its drawn start, then the rest.
-  std::vector<std::int16_t> puntos;
-  std::vector<int> desdePuntos;  // into puntos: the first of each day, one more
-  std::vector<std::int16_t> todas;       // every slot a list may hold (filled on first use)
-  // posiciones and puntos as slots of the week, and by day and drawn start (0..porDia - 1)
-  // how many of the day's puntos lie before it: a visit copies its ranges as they stand.
-  // Each slot of the week is in one of them at most, so a list never holds more than a week.
-  std::vector<std::int32_t> casillas, casillasPuntos;
+  // by day in ascending order: a visit lists those from its drawn start, then the rest; and
+  // by day and drawn start (0..porDia - 1) how many of the day's lie before it. Each slot of
+  // the week is in one of the lists at most, so a list never holds more than a week.
+  std::vector<std::int32_t> casillasPuntos;
+  std::vector<int> desdePuntos;  // into casillasPuntos: the first of each day, one more
   std::vector<std::int16_t> cortes;
-  unsigned hechura = 0;                  // a new number whenever the record is built again
+  std::vector<std::int16_t> todas;  // every slot a list may hold (filled on first use)
+  unsigned hechura = 0;             // a new number whenever the record is built again
   // The line's pattern the record was last found equal to, when it came from the pattern
   // cache, with the cache's count of patterns computed then: while both stay the same the
   // pattern is the same and need not be compared.
@@ -444,24 +443,9 @@ struct TCandidatosCadena {
 std::vector<TCandidatosCadena> candidatosCadena;
 unsigned hechurasCandidatos = 0;
 
-// guardado: patron comes from the pattern cache (it is not the caller's reserve).
-TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int paso, int porDia, int unidad) {
-  if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
-  if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
-    candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
-  TCandidatosCadena& c = candidatosCadena[s];
-  const unsigned calculos = CalculosPatronCandidatos();
-  if (c.hecho && c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
-      c.dias == NumDias) {
-    if (guardado && c.fuente == patron && c.calculos == calculos) return &c;
-    if (std::memcmp(c.patron, patron, kCasillas) == 0) {
-      c.fuente = guardado ? patron : nullptr;
-      c.calculos = calculos;
-      return &c;
-    }
-  }
-  c.fuente = guardado ? patron : nullptr;
-  c.calculos = calculos;
+// Builds the record of the chain of s anew from patron.
+[[gnu::noinline]] void ConstruirCandidatos(TCandidatosCadena& c, int s, const char* patron, int paso, int porDia,
+                                           int unidad) {
   c.version = VersionIndiceCadenas();
   c.hecho = true;
   c.hechura = ++hechurasCandidatos;
@@ -469,49 +453,76 @@ TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int pa
   c.porDia = porDia;
   c.dias = NumDias;
   std::memcpy(c.patron, patron, kCasillas);
-  c.posiciones.clear();
-  c.desde.assign(1, 0);
-  c.punto.assign(static_cast<std::size_t>(NumDias) * porDia, 0);
-  c.puntos.clear();
-  c.desdePuntos.assign(1, 0);
+  // CabeEnDia (s, pos) for every position at once: the chain fits where its longest member does.
+  int largo = 0;
+  ParaMiembros(s, [&](int, const TSesion& m) {
+    largo = std::max(largo, m.IdSesion != kNinguno ? (m.Unidades + m.Desplazamiento) * unidad : m.Duracion);
+  });
+  c.largo = largo;
+  // Each slot of the week is listed once at most: the lists are built in place, then kept.
+  std::int32_t casillas[kCasillas], puntos[kCasillas];
+  int n = 0, m = 0;
+  c.desde.resize(static_cast<std::size_t>(NumDias) * kNumClases + 1);
+  c.desdePuntos.resize(static_cast<std::size_t>(NumDias) + 1);
+  c.cortes.resize(static_cast<std::size_t>(NumDias) * porDia);
+  c.desde[0] = c.desdePuntos[0] = 0;
   c.todas.clear();
-  std::vector<std::uint8_t> cabe(porDia);
-  for (int pos = 0; pos < porDia; ++pos) cabe[pos] = CabeEnDia(s, pos);
+  // One pass over each day sorts its positions into the classes, each in the order a visit
+  // lists it: every paso-th position from the day's start up, 'd' from porDia - unidad
+  // down; the '.' ones every position, or the even ones when it steps by two.
+  static_assert(kClases[0] == 'o' && kClases[1] == '.' && kClases[2] == 'a' && kClases[3] == 'd' &&
+                kClases[4] == 'p' && kClases[5] == 'x');
+  std::int32_t deClase[kNumClases][kCasillas];
+  const int ultimaD = porDia - unidad;
   for (int dia = 0; dia < NumDias; ++dia) {
     const char* fila = patron + dia * porDia;
-    auto anadir = [&](int pos, char clase) {
-      if (fila[pos] == clase && cabe[pos]) c.posiciones.push_back(static_cast<std::int16_t>(pos));
-    };
-    for (char clase : kClases) {
-      if (clase == '.') {
-        for (int pos = 0; pos < porDia; ++pos) {
-          c.punto[dia * porDia + pos] = fila[pos] == '.' && cabe[pos];
-          if (c.punto[dia * porDia + pos] && (paso == 1 || pos % 2 == 0)) c.puntos.push_back(static_cast<std::int16_t>(pos));
-        }
-        c.desdePuntos.push_back(static_cast<int>(c.puntos.size()));
-      } else if (clase == 'd') {
-        for (int pos = porDia - unidad; pos >= 0; pos -= paso) anadir(pos, clase);
-      } else {
-        for (int pos = 0; pos < porDia; pos += paso) anadir(pos, clase);
+    const int base = dia * porDia;
+    const int primero = m;
+    int cuantas[kNumClases] = {};
+    for (int pos = 0; pos < porDia; ++pos) {
+      c.cortes[base + pos] = static_cast<std::int16_t>(m - primero);
+      if (pos + largo > porDia || pos >= kCasillas) continue;
+      int k;
+      switch (fila[pos]) {
+        case '.':
+          if ((paso == 1 || pos % 2 == 0) && m < kCasillas) puntos[m++] = base + pos;
+          continue;
+        case 'd':
+          if (pos <= ultimaD && (ultimaD - pos) % paso == 0) deClase[3][cuantas[3]++] = base + pos;
+          continue;
+        case 'o': k = 0; break;
+        case 'a': k = 2; break;
+        case 'p': k = 4; break;
+        case 'x': k = 5; break;
+        default: continue;
       }
-      c.desde.push_back(static_cast<int>(c.posiciones.size()));
+      if (pos % paso == 0) deClase[k][cuantas[k]++] = base + pos;
+    }
+    c.desdePuntos[dia + 1] = m;
+    for (int k = 0; k < kNumClases; ++k) {
+      for (int i = 0; i < cuantas[k] && n < kCasillas; ++i)
+        casillas[n++] = deClase[k][k == 3 ? cuantas[k] - 1 - i : i];
+      c.desde[dia * kNumClases + k + 1] = n;
     }
   }
-  c.casillas.assign(c.posiciones.size(), 0);
-  for (int dia = 0; dia < NumDias; ++dia)
-    for (int i = c.desde[dia * kNumClases]; i < c.desde[(dia + 1) * kNumClases]; ++i)
-      c.casillas[i] = dia * porDia + c.posiciones[i];
-  c.casillasPuntos.assign(c.puntos.size(), 0);
-  c.cortes.assign(static_cast<std::size_t>(NumDias) * porDia, 0);
-  for (int dia = 0; dia < NumDias; ++dia) {
-    const int primero = c.desdePuntos[dia], ultimo = c.desdePuntos[dia + 1];
-    for (int i = primero; i < ultimo; ++i) c.casillasPuntos[i] = dia * porDia + c.puntos[i];
-    int corte = 0;
-    for (int desde = 0; desde < porDia; ++desde) {
-      while (primero + corte < ultimo && c.puntos[primero + corte] < desde) ++corte;
-      c.cortes[dia * porDia + desde] = static_cast<std::int16_t>(corte);
-    }
-  }
+  c.casillas.assign(casillas, casillas + n);
+  c.casillasPuntos.assign(puntos, puntos + m);
+}
+
+// guardado: patron comes from the pattern cache (it is not the caller's reserve).
+TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int paso, int porDia, int unidad) {
+  if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
+  if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
+    candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
+  TCandidatosCadena& c = candidatosCadena[s];
+  const unsigned calculos = CalculosPatronCandidatos();
+  const bool igual = c.hecho && c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
+                     c.dias == NumDias &&
+                     ((guardado && c.fuente == patron && c.calculos == calculos) ||
+                      std::memcmp(c.patron, patron, kCasillas) == 0);
+  if (!igual) ConstruirCandidatos(c, s, patron, paso, porDia, unidad);
+  c.fuente = guardado ? patron : nullptr;
+  c.calculos = calculos;
   return &c;
 }
 
@@ -546,15 +557,18 @@ const TCandidatosCadena* CandidatosSinOrden(int s) {
   if (c->todas.empty()) {
     const int semana = std::min(CasillasSemana(), kCasillas);
     const int porDia = c->porDia;
+    std::int16_t todas[kCasillas];
+    int n = 0;
     auto anadir = [&](int casilla) {
-      if (static_cast<int>(c->todas.size()) < semana) c->todas.push_back(static_cast<std::int16_t>(casilla));
+      if (n < semana) todas[n++] = static_cast<std::int16_t>(casilla);
     };
     for (int dia = 0; dia < c->dias && dia < 7; ++dia) {
-      for (int i = c->desde[dia * kNumClases]; i < c->desde[(dia + 1) * kNumClases]; ++i)
-        anadir(dia * porDia + c->posiciones[i]);
-      for (int pos = 0; pos < porDia; ++pos)
-        if (c->punto[dia * porDia + pos]) anadir(dia * porDia + pos);
+      for (int i = c->desde[dia * kNumClases]; i < c->desde[(dia + 1) * kNumClases]; ++i) anadir(c->casillas[i]);
+      const char* fila = c->patron + dia * porDia;
+      for (int pos = 0; pos < porDia && pos + c->largo <= porDia; ++pos)
+        if (fila[pos] == '.') anadir(dia * porDia + pos);
     }
+    c->todas.assign(todas, todas + n);
   }
   return c;
 }
@@ -1404,15 +1418,14 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
     if (i > 0 && !ok[i - 1]) continue;
     const int cabeza = e.Cadena;
     const int listadas = std::min(ListaCandidatos(cabeza, lista), semana);
-    for (int k = 0; k < listadas; ++k)
-      if (lista[k] == e.CasillaQuitada) lista[k] = -1;
+    const int quitada = e.CasillaQuitada;  // the slot it comes from is never tried
     const TOcupadaSinEleccion ocupada(profundidad == 0 ? cabeza : -1);
     if (profundidad == 1) duenosCandidatos.Vaciar();
 
     for (int k = 0; k < listadas; ++k) {
       if (ParadaGeneracion != 0) break;
       const int t = lista[k];
-      if (t < 0) continue;
+      if (t < 0 || t == quitada) continue;
       // At depth 0 only a free slot will do: a taken cell settles it without the full test,
       // which would give the same answer (the queue still gets its turn).
       if (profundidad == 0 && ocupada(t)) {

@@ -1,17 +1,74 @@
 #include "timetable/generation/informes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <random>
 
 #include "timetable/generation/ajustes.h"
 #include "timetable/generation/motor.h"
 #include "timetable/model/modelo.h"
 
 namespace {
-std::mt19937 generador;
+
+// The 32-bit Mersenne Twister (std::mt19937: the same seeding and the same sequence), its
+// words kept in 32 bits and its outputs tempered a block at a time, so that a draw reads
+// one word of a buffer.
+class TMersenne {
+ public:
+  TMersenne() { Sembrar(5489u); }
+  void Sembrar(std::uint32_t semilla) {
+    estado_[0] = semilla;
+    for (std::uint32_t i = 1; i < kN; ++i)
+      estado_[i] = 1812433253u * (estado_[i - 1] ^ (estado_[i - 1] >> 30)) + i;
+    posicion_ = kN;
+  }
+  std::uint32_t operator()() {
+    if (posicion_ >= kN) Rellenar();
+    return salida_[posicion_++];
+  }
+
+ private:
+  static constexpr std::uint32_t kN = 624, kM = 397;
+  static std::uint32_t Mezcla(std::uint32_t x, std::uint32_t siguiente, std::uint32_t lejano) {
+    const std::uint32_t y = (x & 0x80000000u) | (siguiente & 0x7fffffffu);
+    return lejano ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908b0dfu);
+  }
+  void Rellenar() {
+    std::uint32_t* x = estado_;
+    for (std::uint32_t k = 0; k < kN - kM; ++k) x[k] = Mezcla(x[k], x[k + 1], x[k + kM]);
+    for (std::uint32_t k = kN - kM; k < kN - 1; ++k) x[k] = Mezcla(x[k], x[k + 1], x[k + kM - kN]);
+    x[kN - 1] = Mezcla(x[kN - 1], x[0], x[kM - 1]);
+    for (std::uint32_t k = 0; k < kN; ++k) {
+      std::uint32_t z = x[k];
+      z ^= z >> 11;
+      z ^= (z << 7) & 0x9d2c5680u;
+      z ^= (z << 15) & 0xefc60000u;
+      salida_[k] = z ^ (z >> 18);
+    }
+    posicion_ = 0;
+  }
+  std::uint32_t estado_[kN];
+  std::uint32_t salida_[kN];
+  std::uint32_t posicion_ = kN;
+} generador;
+
+// A draw in 0..rango-1 (rango at least 1) as std::uniform_int_distribution takes it from a
+// 32-bit engine: the high word of draw × rango, drawing again while the low word falls
+// below 2^32 mod rango.
+std::uint32_t Sorteo(std::uint32_t rango) {
+  std::uint64_t producto = std::uint64_t{generador()} * rango;
+  std::uint32_t bajo = static_cast<std::uint32_t>(producto);
+  if (bajo < rango) {
+    const std::uint32_t umbral = (0u - rango) % rango;
+    while (bajo < umbral) {
+      producto = std::uint64_t{generador()} * rango;
+      bajo = static_cast<std::uint32_t>(producto);
+    }
+  }
+  return static_cast<std::uint32_t>(producto >> 32);
+}
 
 // The run in hand (TAmbitoInformes): its hooks, never null, and its driver, if any.
 const TGanchosInformes sinInformes;
@@ -120,15 +177,14 @@ void DescripcionSesion(int s, char* buffer) {
   std::memcpy(buffer, linea, 32);
 }
 
-void SembrarAleatorio(unsigned semilla) { generador.seed(semilla); }
+void SembrarAleatorio(unsigned semilla) { generador.Sembrar(semilla); }
 
 int Aleatorio(int n) {
   if (n < 1) return 0;
-  return std::uniform_int_distribution<int>(0, n - 1)(generador);
+  return static_cast<int>(Sorteo(static_cast<std::uint32_t>(n)));
 }
 
 void SaltarAleatorios(int n, int veces) {
   if (n < 1) return;
-  std::uniform_int_distribution<int> sorteo(0, n - 1);
-  for (int k = 0; k < veces; ++k) sorteo(generador);
+  for (int k = 0; k < veces; ++k) Sorteo(static_cast<std::uint32_t>(n));
 }

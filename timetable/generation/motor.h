@@ -129,6 +129,10 @@ class TMotorGeneracion {
 
   void NoPuedoColocar(int s);
   void TerminarGeneracion();
+  // MostrarMemoria's rarer parts: the memory figure to its hook, and the limit per chain
+  // against the clock (the chain is skipped once past it).
+  [[gnu::noinline]] void AvisarMemoria();
+  [[gnu::noinline]] void MirarLimiteSesion();
 
   TGanchosMotor g_;
   TGanchosInformes informes_;

@@ -413,11 +413,11 @@ const std::int32_t* OcupacionAlternancia(const TSesion& s) {
 namespace detalle_indice {
 const std::int32_t* Cadenas = nullptr;
 const std::int32_t* Cabezas = nullptr;
+const std::uint64_t* Huellas = nullptr;
 int Cuenta = 0;
 const std::int32_t* RegistroDesde = nullptr;
 const TMiembroIndice* Registros = nullptr;
 const std::int16_t* Posiciones = nullptr;
-const std::uint64_t* Huellas = nullptr;
 TSesionCompacta* Compactas = nullptr;
 const std::uint8_t* Usadas = nullptr;
 const std::uint64_t* CapacidadRara = nullptr;
@@ -433,10 +433,10 @@ void Publicar() {
   const bool hay = indice.activo && !indice.cadena.empty();
   detalle_indice::Cadenas = hay ? indice.cadena.data() : nullptr;
   detalle_indice::Cabezas = hay ? indice.cabeza.data() : nullptr;
+  detalle_indice::Huellas = hay ? indice.huellas.data() : nullptr;
   detalle_indice::RegistroDesde = hay ? indice.registroDesde.data() : nullptr;
   detalle_indice::Registros = hay ? indice.registros.data() : nullptr;
   detalle_indice::Posiciones = hay ? indice.posicion.data() : nullptr;
-  detalle_indice::Huellas = hay ? indice.huellas.data() : nullptr;
   detalle_indice::Compactas = hay ? indice.compactas.data() : nullptr;
   detalle_indice::Usadas = hay && !indice.usadas.empty() ? indice.usadas.data() : nullptr;
   detalle_indice::CapacidadRara = hay && !indice.capacidadRara.empty() ? indice.capacidadRara.data() : nullptr;
@@ -588,11 +588,8 @@ int MiembrosCadena(int s) {
   return miembros;
 }
 
-int LineasIncluidas(int a, int b) {
-  if (!Indexada(a) || !Indexada(b)) return -1;
-  const int ca = indice.cadena[a], cb = indice.cadena[b];
-  if (ca == cb) return 1;
-  if ((indice.huellas[ca] & ~indice.huellas[cb]) != 0) return 0;
+// The lines of chain ca all among those of chain cb (both ids of the index).
+int LineasComparadas(int ca, int cb) {
   const auto& f = indice.firmas;
   const auto& d = indice.firmaDesde;
   return std::includes(f.begin() + d[cb], f.begin() + d[cb + 1], f.begin() + d[ca],

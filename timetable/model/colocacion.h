@@ -88,13 +88,19 @@ inline int MismaCadena(int a, int b) {
 int MiembrosCadena(int s);
 // Through the index: 1 when every member of the chain of a has one in the chain of b with
 // the same subject line and unit length, 0 when not; -1 when either is outside the index.
-int LineasIncluidas(int a, int b);
-// Of each chain of the index (by id), one bit per (subject line, unit length) pair of its
-// members: a chain with a bit the other's word lacks has a pair the other lacks
-// (LineasIncluidas gives 0). Null while no index is active.
+// The same chain, and a line of a missing from b's fingerprint (one bit per line and
+// length), answer here; the rest compares the two chains' lines.
 namespace detalle_indice {
-extern const std::uint64_t* Huellas;
+extern const std::uint64_t* Huellas;  // by chain id
 }  // namespace detalle_indice
+int LineasComparadas(int ca, int cb);
+inline int LineasIncluidas(int a, int b) {
+  const int ca = CadenaIndexada(a), cb = CadenaIndexada(b);
+  if (ca < 0 || cb < 0) return -1;
+  if (ca == cb) return 1;
+  if ((detalle_indice::Huellas[ca] & ~detalle_indice::Huellas[cb]) != 0) return 0;
+  return LineasComparadas(ca, cb);
+}
 // What the subject tests read of each member of an indexed chain, in one compact record:
 // its subject name, assigned group, GrupoParaQuitar, whether it is a real member and of
 // kind 'G'.

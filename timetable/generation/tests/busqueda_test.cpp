@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +32,28 @@ std::vector<int> Dias(const std::vector<int>& casillas) {
   for (int t : casillas)
     if (dias.empty() || dias.back() != t / CasillasDia()) dias.push_back(t / CasillasDia());
   return dias;
+}
+
+// The search's draws are those of std::mt19937 through std::uniform_int_distribution, draw
+// for draw, over ranges that never reject and ranges that reject often, skipped or not.
+TEST(Sorteos, SonLosDelMersenneTwisterEstandar) {
+  const unsigned semillas[] = {0u, 1u, 7u, 5489u, 0xffffffffu};
+  const int rangos[] = {1, 2, 3, 5, 7, 10, 14, 1000, 65537, 0x40000001, 0x7fffffff};
+  for (unsigned semilla : semillas) {
+    SembrarAleatorio(semilla);
+    std::mt19937 referencia(semilla);
+    for (int vuelta = 0; vuelta < 30; ++vuelta)
+      for (int n : rangos) {
+        std::uniform_int_distribution<int> sorteo(0, n - 1);
+        for (int k = 0; k < 700; ++k) ASSERT_EQ(Aleatorio(n), sorteo(referencia)) << semilla << " " << n;
+        SaltarAleatorios(n, vuelta);
+        for (int k = 0; k < vuelta; ++k) sorteo(referencia);
+        ASSERT_EQ(Aleatorio(0), 0);  // no draw
+        ASSERT_EQ(Aleatorio(-3), 0);
+        SaltarAleatorios(0, 5);
+      }
+    EXPECT_EQ(Aleatorio(1 << 30), std::uniform_int_distribution<int>(0, (1 << 30) - 1)(referencia));
+  }
 }
 
 TEST_F(Busqueda, OrdenDeLosCandidatos) {
@@ -73,10 +97,13 @@ TEST_F(Busqueda, DuranteUnaEjecucionLosCandidatosSonLosDeSiempre) {
   struct Caso {
     int dias, horas, medias, enMedias;
     const char* patron;  // the group's first day, one character per slot
+    const char* profesor = nullptr;  // the teacher's, when not open ('a' under a 'd' makes it a 'd')
   };
   const Caso casos[] = {{5, 6, 0, 0, "oo..ppxx..zz"},     {4, 6, 0, 0, "..aaddoopp.."},
                         {7, 3, 0, 0, "x.o.d."},           {5, 6, 1, 0, ".o.p.xa.d.zz"},
-                        {6, 5, 1, 1, "o.p.x.a.d."},       {1, 4, 0, 0, "..xx..oo"}};
+                        {6, 5, 1, 1, "o.p.x.a.d."},       {1, 4, 0, 0, "..xx..oo"},
+                        {5, 6, 0, 0, "dddd..oo..dd", "aaaaaaaaaaaa"},
+                        {5, 6, 1, 1, "ddd.d.oo..dd", "aaaaaaaaaaaa"}};
   for (const Caso& c : casos) {
     TearDown();
     SetUp();
@@ -86,6 +113,7 @@ TEST_F(Busqueda, DuranteUnaEjecucionLosCandidatosSonLosDeSiempre) {
     ColocarEnMediasHoras = c.enMedias;
     const int g = G("1A"), p = P("P1");
     std::memcpy(FichasGrupos[g].CuadroHorario, c.patron, std::strlen(c.patron));
+    if (c.profesor) std::memcpy(FichasProfesores[p].CuadroHorario, c.profesor, std::strlen(c.profesor));
     const int linea = L(NombreAsig("MAT"), g, p, kNinguno);
     ColocarCadena(S(L(NombreAsig("LEN"), G("1B"), p, kNinguno)), Casilla(0, 0));
     const int sola = S(linea), bloque = Bloque(linea), media = S(linea);
@@ -660,6 +688,26 @@ TEST_F(PasosSinSitio, LosDuenosGuardadosSiguenALasCeldasEscritasEntreBusquedas) 
     EXPECT_EQ(vistos.distintos, 0);
   }
 }
+
+// The same, placing on half hours: the candidates step by one slot, so the open-slot look of
+// a settled step takes every '.' slot of a day.
+TEST_F(PasosSinSitio, EnMediasHorasUnPasoQueSeSaltaHabriaFalladoSinCambiarNada) {
+  UsarMediasHoras = 1;
+  ColocarEnMediasHoras = 1;
+  IndexarCadenas();
+  for (const int potencia : {2, 3}) {
+    SCOPED_TRACE(potencia);
+    const std::vector<std::int32_t> saltando = Generar(true, potencia);
+    ComprobacionPasos = {true, 0, 0};
+    const std::vector<std::int32_t> haciendo = Generar(true, potencia);
+    const TComprobacionPasos vistos = ComprobacionPasos;
+    ComprobacionPasos = {};
+    EXPECT_GT(vistos.previstos, 20);
+    EXPECT_EQ(vistos.distintos, 0);
+    EXPECT_EQ(saltando, haciendo);
+  }
+}
+
 
 // The unplaced sessions the window shows at every chain are kept as the search places and
 // moves chains: they match a count over the sessions after every chain, from any session.

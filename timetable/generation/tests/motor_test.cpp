@@ -60,6 +60,33 @@ TEST_F(Motor, GenerarTodoColocaLaEscuelaYLoDiceAlFinal) {
   EXPECT_TRUE(std::filesystem::exists(raiz_ / "inicio" / "RESPALDO.DAT"));
 }
 
+// At every chain test the window gets the search's memory figure as it stands, then a turn
+// of its event queue; the run starts the figure at 0 and ends it at 1048576.
+TEST_F(Motor, CadaPruebaDaLaMemoriaYUnTurnoDeEventos) {
+  EscuelaFacil();
+  ModoGeneracion = "PonerTodas";
+  std::vector<int> cifras;
+  int turnos = 0, sinCifra = 0, distintas = 0;
+  ganchos_.Memoria = [&](int cifra) { cifras.push_back(cifra); };
+  ganchos_.Bombear = [&] {
+    ++turnos;
+    if (cifras.size() != static_cast<std::size_t>(turnos) + 1) ++sinCifra;
+    else if (cifras.back() != MemoriaBusqueda * 100) ++distintas;
+  };
+  TMotorGeneracion motor(ganchos_);
+  motor.Iniciar();
+  motor.Generar();
+  ASSERT_TRUE(motor.Terminado());
+  EXPECT_GE(turnos, motor.Cifras().Busqueda.Pruebas);
+  EXPECT_GT(turnos, 0);
+  EXPECT_EQ(sinCifra, 0);
+  EXPECT_EQ(distintas, 0);
+  ASSERT_EQ(cifras.size(), static_cast<std::size_t>(turnos) + 2);
+  EXPECT_EQ(cifras.front(), 0);
+  EXPECT_EQ(cifras.back(), 0x100000);
+  for (std::size_t k = 1; k + 1 < cifras.size(); ++k) EXPECT_GT(cifras[k], 0) << k;
+}
+
 // What the searches did comes with the figures of each run: every chain placed was placed
 // by the search after a chain test, and a run starts its counts over.
 TEST_F(Motor, LasCuentasDeLaBusquedaSonLasDeCadaEjecucion) {
