@@ -196,19 +196,29 @@ int QuitarCadenaIndexada(int s) {
     arreglo[n++] = fila;
     return true;
   };
+  // The real members met, with their rows, for the second pass (while they fit).
+  struct TReal {
+    std::int32_t j, g, p, a;
+  } reales[kFilas];
+  int numReales = 0;
   RecorrerCadena(s, [&](int j) {
     const TSesion& m = Sesiones[j];
-    for (int k = 0; m.Casilla >= 0 && k < m.Duracion && m.Casilla + k < semana; ++k)
-      if (sellos[m.Casilla + k] != sello) {
-        sellos[m.Casilla + k] = sello;
-        lista[cuenta++] = m.Casilla + k;
-        dias |= DiasDe(m.Casilla + k, m.Casilla + k);
-      }
+    if (m.Casilla >= 0) {
+      const int fin = std::min(m.Casilla + static_cast<int>(m.Duracion), semana);
+      if (m.Casilla < fin) dias |= DiasDe(m.Casilla, fin - 1);
+      for (int c = m.Casilla; c < fin; ++c)
+        if (sellos[c] != sello) {
+          sellos[c] = sello;
+          lista[cuenta++] = c;
+        }
+    }
     if (!EsMiembroReal(m)) return true;
-    if (const int g = GrupoParaQuitar(m); g != kNinguno) todas = anadir(filas, numFilas, CeldasGrupos[g]) && todas;
-    if (const int p = ProfesorParaQuitar(m); p != kNinguno)
-      todas = anadir(filas, numFilas, CeldasProfesores[p]) && todas;
-    if (const int a = AulaParaQuitar(m); a != kNinguno) todas = anadir(aulas, numAulas, a) && todas;
+    const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
+    if (g != kNinguno) todas = anadir(filas, numFilas, CeldasGrupos[g]) && todas;
+    if (p != kNinguno) todas = anadir(filas, numFilas, CeldasProfesores[p]) && todas;
+    if (a != kNinguno) todas = anadir(aulas, numAulas, a) && todas;
+    if (numReales < kFilas) reales[numReales] = {j, g, p, a};
+    ++numReales;
     return true;
   });
   const TCasillasQuitar casillas{lista, cuenta};
@@ -230,17 +240,23 @@ int QuitarCadenaIndexada(int s) {
   for (int k = 0; k < numFilas; ++k) LimpiarCeldas(filas[k], casillas, esMiembro);
   for (int k = 0; k < numAulas; ++k)
     LimpiarCeldasAula(CeldasAulas[aulas[k]], casillas, esMiembro, CapasUsadas(aulas[k]));
-  RecorrerCadena(s, [&](int j) {
+  auto quitar = [&](int j, int g, int p, int a) {
     TSesion& m = Sesiones[j];
-    if (!EsMiembroReal(m)) return true;
     if (casilla == -1) casilla = m.Casilla;
     const int antes = m.Casilla;
     m.Casilla = -1;
     NotarCasilla(j, m, antes);
-    const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
     Anotar(g, p, a, dias);
-    return true;
-  });
+  };
+  if (numReales <= kFilas) {
+    for (int k = 0; k < numReales; ++k) quitar(reales[k].j, reales[k].g, reales[k].p, reales[k].a);
+  } else {
+    RecorrerCadena(s, [&](int j) {
+      const TSesion& m = Sesiones[j];
+      if (EsMiembroReal(m)) quitar(j, GrupoParaQuitar(m), ProfesorParaQuitar(m), AulaParaQuitar(m));
+      return true;
+    });
+  }
   return casilla;
 }
 
@@ -642,31 +658,37 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
     celda = i;
     return true;
   };
-  for (int k = 0; k < sesion.Duracion; ++k) {
-    const int c = base + k;
-    if (c < 0 || c >= semana || c >= finDia) continue;
+  std::int32_t* const celdasG = g >= 0 ? CeldasGrupos[g] : nullptr;
+  std::int32_t* const celdasP = p >= 0 ? CeldasProfesores[p] : nullptr;
+  std::int32_t* const celdasA = a >= 0 ? CeldasAulas[a] : nullptr;
+  // The highest room layer written, told to UsarCapa once (before a removal reads it).
+  int capaMayor = -1;
+  const int hasta = std::min({base + static_cast<int>(sesion.Duracion), semana, finDia});
+  for (int c = std::max(base, 0); c < hasta; ++c) {
     bool choque = false;
-    if (g >= 0 && !tomar(CeldasGrupos[g][c])) choque = true;
-    if (p >= 0 && !tomar(CeldasProfesores[p][c])) choque = true;
-    if (a >= 0) {
+    if (celdasG && !tomar(celdasG[c])) choque = true;
+    if (celdasP && !tomar(celdasP[c])) choque = true;
+    if (celdasA) {
       // A free layer (or the unit's own) first: a layer held by another member of the chain
       // is taken only when there is none, so two members sharing a room of several places
       // never write over each other.
-      bool puesta = false;
-      for (int capa = 0; capa < capacidad && !puesta; ++capa) {
-        std::int32_t& celda = CeldasAulas[a][capa * kCasillas + c];
-        if (celda == -1 || celda == i) celda = i, puesta = true;
-        if (puesta) UsarCapa(a, capa);
+      int puesta = -1;
+      for (int capa = 0; capa < capacidad && puesta < 0; ++capa) {
+        std::int32_t& celda = celdasA[capa * kCasillas + c];
+        if (celda == -1 || celda == i) celda = i, puesta = capa;
       }
-      for (int capa = 0; capa < capacidad && !puesta; ++capa)
-        if ((puesta = tomar(CeldasAulas[a][capa * kCasillas + c]))) UsarCapa(a, capa);
-      if (!puesta) choque = true;
+      for (int capa = 0; capa < capacidad && puesta < 0; ++capa)
+        if (tomar(celdasA[capa * kCasillas + c])) puesta = capa;
+      if (puesta < 0) choque = true;
+      capaMayor = std::max(capaMayor, puesta);
     }
     if (choque && primera) {
+      if (capaMayor >= 0) UsarCapa(a, capaMayor);
       QuitarCadena(i);
       return 0;
     }
   }
+  if (capaMayor >= 0) UsarCapa(a, capaMayor);
   return 1;
 }
 

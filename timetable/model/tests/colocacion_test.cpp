@@ -656,6 +656,28 @@ TEST_F(IndiceCadenasTest, LasCapasQueMiraUnaRetiradaSiguenALasColocaciones) {
   }
 }
 
+// A head that collides after writing a room layer above those in use is taken off that
+// layer too: the removal looks at the layers the placement has just written.
+TEST_F(IndiceCadenasTest, UnaCabezaQueChocaSeQuitaDeLaCapaQueAcabaDeEscribir) {
+  std::memset(FichasAulas[a2].CuadroHorario, '3', kCasillas);
+  const int w1 = Sesion(kNinguno, kNinguno, a2, linea), w2 = Sesion(kNinguno, kNinguno, a2, linea),
+            x = Sesion(g1, kNinguno, a2, linea);
+  IndexarCadenas();
+  QuitarCadena(otraAula);  // A2 first looked at: two layers in use
+  ColocarCadena(w1, 36);
+  ColocarCadena(w2, 36);
+  CeldasGrupos[g1][37] = sola;
+  ColocarCadena(x, 36);  // layer 2 of A2 at 36 and 37, then G1 collides at 37
+  EXPECT_EQ(Sesiones[x].Casilla, -1);
+  EXPECT_EQ(CeldasGrupos[g1][36], -1);
+  EXPECT_EQ(CeldasGrupos[g1][37], sola);
+  for (int c : {36, 37}) {
+    EXPECT_EQ(CeldasAulas[a2][c], w1) << c;
+    EXPECT_EQ(CeldasAulas[a2][kCasillas + c], w2) << c;
+    for (int capa = 2; capa < kCapasAula; ++capa) EXPECT_EQ(CeldasAulas[a2][capa * kCasillas + c], -1) << c;
+  }
+}
+
 TEST_F(IndiceCadenasTest, DisgregarConElIndiceActivoLoRehace) {
   IndexarCadenas();
   DisgregarSesion(bloque0);
