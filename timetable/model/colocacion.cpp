@@ -98,12 +98,20 @@ inline void Sellar(int fila, unsigned dias, std::uint32_t sello) {
 // Every placement routine that writes or clears cells notes it here, with the group,
 // teacher and room (an index, or negative or 29999 for none) and the days of the cells:
 // the rows get a new stamp on those days.
-void Anotar(int g, int p, int a, std::uint8_t dias) {
+inline void Anotar(int g, int p, int a, std::uint8_t dias) {
   if (reloj == UINT32_MAX) SellarTodo();
   const std::uint32_t sello = ++reloj;
   const bool hayG = static_cast<unsigned>(g) < static_cast<unsigned>(CapGrupos);
   const bool hayP = static_cast<unsigned>(p) < static_cast<unsigned>(CapProfesores);
   const bool hayA = static_cast<unsigned>(a) < static_cast<unsigned>(CapAulas);
+  if (dias != 0 && (dias & (dias - 1)) == 0) {
+    // One day, as nearly every unit: one stamp a row.
+    std::uint32_t* sellos = detalle_celdas::Sellos + __builtin_ctz(dias);
+    if (hayG) sellos[FilaGrupo(g) * 8] = sello;
+    if (hayP) sellos[FilaProfesor(p) * 8] = sello;
+    if (hayA) sellos[FilaAula(a) * 8] = sello;
+    return;
+  }
   if (hayG) Sellar(FilaGrupo(g), dias, sello);
   if (hayP) Sellar(FilaProfesor(p), dias, sello);
   if (hayA) Sellar(FilaAula(a), dias, sello);
