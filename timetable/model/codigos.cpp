@@ -217,18 +217,27 @@ signed char ElementoSesiones(const char* texto, int k) {
 }
 
 void CombinarPatron(char* patron, const char* otro, int modo) {
+  // Each slot is worked out with bit operations and no branch, so that the compiler handles
+  // many slots at once.
   const int n = CasillasSemana();
-  for (int i = 0; i < n; ++i) {
-    const char o = otro[i];
-    char& p = patron[i];
-    if (modo == 0) {
-      if ((o == '.' || o == 'p' || o == 'x' || o == 'z') &&
-          static_cast<unsigned char>(o) > static_cast<unsigned char>(p))
-        p = o;
-    } else if (modo == 1) {
-      if (o == 'a' && (p == '.' || p == 'd')) p = 'a';
-      else if (o == 'd' && p == 'a') p = 'd';
-      else if (o == 'o' && (p == '.' || p == 'p' || p == 'a' || p == 'd')) p = 'o';
+  auto* p = reinterpret_cast<unsigned char*>(patron);
+  const auto* o = reinterpret_cast<const unsigned char*>(otro);
+  if (modo == 0) {
+    for (int i = 0; i < n; ++i) {
+      const unsigned char x = o[i], y = p[i];
+      const bool fuerte = (x == '.') | (x == 'p') | (x == 'x') | (x == 'z');
+      p[i] = (fuerte & (x > y)) ? x : y;
+    }
+  } else if (modo == 1) {
+    for (int i = 0; i < n; ++i) {
+      const unsigned char x = o[i], y = p[i];
+      // The three cases ask for different marks in otro: at most one holds. (The sums of
+      // the slot's tests, each 0 or 1, keep the compiler from turning them into a bit table.)
+      const int libre = (y == '.') + (y == 'd');
+      const bool a = (x == 'a') & (libre != 0);
+      const bool d = (x == 'd') & (y == 'a');
+      const bool m = (x == 'o') & (libre + (y == 'p') + (y == 'a') != 0);
+      p[i] = a ? 'a' : d ? 'd' : m ? 'o' : y;
     }
   }
 }

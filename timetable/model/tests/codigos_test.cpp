@@ -155,6 +155,32 @@ TEST_F(CodigosTest, CombinarPatron) {
   }
 }
 
+// Every pair of characters, in both modes, over a week whose length is no multiple of the
+// compiler's vector widths: the mode's rule slot by slot, nothing past the week.
+TEST_F(CodigosTest, CombinarPatronSigueLaReglaEnCadaPar) {
+  NumDias = 7;
+  NumHoras = 19;  // 266 slots: every character in the pattern at least once
+  const int n = CasillasSemana();
+  auto regla = [](unsigned char o, unsigned char p, int modo) -> unsigned char {
+    if (modo == 0) return std::strchr(".pxz", o) && o != 0 && o > p ? o : p;
+    if (o == 'a' && (p == '.' || p == 'd')) return 'a';
+    if (o == 'd' && p == 'a') return 'd';
+    if (o == 'o' && (p == '.' || p == 'p' || p == 'a' || p == 'd')) return 'o';
+    return p;
+  };
+  for (int modo : {0, 1})
+    for (int x = 0; x < 256; ++x) {
+      char patron[kCasillas + 1], otro[kCasillas + 1];
+      for (int i = 0; i <= kCasillas; ++i) patron[i] = static_cast<char>(i & 255);
+      std::memset(otro, x, sizeof otro);
+      CombinarPatron(patron, otro, modo);
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(static_cast<unsigned char>(patron[i]), regla(static_cast<unsigned char>(x), i & 255, modo))
+            << "modo " << modo << " otro " << x << " patron " << (i & 255);
+      for (int i = n; i <= kCasillas; ++i) ASSERT_EQ(patron[i], static_cast<char>(i & 255)) << i;
+    }
+}
+
 TEST_F(CodigosTest, EscribirYCombinarCodigos) {
   NumDias = 2;
   NumHoras = 2;  // days of 4 slots
