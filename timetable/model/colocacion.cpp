@@ -180,7 +180,10 @@ int CapasUsadas(int a);
 // the members' spans as QuitarUnaSesionEn does for each member in turn, but each distinct
 // row only once: a cleared cell stays cleared and a room's layers are filtered stably, so
 // the cells end as they would.
+int QuitarCadenaSola(int s);
+
 int QuitarCadenaIndexada(int s) {
+  if (detalle_indice::Compactas[s].Miembros == 1) return QuitarCadenaSola(s);
   // A slot is listed once: its stamp is the call's.
   static std::uint32_t sellos[kCasillas] = {};
   static std::uint32_t sello = 0;
@@ -265,6 +268,38 @@ int QuitarCadenaIndexada(int s) {
       return true;
     });
   }
+  return casilla;
+}
+
+// QuitarCadenaIndexada for a chain of one member: its cells are those holding s, in the
+// slots of its span.
+int QuitarCadenaSola(int s) {
+  TSesion& m = Sesiones[s];
+  if (!EsMiembroReal(m)) return -1;
+  const int casilla = m.Casilla;
+  const int semana = std::min(CasillasSemana(), kCasillas);
+  const int fin = casilla >= 0 ? std::min(casilla + static_cast<int>(m.Duracion), semana) : casilla;
+  const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
+  const int capas = a != kNinguno ? CapasUsadas(a) : 0;  // read (the room measured) as a removal does
+  std::uint8_t dias = 0;
+  if (casilla < fin) {
+    dias = DiasDe(casilla, fin - 1);
+    auto limpiar = [&](std::int32_t* celdas) {
+      for (int c = casilla; c < fin; ++c)
+        if (celdas[c] == s) celdas[c] = -1;
+    };
+    if (g != kNinguno) limpiar(CeldasGrupos[g]);
+    if (p != kNinguno) limpiar(CeldasProfesores[p]);
+    if (a != kNinguno) {
+      int lista[kCasillas];
+      for (int c = casilla; c < fin; ++c) lista[c - casilla] = c;
+      LimpiarCeldasAula(CeldasAulas[a], TCasillasQuitar{lista, fin - casilla}, [s](int celda) { return celda == s; },
+                        capas);
+    }
+  }
+  m.Casilla = -1;
+  NotarCasilla(s, m, casilla);
+  Anotar(g, p, a, dias);
   return casilla;
 }
 
