@@ -672,8 +672,13 @@ int MismaCadenaRecorrida(int a, int b) {
 }
 
 void ColocarCadena(int s, int t) {
-  if (!SesionValida(s) || t < 0 || t >= CasillasSemana() || !CadenaIntacta(s)) return;
-  const int cabeza = CabezaCadena(s);
+  if (!SesionValida(s) || t < 0 || t >= CasillasSemana()) return;
+  // A chain in the index is closed and its head is known.
+  int cabeza = CabezaIndexada(s);
+  if (cabeza < 0) {
+    if (!CadenaIntacta(s)) return;
+    cabeza = CabezaCadena(s);
+  }
   RecorrerCadena(cabeza, [&](int j) {
     if (!EsMiembroReal(Sesiones[j])) return true;
     return ColocarUnaSesion(Sesiones[j], j, t, j == cabeza) == 1;
