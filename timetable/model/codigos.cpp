@@ -352,12 +352,43 @@ struct TCachePatrones {
 
 TCachePatrones cacheEntidades[3], cachePropios, cacheCandidatos;
 
+// While the run's caches are on, the lines in use of every connection, in index order,
+// listed the first time a connected line's pattern is computed: the lines do not change
+// during a run, and a connected line's pattern would otherwise look at every line.
+struct TLineasConexion {
+  bool hecho = false;
+  int lineasLeidas = 0;                                // the lines looked at then
+  std::vector<std::pair<std::uint16_t, int>> lineas;  // (connection, line), sorted
+} lineasConexion;
+
+// PatronAsignatura, through the connection's lines while the caches are on.
+void PatronAsignaturaEnCurso(const TAsignatura& asignatura, char* patron, int modo) {
+  const int n = std::min(NumAsignaturas, CapAsignaturas);
+  if (asignatura.NCON == kNinguno || !TCachePatrones::cachePatronesActiva) {
+    PatronAsignatura(asignatura, patron, modo);
+    return;
+  }
+  TLineasConexion& l = lineasConexion;
+  if (!l.hecho || l.lineasLeidas != n) {
+    l.lineas.clear();
+    for (int i = 0; i < n; ++i)
+      if (Asignaturas[i].Indice < kNinguno) l.lineas.push_back({Asignaturas[i].NCON, i});
+    std::sort(l.lineas.begin(), l.lineas.end());
+    l.hecho = true;
+    l.lineasLeidas = n;
+  }
+  auto desde = std::lower_bound(l.lineas.begin(), l.lineas.end(), std::pair<std::uint16_t, int>{asignatura.NCON, -1});
+  for (auto k = desde; k != l.lineas.end() && k->first == asignatura.NCON; ++k)
+    CombinarLinea(patron, Asignaturas[k->second], modo);
+}
+
 }  // namespace
 
 void ActivarCachePatrones(bool activa) {
   for (TCachePatrones* c : {&cacheEntidades[0], &cacheEntidades[1], &cacheEntidades[2], &cachePropios,
                             &cacheCandidatos})
     *c = TCachePatrones{};
+  lineasConexion = TLineasConexion{};
   TCachePatrones::cachePatronesActiva = activa;
 }
 
@@ -424,7 +455,7 @@ const char* PatronCandidatosLinea(int i, char* reserva) {
     ++calculosCandidatos;
     std::memset(patron, '.', kCasillas);
     if (i < 0 || i >= CapAsignaturas || !Asignaturas) return;
-    PatronAsignatura(Asignaturas[i], patron, 0);
-    PatronAsignatura(Asignaturas[i], patron, 1);
+    PatronAsignaturaEnCurso(Asignaturas[i], patron, 0);
+    PatronAsignaturaEnCurso(Asignaturas[i], patron, 1);
   });
 }

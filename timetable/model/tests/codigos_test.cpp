@@ -235,4 +235,41 @@ TEST_F(CodigosTest, PatronDeUnaLineaYDeSuConexion) {
   EXPECT_EQ(patron(l2), "xp...x.z");
 }
 
+// A run's pattern of a connected line merges the connection's lines as they are in that run:
+// a line added during the run, and lines joining or leaving the connection between runs.
+TEST_F(CodigosTest, ElPatronDeUnaConexionEnUnaEjecucionSigueASusLineas) {
+  NumDias = 1;
+  NumHoras = 4;
+  const int g = Grupo("G1");
+  const int l1 = Linea(0, g, Profesor("P1", "x......."), kNinguno);
+  const int l2 = Linea(0, g, Profesor("P2", ".....x.."), kNinguno);
+  const int l3 = Linea(0, g, Profesor("P3", "..x....."), kNinguno);
+  Asignaturas[l1].NCON = Asignaturas[l2].NCON = 4;
+  auto fresco = [](int linea) {
+    char pat[kCasillas];
+    std::memset(pat, '.', sizeof pat);
+    PatronAsignatura(Asignaturas[linea], pat, 0);
+    PatronAsignatura(Asignaturas[linea], pat, 1);
+    return std::string(pat, 8);
+  };
+  auto enCurso = [](int linea) {
+    char reserva[kCasillas];
+    return std::string(PatronCandidatosLinea(linea, reserva), 8);
+  };
+  ActivarCachePatrones(true);
+  EXPECT_EQ(enCurso(l1), "x....x..");
+  const int l4 = Linea(0, g, Profesor("P4", "...x...."), kNinguno);
+  Asignaturas[l4].NCON = 4;
+  EXPECT_EQ(enCurso(l2), "x..x.x..");
+  ActivarCachePatrones(false);
+
+  Asignaturas[l4].NCON = kNinguno;
+  Asignaturas[l3].NCON = 4;
+  ActivarCachePatrones(true);
+  EXPECT_EQ(enCurso(l1), "x.x..x..");
+  EXPECT_EQ(enCurso(l1), fresco(l1));
+  EXPECT_EQ(enCurso(l4), fresco(l4));
+  ActivarCachePatrones(false);
+}
+
 }  // namespace
