@@ -693,12 +693,30 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   const int antes = sesion.Casilla;
   sesion.Casilla = base;
   if (&sesion == Sesiones + i) NotarCasilla(i, sesion, antes);
-  const int finDia = (t / CasillasDia() + 1) * CasillasDia();  // cells past the chain's day stay
+  const int porDia = CasillasDia();
+  const int dia = t / porDia;
+  const int finDia = (dia + 1) * porDia;  // cells past the chain's day stay
   const int g = GrupoParaColocar(sesion);
   const int p = ProfesorParaColocar(sesion);
   const int a = AulaParaColocar(sesion);
-  const int capacidad = a >= 0 ? CapacidadUnidad(a, base, sesion.Duracion) : 0;
-  Anotar(g, p, a, DiasDe(base, base + sesion.Duracion - 1));
+  // A unit inside the chain's day (as nearly all are) has that day's bit, and its room's
+  // capacity is read from the day's word without working the day out again.
+  const int ultima = base + sesion.Duracion - 1;
+  const bool enElDia = sesion.Duracion > 0 && base >= finDia - porDia && ultima < finDia && dia < 8 &&
+                       ultima < kCasillas;
+  int capacidad = 0;
+  if (a >= 0) {
+    const std::uint64_t* rara = detalle_indice::CapacidadRara;
+    if (enElDia && rara && detalle_indice::CapacidadPorDia == porDia) {
+      const int pos = base - (finDia - porDia);
+      const std::uint64_t tramo = (sesion.Duracion >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << sesion.Duracion) - 1)
+                                  << pos;
+      capacidad = (rara[a * 8 + dia] & tramo) == 0 ? 1 : CapacidadAula(FichasAulas[a].CuadroHorario, base, sesion.Duracion);
+    } else {
+      capacidad = CapacidadUnidad(a, base, sesion.Duracion);
+    }
+  }
+  Anotar(g, p, a, enElDia ? static_cast<std::uint8_t>(1u << dia) : DiasDe(base, ultima));
 
   // A taken cell stops the head (the whole chain is removed); another unit leaves it.
   auto tomar = [&](std::int32_t& celda) {
