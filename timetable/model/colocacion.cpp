@@ -761,12 +761,13 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
 int QuitarCadena(int s) {
   if (!SesionValida(s)) return -1;
   int casilla = -1;
-  if (!CadenaIntacta(s)) {
-    casilla = QuitarSesionSola(s);
-  } else if (Indexada(s)) {
-    // During a run a placed member holds cells only inside its span (ColocarUnaSesion writes
-    // no other), so only the slots of the members' spans are looked at.
+  if (Indexada(s)) {
+    // A chain in the index is closed. During a run a placed member holds cells only inside
+    // its span (ColocarUnaSesion writes no other), so only the slots of the members' spans
+    // are looked at.
     casilla = QuitarCadenaIndexada(s);
+  } else if (!CadenaIntacta(s)) {
+    casilla = QuitarSesionSola(s);
   } else {
     RecorrerCadena(s, [&](int j) {
       if (EsMiembroReal(Sesiones[j])) casilla = QuitarUnaSesion(Sesiones[j], s, casilla);
