@@ -671,24 +671,10 @@ int MismaCadenaRecorrida(int a, int b) {
   return encontrada;
 }
 
-void ColocarCadena(int s, int t) {
-  if (!SesionValida(s) || t < 0 || t >= CasillasSemana()) return;
-  // A chain in the index is closed and its head is known.
-  int cabeza = CabezaIndexada(s);
-  if (cabeza < 0) {
-    if (!CadenaIntacta(s)) return;
-    cabeza = CabezaCadena(s);
-  }
-  RecorrerCadena(cabeza, [&](int j) {
-    if (!EsMiembroReal(Sesiones[j])) return true;
-    return ColocarUnaSesion(Sesiones[j], j, t, j == cabeza) == 1;
-  });
-  SolucionModificada = 1;
-}
+namespace {
 
-int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
-  const int semana = CasillasSemana();
-  if (!SesionValida(i) || t < 0 || t >= semana) return 0;
+// ColocarUnaSesion past its checks: i a session, t a slot of the week (semana slots).
+[[gnu::always_inline]] inline int ColocarMiembro(TSesion& sesion, int i, int t, int primera, int semana) {
   const int base = (sesion.Desplazamiento + sesion.PosicionUnidad) * DuracionUnidad() + t;
   const int antes = sesion.Casilla;
   sesion.Casilla = base;
@@ -756,6 +742,30 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   }
   if (capaMayor >= 0) UsarCapa(a, capaMayor);
   return 1;
+}
+
+}  // namespace
+
+void ColocarCadena(int s, int t) {
+  const int semana = CasillasSemana();
+  if (!SesionValida(s) || t < 0 || t >= semana) return;
+  // A chain in the index is closed and its head is known.
+  int cabeza = CabezaIndexada(s);
+  if (cabeza < 0) {
+    if (!CadenaIntacta(s)) return;
+    cabeza = CabezaCadena(s);
+  }
+  RecorrerCadena(cabeza, [&](int j) {
+    if (!EsMiembroReal(Sesiones[j])) return true;
+    return ColocarMiembro(Sesiones[j], j, t, j == cabeza, semana) == 1;
+  });
+  SolucionModificada = 1;
+}
+
+int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
+  const int semana = CasillasSemana();
+  if (!SesionValida(i) || t < 0 || t >= semana) return 0;
+  return ColocarMiembro(sesion, i, t, primera, semana);
 }
 
 int QuitarCadena(int s) {
