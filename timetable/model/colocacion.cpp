@@ -180,10 +180,7 @@ int CapasUsadas(int a);
 // the members' spans as QuitarUnaSesionEn does for each member in turn, but each distinct
 // row only once: a cleared cell stays cleared and a room's layers are filtered stably, so
 // the cells end as they would.
-int QuitarCadenaSola(int s);
-
 int QuitarCadenaIndexada(int s) {
-  if (detalle_indice::Compactas[s].Miembros == 1) return QuitarCadenaSola(s);
   // A slot is listed once: its stamp is the call's.
   static std::uint32_t sellos[kCasillas] = {};
   static std::uint32_t sello = 0;
@@ -273,7 +270,7 @@ int QuitarCadenaIndexada(int s) {
 
 // QuitarCadenaIndexada for a chain of one member: its cells are those holding s, in the
 // slots of its span.
-int QuitarCadenaSola(int s) {
+[[gnu::always_inline]] inline int QuitarCadenaSola(int s) {
   TSesion& m = Sesiones[s];
   if (!EsMiembroReal(m)) return -1;
   const int casilla = m.Casilla;
@@ -774,8 +771,8 @@ int QuitarCadena(int s) {
   if (Indexada(s)) {
     // A chain in the index is closed. During a run a placed member holds cells only inside
     // its span (ColocarUnaSesion writes no other), so only the slots of the members' spans
-    // are looked at.
-    casilla = QuitarCadenaIndexada(s);
+    // are looked at; a chain of one member is removed without listing them.
+    casilla = detalle_indice::Compactas[s].Miembros == 1 ? QuitarCadenaSola(s) : QuitarCadenaIndexada(s);
   } else if (!CadenaIntacta(s)) {
     casilla = QuitarSesionSola(s);
   } else {
