@@ -87,6 +87,18 @@ TEST_F(ColocacionTest, UnaCadenaDeVariasUnidadesSeColocaDesdeSuCabeza) {
   EsperarOcupacion({}, {}, {}, {}, {});
 }
 
+TEST_F(ColocacionTest, DiasDeUnTramo) {
+  struct Caso {
+    int desde, hasta;
+    unsigned dias;
+  };
+  const Caso casos[] = {{0, 0, 0x01},   {11, 12, 0x03},  {12, 35, 0x06}, {0, 59, 0x1F}, {84, 95, 0x80},
+                        {-1, 3, 0xFF},  {5, 4, 0xFF},    {96, 96, 0xFF}, {30, 100, 0xFF}};
+  for (const Caso& c : casos) EXPECT_EQ(DiasDe(c.desde, c.hasta), c.dias) << c.desde << "-" << c.hasta;
+  NumHoras = 0;
+  EXPECT_EQ(DiasDe(0, 0), 0xFF);
+}
+
 TEST_F(ColocacionTest, ChoqueDeLaCabezaDejaLaCadenaSinColocar) {
   const int otra = Sesion(g1, p2, kNinguno, linea);
   ColocarCadena(otra, 4);
