@@ -807,9 +807,20 @@ int SinColocarDesde(int desde) {
     k.version = VersionIndiceCadenas();
     k.cuenta = hasta;
   }
-  int n = std::popcount(k.bits[desde >> 6] & (~std::uint64_t{0} << (desde & 63)));
-  for (std::size_t w = static_cast<std::size_t>(desde >> 6) + 1; w < k.bits.size(); ++w) n += std::popcount(k.bits[w]);
-  return n;
+  // The words are counted with shifts and adds only, which the compiler does for several
+  // words at once (the count is asked at every chain, over the whole run's sessions).
+  auto cuenta = [](std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    x += x >> 8;
+    x += x >> 16;
+    x += x >> 32;
+    return x & 0x7F;
+  };
+  std::uint64_t n = cuenta(k.bits[desde >> 6] & (~std::uint64_t{0} << (desde & 63)));
+  for (std::size_t w = static_cast<std::size_t>(desde >> 6) + 1; w < k.bits.size(); ++w) n += cuenta(k.bits[w]);
+  return static_cast<int>(n);
 }
 
 void AplicarCombinacion(int c) {
