@@ -265,7 +265,33 @@ void EscribirCodigos(char* patron, const char* codigos, int modo) {
   }
 }
 
+namespace {
+
+// Whether EscribirCodigos writes any slot of the codes in the mode.
+bool EscribeCodigos(const char* codigos, int modo) {
+  const int dia = CasillasDia();
+  for (int k = 0; k < kMaxCodigos; ++k) {
+    const char* c = codigos + 4 * k;
+    const char tipo = c[1];
+    if (tipo == 'B' || tipo == 'I' || tipo == 'i') continue;
+    if (modo == 0 && (tipo == 'a' || tipo == 'd' || tipo == 'o')) continue;
+    const bool dias = c[0] == '@' ? NumDias > 0 : c[0] >= 'A' && c[0] - 'A' < NumDias;
+    if (dias && std::max(c[2] - '0', 0) < std::min(c[3] - '0', dia)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CombinarCodigos(char* patron, const char* codigos, int modo) {
+  if (!EscribeCodigos(codigos, modo)) {
+    // Codes that write nothing merge a blank week: mode 0 raises the slots below '.' to it,
+    // no other mode changes a slot.
+    if (modo == 0)
+      for (int i = 0, n = CasillasSemana(); i < n; ++i)
+        patron[i] = static_cast<char>(std::max<unsigned char>(static_cast<unsigned char>(patron[i]), '.'));
+    return;
+  }
   char borrador[kCasillas];
   std::memset(borrador, '.', sizeof borrador);
   EscribirCodigos(borrador, codigos, modo);

@@ -208,6 +208,29 @@ TEST_F(CodigosTest, EscribirYCombinarCodigos) {
   EXPECT_EQ(std::string(patron, 8), "xp..pp..");
 }
 
+// Codes merge as their written week does, whether they write slots or none (a blank week
+// still lifts the slots below '.' in mode 0).
+TEST_F(CodigosTest, CombinarCodigosComoSuSemanaEscrita) {
+  NumDias = 2;
+  NumHoras = 2;  // days of 4 slots
+  const char* codigos[] = {"", "Ax13", "Ba04", "Cx04", "Ax22", "Ax30", "@p01", "2x04AB2@AI01Bi01T@@@", "Bo13Ad02"};
+  for (const char* texto : codigos)
+    for (int modo : {0, 1}) {
+      char c[kLongCodigos] = {};
+      std::memcpy(c, texto, std::strlen(texto));
+      char patron[kCasillas], esperado[kCasillas], semana[kCasillas];
+      const char inicial[] = " #.pax0d";
+      std::memset(patron, '?', sizeof patron);
+      std::memcpy(patron, inicial, 8);
+      std::memcpy(esperado, patron, sizeof patron);
+      std::memset(semana, '.', sizeof semana);
+      EscribirCodigos(semana, c, modo);
+      CombinarPatron(esperado, semana, modo);
+      CombinarCodigos(patron, c, modo);
+      EXPECT_EQ(std::string(patron, 9), std::string(esperado, 9)) << texto << " modo " << modo;
+    }
+}
+
 TEST_F(CodigosTest, PatronDeUnaLineaYDeSuConexion) {
   NumDias = 1;
   NumHoras = 4;
