@@ -290,8 +290,8 @@ int QuitarCadenaIndexada(int s) {
     if (a != kNinguno) {
       int lista[kCasillas];
       for (int c = casilla; c < fin; ++c) lista[c - casilla] = c;
-      LimpiarCeldasAula(CeldasAulas[a], TCasillasQuitar{lista, fin - casilla}, [s](int celda) { return celda == s; },
-                        capas);
+      LimpiarCeldasAula(
+          CeldasAulas[a], TCasillasQuitar{lista, fin - casilla}, [s](int celda) { return celda == s; }, capas);
     }
   }
   m.Casilla = -1;
@@ -691,10 +691,9 @@ namespace {
   if (a >= 0) {
     const std::uint64_t* rara = detalle_indice::CapacidadRara;
     if (enElDia && rara && detalle_indice::CapacidadPorDia == porDia) {
-      const int pos = base - (finDia - porDia);
-      const std::uint64_t tramo = (sesion.Duracion >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << sesion.Duracion) - 1)
-                                  << pos;
-      capacidad = (rara[a * 8 + dia] & tramo) == 0 ? 1 : CapacidadAula(FichasAulas[a].CuadroHorario, base, sesion.Duracion);
+      const int pos = base - (finDia - porDia), largo = sesion.Duracion;
+      const std::uint64_t tramo = (largo >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << largo) - 1) << pos;
+      capacidad = (rara[a * 8 + dia] & tramo) == 0 ? 1 : CapacidadAula(FichasAulas[a].CuadroHorario, base, largo);
     } else {
       capacidad = CapacidadUnidad(a, base, sesion.Duracion);
     }
