@@ -143,8 +143,11 @@ void TNodoCondicion::MarcarOpcion(int indice) {
 }
 
 TNodoCondicion* TArbolCondiciones::BuscarNodo(std::string_view clave) {
+  // Texts equal without regard to case have the same length (one byte a character), and
+  // equal bytes need no case folding: the criteria are read before every chain.
   for (TNodoCondicion& nodo : Nodos)
-    if (plataforma::IgualesSinCaso(nodo.Data, clave)) return &nodo;
+    if (nodo.Data.size() == clave.size() && (nodo.Data == clave || plataforma::IgualesSinCaso(nodo.Data, clave)))
+      return &nodo;
   return nullptr;
 }
 

@@ -65,12 +65,17 @@ void ReponerQuitadas(TNodoBusqueda* nodo) {
     if (e.Cadena < 0) continue;
     ReponerQuitadas(e.Hijo);
     if (e.CasillaQuitada < 0) continue;
-    ParaMiembros(e.Cadena, [](int, TSesion& m) {
-      m.AulaElegida = m.AulaElegidaCopia;
-      m.ProfesorElegido = m.ProfesorElegidoCopia;
+    // One walk gives back the choices and clears the moved mark (placing reads no mark).
+    RecorrerCadena(e.Cadena, [](int j) {
+      TSesion& m = Sesiones[j];
+      if (EsMiembroReal(m)) {
+        m.AulaElegida = m.AulaElegidaCopia;
+        m.ProfesorElegido = m.ProfesorElegidoCopia;
+      }
+      PonerMarcas(j, m.Marcas & ~kMarcaMovida);
+      return true;
     });
     ColocarCadena(e.Cadena, e.CasillaQuitada);
-    DesmarcarMovida(e.Cadena);
   }
 }
 

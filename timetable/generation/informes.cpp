@@ -164,7 +164,19 @@ void DescripcionSesion(int s, char* buffer) {
                         ? sesion->Duracion
                         : (sesion->Unidades - sesion->PosicionUnidad) * unidad;
   char numero[16];
-  std::snprintf(numero, sizeof numero, "%1.1f", static_cast<double>(largo) / unidad);
+  if ((unidad == 1 || unidad == 2) && largo >= 0 && largo < 1000) {
+    // Whole or half hours: "%1.1f" of them, written without the formatter (asked at every chain).
+    const int horas = largo / unidad;
+    char* n = numero;
+    if (horas >= 100) *n++ = static_cast<char>('0' + horas / 100);
+    if (horas >= 10) *n++ = static_cast<char>('0' + horas / 10 % 10);
+    *n++ = static_cast<char>('0' + horas % 10);
+    *n++ = '.';
+    *n++ = largo % unidad != 0 ? '5' : '0';
+    *n = '\0';
+  } else {
+    std::snprintf(numero, sizeof numero, "%1.1f", static_cast<double>(largo) / unidad);
+  }
   std::memcpy(linea + 20, numero, std::min<std::size_t>(std::strlen(numero), 5));
   const TAsignatura* asignatura = ObtenerAsignatura(sesion->Asignatura);
   if (asignatura && asignatura->TIPO != 0) linea[25] = asignatura->TIPO;

@@ -217,18 +217,27 @@ signed char ElementoSesiones(const char* texto, int k) {
 }
 
 void CombinarPatron(char* patron, const char* otro, int modo) {
+  // Each slot is worked out with bit operations and no branch, so that the compiler handles
+  // many slots at once.
   const int n = CasillasSemana();
-  for (int i = 0; i < n; ++i) {
-    const char o = otro[i];
-    char& p = patron[i];
-    if (modo == 0) {
-      if ((o == '.' || o == 'p' || o == 'x' || o == 'z') &&
-          static_cast<unsigned char>(o) > static_cast<unsigned char>(p))
-        p = o;
-    } else if (modo == 1) {
-      if (o == 'a' && (p == '.' || p == 'd')) p = 'a';
-      else if (o == 'd' && p == 'a') p = 'd';
-      else if (o == 'o' && (p == '.' || p == 'p' || p == 'a' || p == 'd')) p = 'o';
+  auto* p = reinterpret_cast<unsigned char*>(patron);
+  const auto* o = reinterpret_cast<const unsigned char*>(otro);
+  if (modo == 0) {
+    for (int i = 0; i < n; ++i) {
+      const unsigned char x = o[i], y = p[i];
+      const bool fuerte = (x == '.') | (x == 'p') | (x == 'x') | (x == 'z');
+      p[i] = (fuerte & (x > y)) ? x : y;
+    }
+  } else if (modo == 1) {
+    for (int i = 0; i < n; ++i) {
+      const unsigned char x = o[i], y = p[i];
+      // The three cases ask for different marks in otro: at most one holds. (The sums of
+      // the slot's tests, each 0 or 1, keep the compiler from turning them into a bit table.)
+      const int libre = (y == '.') + (y == 'd');
+      const bool a = (x == 'a') & (libre != 0);
+      const bool d = (x == 'd') & (y == 'a');
+      const bool m = (x == 'o') & (libre + (y == 'p') + (y == 'a') != 0);
+      p[i] = a ? 'a' : d ? 'd' : m ? 'o' : y;
     }
   }
 }
@@ -256,7 +265,33 @@ void EscribirCodigos(char* patron, const char* codigos, int modo) {
   }
 }
 
+namespace {
+
+// Whether EscribirCodigos writes any slot of the codes in the mode.
+bool EscribeCodigos(const char* codigos, int modo) {
+  const int dia = CasillasDia();
+  for (int k = 0; k < kMaxCodigos; ++k) {
+    const char* c = codigos + 4 * k;
+    const char tipo = c[1];
+    if (tipo == 'B' || tipo == 'I' || tipo == 'i') continue;
+    if (modo == 0 && (tipo == 'a' || tipo == 'd' || tipo == 'o')) continue;
+    const bool dias = c[0] == '@' ? NumDias > 0 : c[0] >= 'A' && c[0] - 'A' < NumDias;
+    if (dias && std::max(c[2] - '0', 0) < std::min(c[3] - '0', dia)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CombinarCodigos(char* patron, const char* codigos, int modo) {
+  if (!EscribeCodigos(codigos, modo)) {
+    // Codes that write nothing merge a blank week: mode 0 raises the slots below '.' to it,
+    // no other mode changes a slot.
+    if (modo == 0)
+      for (int i = 0, n = CasillasSemana(); i < n; ++i)
+        patron[i] = static_cast<char>(std::max<unsigned char>(static_cast<unsigned char>(patron[i]), '.'));
+    return;
+  }
   char borrador[kCasillas];
   std::memset(borrador, '.', sizeof borrador);
   EscribirCodigos(borrador, codigos, modo);
@@ -343,12 +378,43 @@ struct TCachePatrones {
 
 TCachePatrones cacheEntidades[3], cachePropios, cacheCandidatos;
 
+// While the run's caches are on, the lines in use of every connection, in index order,
+// listed the first time a connected line's pattern is computed: the lines do not change
+// during a run, and a connected line's pattern would otherwise look at every line.
+struct TLineasConexion {
+  bool hecho = false;
+  int lineasLeidas = 0;                                // the lines looked at then
+  std::vector<std::pair<std::uint16_t, int>> lineas;  // (connection, line), sorted
+} lineasConexion;
+
+// PatronAsignatura, through the connection's lines while the caches are on.
+void PatronAsignaturaEnCurso(const TAsignatura& asignatura, char* patron, int modo) {
+  const int n = std::min(NumAsignaturas, CapAsignaturas);
+  if (asignatura.NCON == kNinguno || !TCachePatrones::cachePatronesActiva) {
+    PatronAsignatura(asignatura, patron, modo);
+    return;
+  }
+  TLineasConexion& l = lineasConexion;
+  if (!l.hecho || l.lineasLeidas != n) {
+    l.lineas.clear();
+    for (int i = 0; i < n; ++i)
+      if (Asignaturas[i].Indice < kNinguno) l.lineas.push_back({Asignaturas[i].NCON, i});
+    std::sort(l.lineas.begin(), l.lineas.end());
+    l.hecho = true;
+    l.lineasLeidas = n;
+  }
+  auto desde = std::lower_bound(l.lineas.begin(), l.lineas.end(), std::pair<std::uint16_t, int>{asignatura.NCON, -1});
+  for (auto k = desde; k != l.lineas.end() && k->first == asignatura.NCON; ++k)
+    CombinarLinea(patron, Asignaturas[k->second], modo);
+}
+
 }  // namespace
 
 void ActivarCachePatrones(bool activa) {
   for (TCachePatrones* c : {&cacheEntidades[0], &cacheEntidades[1], &cacheEntidades[2], &cachePropios,
                             &cacheCandidatos})
     *c = TCachePatrones{};
+  lineasConexion = TLineasConexion{};
   TCachePatrones::cachePatronesActiva = activa;
 }
 
@@ -415,7 +481,7 @@ const char* PatronCandidatosLinea(int i, char* reserva) {
     ++calculosCandidatos;
     std::memset(patron, '.', kCasillas);
     if (i < 0 || i >= CapAsignaturas || !Asignaturas) return;
-    PatronAsignatura(Asignaturas[i], patron, 0);
-    PatronAsignatura(Asignaturas[i], patron, 1);
+    PatronAsignaturaEnCurso(Asignaturas[i], patron, 0);
+    PatronAsignaturaEnCurso(Asignaturas[i], patron, 1);
   });
 }

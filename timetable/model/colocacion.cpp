@@ -98,12 +98,20 @@ inline void Sellar(int fila, unsigned dias, std::uint32_t sello) {
 // Every placement routine that writes or clears cells notes it here, with the group,
 // teacher and room (an index, or negative or 29999 for none) and the days of the cells:
 // the rows get a new stamp on those days.
-void Anotar(int g, int p, int a, std::uint8_t dias) {
+inline void Anotar(int g, int p, int a, std::uint8_t dias) {
   if (reloj == UINT32_MAX) SellarTodo();
   const std::uint32_t sello = ++reloj;
   const bool hayG = static_cast<unsigned>(g) < static_cast<unsigned>(CapGrupos);
   const bool hayP = static_cast<unsigned>(p) < static_cast<unsigned>(CapProfesores);
   const bool hayA = static_cast<unsigned>(a) < static_cast<unsigned>(CapAulas);
+  if (dias != 0 && (dias & (dias - 1)) == 0) {
+    // One day, as nearly every unit: one stamp a row.
+    std::uint32_t* sellos = detalle_celdas::Sellos + __builtin_ctz(dias);
+    if (hayG) sellos[FilaGrupo(g) * 8] = sello;
+    if (hayP) sellos[FilaProfesor(p) * 8] = sello;
+    if (hayA) sellos[FilaAula(a) * 8] = sello;
+    return;
+  }
   if (hayG) Sellar(FilaGrupo(g), dias, sello);
   if (hayP) Sellar(FilaProfesor(p), dias, sello);
   if (hayA) Sellar(FilaAula(a), dias, sello);
@@ -196,19 +204,29 @@ int QuitarCadenaIndexada(int s) {
     arreglo[n++] = fila;
     return true;
   };
+  // The real members met, with their rows, for the second pass (while they fit).
+  struct TReal {
+    std::int32_t j, g, p, a;
+  } reales[kFilas];
+  int numReales = 0;
   RecorrerCadena(s, [&](int j) {
     const TSesion& m = Sesiones[j];
-    for (int k = 0; m.Casilla >= 0 && k < m.Duracion && m.Casilla + k < semana; ++k)
-      if (sellos[m.Casilla + k] != sello) {
-        sellos[m.Casilla + k] = sello;
-        lista[cuenta++] = m.Casilla + k;
-        dias |= DiasDe(m.Casilla + k, m.Casilla + k);
-      }
+    if (m.Casilla >= 0) {
+      const int fin = std::min(m.Casilla + static_cast<int>(m.Duracion), semana);
+      if (m.Casilla < fin) dias |= DiasDe(m.Casilla, fin - 1);
+      for (int c = m.Casilla; c < fin; ++c)
+        if (sellos[c] != sello) {
+          sellos[c] = sello;
+          lista[cuenta++] = c;
+        }
+    }
     if (!EsMiembroReal(m)) return true;
-    if (const int g = GrupoParaQuitar(m); g != kNinguno) todas = anadir(filas, numFilas, CeldasGrupos[g]) && todas;
-    if (const int p = ProfesorParaQuitar(m); p != kNinguno)
-      todas = anadir(filas, numFilas, CeldasProfesores[p]) && todas;
-    if (const int a = AulaParaQuitar(m); a != kNinguno) todas = anadir(aulas, numAulas, a) && todas;
+    const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
+    if (g != kNinguno) todas = anadir(filas, numFilas, CeldasGrupos[g]) && todas;
+    if (p != kNinguno) todas = anadir(filas, numFilas, CeldasProfesores[p]) && todas;
+    if (a != kNinguno) todas = anadir(aulas, numAulas, a) && todas;
+    if (numReales < kFilas) reales[numReales] = {j, g, p, a};
+    ++numReales;
     return true;
   });
   const TCasillasQuitar casillas{lista, cuenta};
@@ -230,17 +248,55 @@ int QuitarCadenaIndexada(int s) {
   for (int k = 0; k < numFilas; ++k) LimpiarCeldas(filas[k], casillas, esMiembro);
   for (int k = 0; k < numAulas; ++k)
     LimpiarCeldasAula(CeldasAulas[aulas[k]], casillas, esMiembro, CapasUsadas(aulas[k]));
-  RecorrerCadena(s, [&](int j) {
+  auto quitar = [&](int j, int g, int p, int a) {
     TSesion& m = Sesiones[j];
-    if (!EsMiembroReal(m)) return true;
     if (casilla == -1) casilla = m.Casilla;
     const int antes = m.Casilla;
     m.Casilla = -1;
     NotarCasilla(j, m, antes);
-    const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
     Anotar(g, p, a, dias);
-    return true;
-  });
+  };
+  if (numReales <= kFilas) {
+    for (int k = 0; k < numReales; ++k) quitar(reales[k].j, reales[k].g, reales[k].p, reales[k].a);
+  } else {
+    RecorrerCadena(s, [&](int j) {
+      const TSesion& m = Sesiones[j];
+      if (EsMiembroReal(m)) quitar(j, GrupoParaQuitar(m), ProfesorParaQuitar(m), AulaParaQuitar(m));
+      return true;
+    });
+  }
+  return casilla;
+}
+
+// QuitarCadenaIndexada for a chain of one member: its cells are those holding s, in the
+// slots of its span.
+[[gnu::always_inline]] inline int QuitarCadenaSola(int s) {
+  TSesion& m = Sesiones[s];
+  if (!EsMiembroReal(m)) return -1;
+  const int casilla = m.Casilla;
+  const int semana = std::min(CasillasSemana(), kCasillas);
+  const int fin = casilla >= 0 ? std::min(casilla + static_cast<int>(m.Duracion), semana) : casilla;
+  const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
+  const int capas = a != kNinguno ? CapasUsadas(a) : 0;  // read (the room measured) as a removal does
+  std::uint8_t dias = 0;
+  if (casilla < fin) {
+    dias = DiasDe(casilla, fin - 1);
+    auto limpiar = [&](std::int32_t* celdas) {
+      for (int c = casilla; c < fin; ++c)
+        if (celdas[c] == s) celdas[c] = -1;
+    };
+    if (g != kNinguno) limpiar(CeldasGrupos[g]);
+    if (p != kNinguno) limpiar(CeldasProfesores[p]);
+    if (a != kNinguno) {
+      int lista[kCasillas];
+      for (int c = casilla; c < fin; ++c) lista[c - casilla] = c;
+      LimpiarCeldasAula(
+          CeldasAulas[a], TCasillasQuitar{lista, fin - casilla}, [s](int celda) { return celda == s; }, capas);
+    }
+  }
+  m.Casilla = -1;
+  NotarCasilla(s, m, casilla);
+  Anotar(g, p, a, dias);
   return casilla;
 }
 
@@ -611,29 +667,37 @@ int MismaCadenaRecorrida(int a, int b) {
   return encontrada;
 }
 
-void ColocarCadena(int s, int t) {
-  if (!SesionValida(s) || t < 0 || t >= CasillasSemana() || !CadenaIntacta(s)) return;
-  const int cabeza = CabezaCadena(s);
-  RecorrerCadena(cabeza, [&](int j) {
-    if (!EsMiembroReal(Sesiones[j])) return true;
-    return ColocarUnaSesion(Sesiones[j], j, t, j == cabeza) == 1;
-  });
-  SolucionModificada = 1;
-}
+namespace {
 
-int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
-  const int semana = CasillasSemana();
-  if (!SesionValida(i) || t < 0 || t >= semana) return 0;
+// ColocarUnaSesion past its checks: i a session, t a slot of the week (semana slots).
+[[gnu::always_inline]] inline int ColocarMiembro(TSesion& sesion, int i, int t, int primera, int semana) {
   const int base = (sesion.Desplazamiento + sesion.PosicionUnidad) * DuracionUnidad() + t;
   const int antes = sesion.Casilla;
   sesion.Casilla = base;
   if (&sesion == Sesiones + i) NotarCasilla(i, sesion, antes);
-  const int finDia = (t / CasillasDia() + 1) * CasillasDia();  // cells past the chain's day stay
+  const int porDia = CasillasDia();
+  const int dia = t / porDia;
+  const int finDia = (dia + 1) * porDia;  // cells past the chain's day stay
   const int g = GrupoParaColocar(sesion);
   const int p = ProfesorParaColocar(sesion);
   const int a = AulaParaColocar(sesion);
-  const int capacidad = a >= 0 ? CapacidadUnidad(a, base, sesion.Duracion) : 0;
-  Anotar(g, p, a, DiasDe(base, base + sesion.Duracion - 1));
+  // A unit inside the chain's day (as nearly all are) has that day's bit, and its room's
+  // capacity is read from the day's word without working the day out again.
+  const int ultima = base + sesion.Duracion - 1;
+  const bool enElDia = sesion.Duracion > 0 && base >= finDia - porDia && ultima < finDia && dia < 8 &&
+                       ultima < kCasillas;
+  int capacidad = 0;
+  if (a >= 0) {
+    const std::uint64_t* rara = detalle_indice::CapacidadRara;
+    if (enElDia && rara && detalle_indice::CapacidadPorDia == porDia) {
+      const int pos = base - (finDia - porDia), largo = sesion.Duracion;
+      const std::uint64_t tramo = (largo >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << largo) - 1) << pos;
+      capacidad = (rara[a * 8 + dia] & tramo) == 0 ? 1 : CapacidadAula(FichasAulas[a].CuadroHorario, base, largo);
+    } else {
+      capacidad = CapacidadUnidad(a, base, sesion.Duracion);
+    }
+  }
+  Anotar(g, p, a, enElDia ? static_cast<std::uint8_t>(1u << dia) : DiasDe(base, ultima));
 
   // A taken cell stops the head (the whole chain is removed); another unit leaves it.
   auto tomar = [&](std::int32_t& celda) {
@@ -641,43 +705,74 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
     celda = i;
     return true;
   };
-  for (int k = 0; k < sesion.Duracion; ++k) {
-    const int c = base + k;
-    if (c < 0 || c >= semana || c >= finDia) continue;
+  std::int32_t* const celdasG = g >= 0 ? CeldasGrupos[g] : nullptr;
+  std::int32_t* const celdasP = p >= 0 ? CeldasProfesores[p] : nullptr;
+  std::int32_t* const celdasA = a >= 0 ? CeldasAulas[a] : nullptr;
+  // The highest room layer written, told to UsarCapa once (before a removal reads it).
+  int capaMayor = -1;
+  const int hasta = std::min({base + static_cast<int>(sesion.Duracion), semana, finDia});
+  for (int c = std::max(base, 0); c < hasta; ++c) {
     bool choque = false;
-    if (g >= 0 && !tomar(CeldasGrupos[g][c])) choque = true;
-    if (p >= 0 && !tomar(CeldasProfesores[p][c])) choque = true;
-    if (a >= 0) {
+    if (celdasG && !tomar(celdasG[c])) choque = true;
+    if (celdasP && !tomar(celdasP[c])) choque = true;
+    if (celdasA) {
       // A free layer (or the unit's own) first: a layer held by another member of the chain
       // is taken only when there is none, so two members sharing a room of several places
       // never write over each other.
-      bool puesta = false;
-      for (int capa = 0; capa < capacidad && !puesta; ++capa) {
-        std::int32_t& celda = CeldasAulas[a][capa * kCasillas + c];
-        if (celda == -1 || celda == i) celda = i, puesta = true;
-        if (puesta) UsarCapa(a, capa);
+      int puesta = -1;
+      for (int capa = 0; capa < capacidad && puesta < 0; ++capa) {
+        std::int32_t& celda = celdasA[capa * kCasillas + c];
+        if (celda == -1 || celda == i) celda = i, puesta = capa;
       }
-      for (int capa = 0; capa < capacidad && !puesta; ++capa)
-        if ((puesta = tomar(CeldasAulas[a][capa * kCasillas + c]))) UsarCapa(a, capa);
-      if (!puesta) choque = true;
+      for (int capa = 0; capa < capacidad && puesta < 0; ++capa)
+        if (tomar(celdasA[capa * kCasillas + c])) puesta = capa;
+      if (puesta < 0) choque = true;
+      capaMayor = std::max(capaMayor, puesta);
     }
     if (choque && primera) {
+      if (capaMayor >= 0) UsarCapa(a, capaMayor);
       QuitarCadena(i);
       return 0;
     }
   }
+  if (capaMayor >= 0) UsarCapa(a, capaMayor);
   return 1;
+}
+
+}  // namespace
+
+void ColocarCadena(int s, int t) {
+  const int semana = CasillasSemana();
+  if (!SesionValida(s) || t < 0 || t >= semana) return;
+  // A chain in the index is closed and its head is known.
+  int cabeza = CabezaIndexada(s);
+  if (cabeza < 0) {
+    if (!CadenaIntacta(s)) return;
+    cabeza = CabezaCadena(s);
+  }
+  RecorrerCadena(cabeza, [&](int j) {
+    if (!EsMiembroReal(Sesiones[j])) return true;
+    return ColocarMiembro(Sesiones[j], j, t, j == cabeza, semana) == 1;
+  });
+  SolucionModificada = 1;
+}
+
+int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
+  const int semana = CasillasSemana();
+  if (!SesionValida(i) || t < 0 || t >= semana) return 0;
+  return ColocarMiembro(sesion, i, t, primera, semana);
 }
 
 int QuitarCadena(int s) {
   if (!SesionValida(s)) return -1;
   int casilla = -1;
-  if (!CadenaIntacta(s)) {
+  if (Indexada(s)) {
+    // A chain in the index is closed. During a run a placed member holds cells only inside
+    // its span (ColocarUnaSesion writes no other), so only the slots of the members' spans
+    // are looked at; a chain of one member is removed without listing them.
+    casilla = detalle_indice::Compactas[s].Miembros == 1 ? QuitarCadenaSola(s) : QuitarCadenaIndexada(s);
+  } else if (!CadenaIntacta(s)) {
     casilla = QuitarSesionSola(s);
-  } else if (Indexada(s)) {
-    // During a run a placed member holds cells only inside its span (ColocarUnaSesion writes
-    // no other), so only the slots of the members' spans are looked at.
-    casilla = QuitarCadenaIndexada(s);
   } else {
     RecorrerCadena(s, [&](int j) {
       if (EsMiembroReal(Sesiones[j])) casilla = QuitarUnaSesion(Sesiones[j], s, casilla);
@@ -710,9 +805,20 @@ int SinColocarDesde(int desde) {
     k.version = VersionIndiceCadenas();
     k.cuenta = hasta;
   }
-  int n = std::popcount(k.bits[desde >> 6] & (~std::uint64_t{0} << (desde & 63)));
-  for (std::size_t w = static_cast<std::size_t>(desde >> 6) + 1; w < k.bits.size(); ++w) n += std::popcount(k.bits[w]);
-  return n;
+  // The words are counted with shifts and adds only, which the compiler does for several
+  // words at once (the count is asked at every chain, over the whole run's sessions).
+  auto cuenta = [](std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    x += x >> 8;
+    x += x >> 16;
+    x += x >> 32;
+    return x & 0x7F;
+  };
+  std::uint64_t n = cuenta(k.bits[desde >> 6] & (~std::uint64_t{0} << (desde & 63)));
+  for (std::size_t w = static_cast<std::size_t>(desde >> 6) + 1; w < k.bits.size(); ++w) n += cuenta(k.bits[w]);
+  return static_cast<int>(n);
 }
 
 void AplicarCombinacion(int c) {

@@ -201,10 +201,10 @@ inline void PonerMarcas(int s, unsigned marcas) {
 // The days of the slots [desde, hasta] as bits; a span outside the week gives all.
 inline std::uint8_t DiasDe(int desde, int hasta) {
   const int porDia = CasillasDia();
-  if (desde < 0 || hasta < desde || porDia <= 0 || hasta / porDia > 7) return 0xFF;
-  std::uint8_t bits = 0;
-  for (int d = desde / porDia; d <= hasta / porDia; ++d) bits |= static_cast<std::uint8_t>(1u << d);
-  return bits;
+  if (desde < 0 || hasta < desde || porDia <= 0) return 0xFF;
+  const int ultimo = hasta / porDia;
+  if (ultimo > 7) return 0xFF;
+  return static_cast<std::uint8_t>((2u << ultimo) - (1u << (desde / porDia)));  // first to last
 }
 
 // Change stamps of the cells: one per row (a group's, a teacher's, a room's layers together)

@@ -65,6 +65,22 @@ TEST(ArbolCondiciones, ElArbolInicialTieneLosDiezCriteriosConSusImagenes) {
   EXPECT_EQ(arbol.BuscarNodo("Otro"), nullptr);
 }
 
+TEST(ArbolCondiciones, BuscarNodoDaElPrimeroIgualSinCaso) {
+  TArbolCondiciones arbol;
+  for (const char* data : {"Alfa", "BETA", "beta", "Betas", "Gamm", "Gamma"}) {
+    TNodoCondicion nodo;
+    nodo.Data = data;
+    arbol.Nodos.push_back(nodo);
+  }
+  const struct {
+    const char* clave;
+    int nodo;  // -1 none
+  } casos[] = {{"alfa", 0}, {"ALFA", 0}, {"Alfa", 0}, {"beta", 1}, {"BETAS", 3}, {"Gamma", 5},
+               {"GAMM", 4}, {"Alf", -1}, {"Alfb", -1}, {"", -1}, {"Alfa ", -1}};
+  for (const auto& c : casos)
+    EXPECT_EQ(arbol.BuscarNodo(c.clave), c.nodo < 0 ? nullptr : &arbol.Nodos[c.nodo]) << c.clave;
+}
+
 TEST(ArbolCondiciones, ElArchivoDevuelveElMismoArbol) {
   CarpetaTemporal carpeta;
   TArbolCondiciones arbol = ArbolCondicionesInicial();

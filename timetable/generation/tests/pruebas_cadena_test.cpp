@@ -594,6 +594,28 @@ TEST_F(PruebasCadena, DescripcionSesion) {
   EXPECT_EQ(std::string(texto), "");
 }
 
+TEST_F(PruebasCadena, DescripcionSesionDaLaDuracionEnHoras) {
+  const int s = Bloque(L(NombreAsig("MAT"), G("1A"), P("PGR"), kNinguno));
+  struct Caso {
+    int medias, duracion, unidades, posicion;
+    const char* horas;  // columns 20 to 24
+  };
+  const Caso casos[] = {
+      {0, 3, 1, 0, "1.5  "},  {0, 2, 3, 1, "2.0  "},   {0, 25, 1, 0, "12.5 "}, {1, 3, 1, 0, "3.0  "},
+      {1, 200, 1, 0, "200.0"}, {1, 1, 12, 2, "10.0 "}, {0, 1, 0, 2, "-2.0 "}, {0, 1, 1, 1, "0.0  "},
+      {1, 1, 1500, 0, "1500."},
+  };
+  for (const Caso& c : casos) {
+    UsarMediasHoras = c.medias;
+    Sesiones[s].Duracion = static_cast<std::uint8_t>(c.duracion);
+    Sesiones[s].Unidades = static_cast<std::int16_t>(c.unidades);
+    Sesiones[s].PosicionUnidad = static_cast<std::int16_t>(c.posicion);
+    char texto[kLongDescripcion];
+    DescripcionSesion(s, texto);
+    EXPECT_EQ(std::string(texto).substr(20, 5), c.horas) << c.medias << " " << c.duracion;
+  }
+}
+
 
 // A week of chains of every shape: one-unit chains, a block, a connection chain with a
 // filler, chains sharing the layers of a room of two places, under patterns and condition

@@ -155,6 +155,32 @@ TEST_F(CodigosTest, CombinarPatron) {
   }
 }
 
+// Every pair of characters, in both modes, over a week whose length is no multiple of the
+// compiler's vector widths: the mode's rule slot by slot, nothing past the week.
+TEST_F(CodigosTest, CombinarPatronSigueLaReglaEnCadaPar) {
+  NumDias = 7;
+  NumHoras = 19;  // 266 slots: every character in the pattern at least once
+  const int n = CasillasSemana();
+  auto regla = [](unsigned char o, unsigned char p, int modo) -> unsigned char {
+    if (modo == 0) return std::strchr(".pxz", o) && o != 0 && o > p ? o : p;
+    if (o == 'a' && (p == '.' || p == 'd')) return 'a';
+    if (o == 'd' && p == 'a') return 'd';
+    if (o == 'o' && (p == '.' || p == 'p' || p == 'a' || p == 'd')) return 'o';
+    return p;
+  };
+  for (int modo : {0, 1})
+    for (int x = 0; x < 256; ++x) {
+      char patron[kCasillas + 1], otro[kCasillas + 1];
+      for (int i = 0; i <= kCasillas; ++i) patron[i] = static_cast<char>(i & 255);
+      std::memset(otro, x, sizeof otro);
+      CombinarPatron(patron, otro, modo);
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(static_cast<unsigned char>(patron[i]), regla(static_cast<unsigned char>(x), i & 255, modo))
+            << "modo " << modo << " otro " << x << " patron " << (i & 255);
+      for (int i = n; i <= kCasillas; ++i) ASSERT_EQ(patron[i], static_cast<char>(i & 255)) << i;
+    }
+}
+
 TEST_F(CodigosTest, EscribirYCombinarCodigos) {
   NumDias = 2;
   NumHoras = 2;  // days of 4 slots
@@ -182,6 +208,29 @@ TEST_F(CodigosTest, EscribirYCombinarCodigos) {
   EXPECT_EQ(std::string(patron, 8), "xp..pp..");
 }
 
+// Codes merge as their written week does, whether they write slots or none (a blank week
+// still lifts the slots below '.' in mode 0).
+TEST_F(CodigosTest, CombinarCodigosComoSuSemanaEscrita) {
+  NumDias = 2;
+  NumHoras = 2;  // days of 4 slots
+  const char* codigos[] = {"", "Ax13", "Ba04", "Cx04", "Ax22", "Ax30", "@p01", "2x04AB2@AI01Bi01T@@@", "Bo13Ad02"};
+  for (const char* texto : codigos)
+    for (int modo : {0, 1}) {
+      char c[kLongCodigos] = {};
+      std::memcpy(c, texto, std::strlen(texto));
+      char patron[kCasillas], esperado[kCasillas], semana[kCasillas];
+      const char inicial[] = " #.pax0d";
+      std::memset(patron, '?', sizeof patron);
+      std::memcpy(patron, inicial, 8);
+      std::memcpy(esperado, patron, sizeof patron);
+      std::memset(semana, '.', sizeof semana);
+      EscribirCodigos(semana, c, modo);
+      CombinarPatron(esperado, semana, modo);
+      CombinarCodigos(patron, c, modo);
+      EXPECT_EQ(std::string(patron, 9), std::string(esperado, 9)) << texto << " modo " << modo;
+    }
+}
+
 TEST_F(CodigosTest, PatronDeUnaLineaYDeSuConexion) {
   NumDias = 1;
   NumHoras = 4;
@@ -207,6 +256,43 @@ TEST_F(CodigosTest, PatronDeUnaLineaYDeSuConexion) {
 
   Asignaturas[l1].NCON = Asignaturas[l2].NCON = 4;
   EXPECT_EQ(patron(l2), "xp...x.z");
+}
+
+// A run's pattern of a connected line merges the connection's lines as they are in that run:
+// a line added during the run, and lines joining or leaving the connection between runs.
+TEST_F(CodigosTest, ElPatronDeUnaConexionEnUnaEjecucionSigueASusLineas) {
+  NumDias = 1;
+  NumHoras = 4;
+  const int g = Grupo("G1");
+  const int l1 = Linea(0, g, Profesor("P1", "x......."), kNinguno);
+  const int l2 = Linea(0, g, Profesor("P2", ".....x.."), kNinguno);
+  const int l3 = Linea(0, g, Profesor("P3", "..x....."), kNinguno);
+  Asignaturas[l1].NCON = Asignaturas[l2].NCON = 4;
+  auto fresco = [](int linea) {
+    char pat[kCasillas];
+    std::memset(pat, '.', sizeof pat);
+    PatronAsignatura(Asignaturas[linea], pat, 0);
+    PatronAsignatura(Asignaturas[linea], pat, 1);
+    return std::string(pat, 8);
+  };
+  auto enCurso = [](int linea) {
+    char reserva[kCasillas];
+    return std::string(PatronCandidatosLinea(linea, reserva), 8);
+  };
+  ActivarCachePatrones(true);
+  EXPECT_EQ(enCurso(l1), "x....x..");
+  const int l4 = Linea(0, g, Profesor("P4", "...x...."), kNinguno);
+  Asignaturas[l4].NCON = 4;
+  EXPECT_EQ(enCurso(l2), "x..x.x..");
+  ActivarCachePatrones(false);
+
+  Asignaturas[l4].NCON = kNinguno;
+  Asignaturas[l3].NCON = 4;
+  ActivarCachePatrones(true);
+  EXPECT_EQ(enCurso(l1), "x.x..x..");
+  EXPECT_EQ(enCurso(l1), fresco(l1));
+  EXPECT_EQ(enCurso(l4), fresco(l4));
+  ActivarCachePatrones(false);
 }
 
 }  // namespace

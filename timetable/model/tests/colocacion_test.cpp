@@ -87,6 +87,18 @@ TEST_F(ColocacionTest, UnaCadenaDeVariasUnidadesSeColocaDesdeSuCabeza) {
   EsperarOcupacion({}, {}, {}, {}, {});
 }
 
+TEST_F(ColocacionTest, DiasDeUnTramo) {
+  struct Caso {
+    int desde, hasta;
+    unsigned dias;
+  };
+  const Caso casos[] = {{0, 0, 0x01},   {11, 12, 0x03},  {12, 35, 0x06}, {0, 59, 0x1F}, {84, 95, 0x80},
+                        {-1, 3, 0xFF},  {5, 4, 0xFF},    {96, 96, 0xFF}, {30, 100, 0xFF}};
+  for (const Caso& c : casos) EXPECT_EQ(DiasDe(c.desde, c.hasta), c.dias) << c.desde << "-" << c.hasta;
+  NumHoras = 0;
+  EXPECT_EQ(DiasDe(0, 0), 0xFF);
+}
+
 TEST_F(ColocacionTest, ChoqueDeLaCabezaDejaLaCadenaSinColocar) {
   const int otra = Sesion(g1, p2, kNinguno, linea);
   ColocarCadena(otra, 4);
@@ -653,6 +665,28 @@ TEST_F(IndiceCadenasTest, LasCapasQueMiraUnaRetiradaSiguenALasColocaciones) {
     EXPECT_EQ(CeldasAulas[a2][capa * kCasillas + 36], -1) << capa;
     EXPECT_EQ(CeldasAulas[a2][capa * kCasillas + 28], -1) << capa;
     EXPECT_EQ(CeldasAulas[a1][capa * kCasillas + 0], -1) << capa;
+  }
+}
+
+// A head that collides after writing a room layer above those in use is taken off that
+// layer too: the removal looks at the layers the placement has just written.
+TEST_F(IndiceCadenasTest, UnaCabezaQueChocaSeQuitaDeLaCapaQueAcabaDeEscribir) {
+  std::memset(FichasAulas[a2].CuadroHorario, '3', kCasillas);
+  const int w1 = Sesion(kNinguno, kNinguno, a2, linea), w2 = Sesion(kNinguno, kNinguno, a2, linea),
+            x = Sesion(g1, kNinguno, a2, linea);
+  IndexarCadenas();
+  QuitarCadena(otraAula);  // A2 first looked at: two layers in use
+  ColocarCadena(w1, 36);
+  ColocarCadena(w2, 36);
+  CeldasGrupos[g1][37] = sola;
+  ColocarCadena(x, 36);  // layer 2 of A2 at 36 and 37, then G1 collides at 37
+  EXPECT_EQ(Sesiones[x].Casilla, -1);
+  EXPECT_EQ(CeldasGrupos[g1][36], -1);
+  EXPECT_EQ(CeldasGrupos[g1][37], sola);
+  for (int c : {36, 37}) {
+    EXPECT_EQ(CeldasAulas[a2][c], w1) << c;
+    EXPECT_EQ(CeldasAulas[a2][kCasillas + c], w2) << c;
+    for (int capa = 2; capa < kCapasAula; ++capa) EXPECT_EQ(CeldasAulas[a2][capa * kCasillas + c], -1) << c;
   }
 }
 
