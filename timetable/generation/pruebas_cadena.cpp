@@ -77,6 +77,67 @@ void MarcarAula(int a, int profesor) {
   borradoMarcas.Escrito(a);
 }
 
+// The real members of a chain in the order a test walks them from the head it is given, and
+// what the tests read of them that a run does not change: kept by head while the run's chain
+// index stays the same (the links, the members' lines and their own entities stay under it).
+struct TCadenaProbada {
+  static constexpr int kMiembros = 16;
+  int s = -1;
+  unsigned version = 0;
+  bool eleccion = false;  // a member with a several teacher or room
+  int n = 0;
+  int miembros[kMiembros];
+  bool alternancia[kMiembros];  // the member's line asks for alternation
+};
+TCadenaProbada cadenasProbadas[64];
+
+// The record of the chain from head s during a run; null outside the index or for a chain of
+// more real members than a record holds (the test walks the links).
+const TCadenaProbada* CadenaProbada(int s) {
+  if (CadenaIndexada(s) < 0) return nullptr;
+  TCadenaProbada& c = cadenasProbadas[static_cast<unsigned>(s) % std::size(cadenasProbadas)];
+  if (c.s == s && c.version == VersionIndiceCadenas()) return &c;
+  c.s = -1;
+  c.eleccion = false;
+  c.n = 0;
+  bool caben = true;
+  RecorrerCadena(s, [&](int j) {
+    const TSesion& m = Sesiones[j];
+    if (!EsMiembroReal(m)) return true;
+    if (c.n == TCadenaProbada::kMiembros) return caben = false;
+    c.eleccion = c.eleccion || m.Aula == kVarios || m.Profesor == kVarios;
+    c.alternancia[c.n] = PideAlternancia(m);
+    c.miembros[c.n++] = j;
+    return true;
+  });
+  if (!caben) return nullptr;
+  c.s = s;
+  c.version = VersionIndiceCadenas();
+  return &c;
+}
+
+// The work arrays as the last placing test left them when it marked a chain without a choice
+// (its rooms and teachers fixed): testing that chain again would clear and write the same
+// entries. Forgotten when anything else writes them.
+struct TMarcasCadena {
+  const TCadenaProbada* cadena = nullptr;
+  int s = -1;
+  unsigned version = 0;
+  const void* aulas = nullptr;
+  const void* profesores = nullptr;
+  int numAulas = -1, numProfesores = -1;
+  bool Iguales(const TCadenaProbada* c) const {
+    return c && c == cadena && c->s == s && c->version == version && aulas == TrabajoAulasGen &&
+           profesores == TrabajoProfesGen && numAulas == NumAulas && numProfesores == NumProfesores;
+  }
+  void Anotar(const TCadenaProbada* c) {
+    if (!c || c->eleccion) return Olvidar();
+    *this = {c, c->s, c->version, TrabajoAulasGen, TrabajoProfesGen, NumAulas, NumProfesores};
+  }
+  void Olvidar() { cadena = nullptr; }
+};
+TMarcasCadena marcasCadena;
+
 // Assigned, else chosen teacher (-1 none).
 int ProfesorAsignadoOElegido(const TSesion& m) {
   if (Determinado(m.Profesor)) return m.Profesor;
@@ -387,19 +448,30 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
                  signed char prefer, int* bloqueantes) {
   if (t < 0 || t >= CasillasSemana() || !SesionValida(s)) return kImposible;
   std::fill(bloqueantes, bloqueantes + kMaxBloqueantes, -1);
-  if (TrabajoAulasGen)
+  const TCadenaProbada* cadena = CadenaProbada(s);
+  // The real members in chain order, k their place in the record (-1 without one).
+  auto recorrer = [&](auto&& visitar) {
+    if (!cadena) {
+      RecorrerCadena(s, [&](int j) { return !EsMiembroReal(Sesiones[j]) || visitar(-1, j); });
+      return;
+    }
+    for (int k = 0; k < cadena->n; ++k)
+      if (!visitar(k, cadena->miembros[k])) return;
+  };
+  // Placing the chain the last test marked leaves the work arrays as they are.
+  const bool marcada = ModoPoner == 1 && marcasCadena.Iguales(cadena);
+  if (TrabajoAulasGen && !marcada)
     borradoMarcas.Borrar(TrabajoAulasGen, NumAulas, [](int a) { TrabajoAulasGen[a].Valores[0] = kNinguno; });
   MostrarMemoria();
 
-  if (ModoPoner == 1) {
+  if (ModoPoner == 1 && !marcada) {
     // One walk marks the rooms and counts the students; only a several-rooms member takes
     // the room of another, so without one the second walk is not made.
     if (TrabajoProfesGen)
       borradoAlumnos.Borrar(TrabajoProfesGen, NumProfesores, [](int p) { TrabajoProfesGen[p] = 0; });
     bool hayVarias = false;
-    RecorrerCadena(s, [&](int j) {
+    recorrer([&](int, int j) {
       const TSesion& m = Sesiones[j];
-      if (!EsMiembroReal(m)) return true;
       hayVarias = hayVarias || m.Aula == kVarios;
       const int profesor = ProfesorAsignadoOElegido(m);
       if (Determinado(m.Aula)) MarcarAula(m.Aula, profesor);
@@ -410,9 +482,9 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
       return true;
     });
     if (hayVarias)
-      RecorrerCadena(s, [&](int j) {
+      recorrer([&](int, int j) {
         const TSesion& m = Sesiones[j];
-        if (!EsMiembroReal(m) || !Determinado(m.Aula)) return true;
+        if (!Determinado(m.Aula)) return true;
         const int profesor = ProfesorAsignadoOElegido(m);
         RecorrerCadena(s, [&](int k) {
           TSesion& otro = Sesiones[k];
@@ -422,30 +494,35 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
         });
         return true;
       });
+    marcasCadena.Anotar(cadena);
+  } else if (!marcada) {
+    marcasCadena.Olvidar();
   }
 
   bool falla = false;
-  RecorrerCadena(s, [&](int j) {
+  recorrer([&](int k, int j) {
     const TSesion& m = Sesiones[j];
-    if (!EsMiembroReal(m)) return true;
-    if (ComprobarAlternancia(m, t, alter) < alter) falla = true;
+    // At level 0 only a line that asks for alternation can break it; every test below passes
+    // at level 0.
+    if ((alter != 0 || k < 0 || cadena->alternancia[k]) && ComprobarAlternancia(m, t, alter) < alter) falla = true;
     if (!falla) {
       const int r = ComprobarOcupacion(j, t, bloqueantes, prefer);
       falla = r == kOcupaEquivalente || r >= kBloqueantesPosibles;
     }
-    falla = falla || !ComprobarPonderacion(j, t, ponder) || !ComprobarContiguidad(j, t, contig);
+    falla = falla || (ponder != 0 && !ComprobarPonderacion(j, t, ponder)) ||
+            (contig != 0 && !ComprobarContiguidad(j, t, contig));
     if (!falla) {
       // The entities as the occupancy test left them (it may choose the member's room).
       const int p = ProfesorParaColocar(m);
       falla = !PreferenciasMiembro(m, t, prefer, GrupoParaColocar(m), p, AulaParaColocar(m)) ||
-              !ComprobarMinimoSesiones(p, j, t, NivelMinimoSesiones);
+              (NivelMinimoSesiones != 0 && !ComprobarMinimoSesiones(p, j, t, NivelMinimoSesiones));
     }
     return !falla;
   });
   if (falla) {
     if (!GeneracionAvanzada)
-      RecorrerCadena(s, [](int j) {
-        if (EsMiembroReal(Sesiones[j])) Sesiones[j].AulaElegida = kNinguno;
+      recorrer([](int, int j) {
+        Sesiones[j].AulaElegida = kNinguno;
         return true;
       });
     return kImposible;
@@ -801,6 +878,7 @@ int ElegirAulaVarias(int miembro, int u, int dur, signed char prefer) {
   if (elegida < 0) return -1;
   const int profesor = ProfesorAsignadoOElegido(m);
   MarcarAula(elegida, profesor);
+  marcasCadena.Olvidar();
   m.AulaElegida = elegida;
   RecorrerCadena(miembro, [&](int j) {
     TSesion& o = Sesiones[j];

@@ -764,11 +764,16 @@ struct TLineaAlternancia {
   bool tipoG = false;   // of kind 'G'
   int sesiones = 0;     // the line's sessions a week
 };
+bool PideAlternanciaLinea(const TAsignatura* linea) {
+  if (linea)
+    for (int k = 0; k < kMaxCodigos; ++k)
+      if (linea->CodigosPref[4 * k] == 'T') return true;
+  return false;
+}
 TLineaAlternancia LeerLineaAlternancia(const TSesion& sesion) {
   TLineaAlternancia l;
   const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura);
-  if (linea)
-    for (int k = 0; k < kMaxCodigos && !l.alt; ++k) l.alt = linea->CodigosPref[4 * k] == 'T';
+  l.alt = PideAlternanciaLinea(linea);
   l.tipoG = (linea ? linea->TIPO : sesion.Tipo) == 'G';
   const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
   l.sesiones = reparto ? reparto->SesionesSemana : 0;
@@ -813,6 +818,8 @@ struct TAlternanciaSesion {
 std::vector<TAlternanciaSesion> alternancias;
 
 }  // namespace
+
+bool PideAlternancia(const TSesion& sesion) { return PideAlternanciaLinea(ObtenerAsignatura(sesion.Asignatura)); }
 
 int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
   const int propia = IndiceSesion(sesion);

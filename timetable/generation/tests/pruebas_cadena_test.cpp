@@ -652,12 +652,14 @@ TEST_F(CadenasVariadas, LasPruebasDeAsignaturaLeenLasCadenasComoElRecorrido) {
         std::fill(std::begin(lista), std::end(lista), -1);
         r.push_back(ComprobarOcupacion(s, t, lista, 0));
         r.insert(r.end(), lista, lista + kMaxBloqueantes);
+        for (signed char nivel : {0, 1}) r.push_back(ProbarCadena(s, t, 0, nivel, 0, 0, lista));
       }
     return r;
   };
   const std::vector<int> sinIndice = respuestas();
   // The fixture meets both rules somewhere, or the comparison would prove little.
   EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), 0), 0);
+  EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), -1), 0);
   IndexarCadenas();
   EXPECT_EQ(respuestas(), sinIndice);
   OlvidarIndiceCadenas();
@@ -703,6 +705,78 @@ TEST_F(CadenasVariadas, ElAtajoDeCasillaOcupadaSoloRechazaLoQueLaPruebaRechaza) 
     EXPECT_GT(rechazadas, 10);
     if (indice) OlvidarIndiceCadenas();
   }
+}
+
+// The chain test keeps what it reads of a chain's members by head during a run: links
+// changed with the index rebuilt give the members the walk of the new links gives, for every
+// head whose chain changed.
+TEST_F(CadenasVariadas, LaPruebaDeUnaCadenaSigueASusEnlaces) {
+  ColocarCadena(S(L(NombreAsig("FIS"), G("1B"), P("P5"), kNinguno)), Casilla(2, 0));  // c1's group
+  auto respuestas = [&] {
+    std::vector<int> r;
+    for (int s : {c0, relleno, c1})
+      for (int t = 0; t < CasillasSemana(); ++t) {
+        int lista[kMaxBloqueantes];
+        r.push_back(ProbarCadena(s, t, 0, 0, 0, 0, lista));
+        r.insert(r.end(), lista, lista + kMaxBloqueantes);
+      }
+    return r;
+  };
+  IndexarCadenas();
+  const std::vector<int> antes = respuestas();
+  // c1 leaves the connection: c0 and the filler, c1 alone.
+  Encadenar({c0, relleno});
+  Sesiones[c1].Enlace = c1;
+  ActualizarIndiceCadenas();
+  const std::vector<int> conIndice = respuestas();
+  OlvidarIndiceCadenas();
+  EXPECT_EQ(conIndice, respuestas());
+  EXPECT_NE(conIndice, antes);
+}
+
+// The placing test marks the rooms of the chain's members with their teachers and counts
+// the teachers' students, the moving test clears the marks; testing the chain the last test
+// marked again leaves the arrays as they are. Whatever comes in between (a moving test, a
+// room chosen for a several-rooms member, another chain), every test leaves the arrays and
+// the choices as it does without the run's index.
+TEST_F(CadenasVariadas, LasMarcasDeAulasYLosAlumnosQuedanComoSinIndice) {
+  const int qui = NombreAsig("QUI");
+  const int lVarias = L(qui, G("1D"), P("P4"), kVarios);
+  std::strcpy(Asignaturas[lVarias].AULA[0], "A*");
+  const int varias = S(lVarias);
+  for (int j = 0; j <= UltimaSesion; ++j) Sesiones[j].Alumnos = 10 + j;
+  const int t = Casilla(2, 0);
+  struct Paso {
+    int s, modo;  // modo: ModoPoner, or -1 a room chosen for varias outside a test
+  };
+  const Paso pasos[] = {{sola, 1}, {sola, 1}, {sola, 0}, {sola, 1}, {varias, -1}, {sola, 1},
+                        {varias, 1}, {sola, 1}, {bloque, 1}, {c0, 1}, {c0, 1}, {varias, 0},
+                        {c0, 0}, {c0, 1}, {sola, 1}};
+  auto recorrido = [&] {
+    std::vector<int> r;
+    for (const Paso& paso : pasos) {
+      int lista[kMaxBloqueantes];
+      if (paso.modo < 0) {
+        r.push_back(ElegirAulaVarias(paso.s, t, 2, 0));
+      } else {
+        ModoPoner = paso.modo;
+        r.push_back(ProbarCadena(paso.s, t, 0, 0, 0, 0, lista));
+      }
+      for (int a = 0; a < NumAulas; ++a) r.push_back(TrabajoAulasGen[a].Valores[0]);
+      r.insert(r.end(), TrabajoProfesGen, TrabajoProfesGen + NumProfesores);
+      r.push_back(Sesiones[varias].AulaElegida);
+      Sesiones[varias].AulaElegida = kNinguno;
+    }
+    ModoPoner = 1;
+    return r;
+  };
+  const std::vector<int> sinIndice = recorrido();
+  IndexarCadenas();
+  EXPECT_EQ(recorrido(), sinIndice);
+  OlvidarIndiceCadenas();
+  // The marks and the counts were written, or the comparison would prove little.
+  EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), p1), 0);
+  EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), 10 + sola), 0);
 }
 
 }  // namespace
