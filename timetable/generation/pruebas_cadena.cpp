@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kSinUso = 30000;  // free seats and load of a room not considered
 
-int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p, int a);
+int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a);
 
 // The work records of the rooms and teachers (UsoAulas, AlumnosProfesor); null outside
 // the arrays Numerar allocated.
@@ -514,7 +514,7 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
     if (!falla) {
       // The entities as the occupancy test left them (it may choose the member's room).
       const int p = ProfesorParaColocar(m);
-      falla = !PreferenciasMiembro(m, t, prefer, GrupoParaColocar(m), p, AulaParaColocar(m)) ||
+      falla = !PreferenciasMiembro(j, t, prefer, GrupoParaColocar(m), p, AulaParaColocar(m)) ||
               (NivelMinimoSesiones != 0 && !ComprobarMinimoSesiones(p, j, t, NivelMinimoSesiones));
     }
     return !falla;
@@ -891,70 +891,72 @@ int ElegirAulaVarias(int miembro, int u, int dur, signed char prefer) {
 
 namespace {
 
-// The patterns PreferenciasMiembro read for a member (its line's own last), with what it read
-// them for.
+// What PreferenciasMiembro read for a member, with the line and entities it read it for: the
+// patterns (the line's own last), which of its group, teacher and room (bits 0 to 2)
+// have condition codes and whether its line has.
 struct TPatronesMiembro {
   unsigned version = 0;  // of the index they were read with; 0 none
   int asignatura = -1, g = -1, p = -1, a = -1;
   const char* patrones[4] = {};
+  std::uint8_t conCodigos = 0;
+  bool lineaConCodigos = false;
 };
 std::vector<TPatronesMiembro> patronesMiembros;  // by session
 
-// ComprobarPreferencias with the member's group, teacher and room for placement given.
-int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p, int a) {
+// ComprobarPreferencias of member j with its group, teacher and room for placement given.
+int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a) {
+  const TSesion& m = Sesiones[j];
   const int s = t + m.Desplazamiento * DuracionUnidad();
   const int dur = DuracionMiembro(m);
   if (s < 0 || s >= kCasillas) return 0;
   const int fin = std::min(s + dur, kCasillas);
-  char reservas[4][kCasillas];
-  // The search asks for a member's patterns at slot after slot: during a run each member's,
-  // for the entities it was last asked with, are kept while the run's pattern caches hold
-  // them (an index built or dropped starts or stops those caches).
+  const int filas[3] = {g, p, a};
+  const TEntidad* const fichas[3] = {FichasGrupos, FichasProfesores, FichasAulas};
+  // The search asks for a member's patterns at slot after slot: during a run what it reads,
+  // for the entities it was last asked with, is kept while the run's pattern caches hold
+  // the patterns (an index built or dropped starts or stops those caches).
   TPatronesMiembro* guardados = nullptr;
-  if (SesionesCompactas()) {
-    const std::ptrdiff_t j = &m - Sesiones;
-    if (j >= 0 && j <= UltimaSesion) {
-      if (patronesMiembros.size() <= static_cast<std::size_t>(j))
-        patronesMiembros.resize(static_cast<std::size_t>(UltimaSesion) + 1);
-      guardados = &patronesMiembros[static_cast<std::size_t>(j)];
+  if (SesionesCompactas() && j >= 0 && j <= UltimaSesion) {
+    if (patronesMiembros.size() <= static_cast<std::size_t>(j))
+      patronesMiembros.resize(static_cast<std::size_t>(UltimaSesion) + 1);
+    guardados = &patronesMiembros[static_cast<std::size_t>(j)];
+  }
+  const TPatronesMiembro* leidos = guardados;
+  TPatronesMiembro aparte;  // read for this call only
+  char reservas[4][kCasillas];
+  if (!guardados || guardados->version != VersionIndiceCadenas() || guardados->asignatura != m.Asignatura ||
+      guardados->g != g || guardados->p != p || guardados->a != a) {
+    aparte = {VersionIndiceCadenas(), m.Asignatura, g, p, a};
+    const char** patrones = aparte.patrones;
+    for (int k = 0; k < 3; ++k) {
+      patrones[k] = PatronCondicionesEntidad(fichas[k], filas[k], reservas[k]);
+      if (filas[k] >= 0 && fichas[k][filas[k]].CodigosPref[0] != '\0')
+        aparte.conCodigos = static_cast<std::uint8_t>(aparte.conCodigos | (1u << k));
     }
-  }
-  const char* propio;
-  const char* patrones[3];
-  if (guardados && guardados->version == VersionIndiceCadenas() && guardados->asignatura == m.Asignatura &&
-      guardados->g == g && guardados->p == p && guardados->a == a) {
-    propio = guardados->patrones[3];
-    std::copy(guardados->patrones, guardados->patrones + 3, patrones);
-  } else {
-    propio = PatronPropioLinea(m.Asignatura, reservas[3]);
-    patrones[0] = PatronCondicionesEntidad(FichasGrupos, g, reservas[0]);
-    patrones[1] = PatronCondicionesEntidad(FichasProfesores, p, reservas[1]);
-    patrones[2] = PatronCondicionesEntidad(FichasAulas, a, reservas[2]);
+    patrones[3] = PatronPropioLinea(m.Asignatura, reservas[3]);
+    aparte.lineaConCodigos = CodigosLinea(m)[0] != '\0';
     // Only patterns that outlive this call are kept.
-    if (guardados && propio != reservas[3] && patrones[0] != reservas[0] && patrones[1] != reservas[1] &&
-        patrones[2] != reservas[2])
-      *guardados = {VersionIndiceCadenas(), m.Asignatura, g, p, a, {patrones[0], patrones[1], patrones[2], propio}};
+    bool duran = guardados != nullptr;
+    for (int k = 0; k < 4; ++k) duran = duran && patrones[k] != reservas[k];
+    if (duran) *guardados = aparte;
+    else leidos = &aparte;
   }
+  const char* const* patrones = leidos->patrones;
+  const char* propio = patrones[3];
+
   // Only the entities with codes can break a condition (no codes evaluate to nothing).
-  struct TEntidadCodigos {
-    const std::int32_t* celdas;
-    const char* codigos;
-  } entidades[3];
-  int conCodigos = 0;
-  auto anadir = [&](int i, const std::int32_t* celdas, const TEntidad* fichas) {
-    if (i >= 0 && fichas[i].CodigosPref[0] != '\0') entidades[conCodigos++] = {celdas, fichas[i].CodigosPref};
+  auto celdas = [&](int k) -> const std::int32_t* {
+    return k == 0 ? CeldasGrupos[g] : k == 1 ? CeldasProfesores[p] : CeldasAulas[a];
   };
-  if (g >= 0) anadir(g, CeldasGrupos[g], FichasGrupos);
-  if (p >= 0) anadir(p, CeldasProfesores[p], FichasProfesores);
-  if (a >= 0) anadir(a, CeldasAulas[a], FichasAulas);
   auto condiciones = [&](int c, char limite) {
-    for (int k = 0; k < conCodigos; ++k)
-      if (EvaluarCondiciones(entidades[k].celdas, entidades[k].codigos, c, limite) > 0) return false;
+    for (int k = 0; k < 3; ++k)
+      if ((leidos->conCodigos >> k & 1) &&
+          EvaluarCondiciones(celdas(k), fichas[k][filas[k]].CodigosPref, c, limite) > 0)
+        return false;
     return true;
   };
-  const char* codigos = CodigosLinea(m);
   auto condicionesSesion = [&](char limite) {
-    return codigos[0] == '\0' || EvaluarCondicionesSesion(m, codigos, s, limite) == 0;
+    return !leidos->lineaConCodigos || EvaluarCondicionesSesion(m, CodigosLinea(m), s, limite) == 0;
   };
 
   if (UsarProhibiciones == 0 || GeneracionAvanzada) {
@@ -983,7 +985,7 @@ int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p
 
 int ComprobarPreferencias(int miembro, int t, signed char nivel) {
   const TSesion& m = Sesiones[miembro];
-  return PreferenciasMiembro(m, t, nivel, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
+  return PreferenciasMiembro(miembro, t, nivel, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
 }
 
 int ComprobarContiguidad(int miembro, int t, signed char nivel) {

@@ -370,6 +370,42 @@ TEST_F(PruebasCadena, CadaEjecucionLeeLosPatronesDeSusEntidades) {
   OlvidarIndiceCadenas();
 }
 
+// The condition codes a preference test evaluates are those of the entities it is asked
+// with and of the member's line, with the run's index as without it: a teacher whose codes
+// the slot breaks, the same member with its teacher reassigned to one without codes and back,
+// and a line whose codes its own placed sessions break.
+TEST_F(PruebasCadena, LosCodigosDeCondicionSonLosDeLasEntidadesDeLaPrueba) {
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
+  const int g = G("1A"), g2 = G("1B"), p1 = P("P1"), p2 = P("P2");
+  std::strcpy(FichasProfesores[p1].CodigosPref, "3p04");  // three days free in the first two hours
+  const int conProfesor = S(L(mat, g, p1, kNinguno));
+  const int linea = L(len, g2, p2, kNinguno);
+  std::strcpy(Asignaturas[linea].CodigosPref, "3p04");
+  const int conLinea = S(linea);
+  for (int d : {0, 1}) {
+    ColocarCadena(S(L(NombreAsig("ING"), G("1C"), p1, kNinguno)), Casilla(d, 0));
+    ColocarCadena(S(linea), Casilla(d, 0));
+  }
+  UsarProhibiciones = 1;
+  const int t = Casilla(2, 0);
+  auto respuestas = [&] {
+    std::vector<int> r;
+    for (int reasignado : {kNinguno, p2, kNinguno}) {
+      Sesiones[conProfesor].ProfesorReasignado = reasignado;
+      r.push_back(ComprobarPreferencias(conProfesor, t, 1));
+    }
+    r.push_back(ComprobarPreferencias(conLinea, t, 1));
+    r.push_back(ComprobarPreferencias(conLinea, Casilla(1, 0), 1));
+    return r;
+  };
+  const std::vector<int> esperadas = {0, 1, 0, 0, 1};
+  EXPECT_EQ(respuestas(), esperadas);
+  IndexarCadenas();
+  EXPECT_EQ(respuestas(), esperadas);
+  EXPECT_EQ(respuestas(), esperadas);
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(PruebasCadena, ContiguidadYEmparejamientoDeMediasHoras) {
   const int g = G("1A"), p = P("P1");
   HorasClaseDeProfesores[p] = 20;
