@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/dbase/dbase.h"
@@ -922,33 +923,36 @@ int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a) {
     guardados = &patronesMiembros[static_cast<std::size_t>(j)];
   }
   const TPatronesMiembro* leidos = guardados;
-  TPatronesMiembro aparte;  // read for this call only
+  std::optional<TPatronesMiembro> aparte;  // read for this call only
   char reservas[4][kCasillas];
   if (!guardados || guardados->version != VersionIndiceCadenas() || guardados->asignatura != m.Asignatura ||
       guardados->g != g || guardados->p != p || guardados->a != a) {
-    aparte = {VersionIndiceCadenas(), m.Asignatura, g, p, a};
-    const char** patrones = aparte.patrones;
+    aparte = TPatronesMiembro{VersionIndiceCadenas(), m.Asignatura, g, p, a};
+    const char** patrones = aparte->patrones;
     for (int k = 0; k < 3; ++k) {
       patrones[k] = PatronCondicionesEntidad(fichas[k], filas[k], reservas[k]);
       if (filas[k] >= 0 && fichas[k][filas[k]].CodigosPref[0] != '\0')
-        aparte.conCodigos = static_cast<std::uint8_t>(aparte.conCodigos | (1u << k));
+        aparte->conCodigos = static_cast<std::uint8_t>(aparte->conCodigos | (1u << k));
     }
     patrones[3] = PatronPropioLinea(m.Asignatura, reservas[3]);
-    aparte.lineaConCodigos = CodigosLinea(m)[0] != '\0';
+    aparte->lineaConCodigos = CodigosLinea(m)[0] != '\0';
     // Only patterns that outlive this call are kept.
     bool duran = guardados != nullptr;
     for (int k = 0; k < 4; ++k) duran = duran && patrones[k] != reservas[k];
-    if (duran) *guardados = aparte;
-    else leidos = &aparte;
+    if (duran) *guardados = *aparte;
+    else leidos = &*aparte;
   }
-  const char* const* patrones = leidos->patrones;
-  const char* propio = patrones[3];
+  const char* g0 = leidos->patrones[0];
+  const char* p0 = leidos->patrones[1];
+  const char* a0 = leidos->patrones[2];
+  const char* propio = leidos->patrones[3];
 
   // Only the entities with codes can break a condition (no codes evaluate to nothing).
   auto celdas = [&](int k) -> const std::int32_t* {
     return k == 0 ? CeldasGrupos[g] : k == 1 ? CeldasProfesores[p] : CeldasAulas[a];
   };
   auto condiciones = [&](int c, char limite) {
+    if (!leidos->conCodigos) return true;
     for (int k = 0; k < 3; ++k)
       if ((leidos->conCodigos >> k & 1) &&
           EvaluarCondiciones(celdas(k), fichas[k][filas[k]].CodigosPref, c, limite) > 0)
@@ -959,23 +963,25 @@ int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a) {
     return !leidos->lineaConCodigos || EvaluarCondicionesSesion(m, CodigosLinea(m), s, limite) == 0;
   };
 
+  auto maximo = [&](int c) { return std::max({g0[c], p0[c], a0[c]}); };
   if (UsarProhibiciones == 0 || GeneracionAvanzada) {
     for (int c = s; c < fin; ++c)
-      if (std::max({propio[c], patrones[0][c], patrones[1][c], patrones[2][c]}) > 'x') return 0;
+      if (std::max(propio[c], maximo(c)) > 'x') return 0;
     return condiciones(s, 'z') && condicionesSesion('z') ? 1 : 0;
   }
+  // Each cell read once: whether it breaks the level, then whether it touches an 'o' cell.
   bool tocaO = false;
-  for (int c = s; c < fin; ++c)
-    tocaO = tocaO || propio[c] == 'o' || patrones[0][c] == 'o' || patrones[1][c] == 'o' || patrones[2][c] == 'o';
+  for (int c = s; c < fin; ++c) {
+    const char entidades = maximo(c);
+    if (nivel == 0 ? std::max(propio[c], entidades) > 'p' : propio[c] > 'p' || entidades >= 'p') return 0;
+    tocaO = tocaO || propio[c] == 'o' || g0[c] == 'o' || p0[c] == 'o' || a0[c] == 'o';
+  }
   if (nivel == 0) {
-    for (int c = s; c < fin; ++c) {
-      if (std::max({propio[c], patrones[0][c], patrones[1][c], patrones[2][c]}) > 'p') return 0;
-      if (!condiciones(c, 'x')) return 0;
-    }
+    if (leidos->conCodigos)
+      for (int c = s; c < fin; ++c)
+        if (!condiciones(c, 'x')) return 0;
     if (!condicionesSesion('x')) return 0;
   } else {
-    for (int c = s; c < fin; ++c)
-      if (propio[c] > 'p' || std::max({patrones[0][c], patrones[1][c], patrones[2][c]}) >= 'p') return 0;
     if (!condiciones(s, 'p') || !condicionesSesion('p')) return 0;
   }
   return tocaO ? 2 : 1;
