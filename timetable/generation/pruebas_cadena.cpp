@@ -90,7 +90,7 @@ struct TCadenaProbada {
   int miembros[kMiembros];
   bool alternancia[kMiembros];  // the member's line asks for alternation
 };
-TCadenaProbada cadenasProbadas[64];
+TCadenaProbada cadenasProbadas[256];
 
 // The record of the chain from head s during a run; null outside the index or for a chain of
 // more real members than a record holds (the test walks the links).
