@@ -33,6 +33,12 @@ std::int32_t* AlumnosDe(int p) {
 
 bool Determinado(int i) { return i >= 0 && i < kVarios; }
 
+// DuracionMiembro, written where the tests ask for it at every slot.
+inline int Duracion(const TSesion& m) {
+  const int unidad = DuracionUnidad();
+  return m.Duracion > unidad ? m.Duracion : (m.Unidades - m.PosicionUnidad) * unidad;
+}
+
 // A work array every chain test clears (the rooms' teacher marks, the teachers' students).
 // During a run (its index covering the sessions) only the entries written since the last
 // clearing are cleared again: the others still hold the cleared value while the array, its
@@ -428,10 +434,7 @@ int OcupadasDia(const TLeidas& leidas, int p, int dia, int limite) {
 
 }  // namespace
 
-int DuracionMiembro(const TSesion& m) {
-  const int unidad = DuracionUnidad();
-  return m.Duracion > unidad ? m.Duracion : (m.Unidades - m.PosicionUnidad) * unidad;
-}
+int DuracionMiembro(const TSesion& m) { return Duracion(m); }
 
 bool AnadirBloqueante(int* bloqueantes, int s) {
   // The entries are filled in order: the list ends at the first empty one.
@@ -908,11 +911,11 @@ std::vector<TPatronesMiembro> patronesMiembros;  // by session
 int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a) {
   const TSesion& m = Sesiones[j];
   const int s = t + m.Desplazamiento * DuracionUnidad();
-  const int dur = DuracionMiembro(m);
   if (s < 0 || s >= kCasillas) return 0;
-  const int fin = std::min(s + dur, kCasillas);
-  const int filas[3] = {g, p, a};
-  const TEntidad* const fichas[3] = {FichasGrupos, FichasProfesores, FichasAulas};
+  const int fin = std::min(s + Duracion(m), kCasillas);
+  auto ficha = [&](int k) -> const TEntidad& {
+    return k == 0 ? FichasGrupos[g] : k == 1 ? FichasProfesores[p] : FichasAulas[a];
+  };
   // The search asks for a member's patterns at slot after slot: during a run what it reads,
   // for the entities it was last asked with, is kept while the run's pattern caches hold
   // the patterns (an index built or dropped starts or stops those caches).
@@ -929,6 +932,8 @@ int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a) {
       guardados->g != g || guardados->p != p || guardados->a != a) {
     aparte = TPatronesMiembro{VersionIndiceCadenas(), m.Asignatura, g, p, a};
     const char** patrones = aparte->patrones;
+    const int filas[3] = {g, p, a};
+    const TEntidad* const fichas[3] = {FichasGrupos, FichasProfesores, FichasAulas};
     for (int k = 0; k < 3; ++k) {
       patrones[k] = PatronCondicionesEntidad(fichas[k], filas[k], reservas[k]);
       if (filas[k] >= 0 && fichas[k][filas[k]].CodigosPref[0] != '\0')
@@ -955,7 +960,7 @@ int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a) {
     if (!leidos->conCodigos) return true;
     for (int k = 0; k < 3; ++k)
       if ((leidos->conCodigos >> k & 1) &&
-          EvaluarCondiciones(celdas(k), fichas[k][filas[k]].CodigosPref, c, limite) > 0)
+          EvaluarCondiciones(celdas(k), ficha(k).CodigosPref, c, limite) > 0)
         return false;
     return true;
   };
