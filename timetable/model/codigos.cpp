@@ -218,17 +218,22 @@ signed char ElementoSesiones(const char* texto, int k) {
 
 void CombinarPatron(char* patron, const char* otro, int modo) {
   const int n = CasillasSemana();
-  for (int i = 0; i < n; ++i) {
-    const char o = otro[i];
-    char& p = patron[i];
-    if (modo == 0) {
-      if ((o == '.' || o == 'p' || o == 'x' || o == 'z') &&
-          static_cast<unsigned char>(o) > static_cast<unsigned char>(p))
-        p = o;
-    } else if (modo == 1) {
-      if (o == 'a' && (p == '.' || p == 'd')) p = 'a';
-      else if (o == 'd' && p == 'a') p = 'd';
-      else if (o == 'o' && (p == '.' || p == 'p' || p == 'a' || p == 'd')) p = 'o';
+  // Each mode in a loop of its own without branches, which the compiler does many cells at a
+  // time: a cell takes at most one of the other's characters (they exclude each other).
+  if (modo == 0) {
+    for (int i = 0; i < n; ++i) {
+      const unsigned char o = static_cast<unsigned char>(otro[i]), p = static_cast<unsigned char>(patron[i]);
+      const bool cierra = (o == '.' || o == 'p' || o == 'x' || o == 'z') && o > p;
+      patron[i] = static_cast<char>(cierra ? o : p);
+    }
+  } else if (modo == 1) {
+    for (int i = 0; i < n; ++i) {
+      const char o = otro[i], p = patron[i];
+      char r = p;
+      r = o == 'a' && (p == '.' || p == 'd') ? 'a' : r;
+      r = o == 'd' && p == 'a' ? 'd' : r;
+      r = o == 'o' && (p == '.' || p == 'p' || p == 'a' || p == 'd') ? 'o' : r;
+      patron[i] = r;
     }
   }
 }
