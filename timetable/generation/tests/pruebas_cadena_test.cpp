@@ -770,6 +770,32 @@ TEST_F(CadenasVariadas, LaPruebaDeUnaCadenaSigueASusEnlaces) {
   EXPECT_NE(conIndice, antes);
 }
 
+// A chain of more real members than the test keeps a record of is walked by its links, with
+// the run's index as without it, and placing it is refused once a member's cell is taken.
+TEST_F(PruebasCadena, UnaCadenaDeMuchosMiembrosSeRecorreComoSinIndice) {
+  const int mat = NombreAsig("MAT");
+  std::vector<int> miembros;
+  for (int k = 0; k < 20; ++k) {
+    const std::string nombre = "G" + std::to_string(k);
+    miembros.push_back(S(L(mat, G(nombre.c_str()), kNinguno, kNinguno)));
+  }
+  for (std::size_t k = 0; k < miembros.size(); ++k)
+    Sesiones[miembros[k]].Enlace = miembros[(k + 1) % miembros.size()];
+  ColocarCadena(S(L(NombreAsig("LEN"), GrupoParaColocar(Sesiones[miembros.back()]), kNinguno, kNinguno)),
+                Casilla(1, 0));
+  auto respuestas = [&] {
+    std::vector<int> r;
+    for (int t = 0; t < CasillasSemana(); ++t) r.push_back(ProbarCadena(miembros[0], t, 0, 0, 0, 0, bloqueantes));
+    return r;
+  };
+  const std::vector<int> sinIndice = respuestas();
+  EXPECT_EQ(sinIndice[Casilla(1, 0)], 1);  // the last member's group holds a movable chain there
+  IndexarCadenas();
+  EXPECT_EQ(respuestas(), sinIndice);
+  EXPECT_EQ(respuestas(), sinIndice);
+  OlvidarIndiceCadenas();
+}
+
 // The placing test marks the rooms of the chain's members with their teachers and counts
 // the teachers' students, the moving test clears the marks; testing the chain the last test
 // marked again leaves the arrays as they are. Whatever comes in between (a moving test, a
