@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/dbase/dbase.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kSinUso = 30000;  // free seats and load of a room not considered
 
-int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p, int a);
+int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a);
 
 // The work records of the rooms and teachers (UsoAulas, AlumnosProfesor); null outside
 // the arrays Numerar allocated.
@@ -31,6 +32,12 @@ std::int32_t* AlumnosDe(int p) {
 }
 
 bool Determinado(int i) { return i >= 0 && i < kVarios; }
+
+// DuracionMiembro, written where the tests ask for it at every slot.
+inline int Duracion(const TSesion& m) {
+  const int unidad = DuracionUnidad();
+  return m.Duracion > unidad ? m.Duracion : (m.Unidades - m.PosicionUnidad) * unidad;
+}
 
 // A work array every chain test clears (the rooms' teacher marks, the teachers' students).
 // During a run (its index covering the sessions) only the entries written since the last
@@ -76,6 +83,67 @@ void MarcarAula(int a, int profesor) {
   TrabajoAulasGen[a].Valores[0] = profesor < 0 ? kNinguno : profesor;
   borradoMarcas.Escrito(a);
 }
+
+// The real members of a chain in the order a test walks them from the head it is given, and
+// what the tests read of them that a run does not change: kept by head while the run's chain
+// index stays the same (the links, the members' lines and their own entities stay under it).
+struct TCadenaProbada {
+  static constexpr int kMiembros = 16;
+  int s = -1;
+  unsigned version = 0;
+  bool eleccion = false;  // a member with a several teacher or room
+  int n = 0;
+  int miembros[kMiembros];
+  bool alternancia[kMiembros];  // the member's line asks for alternation
+};
+TCadenaProbada cadenasProbadas[256];
+
+// The record of the chain from head s during a run; null outside the index or for a chain of
+// more real members than a record holds (the test walks the links).
+const TCadenaProbada* CadenaProbada(int s) {
+  if (CadenaIndexada(s) < 0) return nullptr;
+  TCadenaProbada& c = cadenasProbadas[static_cast<unsigned>(s) % std::size(cadenasProbadas)];
+  if (c.s == s && c.version == VersionIndiceCadenas()) return &c;
+  c.s = -1;
+  c.eleccion = false;
+  c.n = 0;
+  bool caben = true;
+  RecorrerCadena(s, [&](int j) {
+    const TSesion& m = Sesiones[j];
+    if (!EsMiembroReal(m)) return true;
+    if (c.n == TCadenaProbada::kMiembros) return caben = false;
+    c.eleccion = c.eleccion || m.Aula == kVarios || m.Profesor == kVarios;
+    c.alternancia[c.n] = PideAlternancia(m);
+    c.miembros[c.n++] = j;
+    return true;
+  });
+  if (!caben) return nullptr;
+  c.s = s;
+  c.version = VersionIndiceCadenas();
+  return &c;
+}
+
+// The work arrays as the last placing test left them when it marked a chain without a choice
+// (its rooms and teachers fixed): testing that chain again would clear and write the same
+// entries. Forgotten when anything else writes them.
+struct TMarcasCadena {
+  const TCadenaProbada* cadena = nullptr;
+  int s = -1;
+  unsigned version = 0;
+  const void* aulas = nullptr;
+  const void* profesores = nullptr;
+  int numAulas = -1, numProfesores = -1;
+  bool Iguales(const TCadenaProbada* c) const {
+    return c && c == cadena && c->s == s && c->version == version && aulas == TrabajoAulasGen &&
+           profesores == TrabajoProfesGen && numAulas == NumAulas && numProfesores == NumProfesores;
+  }
+  void Anotar(const TCadenaProbada* c) {
+    if (!c || c->eleccion) return Olvidar();
+    *this = {c, c->s, c->version, TrabajoAulasGen, TrabajoProfesGen, NumAulas, NumProfesores};
+  }
+  void Olvidar() { cadena = nullptr; }
+};
+TMarcasCadena marcasCadena;
 
 // Assigned, else chosen teacher (-1 none).
 int ProfesorAsignadoOElegido(const TSesion& m) {
@@ -408,10 +476,7 @@ int OcupadasDia(const TLeidas& leidas, int p, int dia, int limite) {
 
 }  // namespace
 
-int DuracionMiembro(const TSesion& m) {
-  const int unidad = DuracionUnidad();
-  return m.Duracion > unidad ? m.Duracion : (m.Unidades - m.PosicionUnidad) * unidad;
-}
+int DuracionMiembro(const TSesion& m) { return Duracion(m); }
 
 bool AnadirBloqueante(int* bloqueantes, int s) {
   // The entries are filled in order: the list ends at the first empty one.
@@ -429,19 +494,30 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
                  signed char prefer, int* bloqueantes) {
   if (t < 0 || t >= CasillasSemana() || !SesionValida(s)) return kImposible;
   std::fill(bloqueantes, bloqueantes + kMaxBloqueantes, -1);
-  if (TrabajoAulasGen)
+  const TCadenaProbada* cadena = CadenaProbada(s);
+  // The real members in chain order, k their place in the record (-1 without one).
+  auto recorrer = [&](auto&& visitar) {
+    if (!cadena) {
+      RecorrerCadena(s, [&](int j) { return !EsMiembroReal(Sesiones[j]) || visitar(-1, j); });
+      return;
+    }
+    for (int k = 0; k < cadena->n; ++k)
+      if (!visitar(k, cadena->miembros[k])) return;
+  };
+  // Placing the chain the last test marked leaves the work arrays as they are.
+  const bool marcada = ModoPoner == 1 && marcasCadena.Iguales(cadena);
+  if (TrabajoAulasGen && !marcada)
     borradoMarcas.Borrar(TrabajoAulasGen, NumAulas, [](int a) { TrabajoAulasGen[a].Valores[0] = kNinguno; });
   MostrarMemoria();
 
-  if (ModoPoner == 1) {
+  if (ModoPoner == 1 && !marcada) {
     // One walk marks the rooms and counts the students; only a several-rooms member takes
     // the room of another, so without one the second walk is not made.
     if (TrabajoProfesGen)
       borradoAlumnos.Borrar(TrabajoProfesGen, NumProfesores, [](int p) { TrabajoProfesGen[p] = 0; });
     bool hayVarias = false;
-    RecorrerCadena(s, [&](int j) {
+    recorrer([&](int, int j) {
       const TSesion& m = Sesiones[j];
-      if (!EsMiembroReal(m)) return true;
       hayVarias = hayVarias || m.Aula == kVarios;
       const int profesor = ProfesorAsignadoOElegido(m);
       if (Determinado(m.Aula)) MarcarAula(m.Aula, profesor);
@@ -452,9 +528,9 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
       return true;
     });
     if (hayVarias)
-      RecorrerCadena(s, [&](int j) {
+      recorrer([&](int, int j) {
         const TSesion& m = Sesiones[j];
-        if (!EsMiembroReal(m) || !Determinado(m.Aula)) return true;
+        if (!Determinado(m.Aula)) return true;
         const int profesor = ProfesorAsignadoOElegido(m);
         RecorrerCadena(s, [&](int k) {
           TSesion& otro = Sesiones[k];
@@ -464,30 +540,35 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
         });
         return true;
       });
+    marcasCadena.Anotar(cadena);
+  } else if (!marcada) {
+    marcasCadena.Olvidar();
   }
 
   bool falla = false;
-  RecorrerCadena(s, [&](int j) {
+  recorrer([&](int k, int j) {
     const TSesion& m = Sesiones[j];
-    if (!EsMiembroReal(m)) return true;
-    if (ComprobarAlternancia(m, t, alter) < alter) falla = true;
+    // At level 0 only a line that asks for alternation can break it; every test below passes
+    // at level 0.
+    if ((alter != 0 || k < 0 || cadena->alternancia[k]) && ComprobarAlternancia(m, t, alter) < alter) falla = true;
     if (!falla) {
       const int r = ComprobarOcupacion(j, t, bloqueantes, prefer);
       falla = r == kOcupaEquivalente || r >= kBloqueantesPosibles;
     }
-    falla = falla || !ComprobarPonderacion(j, t, ponder) || !ComprobarContiguidad(j, t, contig);
+    falla = falla || (ponder != 0 && !ComprobarPonderacion(j, t, ponder)) ||
+            (contig != 0 && !ComprobarContiguidad(j, t, contig));
     if (!falla) {
       // The entities as the occupancy test left them (it may choose the member's room).
       const int p = ProfesorParaColocar(m);
-      falla = !PreferenciasMiembro(m, t, prefer, GrupoParaColocar(m), p, AulaParaColocar(m)) ||
-              !ComprobarMinimoSesiones(p, j, t, NivelMinimoSesiones);
+      falla = !PreferenciasMiembro(j, t, prefer, GrupoParaColocar(m), p, AulaParaColocar(m)) ||
+              (NivelMinimoSesiones != 0 && !ComprobarMinimoSesiones(p, j, t, NivelMinimoSesiones));
     }
     return !falla;
   });
   if (falla) {
     if (!GeneracionAvanzada)
-      RecorrerCadena(s, [](int j) {
-        if (EsMiembroReal(Sesiones[j])) Sesiones[j].AulaElegida = kNinguno;
+      recorrer([](int, int j) {
+        Sesiones[j].AulaElegida = kNinguno;
         return true;
       });
     return kImposible;
@@ -957,6 +1038,7 @@ int ElegirAulaVarias(int miembro, int u, int dur, signed char prefer) {
   if (elegida < 0) return -1;
   const int profesor = ProfesorAsignadoOElegido(m);
   MarcarAula(elegida, profesor);
+  marcasCadena.Olvidar();
   m.AulaElegida = elegida;
   RecorrerCadena(miembro, [&](int j) {
     TSesion& o = Sesiones[j];
@@ -969,89 +1051,98 @@ int ElegirAulaVarias(int miembro, int u, int dur, signed char prefer) {
 
 namespace {
 
-// The patterns PreferenciasMiembro read for a member (its line's own last), with what it read
-// them for.
+// What PreferenciasMiembro read for a member, with the line and entities it read it for: the
+// patterns (the line's own last), which of its group, teacher and room (bits 0 to 2)
+// have condition codes and whether its line has.
 struct TPatronesMiembro {
   unsigned version = 0;  // of the index they were read with; 0 none
   int asignatura = -1, g = -1, p = -1, a = -1;
   const char* patrones[4] = {};
+  std::uint8_t conCodigos = 0;
+  bool lineaConCodigos = false;
 };
 std::vector<TPatronesMiembro> patronesMiembros;  // by session
 
-// ComprobarPreferencias with the member's group, teacher and room for placement given.
-int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p, int a) {
+// ComprobarPreferencias of member j with its group, teacher and room for placement given.
+int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a) {
+  const TSesion& m = Sesiones[j];
   const int s = t + m.Desplazamiento * DuracionUnidad();
-  const int dur = DuracionMiembro(m);
   if (s < 0 || s >= kCasillas) return 0;
-  const int fin = std::min(s + dur, kCasillas);
-  char reservas[4][kCasillas];
-  // The search asks for a member's patterns at slot after slot: during a run each member's,
-  // for the entities it was last asked with, are kept while the run's pattern caches hold
-  // them (an index built or dropped starts or stops those caches).
-  TPatronesMiembro* guardados = nullptr;
-  if (SesionesCompactas()) {
-    const std::ptrdiff_t j = &m - Sesiones;
-    if (j >= 0 && j <= UltimaSesion) {
-      if (patronesMiembros.size() <= static_cast<std::size_t>(j))
-        patronesMiembros.resize(static_cast<std::size_t>(UltimaSesion) + 1);
-      guardados = &patronesMiembros[static_cast<std::size_t>(j)];
-    }
-  }
-  const char* propio;
-  const char* patrones[3];
-  if (guardados && guardados->version == VersionIndiceCadenas() && guardados->asignatura == m.Asignatura &&
-      guardados->g == g && guardados->p == p && guardados->a == a) {
-    propio = guardados->patrones[3];
-    std::copy(guardados->patrones, guardados->patrones + 3, patrones);
-  } else {
-    propio = PatronPropioLinea(m.Asignatura, reservas[3]);
-    patrones[0] = PatronCondicionesEntidad(FichasGrupos, g, reservas[0]);
-    patrones[1] = PatronCondicionesEntidad(FichasProfesores, p, reservas[1]);
-    patrones[2] = PatronCondicionesEntidad(FichasAulas, a, reservas[2]);
-    // Only patterns that outlive this call are kept.
-    if (guardados && propio != reservas[3] && patrones[0] != reservas[0] && patrones[1] != reservas[1] &&
-        patrones[2] != reservas[2])
-      *guardados = {VersionIndiceCadenas(), m.Asignatura, g, p, a, {patrones[0], patrones[1], patrones[2], propio}};
-  }
-  // Only the entities with codes can break a condition (no codes evaluate to nothing).
-  struct TEntidadCodigos {
-    const std::int32_t* celdas;
-    const char* codigos;
-  } entidades[3];
-  int conCodigos = 0;
-  auto anadir = [&](int i, const std::int32_t* celdas, const TEntidad* fichas) {
-    if (i >= 0 && fichas[i].CodigosPref[0] != '\0') entidades[conCodigos++] = {celdas, fichas[i].CodigosPref};
+  const int fin = std::min(s + Duracion(m), kCasillas);
+  auto ficha = [&](int k) -> const TEntidad& {
+    return k == 0 ? FichasGrupos[g] : k == 1 ? FichasProfesores[p] : FichasAulas[a];
   };
-  if (g >= 0) anadir(g, CeldasGrupos[g], FichasGrupos);
-  if (p >= 0) anadir(p, CeldasProfesores[p], FichasProfesores);
-  if (a >= 0) anadir(a, CeldasAulas[a], FichasAulas);
+  // The search asks for a member's patterns at slot after slot: during a run what it reads,
+  // for the entities it was last asked with, is kept while the run's pattern caches hold
+  // the patterns (an index built or dropped starts or stops those caches).
+  TPatronesMiembro* guardados = nullptr;
+  if (SesionesCompactas() && j >= 0 && j <= UltimaSesion) {
+    if (patronesMiembros.size() <= static_cast<std::size_t>(j))
+      patronesMiembros.resize(static_cast<std::size_t>(UltimaSesion) + 1);
+    guardados = &patronesMiembros[static_cast<std::size_t>(j)];
+  }
+  const TPatronesMiembro* leidos = guardados;
+  std::optional<TPatronesMiembro> aparte;  // read for this call only
+  char reservas[4][kCasillas];
+  if (!guardados || guardados->version != VersionIndiceCadenas() || guardados->asignatura != m.Asignatura ||
+      guardados->g != g || guardados->p != p || guardados->a != a) {
+    aparte = TPatronesMiembro{VersionIndiceCadenas(), m.Asignatura, g, p, a};
+    const char** patrones = aparte->patrones;
+    const int filas[3] = {g, p, a};
+    const TEntidad* const fichas[3] = {FichasGrupos, FichasProfesores, FichasAulas};
+    for (int k = 0; k < 3; ++k) {
+      patrones[k] = PatronCondicionesEntidad(fichas[k], filas[k], reservas[k]);
+      if (filas[k] >= 0 && fichas[k][filas[k]].CodigosPref[0] != '\0')
+        aparte->conCodigos = static_cast<std::uint8_t>(aparte->conCodigos | (1u << k));
+    }
+    patrones[3] = PatronPropioLinea(m.Asignatura, reservas[3]);
+    aparte->lineaConCodigos = CodigosLinea(m)[0] != '\0';
+    // Only patterns that outlive this call are kept.
+    bool duran = guardados != nullptr;
+    for (int k = 0; k < 4; ++k) duran = duran && patrones[k] != reservas[k];
+    if (duran) *guardados = *aparte;
+    else leidos = &*aparte;
+  }
+  const char* g0 = leidos->patrones[0];
+  const char* p0 = leidos->patrones[1];
+  const char* a0 = leidos->patrones[2];
+  const char* propio = leidos->patrones[3];
+
+  // Only the entities with codes can break a condition (no codes evaluate to nothing).
+  auto celdas = [&](int k) -> const std::int32_t* {
+    return k == 0 ? CeldasGrupos[g] : k == 1 ? CeldasProfesores[p] : CeldasAulas[a];
+  };
   auto condiciones = [&](int c, char limite) {
-    for (int k = 0; k < conCodigos; ++k)
-      if (EvaluarCondiciones(entidades[k].celdas, entidades[k].codigos, c, limite) > 0) return false;
+    if (!leidos->conCodigos) return true;
+    for (int k = 0; k < 3; ++k)
+      if ((leidos->conCodigos >> k & 1) &&
+          EvaluarCondiciones(celdas(k), ficha(k).CodigosPref, c, limite) > 0)
+        return false;
     return true;
   };
-  const char* codigos = CodigosLinea(m);
   auto condicionesSesion = [&](char limite) {
-    return codigos[0] == '\0' || EvaluarCondicionesSesion(m, codigos, s, limite) == 0;
+    return !leidos->lineaConCodigos || EvaluarCondicionesSesion(m, CodigosLinea(m), s, limite) == 0;
   };
 
+  auto maximo = [&](int c) { return std::max({g0[c], p0[c], a0[c]}); };
   if (UsarProhibiciones == 0 || GeneracionAvanzada) {
     for (int c = s; c < fin; ++c)
-      if (std::max({propio[c], patrones[0][c], patrones[1][c], patrones[2][c]}) > 'x') return 0;
+      if (std::max(propio[c], maximo(c)) > 'x') return 0;
     return condiciones(s, 'z') && condicionesSesion('z') ? 1 : 0;
   }
+  // Each cell read once: whether it breaks the level, then whether it touches an 'o' cell.
   bool tocaO = false;
-  for (int c = s; c < fin; ++c)
-    tocaO = tocaO || propio[c] == 'o' || patrones[0][c] == 'o' || patrones[1][c] == 'o' || patrones[2][c] == 'o';
+  for (int c = s; c < fin; ++c) {
+    const char entidades = maximo(c);
+    if (nivel == 0 ? std::max(propio[c], entidades) > 'p' : propio[c] > 'p' || entidades >= 'p') return 0;
+    tocaO = tocaO || propio[c] == 'o' || g0[c] == 'o' || p0[c] == 'o' || a0[c] == 'o';
+  }
   if (nivel == 0) {
-    for (int c = s; c < fin; ++c) {
-      if (std::max({propio[c], patrones[0][c], patrones[1][c], patrones[2][c]}) > 'p') return 0;
-      if (!condiciones(c, 'x')) return 0;
-    }
+    if (leidos->conCodigos)
+      for (int c = s; c < fin; ++c)
+        if (!condiciones(c, 'x')) return 0;
     if (!condicionesSesion('x')) return 0;
   } else {
-    for (int c = s; c < fin; ++c)
-      if (propio[c] > 'p' || std::max({patrones[0][c], patrones[1][c], patrones[2][c]}) >= 'p') return 0;
     if (!condiciones(s, 'p') || !condicionesSesion('p')) return 0;
   }
   return tocaO ? 2 : 1;
@@ -1061,7 +1152,7 @@ int PreferenciasMiembro(const TSesion& m, int t, signed char nivel, int g, int p
 
 int ComprobarPreferencias(int miembro, int t, signed char nivel) {
   const TSesion& m = Sesiones[miembro];
-  return PreferenciasMiembro(m, t, nivel, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
+  return PreferenciasMiembro(miembro, t, nivel, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
 }
 
 int ComprobarContiguidad(int miembro, int t, signed char nivel) {

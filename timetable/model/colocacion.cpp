@@ -869,11 +869,16 @@ struct TLineaAlternancia {
   bool tipoG = false;   // of kind 'G'
   int sesiones = 0;     // the line's sessions a week
 };
+bool PideAlternanciaLinea(const TAsignatura* linea) {
+  if (linea)
+    for (int k = 0; k < kMaxCodigos; ++k)
+      if (linea->CodigosPref[4 * k] == 'T') return true;
+  return false;
+}
 TLineaAlternancia LeerLineaAlternancia(const TSesion& sesion) {
   TLineaAlternancia l;
   const TAsignatura* linea = ObtenerAsignatura(sesion.Asignatura);
-  if (linea)
-    for (int k = 0; k < kMaxCodigos && !l.alt; ++k) l.alt = linea->CodigosPref[4 * k] == 'T';
+  l.alt = PideAlternanciaLinea(linea);
   l.tipoG = (linea ? linea->TIPO : sesion.Tipo) == 'G';
   const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
   l.sesiones = reparto ? reparto->SesionesSemana : 0;
@@ -884,11 +889,15 @@ TLineaAlternancia LeerLineaAlternancia(const TSesion& sesion) {
 // name and group.
 bool LeerDiaAlternancia(const TSesion& sesion, const std::int32_t* celdas, int d) {
   const int porDia = CasillasDia();
-  int anterior = -1;  // the session of the cell before, already looked at
+  int anterior = -1, cadenaAnterior = -1;  // the session and indexed chain already looked at
   for (int h = 0; h < porDia; ++h) {
     const int ocupante = celdas[d * porDia + h];
     if (ocupante == anterior || !SesionValida(ocupante)) continue;
     anterior = ocupante;
+    // The next unit of a chain just looked at gives the same answer.
+    const int cadena = CadenaIndexada(ocupante);
+    if (cadena >= 0 && cadena == cadenaAnterior) continue;
+    cadenaAnterior = cadena;
     bool misma = false;
     int n = 0;
     if (const TMiembroIndice* miembros = MiembrosIndexados(ocupante, n)) {
@@ -919,6 +928,8 @@ std::vector<TAlternanciaSesion> alternancias;
 
 }  // namespace
 
+bool PideAlternancia(const TSesion& sesion) { return PideAlternanciaLinea(ObtenerAsignatura(sesion.Asignatura)); }
+
 int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
   const int propia = IndiceSesion(sesion);
   TAlternanciaSesion* guardada = nullptr;
@@ -936,14 +947,14 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
   const bool alt = linea.alt;
   if (nivel == 0 && !alt) return 3;  // what every answer below would give as well
 
+  // Every answer that needs no cells, before the cells are looked for.
+  const int k = linea.sesiones;
+  if (linea.tipoG || t < 0 || t >= CasillasSemana() || k < 2 || NumDias < 3 || (NumDias == 3 && k != 2) ||
+      (NumDias >= 4 && NumDias - k < 2))
+    return 3;
   int filaCeldas;
   const std::int32_t* celdas = FilaAlternancia(sesion, filaCeldas);
-  if (!celdas || t < 0 || t >= CasillasSemana()) return 3;
-  if (linea.tipoG) return 3;
-
-  const int k = linea.sesiones;
-  if (k < 2 || NumDias < 3 || (NumDias == 3 && k != 2) || (NumDias >= 4 && NumDias - k < 2))
-    return 3;
+  if (!celdas) return 3;
 
   const int dia = t / CasillasDia();
   const int fila = guardada ? filaCeldas : -1;

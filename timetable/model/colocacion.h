@@ -258,6 +258,9 @@ int CadenasIgualesSinAula(int a, int b, int ta, int tb, const TEntidad* fichas, 
 // Whether a session of the line placed at slot t keeps the line's sessions on separate
 // days: 3 not tested, 2 or 1 kept, 0 broken, -1 broken alternation request.
 int ComprobarAlternancia(const TSesion& sesion, int t, int nivel);
+// Whether the session's line asks for alternation (a 'T' code): without it the test gives 3
+// at level 0.
+bool PideAlternancia(const TSesion& sesion);
 // The occupancy the alternation test looks at for the session (rooms: layer 0); null when
 // none.
 const std::int32_t* OcupacionAlternancia(const TSesion& sesion);

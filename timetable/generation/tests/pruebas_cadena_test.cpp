@@ -427,6 +427,42 @@ TEST_F(PruebasCadena, CadaEjecucionLeeLosPatronesDeSusEntidades) {
   OlvidarIndiceCadenas();
 }
 
+// The condition codes a preference test evaluates are those of the entities it is asked
+// with and of the member's line, with the run's index as without it: a teacher whose codes
+// the slot breaks, the same member with its teacher reassigned to one without codes and back,
+// and a line whose codes its own placed sessions break.
+TEST_F(PruebasCadena, LosCodigosDeCondicionSonLosDeLasEntidadesDeLaPrueba) {
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
+  const int g = G("1A"), g2 = G("1B"), p1 = P("P1"), p2 = P("P2");
+  std::strcpy(FichasProfesores[p1].CodigosPref, "3p04");  // three days free in the first two hours
+  const int conProfesor = S(L(mat, g, p1, kNinguno));
+  const int linea = L(len, g2, p2, kNinguno);
+  std::strcpy(Asignaturas[linea].CodigosPref, "3p04");
+  const int conLinea = S(linea);
+  for (int d : {0, 1}) {
+    ColocarCadena(S(L(NombreAsig("ING"), G("1C"), p1, kNinguno)), Casilla(d, 0));
+    ColocarCadena(S(linea), Casilla(d, 0));
+  }
+  UsarProhibiciones = 1;
+  const int t = Casilla(2, 0);
+  auto respuestas = [&] {
+    std::vector<int> r;
+    for (int reasignado : {kNinguno, p2, kNinguno}) {
+      Sesiones[conProfesor].ProfesorReasignado = reasignado;
+      r.push_back(ComprobarPreferencias(conProfesor, t, 1));
+    }
+    r.push_back(ComprobarPreferencias(conLinea, t, 1));
+    r.push_back(ComprobarPreferencias(conLinea, Casilla(1, 0), 1));
+    return r;
+  };
+  const std::vector<int> esperadas = {0, 1, 0, 0, 1};
+  EXPECT_EQ(respuestas(), esperadas);
+  IndexarCadenas();
+  EXPECT_EQ(respuestas(), esperadas);
+  EXPECT_EQ(respuestas(), esperadas);
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(PruebasCadena, ContiguidadYEmparejamientoDeMediasHoras) {
   const int g = G("1A"), p = P("P1");
   HorasClaseDeProfesores[p] = 20;
@@ -731,12 +767,14 @@ TEST_F(CadenasVariadas, LasPruebasDeAsignaturaLeenLasCadenasComoElRecorrido) {
         std::fill(std::begin(lista), std::end(lista), -1);
         r.push_back(ComprobarOcupacion(s, t, lista, 0));
         r.insert(r.end(), lista, lista + kMaxBloqueantes);
+        for (signed char nivel : {0, 1}) r.push_back(ProbarCadena(s, t, 0, nivel, 0, 0, lista));
       }
     return r;
   };
   const std::vector<int> sinIndice = respuestas();
   // The fixture meets both rules somewhere, or the comparison would prove little.
   EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), 0), 0);
+  EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), -1), 0);
   IndexarCadenas();
   EXPECT_EQ(respuestas(), sinIndice);
   OlvidarIndiceCadenas();
@@ -813,6 +851,103 @@ TEST_F(CadenasVariadas, LaPruebaDeCasillaLibreDaLoMismoEnSusDosFormas) {
     OlvidarIndiceCadenas();
     comparar(pruebas);
   }
+
+// The chain test keeps what it reads of a chain's members by head during a run: links
+// changed with the index rebuilt give the members the walk of the new links gives, for every
+// head whose chain changed.
+TEST_F(CadenasVariadas, LaPruebaDeUnaCadenaSigueASusEnlaces) {
+  ColocarCadena(S(L(NombreAsig("FIS"), G("1B"), P("P5"), kNinguno)), Casilla(2, 0));  // c1's group
+  auto respuestas = [&] {
+    std::vector<int> r;
+    for (int s : {c0, relleno, c1})
+      for (int t = 0; t < CasillasSemana(); ++t) {
+        int lista[kMaxBloqueantes];
+        r.push_back(ProbarCadena(s, t, 0, 0, 0, 0, lista));
+        r.insert(r.end(), lista, lista + kMaxBloqueantes);
+      }
+    return r;
+  };
+  IndexarCadenas();
+  const std::vector<int> antes = respuestas();
+  // c1 leaves the connection: c0 and the filler, c1 alone.
+  Encadenar({c0, relleno});
+  Sesiones[c1].Enlace = c1;
+  ActualizarIndiceCadenas();
+  const std::vector<int> conIndice = respuestas();
+  OlvidarIndiceCadenas();
+  EXPECT_EQ(conIndice, respuestas());
+  EXPECT_NE(conIndice, antes);
+}
+
+// A chain of more real members than the test keeps a record of is walked by its links, with
+// the run's index as without it, and placing it is refused once a member's cell is taken.
+TEST_F(PruebasCadena, UnaCadenaDeMuchosMiembrosSeRecorreComoSinIndice) {
+  const int mat = NombreAsig("MAT");
+  std::vector<int> miembros;
+  for (int k = 0; k < 20; ++k) {
+    const std::string nombre = "G" + std::to_string(k);
+    miembros.push_back(S(L(mat, G(nombre.c_str()), kNinguno, kNinguno)));
+  }
+  for (std::size_t k = 0; k < miembros.size(); ++k)
+    Sesiones[miembros[k]].Enlace = miembros[(k + 1) % miembros.size()];
+  ColocarCadena(S(L(NombreAsig("LEN"), GrupoParaColocar(Sesiones[miembros.back()]), kNinguno, kNinguno)),
+                Casilla(1, 0));
+  auto respuestas = [&] {
+    std::vector<int> r;
+    for (int t = 0; t < CasillasSemana(); ++t) r.push_back(ProbarCadena(miembros[0], t, 0, 0, 0, 0, bloqueantes));
+    return r;
+  };
+  const std::vector<int> sinIndice = respuestas();
+  EXPECT_EQ(sinIndice[Casilla(1, 0)], 1);  // the last member's group holds a movable chain there
+  IndexarCadenas();
+  EXPECT_EQ(respuestas(), sinIndice);
+  EXPECT_EQ(respuestas(), sinIndice);
+  OlvidarIndiceCadenas();
+}
+
+// The placing test marks the rooms of the chain's members with their teachers and counts
+// the teachers' students, the moving test clears the marks; testing the chain the last test
+// marked again leaves the arrays as they are. Whatever comes in between (a moving test, a
+// room chosen for a several-rooms member, another chain), every test leaves the arrays and
+// the choices as it does without the run's index.
+TEST_F(CadenasVariadas, LasMarcasDeAulasYLosAlumnosQuedanComoSinIndice) {
+  const int qui = NombreAsig("QUI");
+  const int lVarias = L(qui, G("1D"), P("P4"), kVarios);
+  std::strcpy(Asignaturas[lVarias].AULA[0], "A*");
+  const int varias = S(lVarias);
+  for (int j = 0; j <= UltimaSesion; ++j) Sesiones[j].Alumnos = 10 + j;
+  const int t = Casilla(2, 0);
+  struct Paso {
+    int s, modo;  // modo: ModoPoner, or -1 a room chosen for varias outside a test
+  };
+  const Paso pasos[] = {{sola, 1}, {sola, 1}, {sola, 0}, {sola, 1}, {varias, -1}, {sola, 1},
+                        {varias, 1}, {sola, 1}, {bloque, 1}, {c0, 1}, {c0, 1}, {varias, 0},
+                        {c0, 0}, {c0, 1}, {sola, 1}};
+  auto recorrido = [&] {
+    std::vector<int> r;
+    for (const Paso& paso : pasos) {
+      int lista[kMaxBloqueantes];
+      if (paso.modo < 0) {
+        r.push_back(ElegirAulaVarias(paso.s, t, 2, 0));
+      } else {
+        ModoPoner = paso.modo;
+        r.push_back(ProbarCadena(paso.s, t, 0, 0, 0, 0, lista));
+      }
+      for (int a = 0; a < NumAulas; ++a) r.push_back(TrabajoAulasGen[a].Valores[0]);
+      r.insert(r.end(), TrabajoProfesGen, TrabajoProfesGen + NumProfesores);
+      r.push_back(Sesiones[varias].AulaElegida);
+      Sesiones[varias].AulaElegida = kNinguno;
+    }
+    ModoPoner = 1;
+    return r;
+  };
+  const std::vector<int> sinIndice = recorrido();
+  IndexarCadenas();
+  EXPECT_EQ(recorrido(), sinIndice);
+  OlvidarIndiceCadenas();
+  // The marks and the counts were written, or the comparison would prove little.
+  EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), p1), 0);
+  EXPECT_NE(std::count(sinIndice.begin(), sinIndice.end(), 10 + sola), 0);
 }
 
 }  // namespace
