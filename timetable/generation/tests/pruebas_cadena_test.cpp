@@ -851,6 +851,7 @@ TEST_F(CadenasVariadas, LaPruebaDeCasillaLibreDaLoMismoEnSusDosFormas) {
     OlvidarIndiceCadenas();
     comparar(pruebas);
   }
+}
 
 // The chain test keeps what it reads of a chain's members by head during a run: links
 // changed with the index rebuilt give the members the walk of the new links gives, for every
