@@ -242,46 +242,48 @@ void CombinarPatron(char* patron, const char* otro, int modo) {
   }
 }
 
-void EscribirCodigos(char* patron, const char* codigos, int modo) {
-  const int dia = CasillasDia();
-  for (int k = 0; k < kMaxCodigos; ++k) {
-    const char* c = codigos + 4 * k;
-    const char tipo = c[1];
-    if (tipo == 'B' || tipo == 'I' || tipo == 'i') continue;
-    if (modo == 0 && (tipo == 'a' || tipo == 'd' || tipo == 'o')) continue;
-    int primero, ultimo;
-    if (c[0] == '@') {
-      primero = 0;
-      ultimo = NumDias - 1;
-    } else if (c[0] >= 'A' && c[0] - 'A' < NumDias) {
-      primero = ultimo = c[0] - 'A';
-    } else {
-      continue;
-    }
-    const int desde = std::max(c[2] - '0', 0);
-    const int hasta = std::min(c[3] - '0', dia);
-    for (int d = primero; d <= ultimo; ++d)
-      for (int h = desde; h < hasta; ++h) patron[d * dia + h] = tipo;
-  }
-}
-
 namespace {
+
+// The days [primero, ultimo] and hours [desde, hasta) of each day that code c writes in the
+// mode; false when it writes nothing in that mode.
+bool TramoCodigo(const char* c, int modo, int& primero, int& ultimo, int& desde, int& hasta) {
+  const char tipo = c[1];
+  if (tipo == 'B' || tipo == 'I' || tipo == 'i') return false;
+  if (modo == 0 && (tipo == 'a' || tipo == 'd' || tipo == 'o')) return false;
+  if (c[0] == '@') {
+    primero = 0;
+    ultimo = NumDias - 1;
+  } else if (c[0] >= 'A' && c[0] - 'A' < NumDias) {
+    primero = ultimo = c[0] - 'A';
+  } else {
+    return false;
+  }
+  desde = std::max(c[2] - '0', 0);
+  hasta = std::min(c[3] - '0', CasillasDia());
+  return true;
+}
 
 // Whether EscribirCodigos writes any slot of the codes in the mode.
 bool EscribeCodigos(const char* codigos, int modo) {
-  const int dia = CasillasDia();
-  for (int k = 0; k < kMaxCodigos; ++k) {
-    const char* c = codigos + 4 * k;
-    const char tipo = c[1];
-    if (tipo == 'B' || tipo == 'I' || tipo == 'i') continue;
-    if (modo == 0 && (tipo == 'a' || tipo == 'd' || tipo == 'o')) continue;
-    const bool dias = c[0] == '@' ? NumDias > 0 : c[0] >= 'A' && c[0] - 'A' < NumDias;
-    if (dias && std::max(c[2] - '0', 0) < std::min(c[3] - '0', dia)) return true;
-  }
+  int primero, ultimo, desde, hasta;
+  for (int k = 0; k < kMaxCodigos; ++k)
+    if (TramoCodigo(codigos + 4 * k, modo, primero, ultimo, desde, hasta) && primero <= ultimo && desde < hasta)
+      return true;
   return false;
 }
 
 }  // namespace
+
+void EscribirCodigos(char* patron, const char* codigos, int modo) {
+  const int dia = CasillasDia();
+  int primero, ultimo, desde, hasta;
+  for (int k = 0; k < kMaxCodigos; ++k) {
+    const char* c = codigos + 4 * k;
+    if (!TramoCodigo(c, modo, primero, ultimo, desde, hasta)) continue;
+    for (int d = primero; d <= ultimo; ++d)
+      for (int h = desde; h < hasta; ++h) patron[d * dia + h] = c[1];
+  }
+}
 
 void CombinarCodigos(char* patron, const char* codigos, int modo) {
   if (!EscribeCodigos(codigos, modo)) {
