@@ -759,14 +759,19 @@ bool CabezaEntraria(int cabeza, int t, const TQuitadas& q) {
   const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
   const std::int32_t* cadenas = detalle_indice::Cadenas;
   const unsigned cuenta = static_cast<unsigned>(detalle_indice::Cuenta);
+  const TOcupadaSinEleccion::TCambiosPrevistos quitadas = q.Cambios(nullptr, nullptr);
+  auto quitada = [marcas = quitadas.marcas, nMarcas = static_cast<unsigned>(quitadas.nMarcas),
+                  sello = quitadas.sello](int otra) {
+    return static_cast<unsigned>(otra) < nMarcas && marcas[otra] == sello;
+  };
   auto libre = [&](int celda) {  // held by a removed chain
-    return static_cast<unsigned>(celda) < cuenta && q.quitada(cadenas[celda]);
+    return static_cast<unsigned>(celda) < cuenta && quitada(cadenas[celda]);
   };
   auto disponible = [&](int celda) {
     if (celda == -1) return true;
     if (static_cast<unsigned>(celda) >= cuenta) return false;
     const int otra = cadenas[celda];
-    return otra == id || q.quitada(otra);
+    return otra == id || quitada(otra);
   };
   auto filaDisponible = [&](const std::int32_t* fila) {
     for (int c = desde; c < hasta; ++c)
