@@ -864,8 +864,9 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
       for (int h = 0; h < porDia && !hallada; ++h) {
         const int c = dia * porDia + h;
         int x = fila[c];
-        if (q.libre(x)) x = -1;
+        // A cell left as it is holds the chain just walked, or nothing, or a removed one.
         if (TCeldasPuestas::Tomada(fila, c, &puestas)) x = cabeza;
+        else if (x == vista || x == -1 || q.libre(x)) continue;
         if (x == vista || !SesionValida(x) || MismaCadena(x, j)) continue;
         vista = x;
         RecorrerCadena(x, [&](int k) {
