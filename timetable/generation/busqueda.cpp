@@ -933,8 +933,9 @@ struct TMiembroRepuesto {
 // Whether the member's cells hold it as ReposicionExacta asks: its own in the written
 // cells and none past the base day; in its room at the top of the layers, over other
 // chains only. id: the chain's index id (-1 none), b the chain; filas: the rows looked at,
-// as TMiembroRepuesto::Escritas gives them.
-bool CeldasRepuestas(const TMiembroRepuesto& r, int b, int id, unsigned filas = 7) {
+// as TMiembroRepuesto::Escritas gives them. Written into its callers: a kept answer asks it
+// for most of the rows it reads again.
+[[gnu::always_inline]] inline bool CeldasRepuestas(const TMiembroRepuesto& r, int b, int id, unsigned filas = 7) {
   const int j = r.j;
   const std::int32_t* grupo = filas & 1 ? r.grupo : nullptr;
   const std::int32_t* profesor = filas & 2 ? r.profesor : nullptr;
