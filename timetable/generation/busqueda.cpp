@@ -759,14 +759,19 @@ bool CabezaEntraria(int cabeza, int t, const TQuitadas& q) {
   const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
   const std::int32_t* cadenas = detalle_indice::Cadenas;
   const unsigned cuenta = static_cast<unsigned>(detalle_indice::Cuenta);
+  const TOcupadaSinEleccion::TCambiosPrevistos quitadas = q.Cambios(nullptr, nullptr);
+  auto quitada = [marcas = quitadas.marcas, nMarcas = static_cast<unsigned>(quitadas.nMarcas),
+                  sello = quitadas.sello](int otra) {
+    return static_cast<unsigned>(otra) < nMarcas && marcas[otra] == sello;
+  };
   auto libre = [&](int celda) {  // held by a removed chain
-    return static_cast<unsigned>(celda) < cuenta && q.quitada(cadenas[celda]);
+    return static_cast<unsigned>(celda) < cuenta && quitada(cadenas[celda]);
   };
   auto disponible = [&](int celda) {
     if (celda == -1) return true;
     if (static_cast<unsigned>(celda) >= cuenta) return false;
     const int otra = cadenas[celda];
-    return otra == id || q.quitada(otra);
+    return otra == id || quitada(otra);
   };
   auto filaDisponible = [&](const std::int32_t* fila) {
     for (int c = desde; c < hasta; ++c)
@@ -859,8 +864,9 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
       for (int h = 0; h < porDia && !hallada; ++h) {
         const int c = dia * porDia + h;
         int x = fila[c];
-        if (q.libre(x)) x = -1;
+        // A cell left as it is holds the chain just walked, or nothing, or a removed one.
         if (TCeldasPuestas::Tomada(fila, c, &puestas)) x = cabeza;
+        else if (x == vista || x == -1 || q.libre(x)) continue;
         if (x == vista || !SesionValida(x) || MismaCadena(x, j)) continue;
         vista = x;
         RecorrerCadena(x, [&](int k) {
@@ -927,8 +933,9 @@ struct TMiembroRepuesto {
 // Whether the member's cells hold it as ReposicionExacta asks: its own in the written
 // cells and none past the base day; in its room at the top of the layers, over other
 // chains only. id: the chain's index id (-1 none), b the chain; filas: the rows looked at,
-// as TMiembroRepuesto::Escritas gives them.
-bool CeldasRepuestas(const TMiembroRepuesto& r, int b, int id, unsigned filas = 7) {
+// as TMiembroRepuesto::Escritas gives them. Written into its callers: a kept answer asks it
+// for most of the rows it reads again.
+[[gnu::always_inline]] inline bool CeldasRepuestas(const TMiembroRepuesto& r, int b, int id, unsigned filas = 7) {
   const int j = r.j;
   const std::int32_t* grupo = filas & 1 ? r.grupo : nullptr;
   const std::int32_t* profesor = filas & 2 ? r.profesor : nullptr;

@@ -901,8 +901,9 @@ bool TOcupadaSinEleccion::operator()(int t) const {
   // first member's group cell at the slot, held by another chain: that one is read first.
   if (primeraCelda_ && static_cast<unsigned>(t) < static_cast<unsigned>(CasillasSemana())) {
     // While the index and the sessions' count stay as they were built with, s keeps its id.
+    // A free cell (-1) fails the first compare.
     const unsigned x = static_cast<unsigned>(primeraCelda_[t]);
-    if (VersionIndiceCadenas() == version_ && UltimaSesion == ultima_ && x < static_cast<unsigned>(ultima_ + 1)) {
+    if (x <= static_cast<unsigned>(ultima_) && VersionIndiceCadenas() == version_ && UltimaSesion == ultima_) {
       const int otra = detalle_indice::Cadenas[x];
       if (otra >= 0 && otra != id_) return true;
     }
