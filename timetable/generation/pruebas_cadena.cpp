@@ -646,23 +646,33 @@ void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
   return e.leido;
 }
 
+// Whether the member's entity fields are those its kept record was read from.
+bool MismaClave(const TSesion& m, const std::int32_t (&clave)[6]) {
+  return clave[0] == m.Grupo && clave[1] == m.Profesor && clave[2] == m.Aula && clave[3] == m.GrupoReasignado &&
+         clave[4] == m.ProfesorReasignado && clave[5] == m.AulaReasignada;
+}
+
 // The member as the test reads it: from the kept record during a run (compactas not null),
-// else from the session.
-TMiembroLeido MiembroLeido(int miembro, const TSesionCompacta* compactas) {
+// else from the session into fuera. p and a may be kSegunEleccion (EntidadElegida).
+const TMiembroLeido& MiembroLeido(int miembro, const TSesionCompacta* compactas, TMiembroLeido& fuera) {
   const TSesion& m = Sesiones[miembro];
-  if (!compactas) return LeerMiembro(m, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
+  if (!compactas) return fuera = LeerMiembro(m, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
   const TMiembroGuardado* e =
       static_cast<std::size_t>(miembro) < miembrosGuardados.size() ? &miembrosGuardados[miembro] : nullptr;
-  std::int32_t clave[6];
-  ClaveMiembro(m, clave);
-  TMiembroLeido r = e && e->version == VersionIndiceCadenas() && std::equal(clave, clave + 6, e->clave) &&
-                                e->leido.unidad == DuracionUnidad()
-                        ? e->leido
-                        : GuardarMiembro(miembro);
+  return e && e->version == VersionIndiceCadenas() && MismaClave(m, e->clave) && e->leido.unidad == DuracionUnidad()
+             ? e->leido
+             : GuardarMiembro(miembro);
+}
+
+// The teacher (or room) of a kept record: kSegunEleccion gives the chosen one, if any.
+inline int ProfesorLeido(int p, const TSesion& m) {
   using detalle_entidades::ParaColocar;
-  if (r.p == kSegunEleccion) r.p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorElegido, kNinguno);
-  if (r.a == kSegunEleccion) r.a = ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaElegida, kNinguno);
-  return r;
+  return p == kSegunEleccion ? ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorElegido, kNinguno) : p;
+}
+inline int AulaLeida(int a, const TSesion& m) {
+  using detalle_entidades::ParaColocar;
+  return a == kSegunEleccion ? ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaElegida, kNinguno)
+                             : a;
 }
 
 }  // namespace
@@ -671,11 +681,12 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   const TLeidas leidas;
-  const TMiembroLeido r = MiembroLeido(miembro, leidas.compactas);
+  TMiembroLeido fuera;
+  const TMiembroLeido& r = MiembroLeido(miembro, leidas.compactas, fuera);
   const int u = t + r.desde;
   const int dur = r.dur;
   const int dia = t / porDia;
-  const int g = r.g, p = r.p, a = r.a;
+  const int g = r.g, p = ProfesorLeido(r.p, m), a = AulaLeida(r.a, m);
   const bool dentro = u >= 0 && u < CasillasSemana();
   // SesionValida with the count read once: the blocker list written below may alias it.
   const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
