@@ -697,15 +697,13 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   if (r.tipo != 'G') {
     if (g < 0 && p < 0 && a < 0) return 0;
     if (!dentro) return kOcupaDia;
-    for (const std::int32_t* celdas : {g >= 0 ? CeldasGrupos[g] : nullptr,
-                                       p >= 0 ? CeldasProfesores[p] : nullptr,
-                                       a >= 0 ? CeldasAulas[a] : nullptr}) {
-      if (!celdas) continue;
-      const int x = celdas[u];
-      if (valida(x) && leidas.Posicion(x) == r.posicion && !leidas.LineaAjena(x, miembro) &&
-          CadenasEquivalentes(x, miembro))
-        return kOcupaEquivalente;
-    }
+    auto equivalente = [&](int x) {
+      return valida(x) && leidas.Posicion(x) == r.posicion && !leidas.LineaAjena(x, miembro) &&
+             CadenasEquivalentes(x, miembro);
+    };
+    if ((g >= 0 && equivalente(CeldasGrupos[g][u])) || (p >= 0 && equivalente(CeldasProfesores[p][u])) ||
+        (a >= 0 && equivalente(CeldasAulas[a][u])))
+      return kOcupaEquivalente;
   }
 
   // The day's end, the base day and the breaks.
