@@ -202,6 +202,7 @@ int NumBloqueantes(const int* bloqueantes) {
 // every call, so the check is inline and the bands are built apart.
 struct TBandasDia {
   std::vector<int> limites;
+  std::vector<int> fin;  // of each slot of the day, the end of its band
   int mayor = 0;
   int clave[7] = {-1, -1, -1, -1, -1, -1, -1};  // the breaks and the day's slots built with
 };
@@ -219,7 +220,11 @@ TBandasDia bandasDia;
   limites.erase(std::unique(limites.begin(), limites.end()), limites.end());
   limites.push_back(CasillasDia());
   bandas.mayor = 0;
-  for (std::size_t k = 0; k + 1 < limites.size(); ++k) bandas.mayor = std::max(bandas.mayor, limites[k + 1] - limites[k]);
+  bandas.fin.clear();
+  for (std::size_t k = 0; k + 1 < limites.size(); ++k) {
+    bandas.mayor = std::max(bandas.mayor, limites[k + 1] - limites[k]);
+    bandas.fin.insert(bandas.fin.end(), limites[k + 1] - limites[k], limites[k + 1]);
+  }
   return bandas;
 }
 inline const TBandasDia& BandasDia() {
@@ -712,11 +717,10 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   if (u >= inicioDia + porDia) return kOcupaDia;
   const int pos = u >= inicioDia ? u - inicioDia : u % porDia;
   if (pos + dur > porDia) return kOcupaDia;
+  // A span that fits in some band must not run past the end of its own (the day's end it
+  // cannot pass, checked above).
   const TBandasDia& bandas = BandasDia();
-  const std::vector<int>& limites = bandas.limites;
-  if (dur <= bandas.mayor)
-    for (std::size_t k = 1; k + 1 < limites.size(); ++k)
-      if (pos < limites[k] && limites[k] < pos + dur) return kOcupaDia;
+  if (dur <= bandas.mayor && bandas.fin[pos] < pos + dur) return kOcupaDia;
 
   // A teacher changes building only across a break.
   if (EdificioSoloEnCortes && r.edificio != 0) {
@@ -743,9 +747,8 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const bool profesorVarios = r.profesorVarios;
   const bool aulaVarias = r.aulaVarias;
   const int capasAula = a >= 0 ? std::min(CapacidadAulaEn(a, u, dur), kCapasAula) : 0;
-  const int finDia = (dia + 1) * porDia;
-  for (int c = u; c < u + dur && c < CasillasSemana(); ++c) {
-    if (c >= finDia) break;
+  const int fin = std::min({u + dur, CasillasSemana(), (dia + 1) * porDia});
+  for (int c = u; c < fin; ++c) {
     const bool ultima = c == u + dur - 1;
     if (g >= 0) {
       const int x = CeldasGrupos[g][c];
