@@ -392,26 +392,23 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   return -1;
 }
 
-// The same, kept per member and day during a run beside the stamps of the two group rows on
-// that day and a copy of their cells there: read again only when the chain index changed or
-// the cells did (a new stamp over the same cells, as a step undone leaves them, keeps the
-// answer). An answer that needed a chain outside the index is not kept.
+// The same, kept per member and day during a run in the member's kept record (made anew,
+// and these forgotten, whenever the index, the member's entities or the day's length change)
+// beside the stamps of the two group rows on that day and a copy of their cells there: read
+// again only when the cells changed (a new stamp over the same cells, as a step undone leaves
+// them, keeps the answer). An answer that needed a chain outside the index is not kept.
 struct TMateriaDia {
-  unsigned version = 0;
+  bool leida = false;
   std::uint32_t sellos[2] = {};
-  int grupos[2] = {-1, -1}, resultado = -1;
+  int resultado = -1;
 };
-std::vector<TMateriaDia> materiaDia;  // (miembro * 8 + dia)
-std::vector<std::int32_t> materiaCeldas;  // of each entry: two rows of materiaPorDia cells
-int materiaPorDia = -1;
+std::vector<std::int32_t> materiaCeldas;  // (miembro * 8 + dia): two rows of a day's cells
 
-int MismaAsignaturaDia(const TLeidas& leidas, int miembro, int dia) {
-  const TSesion& m = Sesiones[miembro];
+// materia: the member's kept answers, null outside a run or for a member outside the index.
+int MismaAsignaturaDia(TMateriaDia* materia, int miembro, int dia) {
   bool indexada = false;
-  // A session in the index says the index is active.
-  if (static_cast<unsigned>(miembro) > static_cast<unsigned>(UltimaSesion) || !leidas.Indexada(miembro) || dia < 0 ||
-      dia >= 8)
-    return MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  if (!materia || dia < 0 || dia >= 8) return MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   const int grupos[2] = {m.GrupoReasignado, m.Grupo};
   // The rows the answer is read from: those of each group the reading looks at.
@@ -421,26 +418,18 @@ int MismaAsignaturaDia(const TLeidas& leidas, int miembro, int dia) {
     filas[k] = Determinado(grupos[k]) ? FilaGrupo(grupos[k]) : -1;
     sellos[k] = filas[k] >= 0 ? SelloFila(filas[k], dia) : 0u;
   }
+  TMateriaDia& e = materia[dia];
+  if (e.leida && e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) return e.resultado;
   const std::size_t i = static_cast<std::size_t>(miembro) * 8 + static_cast<std::size_t>(dia);
-  if (materiaPorDia != porDia) {
-    materiaDia.clear();
-    materiaCeldas.clear();
-    materiaPorDia = porDia;
-  }
-  if (materiaDia.size() <= i) {
-    const std::size_t entradas = static_cast<std::size_t>(UltimaSesion + 1) * 8;
-    materiaDia.resize(entradas);
-    materiaCeldas.resize(entradas * 2 * static_cast<std::size_t>(porDia));
-  }
-  TMateriaDia& e = materiaDia[i];
-  const bool mismos = e.version == VersionIndiceCadenas() && e.grupos[0] == grupos[0] && e.grupos[1] == grupos[1];
-  if (mismos && e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) return e.resultado;
+  const std::size_t porEntrada = 2 * static_cast<std::size_t>(porDia);
+  if (materiaCeldas.size() < (i + 1) * porEntrada)
+    materiaCeldas.resize(static_cast<std::size_t>(std::max(UltimaSesion, miembro) + 1) * 8 * porEntrada);
   const std::int32_t* celdas[2] = {};
   for (int k = 0; k < 2; ++k)
     if (filas[k] >= 0) celdas[k] = CeldasGrupos[grupos[k]] + dia * porDia;
-  std::int32_t* copia = materiaCeldas.data() + i * 2 * static_cast<std::size_t>(porDia);
+  std::int32_t* copia = materiaCeldas.data() + i * porEntrada;
   const std::size_t bytes = static_cast<std::size_t>(porDia) * sizeof(std::int32_t);
-  if (mismos) {
+  if (e.leida) {
     bool iguales = true;
     for (int k = 0; k < 2 && iguales; ++k)
       iguales = !celdas[k] || std::memcmp(celdas[k], copia + k * porDia, bytes) == 0;
@@ -450,15 +439,12 @@ int MismaAsignaturaDia(const TLeidas& leidas, int miembro, int dia) {
     }
   }
   const int x = MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  e.leida = indexada;
   if (indexada) {
-    e.version = VersionIndiceCadenas();
-    std::copy(std::begin(grupos), std::end(grupos), e.grupos);
     std::copy(std::begin(sellos), std::end(sellos), e.sellos);
     for (int k = 0; k < 2; ++k)
       if (celdas[k]) std::memcpy(copia + k * porDia, celdas[k], bytes);
     e.resultado = x;
-  } else {
-    e.version = 0;
   }
   return x;
 }
@@ -624,7 +610,9 @@ constexpr std::int32_t kSegunEleccion = -2;
 struct TMiembroGuardado {
   unsigned version = 0;
   std::int32_t clave[6] = {};
+  std::int32_t porDia = -1;  // the day's length it was made with
   TMiembroLeido leido{};
+  TMateriaDia materia[8];  // MismaAsignaturaDia's answers by day
 };
 std::vector<TMiembroGuardado> miembrosGuardados;
 
@@ -637,18 +625,20 @@ void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
   clave[5] = m.AulaReasignada;
 }
 
-[[gnu::noinline]] const TMiembroLeido& GuardarMiembro(int miembro) {
+[[gnu::noinline]] TMiembroGuardado& GuardarMiembro(int miembro) {
   const TSesion& m = Sesiones[miembro];
   if (miembrosGuardados.size() <= static_cast<std::size_t>(miembro))
     miembrosGuardados.resize(static_cast<std::size_t>(std::max(UltimaSesion, miembro)) + 1);
   TMiembroGuardado& e = miembrosGuardados[miembro];
   e.version = VersionIndiceCadenas();
   ClaveMiembro(m, e.clave);
+  e.porDia = CasillasDia();
+  std::fill(std::begin(e.materia), std::end(e.materia), TMateriaDia{});
   using detalle_entidades::ParaColocar;
   const int p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorReasignado, m.Profesor);
   const int a = ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaReasignada, m.Aula);
   e.leido = LeerMiembro(m, GrupoParaColocar(m), p >= 0 ? p : kSegunEleccion, a >= 0 ? a : kSegunEleccion);
-  return e.leido;
+  return e;
 }
 
 // Whether the member's entity fields are those its kept record was read from.
@@ -657,15 +647,14 @@ bool MismaClave(const TSesion& m, const std::int32_t (&clave)[6]) {
          clave[4] == m.ProfesorReasignado && clave[5] == m.AulaReasignada;
 }
 
-// The member as the test reads it: from the kept record during a run (compactas not null),
-// else from the session into fuera. p and a may be kSegunEleccion (EntidadElegida).
-const TMiembroLeido& MiembroLeido(int miembro, const TSesionCompacta* compactas, TMiembroLeido& fuera) {
+// The member's kept record during a run (its p and a may be kSegunEleccion).
+TMiembroGuardado& MiembroGuardado(int miembro) {
   const TSesion& m = Sesiones[miembro];
-  if (!compactas) return fuera = LeerMiembro(m, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
-  const TMiembroGuardado* e =
+  TMiembroGuardado* e =
       static_cast<std::size_t>(miembro) < miembrosGuardados.size() ? &miembrosGuardados[miembro] : nullptr;
-  return e && e->version == VersionIndiceCadenas() && MismaClave(m, e->clave) && e->leido.unidad == DuracionUnidad()
-             ? e->leido
+  return e && e->version == VersionIndiceCadenas() && MismaClave(m, e->clave) && e->leido.unidad == DuracionUnidad() &&
+                 e->porDia == CasillasDia()
+             ? *e
              : GuardarMiembro(miembro);
 }
 
@@ -686,8 +675,11 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   const TLeidas leidas;
+  // The member as the test reads it: from the kept record during a run, else from the session.
+  TMiembroGuardado* guardado = leidas.compactas ? &MiembroGuardado(miembro) : nullptr;
   TMiembroLeido fuera;
-  const TMiembroLeido& r = MiembroLeido(miembro, leidas.compactas, fuera);
+  if (!guardado) fuera = LeerMiembro(m, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
+  const TMiembroLeido& r = guardado ? guardado->leido : fuera;
   const int u = t + r.desde;
   const int dur = r.dur;
   const int dia = t / porDia;
@@ -738,7 +730,8 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
 
   // The same subject once a day in a group.
   if (r.tipo != 'B') {
-    const int x = MismaAsignaturaDia(leidas, miembro, dia);
+    const bool indexado = static_cast<unsigned>(miembro) <= static_cast<unsigned>(UltimaSesion) && leidas.Indexada(miembro);
+    const int x = MismaAsignaturaDia(guardado && indexado ? guardado->materia : nullptr, miembro, dia);
     if (x >= 0 && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
   }
 

@@ -300,6 +300,28 @@ TEST_F(PruebasCadena, LasEntidadesDelMiembroSeLeenAlDiaEntreDosPruebas) {
   }
 }
 
+// During a run the same-subject answer kept for a member and day is dropped with the chain
+// index it was read under: a session of the subject joining the member's chain stops
+// counting, though no cell of the day changed.
+TEST_F(PruebasCadena, LaMismaAsignaturaDelDiaSigueALasCadenasDelIndice) {
+  const int mat = NombreAsig("MAT"), g = G("1A");
+  const int puesta = S(L(mat, g, P("P1"), kNinguno)), miembro = S(L(mat, g, P("P2"), kNinguno));
+  ColocarCadena(puesta, Casilla(0, 0));
+  auto lista = [&] {
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    const int n = ComprobarOcupacion(miembro, Casilla(0, 3), bloqueantes, 0);
+    return std::vector<int>(bloqueantes, bloqueantes + std::max(n, 0));
+  };
+  IndexarCadenas();
+  EXPECT_EQ(lista(), std::vector<int>{puesta});
+  EXPECT_EQ(lista(), std::vector<int>{puesta});  // from what was kept
+  Encadenar({puesta, miembro});
+  ActualizarIndiceCadenas();
+  EXPECT_EQ(lista(), std::vector<int>{});
+  OlvidarIndiceCadenas();
+  EXPECT_EQ(lista(), std::vector<int>{});
+}
+
 TEST_F(PruebasCadena, ElMaximoDiarioCuentaLoQueLiberanLosBloqueantesYEximeAG) {
   const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
   const int g1 = G("1A"), g2 = G("1B"), p = P("P1", 2);
