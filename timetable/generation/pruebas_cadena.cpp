@@ -202,6 +202,7 @@ int NumBloqueantes(const int* bloqueantes) {
 // every call, so the check is inline and the bands are built apart.
 struct TBandasDia {
   std::vector<int> limites;
+  std::vector<int> fin;  // of each slot of the day, the end of its band
   int mayor = 0;
   int clave[7] = {-1, -1, -1, -1, -1, -1, -1};  // the breaks and the day's slots built with
 };
@@ -219,7 +220,11 @@ TBandasDia bandasDia;
   limites.erase(std::unique(limites.begin(), limites.end()), limites.end());
   limites.push_back(CasillasDia());
   bandas.mayor = 0;
-  for (std::size_t k = 0; k + 1 < limites.size(); ++k) bandas.mayor = std::max(bandas.mayor, limites[k + 1] - limites[k]);
+  bandas.fin.clear();
+  for (std::size_t k = 0; k + 1 < limites.size(); ++k) {
+    bandas.mayor = std::max(bandas.mayor, limites[k + 1] - limites[k]);
+    bandas.fin.insert(bandas.fin.end(), limites[k + 1] - limites[k], limites[k + 1]);
+  }
   return bandas;
 }
 inline const TBandasDia& BandasDia() {
@@ -387,26 +392,23 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   return -1;
 }
 
-// The same, kept per member and day during a run beside the stamps of the two group rows on
-// that day and a copy of their cells there: read again only when the chain index changed or
-// the cells did (a new stamp over the same cells, as a step undone leaves them, keeps the
-// answer). An answer that needed a chain outside the index is not kept.
+// The same, kept per member and day during a run in the member's kept record (made anew,
+// and these forgotten, whenever the index, the member's entities or the day's length change)
+// beside the stamps of the two group rows on that day and a copy of their cells there: read
+// again only when the cells changed (a new stamp over the same cells, as a step undone leaves
+// them, keeps the answer). An answer that needed a chain outside the index is not kept.
 struct TMateriaDia {
-  unsigned version = 0;
+  bool leida = false;
   std::uint32_t sellos[2] = {};
-  int grupos[2] = {-1, -1}, resultado = -1;
+  int resultado = -1;
 };
-std::vector<TMateriaDia> materiaDia;  // (miembro * 8 + dia)
-std::vector<std::int32_t> materiaCeldas;  // of each entry: two rows of materiaPorDia cells
-int materiaPorDia = -1;
+std::vector<std::int32_t> materiaCeldas;  // (miembro * 8 + dia): two rows of a day's cells
 
-int MismaAsignaturaDia(const TLeidas& leidas, int miembro, int dia) {
-  const TSesion& m = Sesiones[miembro];
+// materia: the member's kept answers, null outside a run or for a member outside the index.
+int MismaAsignaturaDia(TMateriaDia* materia, int miembro, int dia) {
   bool indexada = false;
-  // A session in the index says the index is active.
-  if (static_cast<unsigned>(miembro) > static_cast<unsigned>(UltimaSesion) || !leidas.Indexada(miembro) || dia < 0 ||
-      dia >= 8)
-    return MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  if (!materia || dia < 0 || dia >= 8) return MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   const int grupos[2] = {m.GrupoReasignado, m.Grupo};
   // The rows the answer is read from: those of each group the reading looks at.
@@ -416,26 +418,18 @@ int MismaAsignaturaDia(const TLeidas& leidas, int miembro, int dia) {
     filas[k] = Determinado(grupos[k]) ? FilaGrupo(grupos[k]) : -1;
     sellos[k] = filas[k] >= 0 ? SelloFila(filas[k], dia) : 0u;
   }
+  TMateriaDia& e = materia[dia];
+  if (e.leida && e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) return e.resultado;
   const std::size_t i = static_cast<std::size_t>(miembro) * 8 + static_cast<std::size_t>(dia);
-  if (materiaPorDia != porDia) {
-    materiaDia.clear();
-    materiaCeldas.clear();
-    materiaPorDia = porDia;
-  }
-  if (materiaDia.size() <= i) {
-    const std::size_t entradas = static_cast<std::size_t>(UltimaSesion + 1) * 8;
-    materiaDia.resize(entradas);
-    materiaCeldas.resize(entradas * 2 * static_cast<std::size_t>(porDia));
-  }
-  TMateriaDia& e = materiaDia[i];
-  const bool mismos = e.version == VersionIndiceCadenas() && e.grupos[0] == grupos[0] && e.grupos[1] == grupos[1];
-  if (mismos && e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) return e.resultado;
+  const std::size_t porEntrada = 2 * static_cast<std::size_t>(porDia);
+  if (materiaCeldas.size() < (i + 1) * porEntrada)
+    materiaCeldas.resize(static_cast<std::size_t>(std::max(UltimaSesion, miembro) + 1) * 8 * porEntrada);
   const std::int32_t* celdas[2] = {};
   for (int k = 0; k < 2; ++k)
     if (filas[k] >= 0) celdas[k] = CeldasGrupos[grupos[k]] + dia * porDia;
-  std::int32_t* copia = materiaCeldas.data() + i * 2 * static_cast<std::size_t>(porDia);
+  std::int32_t* copia = materiaCeldas.data() + i * porEntrada;
   const std::size_t bytes = static_cast<std::size_t>(porDia) * sizeof(std::int32_t);
-  if (mismos) {
+  if (e.leida) {
     bool iguales = true;
     for (int k = 0; k < 2 && iguales; ++k)
       iguales = !celdas[k] || std::memcmp(celdas[k], copia + k * porDia, bytes) == 0;
@@ -445,15 +439,12 @@ int MismaAsignaturaDia(const TLeidas& leidas, int miembro, int dia) {
     }
   }
   const int x = MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  e.leida = indexada;
   if (indexada) {
-    e.version = VersionIndiceCadenas();
-    std::copy(std::begin(grupos), std::end(grupos), e.grupos);
     std::copy(std::begin(sellos), std::end(sellos), e.sellos);
     for (int k = 0; k < 2; ++k)
       if (celdas[k]) std::memcpy(copia + k * porDia, celdas[k], bytes);
     e.resultado = x;
-  } else {
-    e.version = 0;
   }
   return x;
 }
@@ -619,7 +610,9 @@ constexpr std::int32_t kSegunEleccion = -2;
 struct TMiembroGuardado {
   unsigned version = 0;
   std::int32_t clave[6] = {};
+  std::int32_t porDia = -1;  // the day's length it was made with
   TMiembroLeido leido{};
+  TMateriaDia materia[8];  // MismaAsignaturaDia's answers by day
 };
 std::vector<TMiembroGuardado> miembrosGuardados;
 
@@ -632,37 +625,48 @@ void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
   clave[5] = m.AulaReasignada;
 }
 
-[[gnu::noinline]] const TMiembroLeido& GuardarMiembro(int miembro) {
+[[gnu::noinline]] TMiembroGuardado& GuardarMiembro(int miembro) {
   const TSesion& m = Sesiones[miembro];
   if (miembrosGuardados.size() <= static_cast<std::size_t>(miembro))
     miembrosGuardados.resize(static_cast<std::size_t>(std::max(UltimaSesion, miembro)) + 1);
   TMiembroGuardado& e = miembrosGuardados[miembro];
   e.version = VersionIndiceCadenas();
   ClaveMiembro(m, e.clave);
+  e.porDia = CasillasDia();
+  std::fill(std::begin(e.materia), std::end(e.materia), TMateriaDia{});
   using detalle_entidades::ParaColocar;
   const int p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorReasignado, m.Profesor);
   const int a = ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaReasignada, m.Aula);
   e.leido = LeerMiembro(m, GrupoParaColocar(m), p >= 0 ? p : kSegunEleccion, a >= 0 ? a : kSegunEleccion);
-  return e.leido;
+  return e;
 }
 
-// The member as the test reads it: from the kept record during a run (compactas not null),
-// else from the session.
-TMiembroLeido MiembroLeido(int miembro, const TSesionCompacta* compactas) {
+// Whether the member's entity fields are those its kept record was read from.
+bool MismaClave(const TSesion& m, const std::int32_t (&clave)[6]) {
+  return clave[0] == m.Grupo && clave[1] == m.Profesor && clave[2] == m.Aula && clave[3] == m.GrupoReasignado &&
+         clave[4] == m.ProfesorReasignado && clave[5] == m.AulaReasignada;
+}
+
+// The member's kept record during a run (its p and a may be kSegunEleccion).
+TMiembroGuardado& MiembroGuardado(int miembro) {
   const TSesion& m = Sesiones[miembro];
-  if (!compactas) return LeerMiembro(m, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
-  const TMiembroGuardado* e =
+  TMiembroGuardado* e =
       static_cast<std::size_t>(miembro) < miembrosGuardados.size() ? &miembrosGuardados[miembro] : nullptr;
-  std::int32_t clave[6];
-  ClaveMiembro(m, clave);
-  TMiembroLeido r = e && e->version == VersionIndiceCadenas() && std::equal(clave, clave + 6, e->clave) &&
-                                e->leido.unidad == DuracionUnidad()
-                        ? e->leido
-                        : GuardarMiembro(miembro);
+  return e && e->version == VersionIndiceCadenas() && MismaClave(m, e->clave) && e->leido.unidad == DuracionUnidad() &&
+                 e->porDia == CasillasDia()
+             ? *e
+             : GuardarMiembro(miembro);
+}
+
+// The teacher (or room) of a kept record: kSegunEleccion gives the chosen one, if any.
+inline int ProfesorLeido(int p, const TSesion& m) {
   using detalle_entidades::ParaColocar;
-  if (r.p == kSegunEleccion) r.p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorElegido, kNinguno);
-  if (r.a == kSegunEleccion) r.a = ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaElegida, kNinguno);
-  return r;
+  return p == kSegunEleccion ? ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorElegido, kNinguno) : p;
+}
+inline int AulaLeida(int a, const TSesion& m) {
+  using detalle_entidades::ParaColocar;
+  return a == kSegunEleccion ? ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaElegida, kNinguno)
+                             : a;
 }
 
 }  // namespace
@@ -671,11 +675,15 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   const TLeidas leidas;
-  const TMiembroLeido r = MiembroLeido(miembro, leidas.compactas);
+  // The member as the test reads it: from the kept record during a run, else from the session.
+  TMiembroGuardado* guardado = leidas.compactas ? &MiembroGuardado(miembro) : nullptr;
+  TMiembroLeido fuera;
+  if (!guardado) fuera = LeerMiembro(m, GrupoParaColocar(m), ProfesorParaColocar(m), AulaParaColocar(m));
+  const TMiembroLeido& r = guardado ? guardado->leido : fuera;
   const int u = t + r.desde;
   const int dur = r.dur;
   const int dia = t / porDia;
-  const int g = r.g, p = r.p, a = r.a;
+  const int g = r.g, p = ProfesorLeido(r.p, m), a = AulaLeida(r.a, m);
   const bool dentro = u >= 0 && u < CasillasSemana();
   // SesionValida with the count read once: the blocker list written below may alias it.
   const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
@@ -686,15 +694,13 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   if (r.tipo != 'G') {
     if (g < 0 && p < 0 && a < 0) return 0;
     if (!dentro) return kOcupaDia;
-    for (const std::int32_t* celdas : {g >= 0 ? CeldasGrupos[g] : nullptr,
-                                       p >= 0 ? CeldasProfesores[p] : nullptr,
-                                       a >= 0 ? CeldasAulas[a] : nullptr}) {
-      if (!celdas) continue;
-      const int x = celdas[u];
-      if (valida(x) && leidas.Posicion(x) == r.posicion && !leidas.LineaAjena(x, miembro) &&
-          CadenasEquivalentes(x, miembro))
-        return kOcupaEquivalente;
-    }
+    auto equivalente = [&](int x) {
+      return valida(x) && leidas.Posicion(x) == r.posicion && !leidas.LineaAjena(x, miembro) &&
+             CadenasEquivalentes(x, miembro);
+    };
+    if ((g >= 0 && equivalente(CeldasGrupos[g][u])) || (p >= 0 && equivalente(CeldasProfesores[p][u])) ||
+        (a >= 0 && equivalente(CeldasAulas[a][u])))
+      return kOcupaEquivalente;
   }
 
   // The day's end, the base day and the breaks.
@@ -703,11 +709,10 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   if (u >= inicioDia + porDia) return kOcupaDia;
   const int pos = u >= inicioDia ? u - inicioDia : u % porDia;
   if (pos + dur > porDia) return kOcupaDia;
+  // A span that fits in some band must not run past the end of its own (the day's end it
+  // cannot pass, checked above).
   const TBandasDia& bandas = BandasDia();
-  const std::vector<int>& limites = bandas.limites;
-  if (dur <= bandas.mayor)
-    for (std::size_t k = 1; k + 1 < limites.size(); ++k)
-      if (pos < limites[k] && limites[k] < pos + dur) return kOcupaDia;
+  if (dur <= bandas.mayor && bandas.fin[pos] < pos + dur) return kOcupaDia;
 
   // A teacher changes building only across a break.
   if (EdificioSoloEnCortes && r.edificio != 0) {
@@ -725,7 +730,8 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
 
   // The same subject once a day in a group.
   if (r.tipo != 'B') {
-    const int x = MismaAsignaturaDia(leidas, miembro, dia);
+    const bool indexado = static_cast<unsigned>(miembro) <= static_cast<unsigned>(UltimaSesion) && leidas.Indexada(miembro);
+    const int x = MismaAsignaturaDia(guardado && indexado ? guardado->materia : nullptr, miembro, dia);
     if (x >= 0 && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
   }
 
@@ -734,9 +740,8 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const bool profesorVarios = r.profesorVarios;
   const bool aulaVarias = r.aulaVarias;
   const int capasAula = a >= 0 ? std::min(CapacidadAulaEn(a, u, dur), kCapasAula) : 0;
-  const int finDia = (dia + 1) * porDia;
-  for (int c = u; c < u + dur && c < CasillasSemana(); ++c) {
-    if (c >= finDia) break;
+  const int fin = std::min({u + dur, CasillasSemana(), (dia + 1) * porDia});
+  for (int c = u; c < fin; ++c) {
     const bool ultima = c == u + dur - 1;
     if (g >= 0) {
       const int x = CeldasGrupos[g][c];

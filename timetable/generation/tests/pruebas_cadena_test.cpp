@@ -84,21 +84,25 @@ TEST_F(PruebasCadena, UnCorteSoloSeCruzaSiLaSesionNoCabeEnNingunaBanda) {
   const int g = G("1A"), p = P("P1");
   const int dos = Bloque(L(NombreAsig("MAT"), g, p, kNinguno));
   struct Caso {
-    int corte1, corte2, hora, esperado;
+    int corte1, corte2, hora, media, esperado;  // media: the block starts half an hour later
   };
   const Caso casos[] = {
-      {3, 0, 2, kOcupaDia},  // hours 2-3 across the break after hour 3
-      {3, 0, 3, 0},          // starts at the break
-      {3, 0, 1, 0},          // ends at the break
-      {1, 0, 0, kOcupaDia},  // fits the second band, so it may not cross the first break
+      {3, 0, 2, 0, kOcupaDia},  // hours 2-3 across the break after hour 3
+      {3, 0, 3, 0, 0},          // starts at the break
+      {3, 0, 1, 0, 0},          // ends at the break
+      {3, 0, 1, 1, kOcupaDia},  // ends half an hour past the break
+      {3, 0, 0, 1, 0},          // ends half an hour before it
+      {3, 0, 3, 1, 0},          // starts half an hour after it
+      {1, 0, 0, 0, kOcupaDia},  // fits the second band, so it may not cross the first break
+      {4, 2, 2, 1, kOcupaDia},  // half an hour past the first break of two, given out of order
   };
   for (const Caso& c : casos) {
     Corte1 = c.corte1;
     Corte2 = c.corte2;
     ReconstruirBandas();
     std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
-    EXPECT_EQ(ComprobarOcupacion(dos, Casilla(0, c.hora), bloqueantes, 0), c.esperado)
-        << "corte " << c.corte1 << " hora " << c.hora;
+    EXPECT_EQ(ComprobarOcupacion(dos, Casilla(0, c.hora) + c.media, bloqueantes, 0), c.esperado)
+        << "corte " << c.corte1 << " " << c.corte2 << " hora " << c.hora << " media " << c.media;
   }
   // Breaks after hours 1, 2, 3, 4, 5: every band is one hour, so a two-hour block may
   // straddle one.
@@ -294,6 +298,28 @@ TEST_F(PruebasCadena, LasEntidadesDelMiembroSeLeenAlDiaEntreDosPruebas) {
     }
     OlvidarIndiceCadenas();
   }
+}
+
+// During a run the same-subject answer kept for a member and day is dropped with the chain
+// index it was read under: a session of the subject joining the member's chain stops
+// counting, though no cell of the day changed.
+TEST_F(PruebasCadena, LaMismaAsignaturaDelDiaSigueALasCadenasDelIndice) {
+  const int mat = NombreAsig("MAT"), g = G("1A");
+  const int puesta = S(L(mat, g, P("P1"), kNinguno)), miembro = S(L(mat, g, P("P2"), kNinguno));
+  ColocarCadena(puesta, Casilla(0, 0));
+  auto lista = [&] {
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    const int n = ComprobarOcupacion(miembro, Casilla(0, 3), bloqueantes, 0);
+    return std::vector<int>(bloqueantes, bloqueantes + std::max(n, 0));
+  };
+  IndexarCadenas();
+  EXPECT_EQ(lista(), std::vector<int>{puesta});
+  EXPECT_EQ(lista(), std::vector<int>{puesta});  // from what was kept
+  Encadenar({puesta, miembro});
+  ActualizarIndiceCadenas();
+  EXPECT_EQ(lista(), std::vector<int>{});
+  OlvidarIndiceCadenas();
+  EXPECT_EQ(lista(), std::vector<int>{});
 }
 
 TEST_F(PruebasCadena, ElMaximoDiarioCuentaLoQueLiberanLosBloqueantesYEximeAG) {
