@@ -140,6 +140,7 @@ struct TValoracionViva {
   struct TSesionViva {
     bool real = false;
     bool alternanciaFija = true;  // read from its group: the choices of a run do not change it
+    bool alternanciaSinCeldas = false;  // its line gives the alternation test's answer (AlternanciaSinCeldas)
     std::uint8_t leidos = 0;      // the days its terms read where it was last valued (DiasLeidos)
     unsigned selloArbol = 0;
     // The stamp rows its ponderación and alternation read: -1 none, -2 not an entity's.
@@ -155,7 +156,7 @@ struct TValoracionViva {
   // What the figures depend on besides the timetable.
   unsigned version = 0;
   const TSesion* sesiones = nullptr;
-  int ultima = -1, profesores = 0, grupos = 0, semana = 0;
+  int ultima = -1, profesores = 0, grupos = 0, semana = 0, dias = 0;
   signed char nivelPonder = 0;
   char ponderacionAlta = 0;
   unsigned char minimo = 0;
@@ -187,7 +188,7 @@ bool VivaAlDia() {
   const TValoracionViva& v = viva;
   return v.valida && IndiceCadenasActivo() && v.version == VersionIndiceCadenas() && v.sesiones == Sesiones &&
          v.ultima == UltimaSesion &&
-         v.profesores == NumProfesores && v.grupos == NumGrupos && v.semana == CasillasSemana() &&
+         v.profesores == NumProfesores && v.grupos == NumGrupos && v.semana == CasillasSemana() && v.dias == NumDias &&
          v.nivelPonder == NivelPonderFin && v.ponderacionAlta == PonderacionAlta && v.minimo == MinimoSesionesProf &&
          v.ponder == (PesoPonder != 0) && v.alter == (PesoAlter != 0);
 }
@@ -279,15 +280,17 @@ unsigned DiasCambiados(int p, const TValoracionViva::TProfesor& f) {
   return dias;
 }
 
-// The ponderación failure and the alternation deficit of a real session where it stands.
-void TerminosSesion(int s, int& ponderacion, int& deficit) {
+// The ponderación failure and the alternation deficit of a real session (e its record) where
+// it stands.
+void TerminosSesion(int s, const TValoracionViva::TSesionViva& e, int& ponderacion, int& deficit) {
   ponderacion = deficit = 0;
   const TSesion& m = Sesiones[s];
   if (m.Casilla < 0) return;
   // The tests take the chain's start slot, as in the search.
   const int t = m.Casilla - (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad();
   if (PesoPonder != 0 && !ComprobarPonderacion(s, t, NivelPonderFin)) ponderacion = 1;
-  if (PesoAlter != 0) deficit = 2 - ComprobarAlternancia(m, m.Casilla, 2);
+  if (PesoAlter != 0)
+    deficit = 2 - (e.alternanciaSinCeldas && m.Casilla < CasillasSemana() ? 3 : ComprobarAlternancia(m, m.Casilla, 2));
 }
 
 // The days whose cells the terms of a placed session read (bit per day, all bits for any):
@@ -358,7 +361,7 @@ bool Vigente(int s, const TClaveTerminos& k) {
 bool TerminosAlDia(int s, const TValoracionViva::TSesionViva& e, int& ponderacion, int& deficit,
                    TClaveTerminos& clave) {
   if (Vigente(s, clave)) return false;
-  TerminosSesion(s, ponderacion, deficit);
+  TerminosSesion(s, e, ponderacion, deficit);
   LeerClave(s, e, clave);
   return true;
 }
@@ -392,6 +395,7 @@ void ConstruirViva() {
   v.profesores = NumProfesores;
   v.grupos = NumGrupos;
   v.semana = CasillasSemana();
+  v.dias = NumDias;
   v.nivelPonder = NivelPonderFin;
   v.ponderacionAlta = PonderacionAlta;
   v.minimo = MinimoSesionesProf;
@@ -412,6 +416,7 @@ void ConstruirViva() {
     if (!EsMiembroReal(m)) continue;
     TValoracionViva::TSesionViva& e = v.sesion[s];
     e.real = true;
+    e.alternanciaSinCeldas = AlternanciaSinCeldas(m);
     const int grupo = Fila(FilaPonderacion(m));
     if (grupo >= 0) v.lectores[grupo].push_back(s);
     e.filaPonderacion = FilaSello(FilaPonderacion(m));
@@ -423,7 +428,7 @@ void ConstruirViva() {
     } else {
       v.sinGrupo.push_back(s);
     }
-    TerminosSesion(s, e.ponderacion, e.deficit);
+    TerminosSesion(s, e, e.ponderacion, e.deficit);
     LeerClave(s, e, e.clave);
     e.leidos = DiasLeidos(m, CasillasDia());
     SumarSesion(e, 1);
@@ -575,7 +580,7 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
   for (int s : sesiones) {
     const TValoracionViva::TSesionViva& e = v.sesion[s];
     int ponderacion = 0, deficit = 0;
-    TerminosSesion(s, ponderacion, deficit);
+    TerminosSesion(s, e, ponderacion, deficit);
     total[5] += ponderacion - e.ponderacion;
     total[6] += deficit - e.deficit;
   }
