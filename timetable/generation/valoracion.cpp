@@ -179,7 +179,7 @@ struct TValoracionViva {
   std::vector<TProfesor> profesor;
   std::vector<char> patrones;  // of each teacher, kCasillas cells: its pattern and codes
   std::vector<TSesionViva> sesion;
-  std::vector<int> sinGrupo;  // real sessions whose alternation row follows their choices
+  std::vector<int> sinGrupo;  // real sessions whose alternation row follows their choices and reads cells
   long long total[kCifrasValoracion] = {};
 };
 TValoracionViva viva;
@@ -411,21 +411,25 @@ void ConstruirViva() {
     SumarProfesor(v.profesor[p], 1);
   }
   v.sesion.resize(std::max(std::min(UltimaSesion + 1, CapSesiones), 0));
+  const bool conPonderacion = v.ponder && NivelPonderFin != 0;
   for (int s = 0; s < static_cast<int>(v.sesion.size()); ++s) {
     const TSesion& m = Sesiones[s];
     if (!EsMiembroReal(m)) continue;
     TValoracionViva::TSesionViva& e = v.sesion[s];
     e.real = true;
     e.alternanciaSinCeldas = AlternanciaSinCeldas(m);
+    // Without a ponderación level, and with an alternation its line answers (or none), the
+    // session's terms read no cells: while it stays they stand, so it reads no row.
+    const bool leeFilas = conPonderacion || (v.alter && !e.alternanciaSinCeldas);
     const int grupo = Fila(FilaPonderacion(m));
-    if (grupo >= 0) v.lectores[grupo].push_back(s);
+    if (grupo >= 0 && leeFilas) v.lectores[grupo].push_back(s);
     e.filaPonderacion = FilaSello(FilaPonderacion(m));
     e.alternanciaFija = m.GrupoReasignado < kVarios || m.Grupo < kVarios;
     if (e.alternanciaFija) {
       const int alternancia = Fila(OcupacionAlternancia(m));
-      if (alternancia >= 0 && alternancia != grupo) v.lectores[alternancia].push_back(s);
+      if (alternancia >= 0 && alternancia != grupo && leeFilas) v.lectores[alternancia].push_back(s);
       e.filaAlternancia = FilaSello(OcupacionAlternancia(m));
-    } else {
+    } else if (leeFilas) {
       v.sinGrupo.push_back(s);
     }
     TerminosSesion(s, e, e.ponderacion, e.deficit);

@@ -401,7 +401,8 @@ TEST_F(Valoracion, SinPonderacionLaAlternanciaDeLasQueSeQuedanSigueALasMovidas) 
 // run's valuation: another sessions-a-week figure with the index built again, or other days
 // for the same slots, have it read again. MAT sits on two days in a row: broken alternation
 // when its line reads the cells (5 days and 3 sessions, 6 days and 4), none to count with 5
-// days and 4 sessions.
+// days and 4 sessions. A combination that moves one of them two days on changes the
+// alternation of the one that stays when its line reads the cells.
 TEST_F(Valoracion, LaAlternanciaQueLaLineaNoLeeSeMiraDeNuevoConOtraSemanaUOtroReparto) {
   const int g = G("1A"), p1 = P("P1");
   LiberarRepartos();
@@ -436,6 +437,12 @@ TEST_F(Valoracion, LaAlternanciaQueLaLineaNoLeeSeMiraDeNuevoConOtraSemanaUOtroRe
     EXPECT_EQ(completa.Cifras[6], c.leeCeldas ? 4.0f : -2.0f) << caso;
     for (int k = 0; k < kCifrasValoracion; ++k) EXPECT_EQ(viva.Cifras[k], completa.Cifras[k]) << caso << ", cifra " << k;
     EXPECT_EQ(viva.Valor, completa.Valor) << caso;
+    const int antes = Sesiones[m2].Casilla, despues = Casilla(3, 0);
+    QuitarCadena(m2);
+    ColocarCadena(m2, despues);
+    CompararCombinacion(m2, antes, despues, static_cast<int>(&c - casos));
+    QuitarCadena(m2);
+    ColocarCadena(m2, antes);
   }
 }
 
