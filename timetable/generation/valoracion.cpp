@@ -141,6 +141,8 @@ struct TValoracionViva {
     bool real = false;
     bool alternanciaFija = true;  // read from its group: the choices of a run do not change it
     bool alternanciaSinCeldas = false;  // its line gives the alternation test's answer (AlternanciaSinCeldas)
+    // Its terms read cells: else they follow only whether it is placed.
+    bool leeFilas = true;
     std::uint8_t leidos = 0;      // the days its terms read where it was last valued (DiasLeidos)
     unsigned selloArbol = 0;
     // The stamp rows its ponderación and alternation read: -1 none, -2 not an entity's.
@@ -420,7 +422,7 @@ void ConstruirViva() {
     e.alternanciaSinCeldas = AlternanciaSinCeldas(m);
     // Without a ponderación level, and with an alternation its line answers (or none), the
     // session's terms read no cells: while it stays they stand, so it reads no row.
-    const bool leeFilas = conPonderacion || (v.alter && !e.alternanciaSinCeldas);
+    const bool leeFilas = e.leeFilas = conPonderacion || (v.alter && !e.alternanciaSinCeldas);
     const int grupo = Fila(FilaPonderacion(m));
     if (grupo >= 0 && leeFilas) v.lectores[grupo].push_back(s);
     e.filaPonderacion = FilaSello(FilaPonderacion(m));
@@ -520,6 +522,8 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
     if (s < 0 || s >= static_cast<int>(v.sesion.size())) return;
     TValoracionViva::TSesionViva& e = v.sesion[s];
     if (!e.real || e.selloArbol == sello) return;
+    // Terms that read no cells stand while it stays placed, or unplaced (clave: where it was).
+    if (!e.leeFilas && (e.clave.casilla >= 0) == (Sesiones[s].Casilla >= 0)) return;
     e.selloArbol = sello;
     sesiones.push_back(s);
   };

@@ -402,13 +402,14 @@ TEST_F(Valoracion, SinPonderacionLaAlternanciaDeLasQueSeQuedanSigueALasMovidas) 
 // for the same slots, have it read again. MAT sits on two days in a row: broken alternation
 // when its line reads the cells (5 days and 3 sessions, 6 days and 4), none to count with 5
 // days and 4 sessions. A combination that moves one of them two days on changes the
-// alternation of the one that stays when its line reads the cells.
+// alternation of the one that stays when its line reads the cells; one that places the third
+// gives it a term either way.
 TEST_F(Valoracion, LaAlternanciaQueLaLineaNoLeeSeMiraDeNuevoConOtraSemanaUOtroReparto) {
   const int g = G("1A"), p1 = P("P1");
   LiberarRepartos();
   ASSERT_EQ(ReservarRepartos(), 1);
   const int mat = L(NombreAsig("MAT"), g, p1, kNinguno);
-  const int m1 = S(mat), m2 = S(mat);
+  const int m1 = S(mat), m2 = S(mat), m3 = S(mat);
   PesoHuecos = 100;
   PesoAlter = 50;
   struct Caso {
@@ -422,7 +423,7 @@ TEST_F(Valoracion, LaAlternanciaQueLaLineaNoLeeSeMiraDeNuevoConOtraSemanaUOtroRe
     ReconstruirBandas();
     RepartosAsig[mat].SesionesSemana = c.sesionesSemana;
     if (!IndiceCadenasActivo() || c.dias == 5) {  // the days alone change without a new index
-      for (int s : {m1, m2})
+      for (int s : {m1, m2, m3})
         if (Sesiones[s].Casilla >= 0) QuitarCadena(s);
       IndexarCadenas();
       ASSERT_TRUE(IndiceCadenasActivo());
@@ -443,6 +444,10 @@ TEST_F(Valoracion, LaAlternanciaQueLaLineaNoLeeSeMiraDeNuevoConOtraSemanaUOtroRe
     CompararCombinacion(m2, antes, despues, static_cast<int>(&c - casos));
     QuitarCadena(m2);
     ColocarCadena(m2, antes);
+    ValorarEstadoActual();
+    ColocarCadena(m3, Casilla(4, 0));
+    CompararCombinacion(m3, -1, Casilla(4, 0), static_cast<int>(&c - casos));
+    QuitarCadena(m3);
   }
 }
 
