@@ -895,10 +895,13 @@ bool SinCeldasLinea(const TLineaAlternancia& l) {
 // name and group.
 bool LeerDiaAlternancia(const TSesion& sesion, const std::int32_t* celdas, int d) {
   const int porDia = CasillasDia();
+  const std::int32_t* dia = celdas + d * porDia;
+  // SesionValida as one unsigned comparison.
+  const unsigned sesiones = static_cast<unsigned>(std::clamp(UltimaSesion + 1, 0, CapSesiones));
   int anterior = -1, cadenaAnterior = -1;  // the session and indexed chain already looked at
   for (int h = 0; h < porDia; ++h) {
-    const int ocupante = celdas[d * porDia + h];
-    if (ocupante == anterior || !SesionValida(ocupante)) continue;
+    const int ocupante = dia[h];
+    if (ocupante == anterior || static_cast<unsigned>(ocupante) >= sesiones) continue;
     anterior = ocupante;
     // The next unit of a chain just looked at gives the same answer.
     const int cadena = CadenaIndexada(ocupante);
