@@ -292,7 +292,7 @@ void TerminosSesion(int s, const TValoracionViva::TSesionViva& e, int& ponderaci
   const int t = m.Casilla - (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad();
   if (PesoPonder != 0 && !ComprobarPonderacion(s, t, NivelPonderFin)) ponderacion = 1;
   if (PesoAlter != 0)
-    deficit = 2 - (e.alternanciaSinCeldas && m.Casilla < CasillasSemana() ? 3 : ComprobarAlternancia(m, m.Casilla, 2));
+    deficit = 2 - (e.alternanciaSinCeldas ? 3 : ComprobarAlternancia(m, m.Casilla, 2));
 }
 
 // The days whose cells the terms of a placed session read (bit per day, all bits for any):
