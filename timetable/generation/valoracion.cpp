@@ -140,6 +140,9 @@ struct TValoracionViva {
   struct TSesionViva {
     bool real = false;
     bool alternanciaFija = true;  // read from its group: the choices of a run do not change it
+    bool alternanciaSinCeldas = false;  // its line gives the alternation test's answer (AlternanciaSinCeldas)
+    // Its terms read cells: else they follow only whether it is placed.
+    bool leeFilas = true;
     std::uint8_t leidos = 0;      // the days its terms read where it was last valued (DiasLeidos)
     unsigned selloArbol = 0;
     // The stamp rows its ponderación and alternation read: -1 none, -2 not an entity's.
@@ -155,7 +158,7 @@ struct TValoracionViva {
   // What the figures depend on besides the timetable.
   unsigned version = 0;
   const TSesion* sesiones = nullptr;
-  int ultima = -1, profesores = 0, grupos = 0, semana = 0;
+  int ultima = -1, profesores = 0, grupos = 0, semana = 0, dias = 0;
   signed char nivelPonder = 0;
   char ponderacionAlta = 0;
   unsigned char minimo = 0;
@@ -178,7 +181,7 @@ struct TValoracionViva {
   std::vector<TProfesor> profesor;
   std::vector<char> patrones;  // of each teacher, kCasillas cells: its pattern and codes
   std::vector<TSesionViva> sesion;
-  std::vector<int> sinGrupo;  // real sessions whose alternation row follows their choices
+  std::vector<int> sinGrupo;  // real sessions whose alternation row follows their choices and reads cells
   long long total[kCifrasValoracion] = {};
 };
 TValoracionViva viva;
@@ -187,7 +190,7 @@ bool VivaAlDia() {
   const TValoracionViva& v = viva;
   return v.valida && IndiceCadenasActivo() && v.version == VersionIndiceCadenas() && v.sesiones == Sesiones &&
          v.ultima == UltimaSesion &&
-         v.profesores == NumProfesores && v.grupos == NumGrupos && v.semana == CasillasSemana() &&
+         v.profesores == NumProfesores && v.grupos == NumGrupos && v.semana == CasillasSemana() && v.dias == NumDias &&
          v.nivelPonder == NivelPonderFin && v.ponderacionAlta == PonderacionAlta && v.minimo == MinimoSesionesProf &&
          v.ponder == (PesoPonder != 0) && v.alter == (PesoAlter != 0);
 }
@@ -279,15 +282,17 @@ unsigned DiasCambiados(int p, const TValoracionViva::TProfesor& f) {
   return dias;
 }
 
-// The ponderación failure and the alternation deficit of a real session where it stands.
-void TerminosSesion(int s, int& ponderacion, int& deficit) {
+// The ponderación failure and the alternation deficit of a real session (e its record) where
+// it stands.
+void TerminosSesion(int s, const TValoracionViva::TSesionViva& e, int& ponderacion, int& deficit) {
   ponderacion = deficit = 0;
   const TSesion& m = Sesiones[s];
   if (m.Casilla < 0) return;
   // The tests take the chain's start slot, as in the search.
   const int t = m.Casilla - (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad();
   if (PesoPonder != 0 && !ComprobarPonderacion(s, t, NivelPonderFin)) ponderacion = 1;
-  if (PesoAlter != 0) deficit = 2 - ComprobarAlternancia(m, m.Casilla, 2);
+  if (PesoAlter != 0)
+    deficit = 2 - (e.alternanciaSinCeldas ? 3 : ComprobarAlternancia(m, m.Casilla, 2));
 }
 
 // The days whose cells the terms of a placed session read (bit per day, all bits for any):
@@ -358,7 +363,7 @@ bool Vigente(int s, const TClaveTerminos& k) {
 bool TerminosAlDia(int s, const TValoracionViva::TSesionViva& e, int& ponderacion, int& deficit,
                    TClaveTerminos& clave) {
   if (Vigente(s, clave)) return false;
-  TerminosSesion(s, ponderacion, deficit);
+  TerminosSesion(s, e, ponderacion, deficit);
   LeerClave(s, e, clave);
   return true;
 }
@@ -392,6 +397,7 @@ void ConstruirViva() {
   v.profesores = NumProfesores;
   v.grupos = NumGrupos;
   v.semana = CasillasSemana();
+  v.dias = NumDias;
   v.nivelPonder = NivelPonderFin;
   v.ponderacionAlta = PonderacionAlta;
   v.minimo = MinimoSesionesProf;
@@ -407,23 +413,28 @@ void ConstruirViva() {
     SumarProfesor(v.profesor[p], 1);
   }
   v.sesion.resize(std::max(std::min(UltimaSesion + 1, CapSesiones), 0));
+  const bool conPonderacion = v.ponder && NivelPonderFin != 0;
   for (int s = 0; s < static_cast<int>(v.sesion.size()); ++s) {
     const TSesion& m = Sesiones[s];
     if (!EsMiembroReal(m)) continue;
     TValoracionViva::TSesionViva& e = v.sesion[s];
     e.real = true;
+    e.alternanciaSinCeldas = AlternanciaSinCeldas(m);
+    // Without a ponderación level, and with an alternation its line answers (or none), the
+    // session's terms read no cells: while it stays they stand, so it reads no row.
+    const bool leeFilas = e.leeFilas = conPonderacion || (v.alter && !e.alternanciaSinCeldas);
     const int grupo = Fila(FilaPonderacion(m));
-    if (grupo >= 0) v.lectores[grupo].push_back(s);
+    if (grupo >= 0 && leeFilas) v.lectores[grupo].push_back(s);
     e.filaPonderacion = FilaSello(FilaPonderacion(m));
     e.alternanciaFija = m.GrupoReasignado < kVarios || m.Grupo < kVarios;
     if (e.alternanciaFija) {
       const int alternancia = Fila(OcupacionAlternancia(m));
-      if (alternancia >= 0 && alternancia != grupo) v.lectores[alternancia].push_back(s);
+      if (alternancia >= 0 && alternancia != grupo && leeFilas) v.lectores[alternancia].push_back(s);
       e.filaAlternancia = FilaSello(OcupacionAlternancia(m));
-    } else {
+    } else if (leeFilas) {
       v.sinGrupo.push_back(s);
     }
-    TerminosSesion(s, e.ponderacion, e.deficit);
+    TerminosSesion(s, e, e.ponderacion, e.deficit);
     LeerClave(s, e, e.clave);
     e.leidos = DiasLeidos(m, CasillasDia());
     SumarSesion(e, 1);
@@ -511,6 +522,8 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
     if (s < 0 || s >= static_cast<int>(v.sesion.size())) return;
     TValoracionViva::TSesionViva& e = v.sesion[s];
     if (!e.real || e.selloArbol == sello) return;
+    // Terms that read no cells stand while it stays placed, or unplaced (clave: where it was).
+    if (!e.leeFilas && (e.clave.casilla >= 0) == (Sesiones[s].Casilla >= 0)) return;
     e.selloArbol = sello;
     sesiones.push_back(s);
   };
@@ -575,7 +588,7 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
   for (int s : sesiones) {
     const TValoracionViva::TSesionViva& e = v.sesion[s];
     int ponderacion = 0, deficit = 0;
-    TerminosSesion(s, ponderacion, deficit);
+    TerminosSesion(s, e, ponderacion, deficit);
     total[5] += ponderacion - e.ponderacion;
     total[6] += deficit - e.deficit;
   }

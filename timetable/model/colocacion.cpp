@@ -884,15 +884,24 @@ TLineaAlternancia LeerLineaAlternancia(const TSesion& sesion) {
   l.sesiones = reparto ? reparto->SesionesSemana : 0;
   return l;
 }
+// Whether the line alone gives the test's answer, 3, at every slot of the week: a line of
+// kind 'G', or of too few or too many sessions for the week's days.
+bool SinCeldasLinea(const TLineaAlternancia& l) {
+  const int k = l.sesiones;
+  return l.tipoG || k < 2 || NumDias < 3 || (NumDias == 3 && k != 2) || (NumDias >= 4 && NumDias - k < 2);
+}
 
 // Whether a day of the row holds a session of a chain with a member of the session's subject
 // name and group.
 bool LeerDiaAlternancia(const TSesion& sesion, const std::int32_t* celdas, int d) {
   const int porDia = CasillasDia();
+  const std::int32_t* dia = celdas + d * porDia;
+  // SesionValida as one unsigned comparison.
+  const unsigned sesiones = static_cast<unsigned>(std::clamp(UltimaSesion + 1, 0, CapSesiones));
   int anterior = -1, cadenaAnterior = -1;  // the session and indexed chain already looked at
   for (int h = 0; h < porDia; ++h) {
-    const int ocupante = celdas[d * porDia + h];
-    if (ocupante == anterior || !SesionValida(ocupante)) continue;
+    const int ocupante = dia[h];
+    if (ocupante == anterior || static_cast<unsigned>(ocupante) >= sesiones) continue;
     anterior = ocupante;
     // The next unit of a chain just looked at gives the same answer.
     const int cadena = CadenaIndexada(ocupante);
@@ -930,6 +939,8 @@ std::vector<TAlternanciaSesion> alternancias;
 
 bool PideAlternancia(const TSesion& sesion) { return PideAlternanciaLinea(ObtenerAsignatura(sesion.Asignatura)); }
 
+bool AlternanciaSinCeldas(const TSesion& sesion) { return SinCeldasLinea(LeerLineaAlternancia(sesion)); }
+
 int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
   const int propia = IndiceSesion(sesion);
   TAlternanciaSesion* guardada = nullptr;
@@ -949,9 +960,7 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
 
   // Every answer that needs no cells, before the cells are looked for.
   const int k = linea.sesiones;
-  if (linea.tipoG || t < 0 || t >= CasillasSemana() || k < 2 || NumDias < 3 || (NumDias == 3 && k != 2) ||
-      (NumDias >= 4 && NumDias - k < 2))
-    return 3;
+  if (t < 0 || t >= CasillasSemana() || SinCeldasLinea(linea)) return 3;
   int filaCeldas;
   const std::int32_t* celdas = FilaAlternancia(sesion, filaCeldas);
   if (!celdas) return 3;

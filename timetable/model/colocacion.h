@@ -261,6 +261,9 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel);
 // Whether the session's line asks for alternation (a 'T' code): without it the test gives 3
 // at level 0.
 bool PideAlternancia(const TSesion& sesion);
+// Whether the session's line and the week's days alone make the test give 3 at every slot of
+// the week, at every level: the cells are never read.
+bool AlternanciaSinCeldas(const TSesion& sesion);
 // The occupancy the alternation test looks at for the session (rooms: layer 0); null when
 // none.
 const std::int32_t* OcupacionAlternancia(const TSesion& sesion);

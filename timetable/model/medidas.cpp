@@ -1,6 +1,8 @@
 #include "timetable/model/medidas.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -250,6 +252,14 @@ void HuecosDia(const std::int32_t* ocupacion, const char* patron, int d, int* hu
   const TLimitesBandas& bandas = LimitesBandas();
   const std::int32_t* dia = ocupacion + d * porDia;
   const char* cuadro = patron + d * porDia;
+  // Of each pattern code, what a taken cell there counts for: bit 0 the 'x' count ('x' or
+  // 'z'), bit 1 the 'p' count ('p' or stricter).
+  static constexpr auto pesos = [] {
+    std::array<std::uint8_t, 256> t{};
+    t[static_cast<unsigned char>('p')] = 2;
+    t[static_cast<unsigned char>('x')] = t[static_cast<unsigned char>('z')] = 3;
+    return t;
+  }();
   int h = 0, x = 0, p = 0;
   // A band's gaps are its free slots between its first and its last taken one.
   for (int b = 0; b < bandas.bandas; ++b) {
@@ -259,9 +269,9 @@ void HuecosDia(const std::int32_t* ocupacion, const char* patron, int d, int* hu
       if (primera < 0) primera = k;
       ultima = k;
       ++cuenta;
-      const char c = cuadro[k];
-      x += c == 'x' || c == 'z';
-      p += c == 'p' || c == 'x' || c == 'z';
+      const unsigned w = pesos[static_cast<unsigned char>(cuadro[k])];
+      x += static_cast<int>(w & 1u);
+      p += static_cast<int>(w >> 1);
     }
     if (ultima >= 0) h += ultima - primera + 1 - cuenta;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "timetable/generation/tests/generacion.h"
@@ -393,6 +394,60 @@ TEST_F(Valoracion, SinPonderacionLaAlternanciaDeLasQueSeQuedanSigueALasMovidas) 
     QuitarCadena(p.sesion);
     ColocarCadena(p.sesion, p.casilla);
     CompararCombinacion(p.sesion, antes, p.casilla, p.sesion);
+  }
+}
+
+// Whether a session's line and the week's days leave its alternation unread is kept for the
+// run's valuation: another sessions-a-week figure with the index built again, or other days
+// for the same slots, have it read again. MAT sits on two days in a row: broken alternation
+// when its line reads the cells (5 days and 3 sessions, 6 days and 4), none to count with 5
+// days and 4 sessions. A combination that moves one of them two days on changes the
+// alternation of the one that stays when its line reads the cells; one that places the third
+// gives it a term either way.
+TEST_F(Valoracion, LaAlternanciaQueLaLineaNoLeeSeMiraDeNuevoConOtraSemanaUOtroReparto) {
+  const int g = G("1A"), p1 = P("P1");
+  LiberarRepartos();
+  ASSERT_EQ(ReservarRepartos(), 1);
+  const int mat = L(NombreAsig("MAT"), g, p1, kNinguno);
+  const int m1 = S(mat), m2 = S(mat), m3 = S(mat);
+  PesoHuecos = 100;
+  PesoAlter = 50;
+  struct Caso {
+    int dias, horas, sesionesSemana;
+    bool leeCeldas;
+  };
+  const Caso casos[] = {{5, 6, 4, false}, {5, 6, 3, true}, {5, 6, 4, false}, {6, 5, 4, true}, {5, 6, 4, false}};
+  for (const Caso& c : casos) {
+    NumDias = c.dias;
+    NumHoras = c.horas;
+    ReconstruirBandas();
+    RepartosAsig[mat].SesionesSemana = c.sesionesSemana;
+    if (!IndiceCadenasActivo() || c.dias == 5) {  // the days alone change without a new index
+      for (int s : {m1, m2, m3})
+        if (Sesiones[s].Casilla >= 0) QuitarCadena(s);
+      IndexarCadenas();
+      ASSERT_TRUE(IndiceCadenasActivo());
+      ColocarCadena(m1, Casilla(0, 0));
+      ColocarCadena(m2, Casilla(1, 0));
+    }
+    ValorarEstadoActual();
+    const TCombinacion& viva = Combinaciones[kRegistroValoracion];
+    TCombinacion completa{};
+    ValorarEn(completa);
+    const std::string caso = std::to_string(c.dias) + " days, " + std::to_string(c.sesionesSemana) + " sessions";
+    EXPECT_EQ(completa.Cifras[6], c.leeCeldas ? 4.0f : -2.0f) << caso;
+    for (int k = 0; k < kCifrasValoracion; ++k) EXPECT_EQ(viva.Cifras[k], completa.Cifras[k]) << caso << ", cifra " << k;
+    EXPECT_EQ(viva.Valor, completa.Valor) << caso;
+    const int antes = Sesiones[m2].Casilla, despues = Casilla(3, 0);
+    QuitarCadena(m2);
+    ColocarCadena(m2, despues);
+    CompararCombinacion(m2, antes, despues, static_cast<int>(&c - casos));
+    QuitarCadena(m2);
+    ColocarCadena(m2, antes);
+    ValorarEstadoActual();
+    ColocarCadena(m3, Casilla(4, 0));
+    CompararCombinacion(m3, -1, Casilla(4, 0), static_cast<int>(&c - casos));
+    QuitarCadena(m3);
   }
 }
 
