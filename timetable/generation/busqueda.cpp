@@ -595,8 +595,16 @@ void SorteosCandidatos(int s) {
 
 int ListaCandidatos(int s, int* lista) {
   const int semana = CasillasSemana();
-  std::fill(lista, lista + semana, -1);
-  if (!SesionValida(s)) return 0;
+  if (!SesionValida(s)) {
+    std::fill(lista, lista + semana, -1);
+    return 0;
+  }
+  // The slots are written from the start on; what follows them is emptied at the end.
+  int* const comienzo = lista;
+  auto vaciarResto = [&](int n) {
+    if (n < semana) std::fill(comienzo + n, comienzo + semana, -1);
+    return n;
+  };
   const TSesion& sesion = Sesiones[s];
   char reserva[kCasillas];
   const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
@@ -643,7 +651,7 @@ int ListaCandidatos(int s, int* lista) {
         copiar(puntos, puntos + corte);
         copiar(casillas + clases[2], casillas + clases[kNumClases]);
       }
-    return n;
+    return vaciarResto(n);
   }
 
   char patron[kCasillas];
@@ -667,7 +675,7 @@ int ListaCandidatos(int s, int* lista) {
       for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'p');
       for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'x');
     }
-  return n;
+  return vaciarResto(n);
 }
 
 // ---------------------------------------------------------------------------------------
