@@ -471,6 +471,7 @@ const std::int32_t* Cadenas = nullptr;
 const std::int32_t* Cabezas = nullptr;
 const std::uint64_t* Huellas = nullptr;
 int Cuenta = 0;
+int Ultima = INT_MIN;
 const std::int32_t* RegistroDesde = nullptr;
 const TMiembroIndice* Registros = nullptr;
 const std::int16_t* Posiciones = nullptr;
@@ -498,6 +499,7 @@ void Publicar() {
   detalle_indice::CapacidadRara = hay && !indice.capacidadRara.empty() ? indice.capacidadRara.data() : nullptr;
   detalle_indice::CapacidadPorDia = indice.capacidadPorDia;
   detalle_indice::Cuenta = hay ? static_cast<int>(indice.cadena.size()) : 0;
+  detalle_indice::Ultima = indice.activo ? indice.ultima : INT_MIN;
   ++versionIndice;
   // What was read with the old chains no longer holds.
   SellarTodo();
@@ -629,7 +631,6 @@ void OlvidarIndiceCadenas() {
   ActivarCachePatrones(false);
 }
 
-bool IndiceCadenasActivo() { return indice.activo && indice.ultima == UltimaSesion; }
 
 void ActualizarIndiceCadenas() {
   if (!indice.activo) return;
