@@ -53,6 +53,7 @@ void LimpiarCeldas(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& es
 template <typename F>
 void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& esMiembro,
                        int capas = kCapasAula) {
+  if (capas == 1) return LimpiarCeldas(celdas, casillas, esMiembro);  // nothing above moves down
   casillas.ParaCada([&](int c) {
     std::int32_t* columna = celdas + c;
     // The cells kept (empty ones too) keep their order; the freed layers end on top.
@@ -287,7 +288,9 @@ int QuitarCadenaIndexada(int s) {
     };
     if (g != kNinguno) limpiar(CeldasGrupos[g]);
     if (p != kNinguno) limpiar(CeldasProfesores[p]);
-    if (a != kNinguno) {
+    if (a != kNinguno && capas == 1) {
+      limpiar(CeldasAulas[a]);  // one layer: no layer above moves down
+    } else if (a != kNinguno) {
       int lista[kCasillas];
       for (int c = casilla; c < fin; ++c) lista[c - casilla] = c;
       LimpiarCeldasAula(
