@@ -628,9 +628,12 @@ int ListaCandidatos(int s, int* lista) {
     bool visto[7] = {};
     const std::int32_t* casillas = c->casillas.data();
     const int* desdeClase = c->desde.data();
+    // The runs are short: copied in line rather than by a call to the library.
     auto copiar = [&](const std::int32_t* desde, const std::int32_t* hasta) {
-      lista = std::copy(desde, hasta, lista);
-      n += static_cast<int>(hasta - desde);
+      const int cuantos = static_cast<int>(hasta - desde);
+      for (int k = 0; k < cuantos; ++k) lista[k] = desde[k];
+      lista += cuantos;
+      n += cuantos;
     };
     for (int vuelta = 0; vuelta < vueltas; ++vuelta)
       for (int d = inicio + vuelta; d < inicio + vuelta + 2 * NumDias; d += 2) {
