@@ -595,8 +595,16 @@ void SorteosCandidatos(int s) {
 
 int ListaCandidatos(int s, int* lista) {
   const int semana = CasillasSemana();
-  std::fill(lista, lista + semana, -1);
-  if (!SesionValida(s)) return 0;
+  if (!SesionValida(s)) {
+    std::fill(lista, lista + semana, -1);
+    return 0;
+  }
+  // The slots are written from the start on; what follows them is emptied at the end.
+  int* const comienzo = lista;
+  auto vaciarResto = [&](int n) {
+    if (n < semana) std::fill(comienzo + n, comienzo + semana, -1);
+    return n;
+  };
   const TSesion& sesion = Sesiones[s];
   char reserva[kCasillas];
   const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
@@ -620,9 +628,12 @@ int ListaCandidatos(int s, int* lista) {
     bool visto[7] = {};
     const std::int32_t* casillas = c->casillas.data();
     const int* desdeClase = c->desde.data();
+    // The runs are short: copied in line rather than by a call to the library.
     auto copiar = [&](const std::int32_t* desde, const std::int32_t* hasta) {
-      lista = std::copy(desde, hasta, lista);
-      n += static_cast<int>(hasta - desde);
+      const int cuantos = static_cast<int>(hasta - desde);
+      for (int k = 0; k < cuantos; ++k) lista[k] = desde[k];
+      lista += cuantos;
+      n += cuantos;
     };
     for (int vuelta = 0; vuelta < vueltas; ++vuelta)
       for (int d = inicio + vuelta; d < inicio + vuelta + 2 * NumDias; d += 2) {
@@ -643,7 +654,7 @@ int ListaCandidatos(int s, int* lista) {
         copiar(puntos, puntos + corte);
         copiar(casillas + clases[2], casillas + clases[kNumClases]);
       }
-    return n;
+    return vaciarResto(n);
   }
 
   char patron[kCasillas];
@@ -667,7 +678,7 @@ int ListaCandidatos(int s, int* lista) {
       for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'p');
       for (int pos = 0; pos < porDia; pos += paso) tomar(dia, pos, 'x');
     }
-  return n;
+  return vaciarResto(n);
 }
 
 // ---------------------------------------------------------------------------------------

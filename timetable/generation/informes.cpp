@@ -28,6 +28,17 @@ class TMersenne {
     if (posicion_ >= kN) Rellenar();
     return salida_[posicion_++];
   }
+  // Takes the words of veces draws in 0..rango-1 (see Sorteo) without their values: a word
+  // is taken again while the low half of word × rango falls below 2^32 mod rango.
+  void Saltar(std::uint32_t rango, int veces) {
+    const std::uint32_t umbral = (0u - rango) % rango;
+    while (veces > 0) {
+      if (posicion_ >= kN) Rellenar();
+      std::uint32_t k = posicion_;
+      for (; veces > 0 && k < kN; ++k) veces -= salida_[k] * rango >= umbral;
+      posicion_ = k;
+    }
+  }
 
  private:
   static constexpr std::uint32_t kN = 624, kM = 397;
@@ -198,5 +209,5 @@ int Aleatorio(int n) {
 
 void SaltarAleatorios(int n, int veces) {
   if (n < 1) return;
-  for (int k = 0; k < veces; ++k) Sorteo(static_cast<std::uint32_t>(n));
+  generador.Saltar(static_cast<std::uint32_t>(n), veces);
 }

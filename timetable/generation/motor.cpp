@@ -267,16 +267,6 @@ void TMotorGeneracion::MostrarProgresoGen(int s) {
   Llamar(g_.Texto, texto);
 }
 
-void TMotorGeneracion::MostrarMemoria() {
-  // Asked at every chain test: what it seldom does stays out of line, so the call is a few
-  // checks and the event pump.
-  if (g_.Memoria) AvisarMemoria();
-  // Well under a microsecond apart, of a limit in minutes: the clock is read one call in 16.
-  if (cadenaEnMarcha_ && TiempoMaxSesion > 0 && ParadaGeneracion == 0 && (++llamadasReloj_ & 15) == 0)
-    MirarLimiteSesion();
-  Llamar(g_.Bombear);
-}
-
 void TMotorGeneracion::AvisarMemoria() { g_.Memoria(MemoriaBusqueda * 100); }
 
 void TMotorGeneracion::MirarLimiteSesion() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "timetable/generation/ajustes.h"
 #include "timetable/generation/busqueda.h"
 #include "timetable/generation/informes.h"
 
@@ -101,7 +102,15 @@ class TMotorGeneracion {
 
   // The search's reports this driver answers itself, reached through informes.h's free
   // functions while its run is in hand.
-  void MostrarMemoria();
+  // Asked at every chain test: inline (the search's hook is one call), with what it seldom
+  // does out of line, so the call is a few checks and the event pump.
+  void MostrarMemoria() {
+    if (g_.Memoria) AvisarMemoria();
+    // Well under a microsecond apart, of a limit in minutes: the clock is read one call in 16.
+    if (cadenaEnMarcha_ && TiempoMaxSesion > 0 && ParadaGeneracion == 0 && (++llamadasReloj_ & 15) == 0)
+      MirarLimiteSesion();
+    if (g_.Bombear) g_.Bombear();
+  }
   void MostrarProgresoGen(int s);
   // The clock of the chain in hand, which also measures the limit per chain.
   void RelojSesion(bool enMarcha);

@@ -53,6 +53,7 @@ void LimpiarCeldas(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& es
 template <typename F>
 void LimpiarCeldasAula(std::int32_t* celdas, const TCasillasQuitar& casillas, F&& esMiembro,
                        int capas = kCapasAula) {
+  if (capas == 1) return LimpiarCeldas(celdas, casillas, esMiembro);  // nothing above moves down
   casillas.ParaCada([&](int c) {
     std::int32_t* columna = celdas + c;
     // The cells kept (empty ones too) keep their order; the freed layers end on top.
@@ -287,7 +288,9 @@ int QuitarCadenaIndexada(int s) {
     };
     if (g != kNinguno) limpiar(CeldasGrupos[g]);
     if (p != kNinguno) limpiar(CeldasProfesores[p]);
-    if (a != kNinguno) {
+    if (a != kNinguno && capas == 1) {
+      limpiar(CeldasAulas[a]);  // one layer: no layer above moves down
+    } else if (a != kNinguno) {
       int lista[kCasillas];
       for (int c = casilla; c < fin; ++c) lista[c - casilla] = c;
       LimpiarCeldasAula(
@@ -471,6 +474,7 @@ const std::int32_t* Cadenas = nullptr;
 const std::int32_t* Cabezas = nullptr;
 const std::uint64_t* Huellas = nullptr;
 int Cuenta = 0;
+int Ultima = INT_MIN;
 const std::int32_t* RegistroDesde = nullptr;
 const TMiembroIndice* Registros = nullptr;
 const std::int16_t* Posiciones = nullptr;
@@ -498,6 +502,7 @@ void Publicar() {
   detalle_indice::CapacidadRara = hay && !indice.capacidadRara.empty() ? indice.capacidadRara.data() : nullptr;
   detalle_indice::CapacidadPorDia = indice.capacidadPorDia;
   detalle_indice::Cuenta = hay ? static_cast<int>(indice.cadena.size()) : 0;
+  detalle_indice::Ultima = indice.activo ? indice.ultima : INT_MIN;
   ++versionIndice;
   // What was read with the old chains no longer holds.
   SellarTodo();
@@ -629,7 +634,6 @@ void OlvidarIndiceCadenas() {
   ActivarCachePatrones(false);
 }
 
-bool IndiceCadenasActivo() { return indice.activo && indice.ultima == UltimaSesion; }
 
 void ActualizarIndiceCadenas() {
   if (!indice.activo) return;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -53,7 +54,11 @@ extern int CapCombinaciones;
 // A session on no closed chain (a broken one) is left out of the index and walked as ever.
 void IndexarCadenas();
 void OlvidarIndiceCadenas();
-bool IndiceCadenasActivo();
+namespace detalle_indice {
+extern int Ultima;  // the UltimaSesion the index was built for while it is active; INT_MIN none
+}  // namespace detalle_indice
+// Inline: the search asks at every candidate list.
+inline bool IndiceCadenasActivo() { return detalle_indice::Ultima == UltimaSesion; }
 // Builds the index again after links were changed during a run; nothing while inactive.
 void ActualizarIndiceCadenas();
 // The chain of s in the index (one id per closed chain); -1 when s is outside the index

@@ -541,6 +541,12 @@ TEST_F(IndiceCadenasTest, LasPreguntasDeCadenaDanLoMismoConYSinIndice) {
   EXPECT_FALSE(IndiceCadenasActivo());
   EXPECT_EQ(CadenaIndexada(nueva), -1);
   EXPECT_EQ(MismaCadena(sola, bucle), 1);
+  // Built again for the new count it is used, until it is dropped.
+  ActualizarIndiceCadenas();
+  EXPECT_TRUE(IndiceCadenasActivo());
+  EXPECT_GE(CadenaIndexada(nueva), 0);
+  OlvidarIndiceCadenas();
+  EXPECT_FALSE(IndiceCadenasActivo());
 }
 
 TEST_F(IndiceCadenasTest, QuitarCadenaDejaLaMismaOcupacionConYSinIndice) {
