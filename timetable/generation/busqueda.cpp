@@ -913,33 +913,30 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
 
 // What ReposicionExacta reads of a real member once its fields pass: its cells in the week,
 // [desde, corte) written and [corte, hasta) past the base day not, in its group's, teacher's
-// and room's rows (null: none), and the room's layers over its span. With the stamps of
-// those rows on the days of the span, from when its cells were last found as they should be.
+// and room's rows (-1: none), and the room's layers over its span; with the first day of the
+// span and its count (0, 1 or 2), to tell the rows' stamps by. Small, so that a kept answer
+// of a few members lies in two cache lines.
 struct TMiembroRepuesto {
-  int j;
-  std::int32_t casilla, profesorElegido;
-  const std::int32_t *grupo, *profesor, *aula;
-  int a, desde, corte, hasta, capas;
-  int dias;                            // the days of the span: 0, 1 or 2
-  const std::uint32_t* sellosFila[3];  // each row's stamps from the span's first day on, null none
-  std::uint32_t sellos[3][2];          // as they were
-  // The rows written since the stamps were taken, as bits: 1 group, 2 teacher, 4 room.
-  unsigned Escritas() const {
+  std::int32_t j;
+  std::int16_t casilla, profesorElegido;
+  std::int16_t g, p, a;
+  std::int16_t desde, corte, hasta;
+  std::int8_t capas, dia, dias;
+  // The rows written since the stamp reloj was the last one given, as bits: 1 group,
+  // 2 teacher, 4 room (a stamp is the last one given when its row and day were written).
+  unsigned Escritas(std::uint32_t reloj) const {
+    if (dias <= 0) return 0;
+    const int filas[3] = {FilaGrupo(g), FilaProfesor(p), FilaAula(a)};
     unsigned escritas = 0;
     for (int f = 0; f < 3; ++f)
-      if (const std::uint32_t* actual = sellosFila[f];
-          actual && dias > 0 && (actual[0] != sellos[f][0] || (dias > 1 && actual[1] != sellos[f][1])))
-        escritas |= 1u << f;
+      if (filas[f] >= 0) {
+        const std::uint32_t* sellos = detalle_celdas::Sellos + filas[f] * 8 + dia;
+        if (sellos[0] > reloj || (dias > 1 && sellos[1] > reloj)) escritas |= 1u << f;
+      }
     return escritas;
   }
-  void Sellar(unsigned escritas = 7) {  // the stamps of the rows of escritas, as Escritas gives them
-    for (int f = 0; f < 3; ++f)
-      if (const std::uint32_t* actual = sellosFila[f]; actual && dias > 0 && (escritas >> f & 1u)) {
-        sellos[f][0] = actual[0];
-        if (dias > 1) sellos[f][1] = actual[1];
-      }
-  }
 };
+static_assert(sizeof(TMiembroRepuesto) == 24);
 
 // Whether the member's cells hold it as ReposicionExacta asks: its own in the written
 // cells and none past the base day; in its room at the top of the layers, over other
@@ -948,9 +945,9 @@ struct TMiembroRepuesto {
 // for most of the rows it reads again.
 [[gnu::always_inline]] inline bool CeldasRepuestas(const TMiembroRepuesto& r, int b, int id, unsigned filas = 7) {
   const int j = r.j;
-  const std::int32_t* grupo = filas & 1 ? r.grupo : nullptr;
-  const std::int32_t* profesor = filas & 2 ? r.profesor : nullptr;
-  const std::int32_t* aula = filas & 4 ? r.aula : nullptr;
+  const std::int32_t* grupo = filas & 1 && r.g >= 0 ? CeldasGrupos[r.g] : nullptr;
+  const std::int32_t* profesor = filas & 2 && r.p >= 0 ? CeldasProfesores[r.p] : nullptr;
+  const std::int32_t* aula = filas & 4 && r.a >= 0 ? CeldasAulas[r.a] : nullptr;
   const int usadas = aula ? std::min(CapasUsadasAula(r.a), kCapasAula) : 0;  // empty above
   for (int c = r.desde; c < r.hasta; ++c) {
     const bool escrita = c < r.corte;
@@ -985,12 +982,19 @@ struct TMiembroRepuesto {
 // A true answer of ReposicionExacta for an indexed chain, with what it read of each real
 // member. The rest it reads (links, entities, offsets, capacities) stays while the chain
 // index does. While the members' slots, choices and moved marks stay as kept, the answer
-// is their cells': as kept in the rows whose stamps stay, read again in the others.
-struct TExactaGuardada {
+// is their cells': as kept in the rows not written since the stamp reloj, read again in
+// the others. Beside it, by turn, the last answer given for the chain since the blockers'
+// answers were last emptied (TDuenosCandidatos::Exacta): one record by chain id for both.
+struct alignas(64) TExactaGuardada {
   static constexpr int kMiembros = 4;
   unsigned version = 0;  // of the chain index
   int cabeza = -1;       // -1: nothing kept
-  int casillaCabeza = -1, semana = 0, porDia = 0, unidad = 0, n = 0;
+  std::uint32_t reloj = 0;
+  std::int16_t casillaCabeza = -1, semana = 0, porDia = 0;
+  std::int8_t unidad = 0, n = 0;
+  unsigned vuelta = 0;  // the turn's answer: for cabezaVuelta, exactaVuelta
+  int cabezaVuelta = -1;
+  bool exactaVuelta = false;
   TMiembroRepuesto miembros[kMiembros];
   // ReposicionExacta (b) when this answers for b (id: its chain id), else -1.
   int Respuesta(int b, int id) {
@@ -1005,16 +1009,18 @@ struct TExactaGuardada {
           m.ProfesorElegidoCopia != r.profesorElegido)
         return -1;
     }
+    const std::uint32_t ahora = UltimoSello();
+    if (ahora == reloj) return 1;  // no cell written since
     for (int k = 0; k < n; ++k) {
-      TMiembroRepuesto& r = miembros[k];
-      const unsigned escritas = r.Escritas();
-      if (escritas == 0) continue;
-      if (!CeldasRepuestas(r, b, id, escritas)) return 0;
-      r.Sellar(escritas);
+      const TMiembroRepuesto& r = miembros[k];
+      const unsigned escritas = r.Escritas(reloj);
+      if (escritas != 0 && !CeldasRepuestas(r, b, id, escritas)) return 0;
     }
+    reloj = ahora;
     return 1;
   }
 };
+static_assert(sizeof(TExactaGuardada) == 128);
 std::vector<TExactaGuardada> exactasGuardadas;  // by chain id
 
 // Whether removing the chain b and putting it back at its base slot, as a failed search step
@@ -1054,26 +1060,23 @@ std::vector<TExactaGuardada> exactasGuardadas;  // by chain id
       const int desde = std::max(casilla, 0), hasta = std::min(casilla + m.Duracion, semana);
       const int corte = std::min(std::max(finDia, desde), hasta);
       r.j = j;
-      r.casilla = casilla;
-      r.profesorElegido = m.ProfesorElegido;
-      r.grupo = g >= 0 ? CeldasGrupos[g] : nullptr;
-      r.profesor = p >= 0 ? CeldasProfesores[p] : nullptr;
-      r.aula = a >= 0 ? CeldasAulas[a] : nullptr;
-      r.a = a;
-      r.desde = desde;
-      r.corte = corte;
-      r.hasta = hasta;
-      r.capas = a >= 0 && desde < corte ? capasDia(a, casilla, m.Duracion) : 0;
+      r.casilla = static_cast<std::int16_t>(casilla);
+      r.profesorElegido = static_cast<std::int16_t>(m.ProfesorElegido);
+      r.g = static_cast<std::int16_t>(g);
+      r.p = static_cast<std::int16_t>(p);
+      r.a = static_cast<std::int16_t>(a);
+      r.desde = static_cast<std::int16_t>(desde);
+      r.corte = static_cast<std::int16_t>(corte);
+      r.hasta = static_cast<std::int16_t>(hasta);
+      r.capas = static_cast<std::int8_t>(a >= 0 && desde < corte ? capasDia(a, casilla, m.Duracion) : 0);
       if (!CeldasRepuestas(r, b, id)) return false;
       if (guardable) {
-        // The stamps of the days of its span (a span of none reads no cell: no day).
+        // The days of its span (a span of none reads no cell: no day), and fields that fit.
         const int dia = desde / porDia;
-        r.dias = desde < hasta ? (hasta - 1) / porDia - dia + 1 : 0;
-        guardable = r.dias <= 2 && dia + r.dias <= 8;
-        const int filas[3] = {FilaGrupo(g), FilaProfesor(p), FilaAula(a)};
-        for (int f = 0; f < 3; ++f)
-          r.sellosFila[f] = guardable && filas[f] >= 0 ? detalle_celdas::Sellos + filas[f] * 8 + dia : nullptr;
-        r.Sellar();
+        const int dias = desde < hasta ? (hasta - 1) / porDia - dia + 1 : 0;
+        r.dia = static_cast<std::int8_t>(dia);
+        r.dias = static_cast<std::int8_t>(dias);
+        guardable = dias <= 2 && dia + dias <= 8 && m.ProfesorElegido == r.profesorElegido;
       }
     }
     j = m.Enlace;
@@ -1082,11 +1085,12 @@ std::vector<TExactaGuardada> exactasGuardadas;  // by chain id
   if (guardable) {
     guardar->version = VersionIndiceCadenas();
     guardar->cabeza = b;
-    guardar->casillaCabeza = Sesiones[b].Casilla;
-    guardar->semana = semana;
-    guardar->porDia = porDia;
-    guardar->unidad = unidad;
-    guardar->n = n;
+    guardar->reloj = UltimoSello();
+    guardar->casillaCabeza = static_cast<std::int16_t>(Sesiones[b].Casilla);
+    guardar->semana = static_cast<std::int16_t>(semana);
+    guardar->porDia = static_cast<std::int16_t>(porDia);
+    guardar->unidad = static_cast<std::int8_t>(unidad);
+    guardar->n = static_cast<std::int8_t>(n);
   }
   return true;
 }
@@ -1285,15 +1289,9 @@ struct TDuenosCandidatos {
     std::optional<TOcupadaSinEleccion> ocupada;  // its free-slot test
   } cadenas[kCadenas];
   int usadas = 0, siguiente = 0;
-  // ReposicionExacta of the blockers met, by chain id, for the answers given since the last
-  // emptying (reposiciones of them: none, and the next one starts a new turn), and whether
-  // the entry's chain has nothing to choose.
-  struct TReposicion {
-    unsigned vuelta = 0;
-    int cabeza = -1;
-    bool exacta = false;
-  };
-  std::vector<TReposicion> reposicion;
+  // ReposicionExacta of the blockers met, kept by turn in exactasGuardadas, for the answers
+  // given since the last emptying (reposiciones of them: none, and the next one starts a new
+  // turn), and whether the entry's chain has nothing to choose.
   unsigned vueltaReposiciones = 0;
   int reposiciones = 0;
   int cabezaEntrada = -1;
@@ -1305,19 +1303,20 @@ struct TDuenosCandidatos {
   bool Exacta(int b, int id) {  // id: b's chain id (CadenaIndexada)
     if (id < 0) return ReposicionExacta(b);
     if (reposiciones == 0 && ++vueltaReposiciones == 0) {  // the turns start over: none may look current
-      std::fill(reposicion.begin(), reposicion.end(), TReposicion{});
+      for (TExactaGuardada& g : exactasGuardadas) g.vuelta = 0;
       vueltaReposiciones = 1;
     }
-    if (static_cast<int>(reposicion.size()) <= id) reposicion.resize(static_cast<std::size_t>(id) + 1);
-    TReposicion& r = reposicion[id];
-    if (r.vuelta == vueltaReposiciones && r.cabeza == b) return r.exacta;
-    // Else the answer kept for the chain across entries, while it still answers for b.
     if (static_cast<int>(exactasGuardadas.size()) <= id) exactasGuardadas.resize(static_cast<std::size_t>(id) + 1);
     TExactaGuardada& guardada = exactasGuardadas[id];
+    if (guardada.vuelta == vueltaReposiciones && guardada.cabezaVuelta == b) return guardada.exactaVuelta;
+    // Else the answer kept for the chain across entries, while it still answers for b.
     const int guardadaRespuesta = guardada.Respuesta(b, id);
-    r = {vueltaReposiciones, b, guardadaRespuesta >= 0 ? guardadaRespuesta == 1 : ReposicionExacta(b, &guardada)};
+    const bool exacta = guardadaRespuesta >= 0 ? guardadaRespuesta == 1 : ReposicionExacta(b, &guardada);
+    guardada.vuelta = vueltaReposiciones;
+    guardada.cabezaVuelta = b;
+    guardada.exactaVuelta = exacta;
     ++reposiciones;
-    return r.exacta;
+    return exacta;
   }
   bool SinEleccion(int cabeza) {
     if (cabezaEntrada != cabeza) {
