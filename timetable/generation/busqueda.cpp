@@ -1365,6 +1365,10 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     if (id < 0) return false;
     if (primera < 0) primera = x;
     q.ids[q.n++] = id;
+    // The blocker's kept put-back answer and its slot, read last: asked for now, they come
+    // in while the slots are looked at.
+    if (static_cast<std::size_t>(id) < exactasGuardadas.size()) __builtin_prefetch(&exactasGuardadas[id]);
+    __builtin_prefetch(&Sesiones[x].Casilla);
   }
   if (primera < 0) return false;
   q.Sellar();
