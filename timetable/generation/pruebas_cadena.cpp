@@ -578,7 +578,6 @@ struct TMiembroLeido {
   std::int32_t profesor;  // the teacher whose band the building test reads
   std::int32_t desde;     // (offset + unit position) * unit: the span's start from the chain's slot
   std::int32_t dur;       // DuracionMiembro
-  std::int32_t unidad;    // the unit both were worked out with
   std::int16_t posicion;
   char tipo, edificio;
   bool profesorVarios, aulaVarias;  // several teacher or rooms, not reassigned
@@ -593,7 +592,6 @@ TMiembroLeido LeerMiembro(const TSesion& m, int g, int p, int a) {
           m.Profesor,
           (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad(),
           DuracionMiembro(m),
-          DuracionUnidad(),
           m.PosicionUnidad,
           m.Tipo,
           linea && banda ? linea->EDIFICIO : '\0',
@@ -606,14 +604,17 @@ TMiembroLeido LeerMiembro(const TSesion& m, int g, int p, int a) {
 // it was read from (own and reassigned group, teacher and room): while they stay, the
 // member's record is only read for those fields and for the teacher or room it chose, which
 // the search changes (p and a kSegunEleccion: the chosen one, if any, is the entity).
+// What every test reads fills the record's first cache line.
 constexpr std::int32_t kSegunEleccion = -2;
-struct TMiembroGuardado {
+struct alignas(64) TMiembroGuardado {
   unsigned version = 0;
   std::int32_t clave[6] = {};
-  std::int32_t porDia = -1;  // the day's length it was made with
+  std::int16_t porDia = -1;  // the day's length and the unit it was made with
+  std::int16_t unidad = -1;
   TMiembroLeido leido{};
   TMateriaDia materia[8];  // MismaAsignaturaDia's answers by day
 };
+static_assert(offsetof(TMiembroGuardado, materia) == 64);
 std::vector<TMiembroGuardado> miembrosGuardados;
 
 void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
@@ -632,7 +633,8 @@ void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
   TMiembroGuardado& e = miembrosGuardados[miembro];
   e.version = VersionIndiceCadenas();
   ClaveMiembro(m, e.clave);
-  e.porDia = CasillasDia();
+  e.porDia = static_cast<std::int16_t>(CasillasDia());
+  e.unidad = static_cast<std::int16_t>(DuracionUnidad());
   std::fill(std::begin(e.materia), std::end(e.materia), TMateriaDia{});
   using detalle_entidades::ParaColocar;
   const int p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorReasignado, m.Profesor);
@@ -652,7 +654,7 @@ TMiembroGuardado& MiembroGuardado(int miembro) {
   const TSesion& m = Sesiones[miembro];
   TMiembroGuardado* e =
       static_cast<std::size_t>(miembro) < miembrosGuardados.size() ? &miembrosGuardados[miembro] : nullptr;
-  return e && e->version == VersionIndiceCadenas() && MismaClave(m, e->clave) && e->leido.unidad == DuracionUnidad() &&
+  return e && e->version == VersionIndiceCadenas() && MismaClave(m, e->clave) && e->unidad == DuracionUnidad() &&
                  e->porDia == CasillasDia()
              ? *e
              : GuardarMiembro(miembro);
