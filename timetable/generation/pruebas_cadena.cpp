@@ -177,12 +177,14 @@ struct TLeidas {
     return c ? c->Duracion : Sesiones[x].Duracion;
   }
   // Whether the chain of x, another chain of the index than b's, surely has a subject line
-  // and length b's lacks, so that they are not equivalent; false says nothing.
+  // and length b's lacks, so that they are not equivalent; false says nothing. The folded
+  // fingerprints in the records mostly answer, without reading the chains' own.
   bool LineaAjena(int x, int b) const {
     const TSesionCompacta* c = Indexada(x);
     const TSesionCompacta* d = Indexada(b);
     return c && d && c->Cadena != d->Cadena &&
-           (detalle_indice::Huellas[c->Cadena] & ~detalle_indice::Huellas[d->Cadena]) != 0;
+           ((c->Huella & ~d->Huella) != 0 ||
+            (detalle_indice::Huellas[c->Cadena] & ~detalle_indice::Huellas[d->Cadena]) != 0);
   }
   int Miembros(int x) const {
     const TSesionCompacta* c = Indexada(x);
