@@ -645,10 +645,21 @@ void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
   return e;
 }
 
-// Whether the member's entity fields are those its kept record was read from.
+// Whether the member's entity fields are those its kept record was read from: compared as
+// the words they make in the session (group and teacher side by side, as are the three
+// reassigned ones), with one branch.
+static_assert(offsetof(TSesion, Profesor) == offsetof(TSesion, Grupo) + 4 &&
+              offsetof(TSesion, ProfesorReasignado) == offsetof(TSesion, GrupoReasignado) + 4 &&
+              offsetof(TSesion, AulaReasignada) == offsetof(TSesion, GrupoReasignado) + 8);
 bool MismaClave(const TSesion& m, const std::int32_t (&clave)[6]) {
-  return clave[0] == m.Grupo && clave[1] == m.Profesor && clave[2] == m.Aula && clave[3] == m.GrupoReasignado &&
-         clave[4] == m.ProfesorReasignado && clave[5] == m.AulaReasignada;
+  std::uint64_t sesion[2], guardada[2];
+  std::memcpy(&sesion[0], &m.Grupo, 8);
+  std::memcpy(&sesion[1], &m.GrupoReasignado, 8);
+  std::memcpy(&guardada[0], &clave[0], 8);
+  std::memcpy(&guardada[1], &clave[3], 8);
+  const std::uint32_t distintas = static_cast<std::uint32_t>(m.Aula ^ clave[2]) |
+                                  static_cast<std::uint32_t>(m.AulaReasignada ^ clave[5]);
+  return ((sesion[0] ^ guardada[0]) | (sesion[1] ^ guardada[1]) | distintas) == 0;
 }
 
 // The member's kept record during a run (its p and a may be kSegunEleccion).

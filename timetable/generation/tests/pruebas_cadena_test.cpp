@@ -289,8 +289,10 @@ TEST_F(PruebasCadena, LasEntidadesDelMiembroSeLeenAlDiaEntreDosPruebas) {
        },
        {delProfesor, enAula}},
       {"grupo reasignado", [&] { m.GrupoReasignado = g2; }, {enAula, delProfesor}},
+      {"profesor propio", [&] { m.Profesor = p1; }, {enAula}},
   };
   for (bool indice : {false, true}) {
+    m.Profesor = kVarios;
     m.ProfesorElegido = p1;
     m.AulaElegida = a1;
     m.GrupoReasignado = m.ProfesorReasignado = m.AulaReasignada = kNinguno;
