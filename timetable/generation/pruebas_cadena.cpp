@@ -177,12 +177,14 @@ struct TLeidas {
     return c ? c->Duracion : Sesiones[x].Duracion;
   }
   // Whether the chain of x, another chain of the index than b's, surely has a subject line
-  // and length b's lacks, so that they are not equivalent; false says nothing.
+  // and length b's lacks, so that they are not equivalent; false says nothing. The folded
+  // fingerprints in the records mostly answer, without reading the chains' own.
   bool LineaAjena(int x, int b) const {
     const TSesionCompacta* c = Indexada(x);
     const TSesionCompacta* d = Indexada(b);
     return c && d && c->Cadena != d->Cadena &&
-           (detalle_indice::Huellas[c->Cadena] & ~detalle_indice::Huellas[d->Cadena]) != 0;
+           ((c->Huella & ~d->Huella) != 0 ||
+            (detalle_indice::Huellas[c->Cadena] & ~detalle_indice::Huellas[d->Cadena]) != 0);
   }
   int Miembros(int x) const {
     const TSesionCompacta* c = Indexada(x);
@@ -578,7 +580,6 @@ struct TMiembroLeido {
   std::int32_t profesor;  // the teacher whose band the building test reads
   std::int32_t desde;     // (offset + unit position) * unit: the span's start from the chain's slot
   std::int32_t dur;       // DuracionMiembro
-  std::int32_t unidad;    // the unit both were worked out with
   std::int16_t posicion;
   char tipo, edificio;
   bool profesorVarios, aulaVarias;  // several teacher or rooms, not reassigned
@@ -593,7 +594,6 @@ TMiembroLeido LeerMiembro(const TSesion& m, int g, int p, int a) {
           m.Profesor,
           (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad(),
           DuracionMiembro(m),
-          DuracionUnidad(),
           m.PosicionUnidad,
           m.Tipo,
           linea && banda ? linea->EDIFICIO : '\0',
@@ -606,14 +606,17 @@ TMiembroLeido LeerMiembro(const TSesion& m, int g, int p, int a) {
 // it was read from (own and reassigned group, teacher and room): while they stay, the
 // member's record is only read for those fields and for the teacher or room it chose, which
 // the search changes (p and a kSegunEleccion: the chosen one, if any, is the entity).
+// What every test reads fills the record's first cache line.
 constexpr std::int32_t kSegunEleccion = -2;
-struct TMiembroGuardado {
+struct alignas(64) TMiembroGuardado {
   unsigned version = 0;
   std::int32_t clave[6] = {};
-  std::int32_t porDia = -1;  // the day's length it was made with
+  std::int16_t porDia = -1;  // the day's length and the unit it was made with
+  std::int16_t unidad = -1;
   TMiembroLeido leido{};
   TMateriaDia materia[8];  // MismaAsignaturaDia's answers by day
 };
+static_assert(offsetof(TMiembroGuardado, materia) == 64);
 std::vector<TMiembroGuardado> miembrosGuardados;
 
 void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
@@ -632,7 +635,8 @@ void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
   TMiembroGuardado& e = miembrosGuardados[miembro];
   e.version = VersionIndiceCadenas();
   ClaveMiembro(m, e.clave);
-  e.porDia = CasillasDia();
+  e.porDia = static_cast<std::int16_t>(CasillasDia());
+  e.unidad = static_cast<std::int16_t>(DuracionUnidad());
   std::fill(std::begin(e.materia), std::end(e.materia), TMateriaDia{});
   using detalle_entidades::ParaColocar;
   const int p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorReasignado, m.Profesor);
@@ -641,10 +645,21 @@ void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
   return e;
 }
 
-// Whether the member's entity fields are those its kept record was read from.
+// Whether the member's entity fields are those its kept record was read from: compared as
+// the words they make in the session (group and teacher side by side, as are the three
+// reassigned ones), with one branch.
+static_assert(offsetof(TSesion, Profesor) == offsetof(TSesion, Grupo) + 4 &&
+              offsetof(TSesion, ProfesorReasignado) == offsetof(TSesion, GrupoReasignado) + 4 &&
+              offsetof(TSesion, AulaReasignada) == offsetof(TSesion, GrupoReasignado) + 8);
 bool MismaClave(const TSesion& m, const std::int32_t (&clave)[6]) {
-  return clave[0] == m.Grupo && clave[1] == m.Profesor && clave[2] == m.Aula && clave[3] == m.GrupoReasignado &&
-         clave[4] == m.ProfesorReasignado && clave[5] == m.AulaReasignada;
+  std::uint64_t sesion[2], guardada[2];
+  std::memcpy(&sesion[0], &m.Grupo, 8);
+  std::memcpy(&sesion[1], &m.GrupoReasignado, 8);
+  std::memcpy(&guardada[0], &clave[0], 8);
+  std::memcpy(&guardada[1], &clave[3], 8);
+  const std::uint32_t distintas = static_cast<std::uint32_t>(m.Aula ^ clave[2]) |
+                                  static_cast<std::uint32_t>(m.AulaReasignada ^ clave[5]);
+  return ((sesion[0] ^ guardada[0]) | (sesion[1] ^ guardada[1]) | distintas) == 0;
 }
 
 // The member's kept record during a run (its p and a may be kSegunEleccion).
@@ -652,7 +667,7 @@ TMiembroGuardado& MiembroGuardado(int miembro) {
   const TSesion& m = Sesiones[miembro];
   TMiembroGuardado* e =
       static_cast<std::size_t>(miembro) < miembrosGuardados.size() ? &miembrosGuardados[miembro] : nullptr;
-  return e && e->version == VersionIndiceCadenas() && MismaClave(m, e->clave) && e->leido.unidad == DuracionUnidad() &&
+  return e && e->version == VersionIndiceCadenas() && MismaClave(m, e->clave) && e->unidad == DuracionUnidad() &&
                  e->porDia == CasillasDia()
              ? *e
              : GuardarMiembro(miembro);

@@ -613,8 +613,9 @@ void ConstruirIndice() {
     const TSesion& m = Sesiones[j];
     const int cadena = indice.cadena[j];
     const int miembros = cadena >= 0 ? std::min(indice.miembros[cadena], 32767) : 0;
+    const std::uint8_t huella = cadena >= 0 ? HuellaCorta(indice.huellas[cadena]) : 0;
     indice.compactas[j] = {cadena, indice.cabeza[j], m.PosicionUnidad, static_cast<std::int16_t>(miembros),
-                           m.Marcas, m.Tipo, m.Duracion, 0};
+                           m.Marcas, m.Tipo, m.Duracion, huella};
   }
 }
 

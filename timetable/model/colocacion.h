@@ -98,6 +98,14 @@ int MiembrosCadena(int s);
 namespace detalle_indice {
 extern const std::uint64_t* Huellas;  // by chain id
 }  // namespace detalle_indice
+// A fingerprint's bytes or-ed together: a bit of a's folded fingerprint missing from b's
+// folded one is a bit of a's fingerprint missing from b's.
+inline std::uint8_t HuellaCorta(std::uint64_t huella) {
+  huella |= huella >> 32;
+  huella |= huella >> 16;
+  huella |= huella >> 8;
+  return static_cast<std::uint8_t>(huella);
+}
 int LineasComparadas(int ca, int cb);
 inline int LineasIncluidas(int a, int b) {
   const int ca = CadenaIndexada(a), cb = CadenaIndexada(b);
@@ -149,8 +157,9 @@ inline int CabezaIndexada(int s) {
 // session while the index is active, so that a test touches one small line instead of the
 // session's record and the index's arrays: its chain and head (-1 outside the index), the
 // chain's member count, its unit position, kind and length as when the index was built,
-// and its marks, kept equal to the session's by PonerMarcas while the index lives (the
-// index is rebuilt whenever sessions are rebuilt during a run).
+// its marks, kept equal to the session's by PonerMarcas while the index lives (the
+// index is rebuilt whenever sessions are rebuilt during a run), and its chain's lines
+// fingerprint folded into one byte (HuellaCorta).
 struct TSesionCompacta {
   std::int32_t Cadena;
   std::int32_t Cabeza;
@@ -159,7 +168,7 @@ struct TSesionCompacta {
   std::uint8_t Marcas;
   char Tipo;
   std::uint8_t Duracion;
-  std::uint8_t Reservado;
+  std::uint8_t Huella;
 };
 static_assert(sizeof(TSesionCompacta) == 16);
 namespace detalle_indice {

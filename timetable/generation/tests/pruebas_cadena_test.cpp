@@ -48,9 +48,15 @@ TEST_F(PruebasCadena, CodigosDeOcupacion) {
       {"el máximo diario del profesor", igual, Casilla(0, 3), kOcupaMaximo},
       {"una sesión fija en el aula", igual, Casilla(3, 0), kOcupaFija},
   };
-  for (const Caso& c : casos) {
-    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
-    EXPECT_EQ(ComprobarOcupacion(c.sesion, c.t, bloqueantes, 0), c.esperado) << c.que;
+  // The same answers with the chain index of a run (its compact records and fingerprints).
+  for (bool indice : {false, true}) {
+    if (indice) IndexarCadenas();
+    for (const Caso& c : casos) {
+      std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+      EXPECT_EQ(ComprobarOcupacion(c.sesion, c.t, bloqueantes, 0), c.esperado)
+          << c.que << (indice ? " con indice" : "");
+    }
+    OlvidarIndiceCadenas();
   }
   // A movable chain in the group's cell is listed as a blocker.
   std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
@@ -283,8 +289,10 @@ TEST_F(PruebasCadena, LasEntidadesDelMiembroSeLeenAlDiaEntreDosPruebas) {
        },
        {delProfesor, enAula}},
       {"grupo reasignado", [&] { m.GrupoReasignado = g2; }, {enAula, delProfesor}},
+      {"profesor propio", [&] { m.Profesor = p1; }, {enAula}},
   };
   for (bool indice : {false, true}) {
+    m.Profesor = kVarios;
     m.ProfesorElegido = p1;
     m.AulaElegida = a1;
     m.GrupoReasignado = m.ProfesorReasignado = m.AulaReasignada = kNinguno;
