@@ -343,21 +343,23 @@ int ProfesorDeInicio(const TSesion& m) {
 
 namespace {
 
-// A teacher's taken cells on a day, with the stamp of the row and day they were counted at.
+// A teacher's taken cells on a day, with the stamp of the row and day they were counted at
+// (ocupadas -1: none counted); a teacher's eight days lie in one cache line.
 struct TOcupadasDia {
   std::uint32_t sello = 0;
-  int ocupadas = 0;
-  bool valida = false;
+  std::int32_t ocupadas = -1;
+};
+struct alignas(64) TOcupadasProfesor {
+  TOcupadasDia dias[8];
 };
 struct {
   unsigned version = 0;
   int porDia = 0;
-  std::vector<TOcupadasDia> dias;  // (teacher * 8 + day)
+  std::vector<TOcupadasProfesor> profesores;
 } ocupadasDia;
 
-}  // namespace
-
-int DiaInicioCandidatos(int s) {
+// DiaInicioCandidatos, inline for the candidate list.
+int DiaInicio(int s) {
   if (!SesionValida(s) || NumDias < 1) return 0;
   const int profesor = ProfesorDeInicio(Sesiones[s]);
   if (profesor < 0) return 0;
@@ -368,22 +370,23 @@ int DiaInicioCandidatos(int s) {
   const std::int32_t* fila = CeldasProfesores[profesor];
   // During a run a day's count is kept beside the stamp of the teacher's row on that day.
   TOcupadasDia* guardadas = nullptr;
-  if (IndiceCadenasActivo() && FilaProfesor(profesor) >= 0 && NumDias <= 8) {
+  const int filaSellos = FilaProfesor(profesor);
+  if (IndiceCadenasActivo() && filaSellos >= 0 && NumDias <= 8) {
     if (ocupadasDia.version != VersionIndiceCadenas() || ocupadasDia.porDia != porDia) {
       ocupadasDia.version = VersionIndiceCadenas();
       ocupadasDia.porDia = porDia;
-      ocupadasDia.dias.assign(static_cast<std::size_t>(CapProfesores) * 8, TOcupadasDia{});
+      ocupadasDia.profesores.assign(static_cast<std::size_t>(CapProfesores), TOcupadasProfesor{});
     }
-    guardadas = &ocupadasDia.dias[static_cast<std::size_t>(profesor) * 8];
+    guardadas = ocupadasDia.profesores[static_cast<std::size_t>(profesor)].dias;
   }
   for (int d = 0; d < NumDias; ++d) {
     int ocupadas = 0;
-    const std::uint32_t sello = guardadas ? SelloFila(FilaProfesor(profesor), d) : 0u;
-    if (guardadas && guardadas[d].valida && guardadas[d].sello == sello) {
+    const std::uint32_t sello = guardadas ? SelloFila(filaSellos, d) : 0u;
+    if (guardadas && guardadas[d].ocupadas >= 0 && guardadas[d].sello == sello) {
       ocupadas = guardadas[d].ocupadas;
     } else {
       for (int h = 0; h < porDia; ++h) ocupadas += fila[d * porDia + h] >= 0;
-      if (guardadas) guardadas[d] = {sello, ocupadas, true};
+      if (guardadas) guardadas[d] = {sello, ocupadas};
     }
     if (menor < 0 || ocupadas < menor) {
       menor = ocupadas;
@@ -392,6 +395,10 @@ int DiaInicioCandidatos(int s) {
   }
   return mejor;
 }
+
+}  // namespace
+
+int DiaInicioCandidatos(int s) { return DiaInicio(s); }
 
 bool CabeEnDia(int s, int posicion) {
   const int unidad = DuracionUnidad();
@@ -609,7 +616,7 @@ int ListaCandidatos(int s, int* lista) {
   char reserva[kCasillas];
   const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
 
-  int inicio = DiaInicioCandidatos(s);
+  int inicio = DiaInicio(s);
   const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
   const int semanales = reparto ? reparto->SesionesSemana : 0;
   if ((semanales == 2 && NumDias == 3) || (semanales == 3 && NumDias == 5) ||
