@@ -449,6 +449,7 @@ struct alignas(64) TCandidatosCadena {
   std::int16_t largo = 0;  // the longest span of a real member: it fits from a position up to porDia - largo
   // Where each part starts in datos (the classes at 0).
   std::int16_t aDesdePuntos = 0, aCasillas = 0, aPuntos = 0, aCortes = 0;
+  std::int32_t linea = -1;  // the subject line fuente is the pattern of
   std::vector<std::int16_t> todas;  // every slot a list may hold (filled on first use)
   char patron[kCasillas];
 };
@@ -534,8 +535,23 @@ unsigned hechurasCandidatos = 0;
   c.aCortes = poner(cortes.data(), cortes.size());
 }
 
-// guardado: patron comes from the pattern cache (it is not the caller's reserve).
-TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int paso, int porDia, int unidad) {
+// The record of the chain of s when it answers without the line's pattern being asked for:
+// built under this index, with the same step and days, and last found equal to the cached
+// pattern of the same line in the cache's same version, which the cache still gives (a
+// cached pattern is computed once, into its own place); null when the pattern must be asked.
+TCandidatosCadena* CandidatosVigentes(int s, int linea, int paso, int porDia) {
+  if (!IndiceCadenasActivo() || s > UltimaSesion || s >= static_cast<int>(candidatosCadena.size())) return nullptr;
+  TCandidatosCadena& c = candidatosCadena[s];
+  const bool vigente = c.fuente && c.linea == linea && c.epoca == VersionPatronCandidatos() &&
+                       c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
+                       c.dias == NumDias && linea >= 0 && linea < std::min(NumAsignaturas, CapAsignaturas);
+  return vigente ? &c : nullptr;
+}
+
+// guardado: patron comes from the pattern cache (it is not the caller's reserve); linea: the
+// subject line it is the pattern of.
+TCandidatosCadena* CandidatosDe(int s, int linea, const char* patron, bool guardado, int paso, int porDia,
+                                int unidad) {
   if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
   if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
     candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
@@ -548,6 +564,7 @@ TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int pa
   if (!igual) ConstruirCandidatos(c, s, patron, paso, porDia, unidad);
   c.fuente = guardado ? patron : nullptr;
   c.epoca = epoca;
+  c.linea = linea;
   return &c;
 }
 
@@ -570,7 +587,8 @@ TCandidatosCadena* CandidatosGuardados(int s) {
   char reserva[kCasillas];
   const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
   const int unidad = DuracionUnidad();
-  return CandidatosDe(s, patronLinea, patronLinea != reserva, PasoCandidatos(sesion, unidad), CasillasDia(), unidad);
+  return CandidatosDe(s, sesion.Asignatura, patronLinea, patronLinea != reserva, PasoCandidatos(sesion, unidad),
+                      CasillasDia(), unidad);
 }
 
 // The candidates of the chain of s with every slot ListaCandidatos (s) may list in todas, in
@@ -628,9 +646,6 @@ int ListaCandidatos(int s, int* lista) {
     return n;
   };
   const TSesion& sesion = Sesiones[s];
-  char reserva[kCasillas];
-  const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
-
   int inicio = DiaInicio(s);
   const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
   const int semanales = reparto ? reparto->SesionesSemana : 0;
@@ -644,9 +659,14 @@ int ListaCandidatos(int s, int* lista) {
   const int porDia = CasillasDia();
   const int vueltas = NumDias % 2 == 0 ? 2 : 1;
   int n = 0;
+  // The line's pattern is asked for only when the kept record cannot answer without it.
+  char reserva[kCasillas];
+  const TCandidatosCadena* c = CandidatosVigentes(s, sesion.Asignatura, paso, porDia);
+  const char* patronLinea = c ? nullptr : PatronCandidatosLinea(sesion.Asignatura, reserva);
+  if (!c) c = CandidatosDe(s, sesion.Asignatura, patronLinea, patronLinea != reserva, paso, porDia, unidad);
   // Each day is listed on its first visit only (a second visit finds its slots taken), but
   // every visit draws its '.' start, as the draw sequence expects.
-  if (const TCandidatosCadena* c = CandidatosDe(s, patronLinea, patronLinea != reserva, paso, porDia, unidad)) {
+  if (c) {
     bool visto[7] = {};
     const std::int32_t* desdeClase = c->datos.get();
     const std::int32_t* casillas = desdeClase + c->aCasillas;

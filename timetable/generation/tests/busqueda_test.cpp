@@ -173,6 +173,28 @@ TEST_F(Busqueda, LosCandidatosGuardadosSiguenAlPatronDeLaLinea) {
   EXPECT_EQ(guardados, esperados);
 }
 
+// ... and the session's line: a session moved to another line under the same index gets
+// the order of the new line's pattern.
+TEST_F(Busqueda, LosCandidatosGuardadosSiguenALaLineaDeLaSesion) {
+  const int cerrado = G("1A"), abierto = G("1B");
+  std::memcpy(FichasGrupos[cerrado].CuadroHorario, "xxoo..", 6);
+  const int s = S(L(NombreAsig("MAT"), cerrado, kNinguno, kNinguno));
+  const int otra = L(NombreAsig("LEN"), abierto, kNinguno, kNinguno);
+  ActivarCachePatrones(true);
+  IndexarCadenas();
+  SembrarAleatorio(1);
+  const std::vector<int> antes = Candidatos(s);
+  Sesiones[s].Asignatura = otra;
+  SembrarAleatorio(1);
+  const std::vector<int> guardados = Candidatos(s);
+  OlvidarIndiceCadenas();
+  SembrarAleatorio(1);
+  const std::vector<int> esperados = Candidatos(s);
+  ActivarCachePatrones(false);
+  EXPECT_NE(esperados, antes);
+  EXPECT_EQ(guardados, esperados);
+}
+
 TEST_F(Busqueda, ElDiaDeInicioEsElMenosCargadoDelProfesor) {
   const int p = P("P1");
   const int linea = L(NombreAsig("MAT"), G("1A"), p, kNinguno);
