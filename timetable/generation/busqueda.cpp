@@ -667,6 +667,14 @@ int ListaCandidatos(int s, int* lista) {
   // Each day is listed on its first visit only (a second visit finds its slots taken), but
   // every visit draws its '.' start, as the draw sequence expects.
   if (c) {
+    // The visits' draws, taken at once.
+    const int visitas = vueltas * NumDias;
+    int enPila[2 * kCasillas];
+    std::vector<int> aparte;
+    if (visitas > 2 * kCasillas) aparte.resize(static_cast<std::size_t>(visitas));
+    int* const sorteos = aparte.empty() ? enPila : aparte.data();
+    Aleatorios(porDia, visitas, sorteos);
+    const int* sorteo = sorteos;
     bool visto[7] = {};
     const std::int32_t* desdeClase = c->datos.get();
     const std::int32_t* casillas = desdeClase + c->aCasillas;
@@ -685,7 +693,7 @@ int ListaCandidatos(int s, int* lista) {
         const bool primera = dia < 7 && !visto[dia];
         const std::int32_t* clases = desdeClase + dia * kNumClases;
         if (primera) copiar(casillas + clases[0], casillas + clases[1]);
-        int desde = Aleatorio(porDia);
+        int desde = *sorteo++;
         if (!primera) continue;
         visto[dia] = true;
         if (desde % 2 == 1) --desde;

@@ -35,7 +35,8 @@ std::vector<int> Dias(const std::vector<int>& casillas) {
 }
 
 // The search's draws are those of std::mt19937 through std::uniform_int_distribution, draw
-// for draw, over ranges that never reject and ranges that reject often, skipped or not.
+// for draw, over ranges that never reject and ranges that reject often, skipped, one by one
+// or taken several at once.
 TEST(Sorteos, SonLosDelMersenneTwisterEstandar) {
   const unsigned semillas[] = {0u, 1u, 7u, 5489u, 0xffffffffu};
   const int rangos[] = {1, 2, 3, 5, 7, 10, 14, 1000, 65537, 0x40000001, 0x7fffffff};
@@ -48,6 +49,11 @@ TEST(Sorteos, SonLosDelMersenneTwisterEstandar) {
         for (int k = 0; k < 700; ++k) ASSERT_EQ(Aleatorio(n), sorteo(referencia)) << semilla << " " << n;
         SaltarAleatorios(n, vuelta);
         for (int k = 0; k < vuelta; ++k) sorteo(referencia);
+        int varios[30];
+        Aleatorios(n, vuelta, varios);
+        for (int k = 0; k < vuelta; ++k) ASSERT_EQ(varios[k], sorteo(referencia)) << semilla << " " << n;
+        Aleatorios(0, 3, varios);  // no draw
+        ASSERT_EQ(varios[2], 0);
         ASSERT_EQ(Aleatorio(0), 0);  // no draw
         ASSERT_EQ(Aleatorio(-3), 0);
         SaltarAleatorios(0, 5);
