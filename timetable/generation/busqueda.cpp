@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -343,21 +344,23 @@ int ProfesorDeInicio(const TSesion& m) {
 
 namespace {
 
-// A teacher's taken cells on a day, with the stamp of the row and day they were counted at.
+// A teacher's taken cells on a day, with the stamp of the row and day they were counted at
+// (ocupadas -1: none counted); a teacher's eight days lie in one cache line.
 struct TOcupadasDia {
   std::uint32_t sello = 0;
-  int ocupadas = 0;
-  bool valida = false;
+  std::int32_t ocupadas = -1;
+};
+struct alignas(64) TOcupadasProfesor {
+  TOcupadasDia dias[8];
 };
 struct {
   unsigned version = 0;
   int porDia = 0;
-  std::vector<TOcupadasDia> dias;  // (teacher * 8 + day)
+  std::vector<TOcupadasProfesor> profesores;
 } ocupadasDia;
 
-}  // namespace
-
-int DiaInicioCandidatos(int s) {
+// DiaInicioCandidatos, inline for the candidate list.
+int DiaInicio(int s) {
   if (!SesionValida(s) || NumDias < 1) return 0;
   const int profesor = ProfesorDeInicio(Sesiones[s]);
   if (profesor < 0) return 0;
@@ -368,22 +371,23 @@ int DiaInicioCandidatos(int s) {
   const std::int32_t* fila = CeldasProfesores[profesor];
   // During a run a day's count is kept beside the stamp of the teacher's row on that day.
   TOcupadasDia* guardadas = nullptr;
-  if (IndiceCadenasActivo() && FilaProfesor(profesor) >= 0 && NumDias <= 8) {
+  const int filaSellos = FilaProfesor(profesor);
+  if (IndiceCadenasActivo() && filaSellos >= 0 && NumDias <= 8) {
     if (ocupadasDia.version != VersionIndiceCadenas() || ocupadasDia.porDia != porDia) {
       ocupadasDia.version = VersionIndiceCadenas();
       ocupadasDia.porDia = porDia;
-      ocupadasDia.dias.assign(static_cast<std::size_t>(CapProfesores) * 8, TOcupadasDia{});
+      ocupadasDia.profesores.assign(static_cast<std::size_t>(CapProfesores), TOcupadasProfesor{});
     }
-    guardadas = &ocupadasDia.dias[static_cast<std::size_t>(profesor) * 8];
+    guardadas = ocupadasDia.profesores[static_cast<std::size_t>(profesor)].dias;
   }
   for (int d = 0; d < NumDias; ++d) {
     int ocupadas = 0;
-    const std::uint32_t sello = guardadas ? SelloFila(FilaProfesor(profesor), d) : 0u;
-    if (guardadas && guardadas[d].valida && guardadas[d].sello == sello) {
+    const std::uint32_t sello = guardadas ? SelloFila(filaSellos, d) : 0u;
+    if (guardadas && guardadas[d].ocupadas >= 0 && guardadas[d].sello == sello) {
       ocupadas = guardadas[d].ocupadas;
     } else {
       for (int h = 0; h < porDia; ++h) ocupadas += fila[d * porDia + h] >= 0;
-      if (guardadas) guardadas[d] = {sello, ocupadas, true};
+      if (guardadas) guardadas[d] = {sello, ocupadas};
     }
     if (menor < 0 || ocupadas < menor) {
       menor = ocupadas;
@@ -392,6 +396,10 @@ int DiaInicioCandidatos(int s) {
   }
   return mejor;
 }
+
+}  // namespace
+
+int DiaInicioCandidatos(int s) { return DiaInicio(s); }
 
 bool CabeEnDia(int s, int posicion) {
   const int unidad = DuracionUnidad();
@@ -420,31 +428,33 @@ constexpr int kNumClases = 6;
 // spans: for each day and class the slots a visit lists, in the order it lists them (the
 // '.' ones apart, since the visit starts them at a drawn position). While a run's chain
 // index stays the same the sessions and the patterns do not change, so this is kept per
-// chain.
-struct TCandidatosCadena {
-  unsigned version = 0;
-  bool hecho = false;
-  int paso = 0, porDia = 0, dias = 0;
-  int largo = 0;  // the longest span of a real member: it fits from a position up to porDia - largo
-  char patron[kCasillas];
-  // The slots of the week of every class but '.', by day, then class.
-  std::vector<std::int32_t> casillas;
-  std::vector<int> desde;  // into casillas: (dia * kNumClases + clase), one more
-  // The '.' slots a visit may list (every position, or the even ones when it steps by two),
-  // by day in ascending order: a visit lists those from its drawn start, then the rest; and
-  // by day and drawn start (0..porDia - 1) how many of the day's lie before it. Each slot of
-  // the week is in one of the lists at most, so a list never holds more than a week.
-  std::vector<std::int32_t> casillasPuntos;
-  std::vector<int> desdePuntos;  // into casillasPuntos: the first of each day, one more
-  std::vector<std::int16_t> cortes;
-  std::vector<std::int16_t> todas;  // every slot a list may hold (filled on first use)
-  unsigned hechura = 0;             // a new number whenever the record is built again
+// chain. What a list reads lies in the record's first cache line and one block after it.
+struct alignas(64) TCandidatosCadena {
   // The line's pattern the record was last found equal to, when it came from the pattern
-  // cache, with the cache's count of patterns computed then: while both stay the same the
-  // pattern is the same and need not be compared.
+  // cache, with the cache's version then: while both stay the same the pattern is the same
+  // and need not be compared.
   const char* fuente = nullptr;
-  unsigned calculos = 0;
+  // One block: by day, then class, where each class's slots start in casillas (one more
+  // entry); by day where each day's '.' slots start in puntos (one more); casillas, the slots
+  // of the week of every class but '.', by day, then class; puntos, the '.' slots a visit
+  // may list (every position, or the even ones when it steps by two), by day in ascending
+  // order: a visit lists those from its drawn start, then the rest; cortes, by day and drawn
+  // start (0..porDia - 1), how many of the day's lie before it. Each slot of the week is in
+  // casillas and puntos once at most, so a list never holds more than a week.
+  std::unique_ptr<std::int32_t[]> datos;
+  unsigned version = 0;
+  unsigned epoca = 0;    // VersionPatronCandidatos with fuente
+  unsigned hechura = 0;  // a new number whenever the record is built again
+  std::int16_t paso = 0, porDia = 0, dias = 0;  // paso 0: never built
+  std::int16_t largo = 0;  // the longest span of a real member: it fits from a position up to porDia - largo
+  // Where each part starts in datos (the classes at 0).
+  std::int16_t aDesdePuntos = 0, aCasillas = 0, aPuntos = 0, aCortes = 0;
+  std::int32_t linea = -1;  // the subject line fuente is the pattern of
+  std::vector<std::int16_t> todas;  // every slot a list may hold (filled on first use)
+  char patron[kCasillas];
 };
+// What a list reads, and whether todas is filled, lie in the record's first cache line.
+static_assert(offsetof(TCandidatosCadena, todas) + 2 * sizeof(void*) <= 64);
 std::vector<TCandidatosCadena> candidatosCadena;
 unsigned hechurasCandidatos = 0;
 
@@ -452,25 +462,24 @@ unsigned hechurasCandidatos = 0;
 [[gnu::noinline]] void ConstruirCandidatos(TCandidatosCadena& c, int s, const char* patron, int paso, int porDia,
                                            int unidad) {
   c.version = VersionIndiceCadenas();
-  c.hecho = true;
   c.hechura = ++hechurasCandidatos;
-  c.paso = paso;
-  c.porDia = porDia;
-  c.dias = NumDias;
+  c.paso = static_cast<std::int16_t>(paso);
+  c.porDia = static_cast<std::int16_t>(porDia);
+  c.dias = static_cast<std::int16_t>(NumDias);
   std::memcpy(c.patron, patron, kCasillas);
   // CabeEnDia (s, pos) for every position at once: the chain fits where its longest member does.
   int largo = 0;
   ParaMiembros(s, [&](int, const TSesion& m) {
     largo = std::max(largo, m.IdSesion != kNinguno ? (m.Unidades + m.Desplazamiento) * unidad : m.Duracion);
   });
-  c.largo = largo;
+  c.largo = static_cast<std::int16_t>(std::min(largo, kCasillas + 1));
   // Each slot of the week is listed once at most: the lists are built in place, then kept.
   std::int32_t casillas[kCasillas], puntos[kCasillas];
   int n = 0, m = 0;
-  c.desde.resize(static_cast<std::size_t>(NumDias) * kNumClases + 1);
-  c.desdePuntos.resize(static_cast<std::size_t>(NumDias) + 1);
-  c.cortes.resize(static_cast<std::size_t>(NumDias) * porDia);
-  c.desde[0] = c.desdePuntos[0] = 0;
+  std::vector<std::int32_t> desde(static_cast<std::size_t>(NumDias) * kNumClases + 1);
+  std::vector<std::int32_t> desdePuntos(static_cast<std::size_t>(NumDias) + 1);
+  std::vector<std::int32_t> cortes(static_cast<std::size_t>(NumDias) * porDia);
+  desde[0] = desdePuntos[0] = 0;
   c.todas.clear();
   // One pass over each day sorts its positions into the classes, each in the order a visit
   // lists it: every paso-th position from the day's start up, 'd' from porDia - unidad
@@ -485,15 +494,16 @@ unsigned hechurasCandidatos = 0;
     const int primero = m;
     int cuantas[kNumClases] = {};
     for (int pos = 0; pos < porDia; ++pos) {
-      c.cortes[base + pos] = static_cast<std::int16_t>(m - primero);
+      cortes[base + pos] = m - primero;
       if (pos + largo > porDia || pos >= kCasillas) continue;
+      const int casilla = base + pos;
       int k;
       switch (fila[pos]) {
         case '.':
-          if ((paso == 1 || pos % 2 == 0) && m < kCasillas) puntos[m++] = base + pos;
+          if ((paso == 1 || pos % 2 == 0) && m < kCasillas) puntos[m++] = casilla;
           continue;
         case 'd':
-          if (pos <= ultimaD && (ultimaD - pos) % paso == 0) deClase[3][cuantas[3]++] = base + pos;
+          if (pos <= ultimaD && (ultimaD - pos) % paso == 0) deClase[3][cuantas[3]++] = casilla;
           continue;
         case 'o': k = 0; break;
         case 'a': k = 2; break;
@@ -501,33 +511,60 @@ unsigned hechurasCandidatos = 0;
         case 'x': k = 5; break;
         default: continue;
       }
-      if (pos % paso == 0) deClase[k][cuantas[k]++] = base + pos;
+      if (pos % paso == 0) deClase[k][cuantas[k]++] = casilla;
     }
-    c.desdePuntos[dia + 1] = m;
+    desdePuntos[dia + 1] = m;
     for (int k = 0; k < kNumClases; ++k) {
       for (int i = 0; i < cuantas[k] && n < kCasillas; ++i)
         casillas[n++] = deClase[k][k == 3 ? cuantas[k] - 1 - i : i];
-      c.desde[dia * kNumClases + k + 1] = n;
+      desde[dia * kNumClases + k + 1] = n;
     }
   }
-  c.casillas.assign(casillas, casillas + n);
-  c.casillasPuntos.assign(puntos, puntos + m);
+  const std::size_t tamano = desde.size() + desdePuntos.size() + cortes.size() + n + m;
+  c.datos = std::make_unique<std::int32_t[]>(tamano);
+  std::int32_t* escrito = c.datos.get();
+  auto poner = [&](const std::int32_t* parte, std::size_t cuantos) {
+    const auto a = static_cast<std::int16_t>(escrito - c.datos.get());
+    escrito = std::copy(parte, parte + cuantos, escrito);
+    return a;
+  };
+  poner(desde.data(), desde.size());
+  c.aDesdePuntos = poner(desdePuntos.data(), desdePuntos.size());
+  c.aCasillas = poner(casillas, static_cast<std::size_t>(n));
+  c.aPuntos = poner(puntos, static_cast<std::size_t>(m));
+  c.aCortes = poner(cortes.data(), cortes.size());
 }
 
-// guardado: patron comes from the pattern cache (it is not the caller's reserve).
-TCandidatosCadena* CandidatosDe(int s, const char* patron, bool guardado, int paso, int porDia, int unidad) {
+// The record of the chain of s when it answers without the line's pattern being asked for:
+// built under this index, with the same step and days, and last found equal to the cached
+// pattern of the same line in the cache's same version, which the cache still gives (a
+// cached pattern is computed once, into its own place); null when the pattern must be asked.
+TCandidatosCadena* CandidatosVigentes(int s, int linea, int paso, int porDia) {
+  if (!IndiceCadenasActivo() || s > UltimaSesion || s >= static_cast<int>(candidatosCadena.size())) return nullptr;
+  TCandidatosCadena& c = candidatosCadena[s];
+  const bool vigente = c.fuente && c.linea == linea && c.epoca == VersionPatronCandidatos() &&
+                       c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
+                       c.dias == NumDias && linea >= 0 && linea < std::min(NumAsignaturas, CapAsignaturas);
+  return vigente ? &c : nullptr;
+}
+
+// guardado: patron comes from the pattern cache (it is not the caller's reserve); linea: the
+// subject line it is the pattern of.
+TCandidatosCadena* CandidatosDe(int s, int linea, const char* patron, bool guardado, int paso, int porDia,
+                                int unidad) {
   if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
   if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
     candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
   TCandidatosCadena& c = candidatosCadena[s];
-  const unsigned calculos = CalculosPatronCandidatos();
-  const bool igual = c.hecho && c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
+  const unsigned epoca = VersionPatronCandidatos();
+  const bool igual = c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
                      c.dias == NumDias &&
-                     ((guardado && c.fuente == patron && c.calculos == calculos) ||
+                     ((guardado && c.fuente == patron && c.epoca == epoca) ||
                       std::memcmp(c.patron, patron, kCasillas) == 0);
   if (!igual) ConstruirCandidatos(c, s, patron, paso, porDia, unidad);
   c.fuente = guardado ? patron : nullptr;
-  c.calculos = calculos;
+  c.epoca = epoca;
+  c.linea = linea;
   return &c;
 }
 
@@ -550,7 +587,8 @@ TCandidatosCadena* CandidatosGuardados(int s) {
   char reserva[kCasillas];
   const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
   const int unidad = DuracionUnidad();
-  return CandidatosDe(s, patronLinea, patronLinea != reserva, PasoCandidatos(sesion, unidad), CasillasDia(), unidad);
+  return CandidatosDe(s, sesion.Asignatura, patronLinea, patronLinea != reserva, PasoCandidatos(sesion, unidad),
+                      CasillasDia(), unidad);
 }
 
 // The candidates of the chain of s with every slot ListaCandidatos (s) may list in todas, in
@@ -562,13 +600,15 @@ const TCandidatosCadena* CandidatosSinOrden(int s) {
   if (c->todas.empty()) {
     const int semana = std::min(CasillasSemana(), kCasillas);
     const int porDia = c->porDia;
+    const std::int32_t* desde = c->datos.get();
+    const std::int32_t* casillas = desde + c->aCasillas;
     std::int16_t todas[kCasillas];
     int n = 0;
     auto anadir = [&](int casilla) {
       if (n < semana) todas[n++] = static_cast<std::int16_t>(casilla);
     };
     for (int dia = 0; dia < c->dias && dia < 7; ++dia) {
-      for (int i = c->desde[dia * kNumClases]; i < c->desde[(dia + 1) * kNumClases]; ++i) anadir(c->casillas[i]);
+      for (int i = desde[dia * kNumClases]; i < desde[(dia + 1) * kNumClases]; ++i) anadir(casillas[i]);
       const char* fila = c->patron + dia * porDia;
       for (int pos = 0; pos < porDia && pos + c->largo <= porDia; ++pos)
         if (fila[pos] == '.') anadir(dia * porDia + pos);
@@ -606,10 +646,7 @@ int ListaCandidatos(int s, int* lista) {
     return n;
   };
   const TSesion& sesion = Sesiones[s];
-  char reserva[kCasillas];
-  const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
-
-  int inicio = DiaInicioCandidatos(s);
+  int inicio = DiaInicio(s);
   const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
   const int semanales = reparto ? reparto->SesionesSemana : 0;
   if ((semanales == 2 && NumDias == 3) || (semanales == 3 && NumDias == 5) ||
@@ -622,12 +659,27 @@ int ListaCandidatos(int s, int* lista) {
   const int porDia = CasillasDia();
   const int vueltas = NumDias % 2 == 0 ? 2 : 1;
   int n = 0;
+  // The line's pattern is asked for only when the kept record cannot answer without it.
+  char reserva[kCasillas];
+  const TCandidatosCadena* c = CandidatosVigentes(s, sesion.Asignatura, paso, porDia);
+  const char* patronLinea = c ? nullptr : PatronCandidatosLinea(sesion.Asignatura, reserva);
+  if (!c) c = CandidatosDe(s, sesion.Asignatura, patronLinea, patronLinea != reserva, paso, porDia, unidad);
   // Each day is listed on its first visit only (a second visit finds its slots taken), but
   // every visit draws its '.' start, as the draw sequence expects.
-  if (const TCandidatosCadena* c = CandidatosDe(s, patronLinea, patronLinea != reserva, paso, porDia, unidad)) {
+  if (c) {
+    // The visits' draws, taken at once.
+    const int visitas = vueltas * NumDias;
+    int enPila[2 * kCasillas];
+    std::vector<int> aparte;
+    if (visitas > 2 * kCasillas) aparte.resize(static_cast<std::size_t>(visitas));
+    int* const sorteos = aparte.empty() ? enPila : aparte.data();
+    Aleatorios(porDia, visitas, sorteos);
+    const int* sorteo = sorteos;
     bool visto[7] = {};
-    const std::int32_t* casillas = c->casillas.data();
-    const int* desdeClase = c->desde.data();
+    const std::int32_t* desdeClase = c->datos.get();
+    const std::int32_t* casillas = desdeClase + c->aCasillas;
+    const std::int32_t* desdePuntos = desdeClase + c->aDesdePuntos;
+    const std::int32_t* cortes = desdeClase + c->aCortes;
     // The runs are short: copied in line rather than by a call to the library.
     auto copiar = [&](const std::int32_t* desde, const std::int32_t* hasta) {
       const int cuantos = static_cast<int>(hasta - desde);
@@ -639,17 +691,17 @@ int ListaCandidatos(int s, int* lista) {
       for (int d = inicio + vuelta; d < inicio + vuelta + 2 * NumDias; d += 2) {
         const int dia = d % NumDias;
         const bool primera = dia < 7 && !visto[dia];
-        const int* clases = desdeClase + dia * kNumClases;
+        const std::int32_t* clases = desdeClase + dia * kNumClases;
         if (primera) copiar(casillas + clases[0], casillas + clases[1]);
-        int desde = Aleatorio(porDia);
+        int desde = *sorteo++;
         if (!primera) continue;
         visto[dia] = true;
         if (desde % 2 == 1) --desde;
         // From the start on, then from the day's beginning up to the start; then the
         // classes after '.', which lie one after another.
-        const std::int32_t* puntos = c->casillasPuntos.data() + c->desdePuntos[dia];
-        const int cuantos = c->desdePuntos[dia + 1] - c->desdePuntos[dia];
-        const int corte = desde < porDia ? c->cortes[dia * porDia + desde] : 0;
+        const std::int32_t* puntos = desdeClase + c->aPuntos + desdePuntos[dia];
+        const int cuantos = desdePuntos[dia + 1] - desdePuntos[dia];
+        const int corte = desde < porDia ? cortes[dia * porDia + desde] : 0;
         copiar(puntos + corte, puntos + cuantos);
         copiar(puntos, puntos + corte);
         copiar(casillas + clases[2], casillas + clases[kNumClases]);

@@ -207,6 +207,10 @@ int Aleatorio(int n) {
   return static_cast<int>(Sorteo(static_cast<std::uint32_t>(n)));
 }
 
+void Aleatorios(int n, int veces, int* salida) {
+  for (int k = 0; k < veces; ++k) salida[k] = n < 1 ? 0 : static_cast<int>(Sorteo(static_cast<std::uint32_t>(n)));
+}
+
 void SaltarAleatorios(int n, int veces) {
   if (n < 1) return;
   generador.Saltar(static_cast<std::uint32_t>(n), veces);

@@ -73,3 +73,5 @@ void SembrarAleatorio(unsigned semilla);
 int Aleatorio(int n);
 // The draws of veces calls of Aleatorio(n), their values unused.
 void SaltarAleatorios(int n, int veces);
+// The values of veces calls of Aleatorio(n), in their order, into salida.
+void Aleatorios(int n, int veces, int* salida);

@@ -840,7 +840,7 @@ TOcupadaSinEleccion::TOcupadaSinEleccion(int s) : s_(s), id_(CadenaIndexada(s)) 
                        p,
                        a,
                        (m.Desplazamiento + m.PosicionUnidad) * unidad,
-                       DuracionMiembro(m),
+                       Duracion(m),
                        g >= 0 ? CeldasGrupos[g] : nullptr,
                        p >= 0 ? CeldasProfesores[p] : nullptr};
     hayAulas_ = hayAulas_ || a >= 0;

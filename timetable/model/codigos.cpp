@@ -418,6 +418,7 @@ void ActivarCachePatrones(bool activa) {
     *c = TCachePatrones{};
   lineasConexion = TLineasConexion{};
   TCachePatrones::cachePatronesActiva = activa;
+  ++detalle_codigos::VersionCandidatos;
 }
 
 namespace {
@@ -472,15 +473,10 @@ const char* PatronPropioLinea(int i, char* reserva) {
   });
 }
 
-namespace {
-unsigned calculosCandidatos = 0;
-}  // namespace
-
-unsigned CalculosPatronCandidatos() { return calculosCandidatos; }
+unsigned detalle_codigos::VersionCandidatos = 0;
 
 const char* PatronCandidatosLinea(int i, char* reserva) {
   return cacheCandidatos.Dar(i, std::min(NumAsignaturas, CapAsignaturas), reserva, [i](char* patron) {
-    ++calculosCandidatos;
     std::memset(patron, '.', kCasillas);
     if (i < 0 || i >= CapAsignaturas || !Asignaturas) return;
     PatronAsignaturaEnCurso(Asignaturas[i], patron, 0);

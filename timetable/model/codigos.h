@@ -47,9 +47,13 @@ const char* PatronCondicionesEntidad(const TEntidad* fichas, int i, char* reserv
 const char* PatronPropioLinea(int i, char* reserva);
 // A week of '.' merged with PatronAsignatura of subject line i in mode 0 and then mode 1.
 const char* PatronCandidatosLinea(int i, char* reserva);
-// Counts the patterns PatronCandidatosLinea has computed: a pattern it gave from its cache
-// (not in reserva) holds the same codes at the same address while the count stays the same.
-unsigned CalculosPatronCandidatos();
+// Changes whenever the caches are emptied: a pattern PatronCandidatosLinea gave from its cache
+// (not in reserva) holds the same codes at the same address while it stays the same (each
+// line's pattern is computed once into its own place). Inline: asked at every candidate list.
+namespace detalle_codigos {
+extern unsigned VersionCandidatos;
+}  // namespace detalle_codigos
+inline unsigned VersionPatronCandidatos() { return detalle_codigos::VersionCandidatos; }
 
 // How many sessions a room holds at once over longitud slots from primera: 0..9.
 int CapacidadAula(const char* patron, int primera, int longitud);

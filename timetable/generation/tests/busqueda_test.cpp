@@ -35,7 +35,8 @@ std::vector<int> Dias(const std::vector<int>& casillas) {
 }
 
 // The search's draws are those of std::mt19937 through std::uniform_int_distribution, draw
-// for draw, over ranges that never reject and ranges that reject often, skipped or not.
+// for draw, over ranges that never reject and ranges that reject often, skipped, one by one
+// or taken several at once.
 TEST(Sorteos, SonLosDelMersenneTwisterEstandar) {
   const unsigned semillas[] = {0u, 1u, 7u, 5489u, 0xffffffffu};
   const int rangos[] = {1, 2, 3, 5, 7, 10, 14, 1000, 65537, 0x40000001, 0x7fffffff};
@@ -48,6 +49,11 @@ TEST(Sorteos, SonLosDelMersenneTwisterEstandar) {
         for (int k = 0; k < 700; ++k) ASSERT_EQ(Aleatorio(n), sorteo(referencia)) << semilla << " " << n;
         SaltarAleatorios(n, vuelta);
         for (int k = 0; k < vuelta; ++k) sorteo(referencia);
+        int varios[30];
+        Aleatorios(n, vuelta, varios);
+        for (int k = 0; k < vuelta; ++k) ASSERT_EQ(varios[k], sorteo(referencia)) << semilla << " " << n;
+        Aleatorios(0, 3, varios);  // no draw
+        ASSERT_EQ(varios[2], 0);
         ASSERT_EQ(Aleatorio(0), 0);  // no draw
         ASSERT_EQ(Aleatorio(-3), 0);
         SaltarAleatorios(0, 5);
@@ -169,6 +175,28 @@ TEST_F(Busqueda, LosCandidatosGuardadosSiguenAlPatronDeLaLinea) {
   OlvidarIndiceCadenas();
   SembrarAleatorio(1);
   const std::vector<int> esperados = Candidatos(s);
+  EXPECT_NE(esperados, antes);
+  EXPECT_EQ(guardados, esperados);
+}
+
+// ... and the session's line: a session moved to another line under the same index gets
+// the order of the new line's pattern.
+TEST_F(Busqueda, LosCandidatosGuardadosSiguenALaLineaDeLaSesion) {
+  const int cerrado = G("1A"), abierto = G("1B");
+  std::memcpy(FichasGrupos[cerrado].CuadroHorario, "xxoo..", 6);
+  const int s = S(L(NombreAsig("MAT"), cerrado, kNinguno, kNinguno));
+  const int otra = L(NombreAsig("LEN"), abierto, kNinguno, kNinguno);
+  ActivarCachePatrones(true);
+  IndexarCadenas();
+  SembrarAleatorio(1);
+  const std::vector<int> antes = Candidatos(s);
+  Sesiones[s].Asignatura = otra;
+  SembrarAleatorio(1);
+  const std::vector<int> guardados = Candidatos(s);
+  OlvidarIndiceCadenas();
+  SembrarAleatorio(1);
+  const std::vector<int> esperados = Candidatos(s);
+  ActivarCachePatrones(false);
   EXPECT_NE(esperados, antes);
   EXPECT_EQ(guardados, esperados);
 }
