@@ -54,7 +54,7 @@ void QuitarColocadas(TNodoBusqueda* nodo) {
   if (!nodo) return;
   for (TEntradaNodo& e : nodo->Entradas) {
     if (e.Cadena < 0) continue;
-    QuitarColocadas(e.Hijo);
+    if (e.Hijo) QuitarColocadas(e.Hijo);
     if (e.CasillaNueva >= 0) QuitarRemovida(e);
   }
 }
@@ -64,7 +64,7 @@ void ReponerQuitadas(TNodoBusqueda* nodo) {
   if (!nodo) return;
   for (TEntradaNodo& e : nodo->Entradas) {
     if (e.Cadena < 0) continue;
-    ReponerQuitadas(e.Hijo);
+    if (e.Hijo) ReponerQuitadas(e.Hijo);
     if (e.CasillaQuitada < 0) continue;
     // One walk gives back the choices and clears the moved mark (placing reads no mark).
     RecorrerCadena(e.Cadena, [](int j) {
@@ -309,7 +309,7 @@ void DeshacerArbol(TNodoBusqueda* nodo) {
 void LiberarArbol(TNodoBusqueda* nodo) {
   if (!nodo) return;
   for (TEntradaNodo& e : nodo->Entradas) {
-    LiberarArbol(e.Hijo);
+    if (e.Hijo) LiberarArbol(e.Hijo);
     DescontarDeArbol(e);
   }
   if (enArbol.raiz == nodo) enArbol.raiz = nullptr;

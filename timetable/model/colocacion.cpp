@@ -175,7 +175,7 @@ int QuitarUnaSesionEn(TSesion& sesion, int s, int conservar, const TCasillasQuit
   return conservar;
 }
 
-int CapasUsadas(int a);
+inline int CapasUsadas(int a);
 
 // QuitarCadena for a chain in the index. The members' rows are cleared over the slots of
 // the members' spans as QuitarUnaSesionEn does for each member in turn, but each distinct
@@ -406,18 +406,21 @@ int CapasUsadasAula(int a) { return CapasUsadas(a); }
 
 namespace {
 
-// The layers of room a a removal looks at.
-int CapasUsadas(int a) {
+// The layers of room a holding a session, read from its cells.
+[[gnu::noinline]] std::uint8_t MedirCapas(int a) {
+  for (int capa = kCapasAula; capa > 0; --capa) {
+    const std::int32_t* celdas = CeldasAulas[a] + (capa - 1) * kCasillas;
+    if (std::any_of(celdas, celdas + kCasillas, [](std::int32_t x) { return x != -1; }))
+      return static_cast<std::uint8_t>(capa);
+  }
+  return 0;
+}
+
+// The layers of room a a removal looks at (inline: every removal asks for each room).
+inline int CapasUsadas(int a) {
   if (a < 0 || a >= static_cast<int>(indice.capasUsadas.size())) return kCapasAula;
   std::uint8_t& capas = indice.capasUsadas[a];
-  if (capas == kSinMedir) {
-    capas = 0;
-    for (int capa = kCapasAula; capa > 0 && capas == 0; --capa) {
-      const std::int32_t* celdas = CeldasAulas[a] + (capa - 1) * kCasillas;
-      if (std::any_of(celdas, celdas + kCasillas, [](std::int32_t x) { return x != -1; }))
-        capas = static_cast<std::uint8_t>(capa);
-    }
-  }
+  if (capas == kSinMedir) capas = MedirCapas(a);
   return capas;
 }
 
@@ -674,15 +677,24 @@ int MismaCadenaRecorrida(int a, int b) {
 
 namespace {
 
-// ColocarUnaSesion past its checks: i a session, t a slot of the week (semana slots).
-[[gnu::always_inline]] inline int ColocarMiembro(TSesion& sesion, int i, int t, int primera, int semana) {
-  const int base = (sesion.Desplazamiento + sesion.PosicionUnidad) * DuracionUnidad() + t;
+// What a placement at slot t (of a week of semana slots) reads of the week and the day,
+// the same for every member of the chain: read once.
+struct TDiaColocar {
+  int t, semana, porDia, unidad, dia, finDia;
+  const std::uint64_t* rara;  // detalle_indice::CapacidadRara when its days are these; else null
+  TDiaColocar(int t, int semana)
+      : t(t), semana(semana), porDia(CasillasDia()), unidad(DuracionUnidad()), dia(t / porDia),
+        finDia((dia + 1) * porDia),  // cells past the chain's day stay
+        rara(detalle_indice::CapacidadPorDia == porDia ? detalle_indice::CapacidadRara : nullptr) {}
+};
+
+// ColocarUnaSesion past its checks: i a session, at the slot of d.
+[[gnu::always_inline]] inline int ColocarMiembro(TSesion& sesion, int i, const TDiaColocar& d, int primera) {
+  const int t = d.t, semana = d.semana, porDia = d.porDia, dia = d.dia, finDia = d.finDia;
+  const int base = (sesion.Desplazamiento + sesion.PosicionUnidad) * d.unidad + t;
   const int antes = sesion.Casilla;
   sesion.Casilla = base;
   if (&sesion == Sesiones + i) NotarCasilla(i, sesion, antes);
-  const int porDia = CasillasDia();
-  const int dia = t / porDia;
-  const int finDia = (dia + 1) * porDia;  // cells past the chain's day stay
   const int g = GrupoParaColocar(sesion);
   const int p = ProfesorParaColocar(sesion);
   const int a = AulaParaColocar(sesion);
@@ -693,8 +705,8 @@ namespace {
                        ultima < kCasillas;
   int capacidad = 0;
   if (a >= 0) {
-    const std::uint64_t* rara = detalle_indice::CapacidadRara;
-    if (enElDia && rara && detalle_indice::CapacidadPorDia == porDia) {
+    const std::uint64_t* rara = d.rara;
+    if (enElDia && rara) {
       const int pos = base - (finDia - porDia), largo = sesion.Duracion;
       const std::uint64_t tramo = (largo >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << largo) - 1) << pos;
       capacidad = (rara[a * 8 + dia] & tramo) == 0 ? 1 : CapacidadAula(FichasAulas[a].CuadroHorario, base, largo);
@@ -720,7 +732,11 @@ namespace {
     bool choque = false;
     if (celdasG && !tomar(celdasG[c])) choque = true;
     if (celdasP && !tomar(celdasP[c])) choque = true;
-    if (celdasA) {
+    if (celdasA && capacidad == 1) {
+      // One place: the layer is taken when free, the unit's own or another member's.
+      if (tomar(celdasA[c])) capaMayor = 0;
+      else choque = true;
+    } else if (celdasA) {
       // A free layer (or the unit's own) first: a layer held by another member of the chain
       // is taken only when there is none, so two members sharing a room of several places
       // never write over each other.
@@ -755,9 +771,10 @@ void ColocarCadena(int s, int t) {
     if (!CadenaIntacta(s)) return;
     cabeza = CabezaCadena(s);
   }
+  const TDiaColocar dia(t, semana);
   RecorrerCadena(cabeza, [&](int j) {
     if (!EsMiembroReal(Sesiones[j])) return true;
-    return ColocarMiembro(Sesiones[j], j, t, j == cabeza, semana) == 1;
+    return ColocarMiembro(Sesiones[j], j, dia, j == cabeza) == 1;
   });
   SolucionModificada = 1;
 }
@@ -765,7 +782,7 @@ void ColocarCadena(int s, int t) {
 int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
   const int semana = CasillasSemana();
   if (!SesionValida(i) || t < 0 || t >= semana) return 0;
-  return ColocarMiembro(sesion, i, t, primera, semana);
+  return ColocarMiembro(sesion, i, TDiaColocar(t, semana), primera);
 }
 
 int QuitarCadena(int s) {

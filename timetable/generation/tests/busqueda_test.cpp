@@ -275,6 +275,22 @@ TEST_F(Desplazamiento, UnaRamaFallidaSeDeshaceEntera) {
   EXPECT_EQ(Sesiones[x].Marcas & kMarcaMovida, 0);
 }
 
+// With the chain index the chains of the tree are known by their counts: a chain the last
+// search displaced is out of the next one's tree, and may be displaced again.
+TEST_F(Desplazamiento, ConElIndiceCadaBusquedaVeSoloLasCadenasDeSuArbol) {
+  IndexarCadenas();
+  Potencia = 2;
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    EXPECT_EQ(BuscarBasica(y, -1), 1) << vuelta;
+    EXPECT_EQ(Sesiones[y].Casilla, Casilla(0, 0)) << vuelta;
+    EXPECT_EQ(Sesiones[x].Casilla, Casilla(0, 1)) << vuelta;
+    QuitarCadena(y);
+    QuitarCadena(x);
+    ColocarCadena(x, Casilla(0, 0));
+  }
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(Desplazamiento, UnaSesionFijaNoSeDesplaza) {
   Sesiones[x].Marcas = kMarcaFija;
   Potencia = 3;

@@ -134,10 +134,18 @@ void IntercambiarPrioridad(int i, int j) {
 
 namespace {
 
-// Read first: a cell already free is left untouched, so that the pages of a week emptied
-// before are not written again.
+// Read first: a block of cells already free is left untouched, so that the pages of a week
+// emptied before are not written again. A block (a cache line of cells) is tested at once:
+// one branch a block rather than one a cell.
 void LiberarCeldas(std::int32_t* celdas, int n) {
-  for (int k = 0; k < n; ++k)
+  constexpr int kBloque = 16;
+  int k = 0;
+  for (; k + kBloque <= n; k += kBloque) {
+    std::int32_t libres = -1;  // all bits set only when every cell is -1
+    for (int j = 0; j < kBloque; ++j) libres &= celdas[k + j];
+    if (libres != -1) std::fill_n(celdas + k, kBloque, -1);
+  }
+  for (; k < n; ++k)
     if (celdas[k] != -1) celdas[k] = -1;
 }
 

@@ -159,6 +159,25 @@ TEST_F(Numerar_, LimpiarOcupacionVaciaLaSemanaDeLasFichasEnUso) {
   CeldasGrupos[g][kCasillas - 1] = CeldasGrupos[g + 1][5] = -1;
 }
 
+// The cells are read in blocks: a lone taken cell at either end of a block, or in the part
+// of the week past the last whole block, is freed; the cells past the week stay.
+TEST_F(Numerar_, LimpiarOcupacionLiberaCadaCeldaDeLaSemanaPorBloques) {
+  const int g = Grupo("2B"), a = Aula("A1");
+  const int semana = CasillasSemana();
+  ASSERT_EQ(semana, 60);
+  for (int c : {0, 15, 16, 31, 47, 48, semana - 1}) {
+    CeldasGrupos[g][c] = 7;
+    CeldasAulas[a][9 * kCasillas + c] = 8;
+    CeldasGrupos[g][semana] = 9;
+    LimpiarOcupacion();
+    EXPECT_EQ(CeldasGrupos[g][c], -1) << c;
+    EXPECT_EQ(CeldasAulas[a][9 * kCasillas + c], -1) << c;
+    EXPECT_EQ(CeldasGrupos[g][semana], 9) << c;
+    for (int k = 0; k < semana; ++k) ASSERT_EQ(CeldasGrupos[g][k], -1) << c << " " << k;
+  }
+  CeldasGrupos[g][semana] = -1;
+}
+
 // The walks stop where the written records end: the last records of each array, used, are
 // still reached.
 TEST_F(Numerar_, LimpiarOcupacionLlegaALaUltimaFichaDeCadaArreglo) {
