@@ -242,12 +242,10 @@ int Fila(const std::int32_t* celdas, bool nueva = true) {
 
 // The figures of teacher p, its day counts (gaps, cells, the minimum test's loads) taken
 // again on the days of dias only (bit per day, all bits: every day): the others' stand.
+// The stamps they were read with are left to the caller that keeps them (SellosProfesor).
 void CifrasProfesor(int p, unsigned dias, TValoracionViva::TProfesor& f) {
   const std::int32_t* ocupacion = CeldasProfesores[p];  // p lies inside the capacity
   const char* patron = viva.patrones.data() + static_cast<std::size_t>(p) * kCasillas;
-  const int fila = FilaProfesor(p);
-  for (int d = 0; d < 8; ++d)
-    if (dias >> d & 1u) f.sellos[d] = SelloFila(fila, d);
   int h = 0, x = 0, enP = 0;
   for (int d = 0; d < NumDias && d < 8; ++d) {
     int* dia = f.dias[d];
@@ -272,6 +270,13 @@ void CifrasProfesor(int p, unsigned dias, TValoracionViva::TProfesor& f) {
     }
     cifras[4] = !MinimoSesionesConCargas(p, -1, -1, cuenta, largo);
   }
+}
+
+// The stamps of teacher p's row on the days of dias, as CifrasProfesor read them into f.
+void SellosProfesor(int p, unsigned dias, TValoracionViva::TProfesor& f) {
+  const int fila = FilaProfesor(p);
+  for (int d = 0; d < 8; ++d)
+    if (dias >> d & 1u) f.sellos[d] = SelloFila(fila, d);
 }
 
 // The days of teacher p's row whose stamps moved since f was read (bit per day).
@@ -409,6 +414,7 @@ void ConstruirViva() {
     if (FichasProfesores[p].Indice == kNinguno) continue;
     PatronHuecos(FichasProfesores, p, v.patrones.data() + static_cast<std::size_t>(p) * kCasillas);
     v.profesorDeFila[Fila(CeldasProfesores[p])] = p;
+    SellosProfesor(p, 0xFFu, v.profesor[p]);
     CifrasProfesor(p, 0xFFu, v.profesor[p]);
     SumarProfesor(v.profesor[p], 1);
   }
@@ -451,6 +457,7 @@ void ActualizarViva() {
     TValoracionViva::TProfesor& f = v.profesor[p];
     if (const unsigned dias = DiasCambiados(p, f)) {
       SumarProfesor(f, -1);
+      SellosProfesor(p, dias, f);
       CifrasProfesor(p, dias, f);
       SumarProfesor(f, 1);
     }

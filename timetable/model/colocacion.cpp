@@ -1011,9 +1011,10 @@ int ComprobarAlternancia(const TSesion& sesion, int t, int nivel) {
     if (NumDias - k == 2 && NumDias % 2 == 1) return dia % 2 == 1 ? -1 : 2;
     return (anotado(dia - 1) || anotado(dia + 1)) ? -1 : 2;
   }
-  const bool m1 = anotado(dia - 1), p1 = anotado(dia + 1);
-  if (nivel == 1) return ((m1 && p1) || (m1 && anotado(dia - 2)) || (p1 && anotado(dia + 2))) ? 0 : 1;
-  return (m1 || p1) ? 0 : 3;
+  const bool m1 = anotado(dia - 1);
+  if (nivel != 1) return (m1 || anotado(dia + 1)) ? 0 : 3;
+  const bool p1 = anotado(dia + 1);
+  return ((m1 && p1) || (m1 && anotado(dia - 2)) || (p1 && anotado(dia + 2))) ? 0 : 1;
 }
 
 int CadenaSiguiente(int i) {

@@ -331,6 +331,28 @@ TEST_F(ColocacionTest, ComprobarAlternancia) {
   EXPECT_EQ(ComprobarAlternancia(Sesiones[nueva], 12, 2), 3);
 }
 
+// With the run's index each day's reading is kept: a day a level-2 answer did not need (the
+// day before already holds the subject) is read when a level-1 test asks for it.
+TEST_F(ColocacionTest, LaAlternanciaLeeLuegoElDiaQueNoNecesito) {
+  LiberarRepartos();
+  ASSERT_EQ(ReservarRepartos(), 1);
+  RepartosAsig[linea].SesionesSemana = 2;
+  ColocarCadena(Sesion(g1, p1, a1, linea), 0);   // Monday
+  ColocarCadena(Sesion(g1, p1, a1, linea), 24);  // Wednesday
+  const int nueva = Sesion(g1, p1, a1, linea);
+  auto respuestas = [&] {
+    std::vector<int> r;
+    for (int nivel : {2, 1}) r.push_back(ComprobarAlternancia(Sesiones[nueva], 12, nivel));  // Tuesday
+    return r;
+  };
+  const std::vector<int> esperadas = {0, 0};  // three days in a row at level 1
+  EXPECT_EQ(respuestas(), esperadas);
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  EXPECT_EQ(respuestas(), esperadas);
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(ColocacionTest, CadenaSiguienteRecorreLasCadenasHaciaAbajo) {
   const int s0 = Sesion(g1, p1, a1), s1 = Sesion(g1, p1, a1), s2 = Sesion(g1, p1, a1),
             s3 = Sesion(g1, p1, a1);
