@@ -1262,7 +1262,8 @@ int CandidatasAbiertas(TDuenosGuardados& d, int id, const TOcupadaSinEleccion::T
   const unsigned* marcas = quitadas.marcas;
   const unsigned nMarcas = static_cast<unsigned>(quitadas.nMarcas), sello = quitadas.sello;
   auto abierta = [&](int dueno) {
-    return static_cast<unsigned>(dueno) < nMarcas ? marcas[dueno] == sello : dueno < 0;
+    if (__builtin_expect(static_cast<unsigned>(dueno) < nMarcas, 1)) return marcas[dueno] == sello;
+    return dueno < 0;
   };
   int n = 0;
   for (int r = 0; r < d.nd; ++r) {
@@ -1356,6 +1357,14 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   for (int k = 0; k < usadas; ++k)
     if (cadenas[k].cabeza == b) return &cadenas[k];
   const int id = CadenaIndexada(b);
+  if (static_cast<unsigned>(id) < duenosGuardados.size()) {
+    // Its record is read after the free-slot test is built: asked for now, its lines come
+    // in meanwhile (the header and first rows, then the list).
+    const char* d = reinterpret_cast<const char*>(&duenosGuardados[id]);
+    for (int linea = 0; linea < 4; ++linea) __builtin_prefetch(d + 64 * linea);
+    const char* lista = reinterpret_cast<const char*>(duenosGuardados[id].enLinea);
+    for (int linea = 0; linea < 6; ++linea) __builtin_prefetch(lista + 64 * linea);
+  }
   const TCandidatosCadena* candidatos = id >= 0 ? CandidatosSinOrden(b) : nullptr;
   if (!candidatos) return nullptr;
   TCadena& c = cadenas[siguiente];
