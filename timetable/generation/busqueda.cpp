@@ -1278,9 +1278,11 @@ int CandidatasAbiertas(TDuenosGuardados& d, int id, const TOcupadaSinEleccion::T
       int dueno = -1;
       if (c.testigo >= 0 && !siempre) {
         const int o = *d.Celda(c.testigo);
-        if (o == c.sesion)
-          dueno = c.dueno;
-        else if (static_cast<unsigned>(o) < cuenta && cadenas[o] >= 0 && cadenas[o] != id)
+        if (o == c.sesion) {  // the owner kept
+          if (abierta(c.dueno)) abiertas[n++] = c.casilla;
+          continue;
+        }
+        if (static_cast<unsigned>(o) < cuenta && cadenas[o] >= 0 && cadenas[o] != id)
           dueno = cadenas[o], c.sesion = static_cast<std::int16_t>(o);
       }
       if (dueno < 0) {
