@@ -1102,19 +1102,18 @@ std::vector<TExactaGuardada> exactasGuardadas;  // by chain id
 // a record is a few cache lines, not spread over a dozen.
 struct alignas(64) TDuenosGuardados {
   static constexpr int kFilas = 2 * 16, kDias = 8;  // kDias: as many as the stamps keep
-  static constexpr int kBitsCasilla = 9, kEnLinea = 48;
-  static_assert(kCasillas <= 1 << kBitsCasilla && kFilas << kBitsCasilla <= INT16_MAX && CapSesiones <= INT16_MAX &&
-                CapGrupos + CapProfesores + CapAulas <= INT16_MAX);
+  static constexpr int kEnLinea = 48;
+  static_assert(kCasillas <= INT16_MAX && CapSesiones <= INT16_MAX && CapGrupos + CapProfesores + CapAulas <= INT16_MAX);
   struct TFila {
     const std::int32_t* celdas;
     int desde, dur;
     bool operator==(const TFila&) const = default;
   };
   struct TCandidata {
+    const std::int32_t* testigo;  // the cell another chain was found in, null none
     std::int16_t casilla;
-    std::int16_t testigo;  // the cell another chain was found in: row << kBitsCasilla | slot; -1 none
-    std::int16_t sesion;   // the session found there (its chain, the owner, while the index stays)
-    std::int16_t dueno;    // the owner's chain id as last found, -1 none
+    std::int16_t sesion;  // the session found there (its chain, the owner, while the index stays)
+    std::int16_t dueno;   // the owner's chain id as last found, -1 none
   };
   struct TDia {  // the candidates [desde, hasta) lie on day dia (kDias: not on one day)
     std::int16_t desde, hasta, dia;
@@ -1139,9 +1138,6 @@ struct alignas(64) TDuenosGuardados {
   std::vector<TCandidata> fuera;
 
   TCandidata* Lista() { return largas ? fuera.data() : enLinea; }
-  const std::int32_t* Celda(int testigo) const {
-    return filas[testigo >> kBitsCasilla].celdas + (testigo & ((1 << kBitsCasilla) - 1));
-  }
 };
 std::vector<TDuenosGuardados> duenosGuardados;  // by chain id
 
@@ -1207,7 +1203,7 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
       const auto desde = static_cast<std::int16_t>(n);
       if (porDias) d.dias[d.nd++] = {desde, desde, static_cast<std::int16_t>(dia)};
     }
-    lista[n++] = {u, -1, -1, -1};
+    lista[n++] = {nullptr, u, -1, -1};
     if (porDias) d.dias[d.nd - 1].hasta = static_cast<std::int16_t>(n);
   }
   d.n = static_cast<std::int16_t>(n);
@@ -1215,9 +1211,9 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
   d.halladas = false;
 }
 
-// The first cell of the span of candidate u, row by row, held by a chain other than id, as
-// TDuenosGuardados::Celda reads it; -1 when none.
-int CeldaAjena(const TDuenosGuardados& d, int u, int id) {
+// The first cell of the span of candidate u, row by row, held by a chain other than id;
+// null when none.
+const std::int32_t* CeldaAjena(const TDuenosGuardados& d, int u, int id) {
   const int cuenta = std::min(UltimaSesion + 1, CapSesiones);
   const std::int32_t* cadenas = detalle_indice::Cadenas;
   const int inicioDia = u / d.porDia * d.porDia;
@@ -1229,10 +1225,10 @@ int CeldaAjena(const TDuenosGuardados& d, int u, int id) {
     for (int x = std::max(v, 0); x < fin; ++x) {
       const int o = celdas[x];
       if (o < 0 || o >= cuenta) continue;
-      if (const int otra = cadenas[o]; otra >= 0 && otra != id) return f << TDuenosGuardados::kBitsCasilla | x;
+      if (const int otra = cadenas[o]; otra >= 0 && otra != id) return celdas + x;
     }
   }
-  return -1;
+  return nullptr;
 }
 
 // Writes into abiertas the candidates of d a chain that stays does not hold, with the chains
@@ -1276,8 +1272,8 @@ int CandidatasAbiertas(TDuenosGuardados& d, int id, const TOcupadaSinEleccion::T
     for (int k = dia.desde; k < dia.hasta; ++k) {
       TDuenosGuardados::TCandidata& c = lista[k];
       int dueno = -1;
-      if (c.testigo >= 0 && !siempre) {
-        const int o = *d.Celda(c.testigo);
+      if (c.testigo && !siempre) {
+        const int o = *c.testigo;
         if (o == c.sesion) {  // the owner kept
           if (abierta(c.dueno)) abiertas[n++] = c.casilla;
           continue;
@@ -1286,9 +1282,9 @@ int CandidatasAbiertas(TDuenosGuardados& d, int id, const TOcupadaSinEleccion::T
           dueno = cadenas[o], c.sesion = static_cast<std::int16_t>(o);
       }
       if (dueno < 0) {
-        c.testigo = static_cast<std::int16_t>(CeldaAjena(d, c.casilla, id));
-        if (c.testigo >= 0) {
-          c.sesion = static_cast<std::int16_t>(*d.Celda(c.testigo));
+        c.testigo = CeldaAjena(d, c.casilla, id);
+        if (c.testigo) {
+          c.sesion = static_cast<std::int16_t>(*c.testigo);
           dueno = cadenas[c.sesion];
         }
       }
@@ -1365,7 +1361,7 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
     const char* d = reinterpret_cast<const char*>(&duenosGuardados[id]);
     for (int linea = 0; linea < 4; ++linea) __builtin_prefetch(d + 64 * linea);
     const char* lista = reinterpret_cast<const char*>(duenosGuardados[id].enLinea);
-    for (int linea = 0; linea < 6; ++linea) __builtin_prefetch(lista + 64 * linea);
+    for (int linea = 0; linea < 8; ++linea) __builtin_prefetch(lista + 64 * linea);
   }
   const TCandidatosCadena* candidatos = id >= 0 ? CandidatosSinOrden(b) : nullptr;
   if (!candidatos) return nullptr;
