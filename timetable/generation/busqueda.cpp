@@ -1092,52 +1092,44 @@ std::vector<TExactaGuardada> exactasGuardadas;  // by chain id
 }
 
 // The candidates of one chain (its own slot struck) and, for each, a cell of its span where
-// another chain was found (none: none found): while that cell holds a chain other than this
+// another chain was found (null: none found): while that cell holds a chain other than this
 // one, a step that does not remove that chain leaves the slot taken. Kept per chain for the
 // run, with the owner found: while no row of the record was written on a candidate's day
 // since (the rows' stamps tell), the cells it was found in stand and it holds the slot. On
 // any other day the cell is read again, so whatever the steps wrote in between, the owner
 // is one that holds the slot as the cells stand, or the slot is looked at again.
-// The fields a use reads come first, the rows compared at every use next, then the list:
-// a record is a few cache lines, not spread over a dozen.
-struct alignas(64) TDuenosGuardados {
-  static constexpr int kFilas = 2 * 16, kDias = 8;  // kDias: as many as the stamps keep
-  static constexpr int kEnLinea = 48;
-  static_assert(kCasillas <= INT16_MAX && CapSesiones <= INT16_MAX && CapGrupos + CapProfesores + CapAulas <= INT16_MAX);
+struct TDuenosGuardados {
   struct TFila {
     const std::int32_t* celdas;
     int desde, dur;
     bool operator==(const TFila&) const = default;
   };
   struct TCandidata {
-    const std::int32_t* testigo;  // the cell another chain was found in, null none
-    std::int16_t casilla;
-    std::int16_t sesion;  // the session found there (its chain, the owner, while the index stays)
-    std::int16_t dueno;   // the owner's chain id as last found, -1 none
+    int casilla;
+    int dueno;  // the owner's chain id as last found, -1 none
+    const std::int32_t* testigo;
   };
+  static constexpr int kFilas = 2 * 16, kDias = 8;  // kDias: as many as the stamps keep
   struct TDia {  // the candidates [desde, hasta) lie on day dia (kDias: not on one day)
-    std::int16_t desde, hasta, dia;
+    int desde, hasta, dia;
   };
   unsigned version = 0;  // of the chain index
   int cabeza = -1, quitada = -2, porDia = 0, semana = 0;
-  unsigned hechura = 0;
   const TCandidatosCadena* candidatos = nullptr;
+  unsigned hechura = 0;
+  TFila filas[kFilas];
+  int nf = 0;
+  std::vector<TCandidata> lista;
+  TDia dias[kDias];
+  int nd = 0;
+  int sellos[kFilas];  // the stamp rows of filas, each once
+  int ns = 0;
   // The last stamp given when the owners were last found (none found yet: halladas false).
   std::uint32_t reloj = 0;
-  std::int16_t n = 0;
-  std::int8_t nf = 0, nd = 0, ns = 0;
-  bool largas = false;  // the candidates are in fuera, else in enLinea
   bool halladas = false;
   // A member reaches before its chain's slot: its span there is cut at the week's start, so
   // the owner is the first chain met, found again at every use.
   bool siempre = false;
-  TDia dias[kDias];
-  std::int16_t sellos[kFilas];  // the stamp rows of filas, each once
-  TFila filas[kFilas];
-  TCandidata enLinea[kEnLinea];
-  std::vector<TCandidata> fuera;
-
-  TCandidata* Lista() { return largas ? fuera.data() : enLinea; }
 };
 std::vector<TDuenosGuardados> duenosGuardados;  // by chain id
 
@@ -1175,7 +1167,7 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
   d.hechura = candidatos.hechura;
   d.siempre = antes;
   std::copy(filas, filas + nf, d.filas);
-  d.nf = static_cast<std::int8_t>(porDia > 0 ? nf : 0);
+  d.nf = porDia > 0 ? nf : 0;
   // The stamp rows, and the candidates by day. A cut span, a row without a stamp or more
   // days than kept leave the owners to be found again after any write.
   d.ns = 0;
@@ -1184,14 +1176,10 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
     const TOcupadaSinEleccion::TMiembro& m = ocupada.Miembro(k);
     for (const int fila : {m.grupo ? FilaGrupo(m.g) : -2, m.profesor ? FilaProfesor(m.p) : -2}) {
       porDias = porDias && fila != -1;
-      if (fila >= 0 && std::find(d.sellos, d.sellos + d.ns, fila) == d.sellos + d.ns)
-        d.sellos[d.ns++] = static_cast<std::int16_t>(fila);
+      if (fila >= 0 && std::find(d.sellos, d.sellos + d.ns, fila) == d.sellos + d.ns) d.sellos[d.ns++] = fila;
     }
   }
-  // The list: the candidates but the struck slot.
-  d.largas = candidatos.todas.size() > TDuenosGuardados::kEnLinea;
-  if (d.largas) d.fuera.resize(candidatos.todas.size());
-  TDuenosGuardados::TCandidata* lista = d.Lista();
+  d.lista.resize(candidatos.todas.size());
   int n = 0, inicioDia = 0, finDia = 0;
   d.nd = 0;
   for (const std::int16_t u : candidatos.todas) {
@@ -1200,14 +1188,13 @@ void ActualizarDuenos(TDuenosGuardados& d, int b, const TCandidatosCadena& candi
       const int dia = u / d.porDia;
       inicioDia = dia * d.porDia, finDia = inicioDia + d.porDia;
       porDias = d.nd < TDuenosGuardados::kDias && dia < TDuenosGuardados::kDias;
-      const auto desde = static_cast<std::int16_t>(n);
-      if (porDias) d.dias[d.nd++] = {desde, desde, static_cast<std::int16_t>(dia)};
+      if (porDias) d.dias[d.nd++] = {n, n, dia};
     }
-    lista[n++] = {nullptr, u, -1, -1};
-    if (porDias) d.dias[d.nd - 1].hasta = static_cast<std::int16_t>(n);
+    d.lista[n++] = {u, -1, nullptr};
+    if (porDias) d.dias[d.nd - 1].hasta = n;
   }
-  d.n = static_cast<std::int16_t>(n);
-  if (!porDias) d.dias[0] = {0, d.n, TDuenosGuardados::kDias}, d.nd = 1;
+  d.lista.resize(static_cast<std::size_t>(n));
+  if (!porDias) d.dias[0] = {0, n, TDuenosGuardados::kDias}, d.nd = 1;
   d.halladas = false;
 }
 
@@ -1233,13 +1220,13 @@ const std::int32_t* CeldaAjena(const TDuenosGuardados& d, int u, int id) {
 
 // Writes into abiertas the candidates of d a chain that stays does not hold, with the chains
 // marked in quitadas removed; gives their count. id: d's chain id. An owner still in its
-// cell answers (the same session there: the same owner); an owner kept from a day no row of
-// d was written on since answers too; any other slot is read again.
+// cell answers; an owner kept from a day no row of d was written on since answers too; any
+// other slot is read again.
 int CandidatasAbiertas(TDuenosGuardados& d, int id, const TOcupadaSinEleccion::TCambiosPrevistos& quitadas,
                        int* abiertas) {
   const unsigned cuenta = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
   const std::int32_t* cadenas = detalle_indice::Cadenas;
-  TDuenosGuardados::TCandidata* lista = d.Lista();
+  TDuenosGuardados::TCandidata* lista = d.lista.data();
   const bool siempre = d.siempre;
   // Whether no cell was written since the owners were found, and the days a row of d was
   // written on since (a stamp is the last one given when its row and day were written).
@@ -1258,8 +1245,7 @@ int CandidatasAbiertas(TDuenosGuardados& d, int id, const TOcupadaSinEleccion::T
   const unsigned* marcas = quitadas.marcas;
   const unsigned nMarcas = static_cast<unsigned>(quitadas.nMarcas), sello = quitadas.sello;
   auto abierta = [&](int dueno) {
-    if (__builtin_expect(static_cast<unsigned>(dueno) < nMarcas, 1)) return marcas[dueno] == sello;
-    return dueno < 0;
+    return static_cast<unsigned>(dueno) < nMarcas ? marcas[dueno] == sello : dueno < 0;
   };
   int n = 0;
   for (int r = 0; r < d.nd; ++r) {
@@ -1273,22 +1259,14 @@ int CandidatasAbiertas(TDuenosGuardados& d, int id, const TOcupadaSinEleccion::T
       TDuenosGuardados::TCandidata& c = lista[k];
       int dueno = -1;
       if (c.testigo && !siempre) {
-        const int o = *c.testigo;
-        if (o == c.sesion) {  // the owner kept
-          if (abierta(c.dueno)) abiertas[n++] = c.casilla;
-          continue;
-        }
-        if (static_cast<unsigned>(o) < cuenta && cadenas[o] >= 0 && cadenas[o] != id)
-          dueno = cadenas[o], c.sesion = static_cast<std::int16_t>(o);
+        const unsigned o = static_cast<unsigned>(*c.testigo);
+        if (o < cuenta && cadenas[o] >= 0 && cadenas[o] != id) dueno = cadenas[o];
       }
       if (dueno < 0) {
         c.testigo = CeldaAjena(d, c.casilla, id);
-        if (c.testigo) {
-          c.sesion = static_cast<std::int16_t>(*c.testigo);
-          dueno = cadenas[c.sesion];
-        }
+        if (c.testigo) dueno = cadenas[*c.testigo];
       }
-      c.dueno = static_cast<std::int16_t>(dueno);
+      c.dueno = dueno;
       if (abierta(dueno)) abiertas[n++] = c.casilla;
     }
   }
@@ -1355,14 +1333,6 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   for (int k = 0; k < usadas; ++k)
     if (cadenas[k].cabeza == b) return &cadenas[k];
   const int id = CadenaIndexada(b);
-  if (static_cast<unsigned>(id) < duenosGuardados.size()) {
-    // Its record is read after the free-slot test is built: asked for now, its lines come
-    // in meanwhile (the header and first rows, then the list).
-    const char* d = reinterpret_cast<const char*>(&duenosGuardados[id]);
-    for (int linea = 0; linea < 4; ++linea) __builtin_prefetch(d + 64 * linea);
-    const char* lista = reinterpret_cast<const char*>(duenosGuardados[id].enLinea);
-    for (int linea = 0; linea < 8; ++linea) __builtin_prefetch(lista + 64 * linea);
-  }
   const TCandidatosCadena* candidatos = id >= 0 ? CandidatosSinOrden(b) : nullptr;
   if (!candidatos) return nullptr;
   TCadena& c = cadenas[siguiente];
@@ -1376,7 +1346,7 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   TDuenosGuardados& d = duenosGuardados[id];
   ActualizarDuenos(d, b, *candidatos, *c.ocupada);
   c.id = id;
-  c.n = d.n;
+  c.n = static_cast<int>(d.lista.size());
   return &c;
 }
 
