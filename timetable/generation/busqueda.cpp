@@ -1384,6 +1384,12 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   for (int k = 0; k < usadas; ++k)
     if (cadenas[k].cabeza == b) return &cadenas[k];
   const int id = CadenaIndexada(b);
+  if (static_cast<unsigned>(id) < duenosGuardados.size()) {
+    // Its record is read after the free-slot test is built: asked for now, its lines come
+    // in meanwhile.
+    const char* d = reinterpret_cast<const char*>(&duenosGuardados[id]);
+    for (std::size_t linea = 0; linea < sizeof(TDuenosGuardados); linea += 64) __builtin_prefetch(d + linea);
+  }
   const TCandidatosCadena* candidatos = id >= 0 ? CandidatosSinOrden(b) : nullptr;
   if (!candidatos) return nullptr;
   TCadena& c = cadenas[siguiente];
