@@ -621,6 +621,7 @@ namespace {
 // has to move chain after chain to make room.
 class PasosSinSitio : public Busqueda {
  protected:
+  unsigned SemillaPasos = 3;  // the draws of Generar
   void SetUp() override {
     Busqueda::SetUp();
     const int nombres[6] = {NombreAsig("MAT"), NombreAsig("LEN"), NombreAsig("ING"),
@@ -647,7 +648,7 @@ class PasosSinSitio : public Busqueda {
   std::vector<std::int32_t> Generar(bool avanzada, int potencia) {
     for (int s = 0; s <= UltimaSesion; ++s)
       if (Sesiones[s].Casilla >= 0) QuitarCadena(s);
-    SembrarAleatorio(3);
+    SembrarAleatorio(SemillaPasos);
     GeneracionAvanzada = avanzada;
     Potencia = potencia;
     for (int s = UltimaSesion; s >= 0; s = CadenaSiguiente(s)) {
@@ -753,6 +754,52 @@ TEST_F(PasosSinSitio, EnMediasHorasUnPasoQueSeSaltaHabriaFalladoSinCambiarNada) 
 }
 
 
+// A busier week: each slot of a session may be taken by its group's, its teacher's and its
+// room's occupant, three chains apart, and chains of two lines of different groups make one
+// blocker hold cells in the rows of another. A step with several blockers then may find
+// the first one's free slot held by a later one, which the step itself removes.
+class PasosConVariosBloqueantes : public PasosSinSitio {
+ protected:
+  void SetUp() override {
+    Busqueda::SetUp();
+    const int nombres[6] = {NombreAsig("MAT"), NombreAsig("LEN"), NombreAsig("ING"),
+                            NombreAsig("FIS"), NombreAsig("EF"), NombreAsig("MUS")};
+    int p[6];
+    for (int k = 0; k < 6; ++k) p[k] = P(("P" + std::to_string(k)).c_str(), 5);
+    int aulas[3];
+    for (int k = 0; k < 3; ++k) aulas[k] = A(("R" + std::to_string(k)).c_str());
+    int g[4];
+    for (int k = 0; k < 4; ++k) g[k] = G(("1" + std::string(1, static_cast<char>('A' + k))).c_str());
+    for (int k = 0; k < 4; ++k)
+      for (int n = 0; n < 6; ++n) {
+        const int linea = L(nombres[n], g[k], p[(k + n) % 6], n % 2 == 0 ? aulas[(k + n / 2) % 3] : kNinguno);
+        for (int h = 0; h < (n < 3 ? 4 : 3); ++h) S(linea);
+      }
+    // Pairs of one unit each, the group after's right behind, with a teacher of their own.
+    for (int k = 0; k < 4; ++k) {
+      const int a = S(L(nombres[k], g[k], p[(k + 4) % 6], aulas[k % 3]));
+      const int b = S(L(nombres[(k + 1) % 6], g[(k + 1) % 4], p[(k + 5) % 6], kNinguno));
+      Encadenar({a, b});
+    }
+    IndexarCadenas();
+  }
+};
+
+// Settled steps are only those that would fail, over runs of several draws: a later
+// blocker that holds the first one's free slot leaves it open, as the step removes both.
+TEST_F(PasosConVariosBloqueantes, UnPasoQueSeSaltaHabriaFalladoSinCambiarNada) {
+  for (unsigned semilla = 1; semilla <= 16; ++semilla) {
+    SCOPED_TRACE(semilla);
+    SemillaPasos = semilla;
+    ComprobacionPasos = {true, 0, 0};
+    Generar(true, 3);
+    const TComprobacionPasos vistos = ComprobacionPasos;
+    ComprobacionPasos = {};
+    EXPECT_GT(vistos.previstos, 1000);
+    EXPECT_EQ(vistos.distintos, 0);
+  }
+}
+
 // The unplaced sessions the window shows at every chain are kept as the search places and
 // moves chains: they match a count over the sessions after every chain, from any session.
 TEST_F(PasosSinSitio, LasSesionesSinColocarSeCuentanComoEstanTrasCadaCadena) {
@@ -765,7 +812,7 @@ TEST_F(PasosSinSitio, LasSesionesSinColocarSeCuentanComoEstanTrasCadaCadena) {
     SCOPED_TRACE(avanzada);
     for (int s = 0; s <= UltimaSesion; ++s)
       if (Sesiones[s].Casilla >= 0) QuitarCadena(s);
-    SembrarAleatorio(3);
+    SembrarAleatorio(SemillaPasos);
     GeneracionAvanzada = avanzada;
     Potencia = 3;
     ASSERT_EQ(SinColocarDesde(0), contadas(0));
