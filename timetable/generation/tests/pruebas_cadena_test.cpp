@@ -155,6 +155,8 @@ TEST_F(PruebasCadena, DuranteUnaEjecucionLoLeidoDeCadaDiaSigueALasCeldas) {
   std::strcpy(Asignaturas[lLen].CodigosPref, "T@@@");  // alternation asked
   const int m1 = S(lMat), m2 = S(lMat), m3 = S(lMat), l1 = S(lLen), l2 = S(lLen), o1 = S(lOtra);
   const int bloque = Bloque(lOtra);
+  // A member reassigned to the other group: its answers are read from both groups' rows.
+  Sesiones[S(lLen)].GrupoReasignado = g1;
   IndexarCadenas();
   ASSERT_TRUE(IndiceCadenasActivo());
 
