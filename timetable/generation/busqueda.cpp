@@ -692,25 +692,29 @@ int ListaCandidatos(int s, int* lista) {
     auto copiar = [&](int desde, int hasta) {
       for (int k = desde; k < hasta; ++k) *lista++ = otras[k];
     };
-    // The '.' slots of a day by their positions, in ascending order.
-    auto listarPuntos = [&](std::uint64_t puntos, int base) {
-      for (; puntos != 0; puntos &= puntos - 1) *lista++ = base + __builtin_ctzll(puntos);
+    // A day's '.' slots from position desde (even, below porDia) on, then from the day's
+    // beginning up to it: the day's word turned desde bits down and listed in ascending
+    // order, the same count of slots at every start.
+    const std::uint64_t enDia = porDia == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << porDia) - 1;
+    auto listarPuntos = [&](std::uint64_t puntos, int desde, int base) {
+      std::uint64_t girados = ((puntos >> desde) | (puntos << (porDia - desde - 1) << 1)) & enDia;
+      for (; girados != 0; girados &= girados - 1) {
+        int pos = __builtin_ctzll(girados) + desde;
+        if (pos >= porDia) pos -= porDia;
+        *lista++ = base + pos;
+      }
     };
     for (int vuelta = 0; vuelta < vueltas; ++vuelta)
       for (int v = 0, dia = (inicio + vuelta) % NumDias; v < NumDias; ++v) {
         const int visitado = dia;
         dia += 2;
         while (dia >= NumDias) dia -= NumDias;
-        const int desde = *sorteo++ & ~1;  // below porDia, so within the day's word
+        const int desde = *sorteo++ & ~1;
         if (visitado >= kDiasCandidatos || visto[visitado]) continue;
         visto[visitado] = true;
-        // The 'o' slots; the '.' ones from the start on, then from the day's beginning up to
-        // the start; then the classes after '.', which lie one after another.
+        // The 'o' slots, the '.' ones, then the classes after '.', which lie one after another.
         copiar(c->desdeOtras[2 * visitado], c->desdeOtras[2 * visitado + 1]);
-        const std::uint64_t puntos = c->puntos[visitado];
-        const std::uint64_t alto = puntos & (~std::uint64_t{0} << desde);
-        listarPuntos(alto, visitado * porDia);
-        listarPuntos(puntos ^ alto, visitado * porDia);
+        listarPuntos(c->puntos[visitado], desde, visitado * porDia);
         copiar(c->desdeOtras[2 * visitado + 1], c->desdeOtras[2 * visitado + 2]);
       }
     return vaciarResto(static_cast<int>(lista - comienzo));
