@@ -588,11 +588,12 @@ int PasoCandidatos(const TSesion& sesion, int unidad) {
 TCandidatosCadena* CandidatosGuardados(int s) {
   if (!SesionValida(s)) return nullptr;
   const TSesion& sesion = Sesiones[s];
+  const int unidad = DuracionUnidad(), paso = PasoCandidatos(sesion, unidad), porDia = CasillasDia();
+  // The line's pattern is asked for only when the kept record cannot answer without it.
+  if (TCandidatosCadena* c = CandidatosVigentes(s, sesion.Asignatura, paso, porDia)) return c;
   char reserva[kCasillas];
   const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
-  const int unidad = DuracionUnidad();
-  return CandidatosDe(s, sesion.Asignatura, patronLinea, patronLinea != reserva, PasoCandidatos(sesion, unidad),
-                      CasillasDia(), unidad);
+  return CandidatosDe(s, sesion.Asignatura, patronLinea, patronLinea != reserva, paso, porDia, unidad);
 }
 
 // The candidates of the chain of s with every slot ListaCandidatos (s) may list in todas, in
