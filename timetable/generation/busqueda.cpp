@@ -706,7 +706,7 @@ int ListaCandidatos(int s, int* lista) {
       }
     };
     for (int vuelta = 0; vuelta < vueltas; ++vuelta)
-      for (int v = 0, dia = (inicio + vuelta) % NumDias; v < NumDias; ++v) {
+      for (int v = 0, dia = NumDias > 0 ? (inicio + vuelta) % NumDias : 0; v < NumDias; ++v) {
         const int visitado = dia;
         dia += 2;
         while (dia >= NumDias) dia -= NumDias;
