@@ -423,38 +423,49 @@ namespace {
 // The slot classes the candidate order takes, in the order each day visit takes them.
 constexpr char kClases[] = {'o', '.', 'a', 'd', 'p', 'x'};
 constexpr int kNumClases = 6;
+// The days and day lengths a chain's kept candidates cover (a list never takes a day past
+// the seventh); the '.' positions of a day lie in one 64-bit word.
+constexpr int kDiasCandidatos = 7, kMaxPorDia = 64;
+// The other classes' slots a record holds in its own lines.
+constexpr int kEnLinea = (4 * 64 - 64 - 8 * kDiasCandidatos - 2 * (2 * kDiasCandidatos + 1)) / 2;
 
 // What the candidate order of one chain takes from its line's pattern and its members'
-// spans: for each day and class the slots a visit lists, in the order it lists them (the
-// '.' ones apart, since the visit starts them at a drawn position). While a run's chain
-// index stays the same the sessions and the patterns do not change, so this is kept per
-// chain. What a list reads lies in the record's first cache line and one block after it.
+// spans: for each day the slots a visit lists, in the order it lists them (the '.' ones
+// apart, since the visit starts them at a drawn position). While a run's chain index stays
+// the same the sessions and the patterns do not change, so this is kept per chain. A list
+// reads the record's first three cache lines (a fourth for a week of many slots of other
+// classes) and nothing else: asked for at the list's start, they come in together.
 struct alignas(64) TCandidatosCadena {
   // The line's pattern the record was last found equal to, when it came from the pattern
   // cache, with the cache's version then: while both stay the same the pattern is the same
   // and need not be compared.
   const char* fuente = nullptr;
-  // One block: by day, then class, where each class's slots start in casillas (one more
-  // entry); by day where each day's '.' slots start in puntos (one more); casillas, the slots
-  // of the week of every class but '.', by day, then class; puntos, the '.' slots a visit
-  // may list (every position, or the even ones when it steps by two), by day in ascending
-  // order: a visit lists those from its drawn start, then the rest; cortes, by day and drawn
-  // start (0..porDia - 1), how many of the day's lie before it. Each slot of the week is in
-  // casillas and puntos once at most, so a list never holds more than a week.
-  std::unique_ptr<std::int32_t[]> datos;
+  // The slots of the week of every class but '.', by day, then class: enLinea, or aparte
+  // when they do not fit there. Day d's 'o' ones lie from desdeOtras[2 d] to
+  // desdeOtras[2 d + 1], the 'a', 'd', 'p', 'x' ones after them up to desdeOtras[2 d + 2].
+  // Each slot of the week is among them or the '.' ones once at most, so a list never holds
+  // more than a week.
+  const std::uint16_t* otras = nullptr;
+  std::vector<std::int16_t> todas;  // every slot a list may hold (filled on first use)
   unsigned version = 0;
   unsigned epoca = 0;    // VersionPatronCandidatos with fuente
   unsigned hechura = 0;  // a new number whenever the record is built again
+  std::int32_t linea = -1;  // the subject line fuente is the pattern of
   std::int16_t paso = 0, porDia = 0, dias = 0;  // paso 0: never built
   std::int16_t largo = 0;  // the longest span of a real member: it fits from a position up to porDia - largo
-  // Where each part starts in datos (the classes at 0).
-  std::int16_t aDesdePuntos = 0, aCasillas = 0, aPuntos = 0, aCortes = 0;
-  std::int32_t linea = -1;  // the subject line fuente is the pattern of
-  std::vector<std::int16_t> todas;  // every slot a list may hold (filled on first use)
-  char patron[kCasillas];
+  // By day, the positions of the '.' slots a visit may list (every one, or the even ones
+  // when it steps by two): a visit lists those from its drawn start up, then the rest.
+  // Kept for days of kMaxPorDia slots at most; longer days take the pattern's walk.
+  std::uint64_t puntos[kDiasCandidatos] = {};
+  std::uint16_t desdeOtras[2 * kDiasCandidatos + 1] = {};
+  std::uint16_t enLinea[kEnLinea];
+  std::vector<std::uint16_t> aparte;
+  std::unique_ptr<char[]> patron;  // the pattern it was built from (kCasillas)
 };
-// What a list reads, and whether todas is filled, lie in the record's first cache line.
+// What a list reads lies in the record's first four cache lines.
 static_assert(offsetof(TCandidatosCadena, todas) + 2 * sizeof(void*) <= 64);
+static_assert(offsetof(TCandidatosCadena, puntos) == 64);
+static_assert(offsetof(TCandidatosCadena, enLinea) + sizeof(std::uint16_t) * kEnLinea == 4 * 64);
 std::vector<TCandidatosCadena> candidatosCadena;
 unsigned hechurasCandidatos = 0;
 
@@ -466,41 +477,39 @@ unsigned hechurasCandidatos = 0;
   c.paso = static_cast<std::int16_t>(paso);
   c.porDia = static_cast<std::int16_t>(porDia);
   c.dias = static_cast<std::int16_t>(NumDias);
-  std::memcpy(c.patron, patron, kCasillas);
+  if (!c.patron) c.patron = std::make_unique<char[]>(kCasillas);
+  std::memcpy(c.patron.get(), patron, kCasillas);
   // CabeEnDia (s, pos) for every position at once: the chain fits where its longest member does.
   int largo = 0;
   ParaMiembros(s, [&](int, const TSesion& m) {
     largo = std::max(largo, m.IdSesion != kNinguno ? (m.Unidades + m.Desplazamiento) * unidad : m.Duracion);
   });
   c.largo = static_cast<std::int16_t>(std::min(largo, kCasillas + 1));
-  // Each slot of the week is listed once at most: the lists are built in place, then kept.
-  std::int32_t casillas[kCasillas], puntos[kCasillas];
-  int n = 0, m = 0;
-  std::vector<std::int32_t> desde(static_cast<std::size_t>(NumDias) * kNumClases + 1);
-  std::vector<std::int32_t> desdePuntos(static_cast<std::size_t>(NumDias) + 1);
-  std::vector<std::int32_t> cortes(static_cast<std::size_t>(NumDias) * porDia);
-  desde[0] = desdePuntos[0] = 0;
   c.todas.clear();
   // One pass over each day sorts its positions into the classes, each in the order a visit
   // lists it: every paso-th position from the day's start up, 'd' from porDia - unidad
   // down; the '.' ones every position, or the even ones when it steps by two.
   static_assert(kClases[0] == 'o' && kClases[1] == '.' && kClases[2] == 'a' && kClases[3] == 'd' &&
                 kClases[4] == 'p' && kClases[5] == 'x');
+  std::uint16_t otras[kCasillas];
+  int n = 0;
   std::int32_t deClase[kNumClases][kCasillas];
   const int ultimaD = porDia - unidad;
-  for (int dia = 0; dia < NumDias; ++dia) {
+  const bool conPuntos = porDia <= kMaxPorDia;
+  for (int dia = 0; dia < kDiasCandidatos; ++dia) {
+    c.puntos[dia] = 0;
+    c.desdeOtras[2 * dia] = c.desdeOtras[2 * dia + 1] = static_cast<std::uint16_t>(n);
+    if (dia >= NumDias) continue;
     const char* fila = patron + dia * porDia;
     const int base = dia * porDia;
-    const int primero = m;
     int cuantas[kNumClases] = {};
     for (int pos = 0; pos < porDia; ++pos) {
-      cortes[base + pos] = m - primero;
       if (pos + largo > porDia || pos >= kCasillas) continue;
       const int casilla = base + pos;
       int k;
       switch (fila[pos]) {
         case '.':
-          if ((paso == 1 || pos % 2 == 0) && m < kCasillas) puntos[m++] = casilla;
+          if ((paso == 1 || pos % 2 == 0) && conPuntos) c.puntos[dia] |= std::uint64_t{1} << pos;
           continue;
         case 'd':
           if (pos <= ultimaD && (ultimaD - pos) % paso == 0) deClase[3][cuantas[3]++] = casilla;
@@ -513,26 +522,21 @@ unsigned hechurasCandidatos = 0;
       }
       if (pos % paso == 0) deClase[k][cuantas[k]++] = casilla;
     }
-    desdePuntos[dia + 1] = m;
     for (int k = 0; k < kNumClases; ++k) {
       for (int i = 0; i < cuantas[k] && n < kCasillas; ++i)
-        casillas[n++] = deClase[k][k == 3 ? cuantas[k] - 1 - i : i];
-      desde[dia * kNumClases + k + 1] = n;
+        otras[n++] = static_cast<std::uint16_t>(deClase[k][k == 3 ? cuantas[k] - 1 - i : i]);
+      if (k == 0) c.desdeOtras[2 * dia + 1] = static_cast<std::uint16_t>(n);
     }
   }
-  const std::size_t tamano = desde.size() + desdePuntos.size() + cortes.size() + n + m;
-  c.datos = std::make_unique<std::int32_t[]>(tamano);
-  std::int32_t* escrito = c.datos.get();
-  auto poner = [&](const std::int32_t* parte, std::size_t cuantos) {
-    const auto a = static_cast<std::int16_t>(escrito - c.datos.get());
-    escrito = std::copy(parte, parte + cuantos, escrito);
-    return a;
-  };
-  poner(desde.data(), desde.size());
-  c.aDesdePuntos = poner(desdePuntos.data(), desdePuntos.size());
-  c.aCasillas = poner(casillas, static_cast<std::size_t>(n));
-  c.aPuntos = poner(puntos, static_cast<std::size_t>(m));
-  c.aCortes = poner(cortes.data(), cortes.size());
+  c.desdeOtras[2 * kDiasCandidatos] = static_cast<std::uint16_t>(n);
+  if (n <= kEnLinea) {
+    c.aparte.clear();
+    std::copy(otras, otras + n, c.enLinea);
+    c.otras = c.enLinea;
+  } else {
+    c.aparte.assign(otras, otras + n);
+    c.otras = c.aparte.data();
+  }
 }
 
 // The record of the chain of s when it answers without the line's pattern being asked for:
@@ -560,7 +564,7 @@ TCandidatosCadena* CandidatosDe(int s, int linea, const char* patron, bool guard
   const bool igual = c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
                      c.dias == NumDias &&
                      ((guardado && c.fuente == patron && c.epoca == epoca) ||
-                      std::memcmp(c.patron, patron, kCasillas) == 0);
+                      std::memcmp(c.patron.get(), patron, kCasillas) == 0);
   if (!igual) ConstruirCandidatos(c, s, patron, paso, porDia, unidad);
   c.fuente = guardado ? patron : nullptr;
   c.epoca = epoca;
@@ -584,11 +588,12 @@ int PasoCandidatos(const TSesion& sesion, int unidad) {
 TCandidatosCadena* CandidatosGuardados(int s) {
   if (!SesionValida(s)) return nullptr;
   const TSesion& sesion = Sesiones[s];
+  const int unidad = DuracionUnidad(), paso = PasoCandidatos(sesion, unidad), porDia = CasillasDia();
+  // The line's pattern is asked for only when the kept record cannot answer without it.
+  if (TCandidatosCadena* c = CandidatosVigentes(s, sesion.Asignatura, paso, porDia)) return c;
   char reserva[kCasillas];
   const char* patronLinea = PatronCandidatosLinea(sesion.Asignatura, reserva);
-  const int unidad = DuracionUnidad();
-  return CandidatosDe(s, sesion.Asignatura, patronLinea, patronLinea != reserva, PasoCandidatos(sesion, unidad),
-                      CasillasDia(), unidad);
+  return CandidatosDe(s, sesion.Asignatura, patronLinea, patronLinea != reserva, paso, porDia, unidad);
 }
 
 // The candidates of the chain of s with every slot ListaCandidatos (s) may list in todas, in
@@ -600,16 +605,14 @@ const TCandidatosCadena* CandidatosSinOrden(int s) {
   if (c->todas.empty()) {
     const int semana = std::min(CasillasSemana(), kCasillas);
     const int porDia = c->porDia;
-    const std::int32_t* desde = c->datos.get();
-    const std::int32_t* casillas = desde + c->aCasillas;
     std::int16_t todas[kCasillas];
     int n = 0;
     auto anadir = [&](int casilla) {
       if (n < semana) todas[n++] = static_cast<std::int16_t>(casilla);
     };
-    for (int dia = 0; dia < c->dias && dia < 7; ++dia) {
-      for (int i = desde[dia * kNumClases]; i < desde[(dia + 1) * kNumClases]; ++i) anadir(casillas[i]);
-      const char* fila = c->patron + dia * porDia;
+    for (int dia = 0; dia < c->dias && dia < kDiasCandidatos; ++dia) {
+      for (int i = c->desdeOtras[2 * dia]; i < c->desdeOtras[2 * dia + 2]; ++i) anadir(c->otras[i]);
+      const char* fila = c->patron.get() + dia * porDia;
       for (int pos = 0; pos < porDia && pos + c->largo <= porDia; ++pos)
         if (fila[pos] == '.') anadir(dia * porDia + pos);
     }
@@ -639,13 +642,20 @@ int ListaCandidatos(int s, int* lista) {
     std::fill(lista, lista + semana, -1);
     return 0;
   }
+  // The kept record and the line's weekly count are asked for first: they come in while the
+  // start day is worked out.
+  if (IndiceCadenasActivo() && static_cast<std::size_t>(s) < candidatosCadena.size()) {
+    const char* registro = reinterpret_cast<const char*>(&candidatosCadena[static_cast<std::size_t>(s)]);
+    for (int linea = 0; linea < 3 * 64; linea += 64) __builtin_prefetch(registro + linea);
+  }
+  const TSesion& sesion = Sesiones[s];
+  if (RepartosAsig) __builtin_prefetch(&RepartosAsig[sesion.Asignatura]);
   // The slots are written from the start on; what follows them is emptied at the end.
   int* const comienzo = lista;
   auto vaciarResto = [&](int n) {
     if (n < semana) std::fill(comienzo + n, comienzo + semana, -1);
     return n;
   };
-  const TSesion& sesion = Sesiones[s];
   int inicio = DiaInicio(s);
   const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
   const int semanales = reparto ? reparto->SesionesSemana : 0;
@@ -659,11 +669,14 @@ int ListaCandidatos(int s, int* lista) {
   const int porDia = CasillasDia();
   const int vueltas = NumDias % 2 == 0 ? 2 : 1;
   int n = 0;
-  // The line's pattern is asked for only when the kept record cannot answer without it.
+  // The line's pattern is asked for only when the kept record cannot answer without it; a
+  // record answers for days of kMaxPorDia slots at most.
   char reserva[kCasillas];
-  const TCandidatosCadena* c = CandidatosVigentes(s, sesion.Asignatura, paso, porDia);
+  const bool guardable = porDia <= kMaxPorDia;
+  const TCandidatosCadena* c = guardable ? CandidatosVigentes(s, sesion.Asignatura, paso, porDia) : nullptr;
   const char* patronLinea = c ? nullptr : PatronCandidatosLinea(sesion.Asignatura, reserva);
-  if (!c) c = CandidatosDe(s, sesion.Asignatura, patronLinea, patronLinea != reserva, paso, porDia, unidad);
+  if (!c && guardable)
+    c = CandidatosDe(s, sesion.Asignatura, patronLinea, patronLinea != reserva, paso, porDia, unidad);
   // Each day is listed on its first visit only (a second visit finds its slots taken), but
   // every visit draws its '.' start, as the draw sequence expects.
   if (c) {
@@ -675,38 +688,37 @@ int ListaCandidatos(int s, int* lista) {
     int* const sorteos = aparte.empty() ? enPila : aparte.data();
     Aleatorios(porDia, visitas, sorteos);
     const int* sorteo = sorteos;
-    bool visto[7] = {};
-    const std::int32_t* desdeClase = c->datos.get();
-    const std::int32_t* casillas = desdeClase + c->aCasillas;
-    const std::int32_t* desdePuntos = desdeClase + c->aDesdePuntos;
-    const std::int32_t* cortes = desdeClase + c->aCortes;
-    // The runs are short: copied in line rather than by a call to the library.
-    auto copiar = [&](const std::int32_t* desde, const std::int32_t* hasta) {
-      const int cuantos = static_cast<int>(hasta - desde);
-      for (int k = 0; k < cuantos; ++k) lista[k] = desde[k];
-      lista += cuantos;
-      n += cuantos;
+    bool visto[kDiasCandidatos] = {};
+    const std::uint16_t* otras = c->otras;
+    auto copiar = [&](int desde, int hasta) {
+      for (int k = desde; k < hasta; ++k) *lista++ = otras[k];
+    };
+    // A day's '.' slots from position desde (even, below porDia) on, then from the day's
+    // beginning up to it: the day's word turned desde bits down and listed in ascending
+    // order, the same count of slots at every start.
+    const std::uint64_t enDia = porDia == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << porDia) - 1;
+    auto listarPuntos = [&](std::uint64_t puntos, int desde, int base) {
+      std::uint64_t girados = ((puntos >> desde) | (puntos << (porDia - desde - 1) << 1)) & enDia;
+      for (; girados != 0; girados &= girados - 1) {
+        int pos = __builtin_ctzll(girados) + desde;
+        if (pos >= porDia) pos -= porDia;
+        *lista++ = base + pos;
+      }
     };
     for (int vuelta = 0; vuelta < vueltas; ++vuelta)
-      for (int d = inicio + vuelta; d < inicio + vuelta + 2 * NumDias; d += 2) {
-        const int dia = d % NumDias;
-        const bool primera = dia < 7 && !visto[dia];
-        const std::int32_t* clases = desdeClase + dia * kNumClases;
-        if (primera) copiar(casillas + clases[0], casillas + clases[1]);
-        int desde = *sorteo++;
-        if (!primera) continue;
-        visto[dia] = true;
-        if (desde % 2 == 1) --desde;
-        // From the start on, then from the day's beginning up to the start; then the
-        // classes after '.', which lie one after another.
-        const std::int32_t* puntos = desdeClase + c->aPuntos + desdePuntos[dia];
-        const int cuantos = desdePuntos[dia + 1] - desdePuntos[dia];
-        const int corte = desde < porDia ? cortes[dia * porDia + desde] : 0;
-        copiar(puntos + corte, puntos + cuantos);
-        copiar(puntos, puntos + corte);
-        copiar(casillas + clases[2], casillas + clases[kNumClases]);
+      for (int v = 0, dia = NumDias > 0 ? (inicio + vuelta) % NumDias : 0; v < NumDias; ++v) {
+        const int visitado = dia;
+        dia += 2;
+        while (dia >= NumDias) dia -= NumDias;
+        const int desde = *sorteo++ & ~1;
+        if (visitado >= kDiasCandidatos || visto[visitado]) continue;
+        visto[visitado] = true;
+        // The 'o' slots, the '.' ones, then the classes after '.', which lie one after another.
+        copiar(c->desdeOtras[2 * visitado], c->desdeOtras[2 * visitado + 1]);
+        listarPuntos(c->puntos[visitado], desde, visitado * porDia);
+        copiar(c->desdeOtras[2 * visitado + 1], c->desdeOtras[2 * visitado + 2]);
       }
-    return vaciarResto(n);
+    return vaciarResto(static_cast<int>(lista - comienzo));
   }
 
   char patron[kCasillas];

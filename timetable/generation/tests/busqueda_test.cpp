@@ -102,14 +102,16 @@ TEST_F(Busqueda, CandidatosPorClaseDeCasilla) {
 TEST_F(Busqueda, DuranteUnaEjecucionLosCandidatosSonLosDeSiempre) {
   struct Caso {
     int dias, horas, medias, enMedias;
-    const char* patron;  // the group's first day, one character per slot
+    const char* patron;  // the group's first days, one character per slot
     const char* profesor = nullptr;  // the teacher's, when not open ('a' under a 'd' makes it a 'd')
   };
   const Caso casos[] = {{5, 6, 0, 0, "oo..ppxx..zz"},     {4, 6, 0, 0, "..aaddoopp.."},
                         {7, 3, 0, 0, "x.o.d."},           {5, 6, 1, 0, ".o.p.xa.d.zz"},
                         {6, 5, 1, 1, "o.p.x.a.d."},       {1, 4, 0, 0, "..xx..oo"},
                         {5, 6, 0, 0, "dddd..oo..dd", "aaaaaaaaaaaa"},
-                        {5, 6, 1, 1, "ddd.d.oo..dd", "aaaaaaaaaaaa"}};
+                        {5, 6, 1, 1, "ddd.d.oo..dd", "aaaaaaaaaaaa"},
+                        // A week of mostly listed classes: more than a record holds in its own lines.
+                        {6, 6, 1, 1, "pppp.pppxppp" "oppd.apppppp" "pppp.ppppppp" "pppp.ppppppp" "pppp.ppppppp" "pppp.ppppppp"}};
   for (const Caso& c : casos) {
     TearDown();
     SetUp();
