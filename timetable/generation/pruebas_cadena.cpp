@@ -916,21 +916,6 @@ bool TOcupadaSinEleccion::Ocupada(int t, const TCambiosPrevistos& cambios) const
   return false;
 }
 
-bool TOcupadaSinEleccion::operator()(int t) const {
-  // Most slots a depth-0 search passes over are told by the first cell the test reads, the
-  // first member's group cell at the slot, held by another chain: that one is read first.
-  if (primeraCelda_ && static_cast<unsigned>(t) < static_cast<unsigned>(CasillasSemana())) {
-    // While the index and the sessions' count stay as they were built with, s keeps its id.
-    // A free cell (-1) fails the first compare.
-    const unsigned x = static_cast<unsigned>(primeraCelda_[t]);
-    if (x <= static_cast<unsigned>(ultima_) && VersionIndiceCadenas() == version_ && UltimaSesion == ultima_) {
-      const int otra = detalle_indice::Cadenas[x];
-      if (otra >= 0 && otra != id_) return true;
-    }
-  }
-  return Completa(t);
-}
-
 bool TOcupadaSinEleccion::Completa(int t) const { return Ocupada<false>(t, TCambiosPrevistos{}); }
 
 bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) const {
