@@ -1067,7 +1067,11 @@ struct TPatronesMiembro {
   std::uint8_t conCodigos = 0;
   bool lineaConCodigos = false;
 };
-std::vector<TPatronesMiembro> patronesMiembros;  // by session
+// By session, one cache line each: the kept test reads a single line.
+struct alignas(64) TPatronesGuardados {
+  TPatronesMiembro leidos;
+};
+std::vector<TPatronesGuardados> patronesMiembros;
 
 // ComprobarPreferencias of member j with its group, teacher and room for placement given.
 int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a) {
@@ -1085,7 +1089,7 @@ int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a) {
   if (SesionesCompactas() && j >= 0 && j <= UltimaSesion) {
     if (patronesMiembros.size() <= static_cast<std::size_t>(j))
       patronesMiembros.resize(static_cast<std::size_t>(UltimaSesion) + 1);
-    guardados = &patronesMiembros[static_cast<std::size_t>(j)];
+    guardados = &patronesMiembros[static_cast<std::size_t>(j)].leidos;
   }
   const TPatronesMiembro* leidos = guardados;
   std::optional<TPatronesMiembro> aparte;  // read for this call only
