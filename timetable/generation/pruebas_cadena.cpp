@@ -916,21 +916,6 @@ bool TOcupadaSinEleccion::Ocupada(int t, const TCambiosPrevistos& cambios) const
   return false;
 }
 
-bool TOcupadaSinEleccion::operator()(int t) const {
-  // Most slots a depth-0 search passes over are told by the first cell the test reads, the
-  // first member's group cell at the slot, held by another chain: that one is read first.
-  if (primeraCelda_ && static_cast<unsigned>(t) < static_cast<unsigned>(CasillasSemana())) {
-    // While the index and the sessions' count stay as they were built with, s keeps its id.
-    // A free cell (-1) fails the first compare.
-    const unsigned x = static_cast<unsigned>(primeraCelda_[t]);
-    if (x <= static_cast<unsigned>(ultima_) && VersionIndiceCadenas() == version_ && UltimaSesion == ultima_) {
-      const int otra = detalle_indice::Cadenas[x];
-      if (otra >= 0 && otra != id_) return true;
-    }
-  }
-  return Completa(t);
-}
-
 bool TOcupadaSinEleccion::Completa(int t) const { return Ocupada<false>(t, TCambiosPrevistos{}); }
 
 bool TOcupadaSinEleccion::operator()(int t, const TCambiosPrevistos& cambios) const {
@@ -1082,7 +1067,11 @@ struct TPatronesMiembro {
   std::uint8_t conCodigos = 0;
   bool lineaConCodigos = false;
 };
-std::vector<TPatronesMiembro> patronesMiembros;  // by session
+// By session, one cache line each: the kept test reads a single line.
+struct alignas(64) TPatronesGuardados {
+  TPatronesMiembro leidos;
+};
+std::vector<TPatronesGuardados> patronesMiembros;
 
 // ComprobarPreferencias of member j with its group, teacher and room for placement given.
 int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a) {
@@ -1100,7 +1089,7 @@ int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a) {
   if (SesionesCompactas() && j >= 0 && j <= UltimaSesion) {
     if (patronesMiembros.size() <= static_cast<std::size_t>(j))
       patronesMiembros.resize(static_cast<std::size_t>(UltimaSesion) + 1);
-    guardados = &patronesMiembros[static_cast<std::size_t>(j)];
+    guardados = &patronesMiembros[static_cast<std::size_t>(j)].leidos;
   }
   const TPatronesMiembro* leidos = guardados;
   std::optional<TPatronesMiembro> aparte;  // read for this call only

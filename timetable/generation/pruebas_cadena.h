@@ -2,6 +2,7 @@
 // hand, and which chains would have to make room.
 #pragma once
 
+#include "timetable/model/colocacion.h"
 #include "timetable/model/modelo.h"
 
 constexpr int kMaxBloqueantes = 20;  // entries of a blocker list
@@ -76,6 +77,22 @@ class TOcupadaSinEleccion {
   int n_ = 0;
   TMiembro miembros_[kMiembros];
 };
+
+// Inline: the depth-0 search asks at every slot it passes over. Most slots are told by the
+// first cell the test reads, the first member's group cell at the slot, held by another
+// chain: that one is read first.
+inline bool TOcupadaSinEleccion::operator()(int t) const {
+  if (primeraCelda_ && static_cast<unsigned>(t) < static_cast<unsigned>(CasillasSemana())) {
+    // While the index and the sessions' count stay as they were built with, s keeps its id.
+    // A free cell (-1) fails the first compare.
+    const unsigned x = static_cast<unsigned>(primeraCelda_[t]);
+    if (x <= static_cast<unsigned>(ultima_) && VersionIndiceCadenas() == version_ && UltimaSesion == ultima_) {
+      const int otra = detalle_indice::Cadenas[x];
+      if (otra >= 0 && otra != id_) return true;
+    }
+  }
+  return Completa(t);
+}
 // 0 breaks, 1 fits, 2 fits and touches an 'o' cell.
 int ComprobarPreferencias(int miembro, int t, signed char nivel);
 int ComprobarContiguidad(int miembro, int t, signed char nivel);
