@@ -90,14 +90,54 @@ struct TMarcadasRonda {
 } marcadasRonda;
 
 // The chains of the search tree the search grows from its own root, counted by chain id as
-// entries are added and freed, so that a blocker is looked up without walking the tree.
+// entries are added and freed, so that a blocker is looked up without walking the tree. The
+// counts are bits, which a blocker's look reads in a few cache lines: of each 64 chain ids a
+// word for one entry or more beside a word for two or more, with the entries past the first
+// counted apart.
 struct TCadenasEnArbol {
   const TNodoBusqueda* raiz = nullptr;  // the root counted; null none
-  std::vector<int> cuenta;              // entries of each chain id
-  int vivas = 0;                        // entries counted and not yet freed
-  int sinIndice = 0;                    // of them, outside the chain index
-  unsigned version = 0;                 // of the index the ids belong to
+  struct TBits {
+    std::uint64_t presentes = 0, repetidas = 0;
+  };
+  std::vector<TBits> bits;  // by chain id / 64
+  std::vector<int> mas;     // of a chain id with two or more: entries past the first
+  int vivas = 0;            // entries counted and not yet freed
+  int sinIndice = 0;        // of them, outside the chain index
+  unsigned version = 0;     // of the index the ids belong to
+
+  void Contar(int id) {
+    const std::size_t w = static_cast<unsigned>(id) >> 6;
+    const std::uint64_t bit = std::uint64_t{1} << (id & 63);
+    if (bits.size() <= w) bits.resize(w + 1);
+    TBits& b = bits[w];
+    if (!(b.presentes & bit)) {
+      b.presentes |= bit;
+    } else if (!(b.repetidas & bit)) {
+      b.repetidas |= bit;
+      if (mas.size() <= static_cast<std::size_t>(id)) mas.resize(static_cast<std::size_t>(id) + 1, 0);
+      mas[id] = 1;
+    } else {
+      ++mas[id];
+    }
+  }
+  // Nothing for a chain id without entries (its bits are clear).
+  void Descontar(int id) {
+    const std::size_t w = static_cast<unsigned>(id) >> 6;
+    const std::uint64_t bit = std::uint64_t{1} << (id & 63);
+    if (w >= bits.size()) return;
+    TBits& b = bits[w];
+    if (!(b.repetidas & bit)) b.presentes &= ~bit;
+    else if (--mas[id] == 0) b.repetidas &= ~bit;
+  }
 } enArbol;
+
+// CadenaIndexada read from the session's compact record: the occupancy test that listed a
+// blocker has just read that line, where the index's own array is one more.
+int CadenaCompacta(int s) {
+  const TSesionCompacta* compactas = SesionesCompactas();
+  return compactas && static_cast<unsigned>(s) < static_cast<unsigned>(detalle_indice::Cuenta) ? compactas[s].Cadena
+                                                                                                 : -1;
+}
 
 void ContarEnArbol(TEntradaNodo& e) {
   if (e.Cadena < 0 || e.EnArbol != -2) return;
@@ -106,13 +146,9 @@ void ContarEnArbol(TEntradaNodo& e) {
     a.version = VersionIndiceCadenas();
     a.sinIndice = 0;
   }
-  const int id = CadenaIndexada(e.Cadena);
-  if (id >= 0) {
-    if (static_cast<int>(a.cuenta.size()) <= id) a.cuenta.resize(static_cast<std::size_t>(id) + 1, 0);
-    ++a.cuenta[id];
-  } else {
-    ++a.sinIndice;
-  }
+  const int id = CadenaCompacta(e.Cadena);
+  if (id >= 0) a.Contar(id);
+  else ++a.sinIndice;
   e.EnArbol = id;
   ++a.vivas;
 }
@@ -120,10 +156,8 @@ void ContarEnArbol(TEntradaNodo& e) {
 void DescontarDeArbol(TEntradaNodo& e) {
   if (e.EnArbol == -2) return;
   TCadenasEnArbol& a = enArbol;
-  if (e.EnArbol >= 0 && e.EnArbol < static_cast<int>(a.cuenta.size()) && a.cuenta[e.EnArbol] > 0)
-    --a.cuenta[e.EnArbol];
-  else if (e.EnArbol == -1 && a.sinIndice > 0)
-    --a.sinIndice;
+  if (e.EnArbol >= 0) a.Descontar(e.EnArbol);
+  else if (e.EnArbol == -1 && a.sinIndice > 0) --a.sinIndice;
   if (a.vivas > 0) --a.vivas;
   e.EnArbol = -2;
 }
@@ -246,16 +280,22 @@ bool CadenaIndexadaEnArbol(const TNodoBusqueda* nodo, int cadena, int id) {
 // walked once for the blockers in the index.
 bool BloqueanteEnArbol(const int* bloqueantes) {
   if (CuentasDelArbol()) {
-    // One pass over the blockers: the counts answer for those in the index.
-    const std::int32_t* cadenas = detalle_indice::Cadenas;
-    const unsigned indexadas = detalle_indice::Cuenta == UltimaSesion + 1 ? detalle_indice::Cuenta : 0;
-    const int* cuenta = enArbol.cuenta.data();
-    const unsigned contadas = static_cast<unsigned>(enArbol.cuenta.size());
+    // One pass over the blockers: the counts answer for those in the index. The chain is
+    // read from the compact record, whose line the test that listed the blocker just read.
+    const TSesionCompacta* compactas = SesionesCompactas();
+    const unsigned indexadas = compactas ? static_cast<unsigned>(detalle_indice::Cuenta) : 0;
+    const TCadenasEnArbol::TBits* bits = enArbol.bits.data();
+    const std::size_t palabras = enArbol.bits.size();
     for (int b = 0; b < kBloqueantesPosibles; ++b) {
       const int x = bloqueantes[b];
       if (x < 0) continue;
-      const int id = static_cast<unsigned>(x) < indexadas ? cadenas[x] : -1;
-      if (id < 0 ? CadenaEnArbol(RaizBusqueda, x) : static_cast<unsigned>(id) < contadas && cuenta[id] > 0) return true;
+      const int id = static_cast<unsigned>(x) < indexadas ? compactas[x].Cadena : -1;
+      if (id < 0) {
+        if (CadenaEnArbol(RaizBusqueda, x)) return true;
+        continue;
+      }
+      const std::size_t w = static_cast<unsigned>(id) >> 6;
+      if (w < palabras && (bits[w].presentes >> (id & 63) & 1) != 0) return true;
     }
     return false;
   }

@@ -177,11 +177,11 @@ int QuitarUnaSesionEn(TSesion& sesion, int s, int conservar, const TCasillasQuit
 
 inline int CapasUsadas(int a);
 
-// QuitarCadena for a chain in the index. The members' rows are cleared over the slots of
-// the members' spans as QuitarUnaSesionEn does for each member in turn, but each distinct
-// row only once: a cleared cell stays cleared and a room's layers are filtered stably, so
-// the cells end as they would.
-int QuitarCadenaIndexada(int s) {
+// QuitarCadena for a chain in the index, of chain id id. The members' rows are cleared over
+// the slots of the members' spans as QuitarUnaSesionEn does for each member in turn, but
+// each distinct row only once: a cleared cell stays cleared and a room's layers are
+// filtered stably, so the cells end as they would.
+int QuitarCadenaIndexada(int s, int id) {
   // A slot is listed once: its stamp is the call's.
   static std::uint32_t sellos[kCasillas] = {};
   static std::uint32_t sello = 0;
@@ -239,8 +239,6 @@ int QuitarCadenaIndexada(int s) {
     });
     return casilla;
   }
-  // The index is active and fits the session count: s is in it.
-  const int id = CadenaIndexada(s);
   const std::int32_t* cadenas = detalle_indice::Cadenas;
   const int indexadas = detalle_indice::Cuenta;
   auto esMiembro = [id, cadenas, indexadas](int celda) {
@@ -490,6 +488,17 @@ int CapacidadPorDia = 0;
 namespace {
 
 bool Indexada(int s) { return CadenaIndexada(s) >= 0; }
+
+// The compact record of s when s is in the index, else null: its chain and head in one
+// line the placement routines' callers mostly have in hand, where CadenaIndexada and
+// CabezaIndexada read two arrays more.
+inline const TSesionCompacta* CompactaIndexada(int s) {
+  const TSesionCompacta* compactas = SesionesCompactas();
+  return compactas && static_cast<unsigned>(s) < static_cast<unsigned>(detalle_indice::Cuenta) &&
+                 compactas[s].Cadena >= 0
+             ? &compactas[s]
+             : nullptr;
+}
 
 // Publishes the index for CadenaIndexada.
 void Publicar() {
@@ -765,8 +774,10 @@ struct TDiaColocar {
 void ColocarCadena(int s, int t) {
   const int semana = CasillasSemana();
   if (!SesionValida(s) || t < 0 || t >= semana) return;
-  // A chain in the index is closed and its head is known.
-  int cabeza = CabezaIndexada(s);
+  // A chain in the index is closed and its head is known, from the session's compact
+  // record (its line is mostly in hand: the test or the put-back just read it).
+  const TSesionCompacta* compacta = CompactaIndexada(s);
+  int cabeza = compacta ? compacta->Cabeza : -1;
   if (cabeza < 0) {
     if (!CadenaIntacta(s)) return;
     cabeza = CabezaCadena(s);
@@ -788,11 +799,11 @@ int ColocarUnaSesion(TSesion& sesion, int i, int t, int primera) {
 int QuitarCadena(int s) {
   if (!SesionValida(s)) return -1;
   int casilla = -1;
-  if (Indexada(s)) {
+  if (const TSesionCompacta* compacta = CompactaIndexada(s)) {
     // A chain in the index is closed. During a run a placed member holds cells only inside
     // its span (ColocarUnaSesion writes no other), so only the slots of the members' spans
     // are looked at; a chain of one member is removed without listing them.
-    casilla = detalle_indice::Compactas[s].Miembros == 1 ? QuitarCadenaSola(s) : QuitarCadenaIndexada(s);
+    casilla = compacta->Miembros == 1 ? QuitarCadenaSola(s) : QuitarCadenaIndexada(s, compacta->Cadena);
   } else if (!CadenaIntacta(s)) {
     casilla = QuitarSesionSola(s);
   } else {
