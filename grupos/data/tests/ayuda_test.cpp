@@ -2,6 +2,7 @@
 // their pages of Grupos' own help, in a window framed below the bar.
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -83,9 +84,19 @@ TEST_F(AyudaGrupos, ElBotonAyudaYF1AbrenLaPaginaDeCadaVentana) {
 // framed on the screen, below the bar (on a real display with a window manager as
 // offscreen), and Escape closes it.
 TEST_F(AyudaGrupos, LaAyudaSeAbreEnteraBajoLaBarraYEscapeLaCierra) {
+  // As its user sees it: a window manager places the new bar where it likes, the bar's
+  // activation takes it back to the top of the screen, and a step collapses it there. Only
+  // then is there a band to keep clear of.
   barra_->show();
-  barra_->SalirPaso();  // the collapsed bar of the steps
   ASSERT_TRUE(QTest::qWaitForWindowExposed(barra_.get()));
+  barra_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(barra_.get()));
+  plataforma::pruebas::EsperarMarco(barra_.get());
+  barra_->SalirPaso();  // the collapsed bar of the steps
+  const QPoint arriba = barra_->screen()->availableGeometry().topLeft();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return barra_->frameGeometry().topLeft() == arriba && barra_->frameGeometry().height() < 100; }, 5000))
+      << plataforma::pruebas::Rect(barra_->frameGeometry());
   auto comprobar = [&](QWidget* desde, const char* nombre) {
     SCOPED_TRACE(nombre);
     CerrarAyuda();
