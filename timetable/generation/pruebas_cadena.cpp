@@ -398,11 +398,15 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
 // and these forgotten, whenever the index, the member's entities or the day's length change)
 // beside the stamps of the two group rows on that day and a copy of their cells there: read
 // again only when the cells changed (a new stamp over the same cells, as a step undone leaves
-// them, keeps the answer). An answer that needed a chain outside the index is not kept.
+// them, keeps the answer), nor looked at while no cell was written since it was read or
+// last confirmed (the tests of a chain at slot after slot of a day ask again). An answer
+// that needed a chain outside the index is not kept.
+constexpr int kSinLeer = -2;
 struct TMateriaDia {
-  bool leida = false;
   std::uint32_t sellos[2] = {};
-  int resultado = -1;
+  std::uint32_t reloj = 0;  // UltimoSello when the answer was read or last confirmed
+  int resultado = kSinLeer;
+  bool Leida() const { return resultado != kSinLeer; }
 };
 std::vector<std::int32_t> materiaCeldas;  // (miembro * 8 + dia): two rows of a day's cells
 
@@ -410,6 +414,9 @@ std::vector<std::int32_t> materiaCeldas;  // (miembro * 8 + dia): two rows of a 
 int MismaAsignaturaDia(TMateriaDia* materia, int miembro, int dia) {
   bool indexada = false;
   if (!materia || dia < 0 || dia >= 8) return MismaAsignaturaDiaLeida(miembro, dia, indexada);
+  TMateriaDia& e = materia[dia];
+  const std::uint32_t ahora = UltimoSello();
+  if (e.Leida() && e.reloj == ahora) return e.resultado;
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   const int grupos[2] = {m.GrupoReasignado, m.Grupo};
@@ -420,8 +427,10 @@ int MismaAsignaturaDia(TMateriaDia* materia, int miembro, int dia) {
     filas[k] = Determinado(grupos[k]) ? FilaGrupo(grupos[k]) : -1;
     sellos[k] = filas[k] >= 0 ? SelloFila(filas[k], dia) : 0u;
   }
-  TMateriaDia& e = materia[dia];
-  if (e.leida && e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) return e.resultado;
+  if (e.Leida() && e.sellos[0] == sellos[0] && e.sellos[1] == sellos[1]) {
+    e.reloj = ahora;
+    return e.resultado;
+  }
   const std::size_t i = static_cast<std::size_t>(miembro) * 8 + static_cast<std::size_t>(dia);
   const std::size_t porEntrada = 2 * static_cast<std::size_t>(porDia);
   if (materiaCeldas.size() < (i + 1) * porEntrada)
@@ -431,22 +440,24 @@ int MismaAsignaturaDia(TMateriaDia* materia, int miembro, int dia) {
     if (filas[k] >= 0) celdas[k] = CeldasGrupos[grupos[k]] + dia * porDia;
   std::int32_t* copia = materiaCeldas.data() + i * porEntrada;
   const std::size_t bytes = static_cast<std::size_t>(porDia) * sizeof(std::int32_t);
-  if (e.leida) {
+  if (e.Leida()) {
     bool iguales = true;
     for (int k = 0; k < 2 && iguales; ++k)
       iguales = !celdas[k] || std::memcmp(celdas[k], copia + k * porDia, bytes) == 0;
     if (iguales) {
       std::copy(std::begin(sellos), std::end(sellos), e.sellos);
+      e.reloj = ahora;
       return e.resultado;
     }
   }
   const int x = MismaAsignaturaDiaLeida(miembro, dia, indexada);
-  e.leida = indexada;
+  e.resultado = kSinLeer;
   if (indexada) {
     std::copy(std::begin(sellos), std::end(sellos), e.sellos);
     for (int k = 0; k < 2; ++k)
       if (celdas[k]) std::memcpy(copia + k * porDia, celdas[k], bytes);
     e.resultado = x;
+    e.reloj = ahora;
   }
   return x;
 }
