@@ -176,15 +176,15 @@ struct TLeidas {
     const TSesionCompacta* c = Indexada(x);
     return c ? c->Duracion : Sesiones[x].Duracion;
   }
-  // Whether the chain of x, another chain of the index than b's, surely has a subject line
-  // and length b's lacks, so that they are not equivalent; false says nothing. The folded
-  // fingerprints in the records mostly answer, without reading the chains' own.
-  bool LineaAjena(int x, int b) const {
+  // Whether the chain of x, another chain of the index than cadena (of folded fingerprint
+  // huella; -1 a session outside the index), surely has a subject line and length that one
+  // lacks, so that they are not equivalent; false says nothing. The folded fingerprints in
+  // the records mostly answer, without reading the chains' own.
+  bool LineaAjena(int x, int cadena, std::uint8_t huella) const {
     const TSesionCompacta* c = Indexada(x);
-    const TSesionCompacta* d = Indexada(b);
-    return c && d && c->Cadena != d->Cadena &&
-           ((c->Huella & ~d->Huella) != 0 ||
-            (detalle_indice::Huellas[c->Cadena] & ~detalle_indice::Huellas[d->Cadena]) != 0);
+    return c && cadena >= 0 && c->Cadena != cadena &&
+           ((c->Huella & ~huella) != 0 ||
+            (detalle_indice::Huellas[c->Cadena] & ~detalle_indice::Huellas[cadena]) != 0);
   }
   int Miembros(int x) const {
     const TSesionCompacta* c = Indexada(x);
@@ -586,26 +586,31 @@ namespace {
 // and unit position, what its span's length is worked out from (DuracionMiembro), its kind,
 // and the building its line asks for when the test looks at the teacher's band (its own
 // teacher, not reassigned; 0 none).
+static_assert(CapGrupos < 32767 && CapProfesores < 32767 && CapAulas < 32767);
 struct TMiembroLeido {
-  std::int32_t g, p, a;
+  std::int16_t g, p, a;   // entity indexes, or negative for none
+  std::int16_t posicion;
   std::int32_t profesor;  // the teacher whose band the building test reads
   std::int32_t desde;     // (offset + unit position) * unit: the span's start from the chain's slot
   std::int32_t dur;       // DuracionMiembro
-  std::int16_t posicion;
   char tipo, edificio;
   bool profesorVarios, aulaVarias;  // several teacher or rooms, not reassigned
+  // The member's chain in the index and its folded fingerprint, read once while kept in a
+  // run; cadena -1 otherwise (the test reads the member's record).
+  std::int32_t cadena = -1;
+  std::uint8_t huella = 0;
 };
 
 TMiembroLeido LeerMiembro(const TSesion& m, int g, int p, int a) {
   const TAsignatura* linea = ObtenerAsignatura(m.Asignatura);
   const bool banda = Determinado(m.Profesor) && !Determinado(m.ProfesorReasignado) && m.Profesor < CapProfesores;
-  return {g,
-          p,
-          a,
+  return {static_cast<std::int16_t>(g),
+          static_cast<std::int16_t>(p),
+          static_cast<std::int16_t>(a),
+          m.PosicionUnidad,
           m.Profesor,
           (m.Desplazamiento + m.PosicionUnidad) * DuracionUnidad(),
           DuracionMiembro(m),
-          m.PosicionUnidad,
           m.Tipo,
           linea && banda ? linea->EDIFICIO : '\0',
           m.Profesor == kVarios && !Determinado(m.ProfesorReasignado),
@@ -653,6 +658,11 @@ void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
   const int p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorReasignado, m.Profesor);
   const int a = ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaReasignada, m.Aula);
   e.leido = LeerMiembro(m, GrupoParaColocar(m), p >= 0 ? p : kSegunEleccion, a >= 0 ? a : kSegunEleccion);
+  const TSesionCompacta* compactas = SesionesCompactas();
+  if (compactas && static_cast<unsigned>(miembro) <= static_cast<unsigned>(UltimaSesion) && compactas[miembro].Cadena >= 0) {
+    e.leido.cadena = compactas[miembro].Cadena;
+    e.leido.huella = compactas[miembro].Huella;
+  }
   return e;
 }
 
@@ -721,7 +731,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
     if (g < 0 && p < 0 && a < 0) return 0;
     if (!dentro) return kOcupaDia;
     auto equivalente = [&](int x) {
-      return valida(x) && leidas.Posicion(x) == r.posicion && !leidas.LineaAjena(x, miembro) &&
+      return valida(x) && leidas.Posicion(x) == r.posicion && !leidas.LineaAjena(x, r.cadena, r.huella) &&
              CadenasEquivalentes(x, miembro);
     };
     if ((g >= 0 && equivalente(CeldasGrupos[g][u])) || (p >= 0 && equivalente(CeldasProfesores[p][u])) ||
@@ -756,7 +766,7 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
 
   // The same subject once a day in a group.
   if (r.tipo != 'B') {
-    const bool indexado = static_cast<unsigned>(miembro) <= static_cast<unsigned>(UltimaSesion) && leidas.Indexada(miembro);
+    const bool indexado = r.cadena >= 0;
     const int x = MismaAsignaturaDia(guardado && indexado ? guardado->materia : nullptr, miembro, dia);
     if (x >= 0 && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
   }
