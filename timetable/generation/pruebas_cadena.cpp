@@ -353,6 +353,29 @@ int HuecosSemana(F&& ocupada) {
   return huecos;
 }
 
+// Of each chain of the index, the subject names of its real members as bits (name mod 64):
+// a chain without the member's bit has no member of its subject, and its records are not
+// read. Made again for each index; null while none is active.
+std::uint64_t BitNombre(int nombre) { return std::uint64_t{1} << (static_cast<unsigned>(nombre) & 63u); }
+const std::uint64_t* NombresCadenas() {
+  static std::vector<std::uint64_t> nombres;
+  static unsigned version = 0;
+  static const TMiembroIndice* registros = nullptr;
+  const TSesionCompacta* compactas = SesionesCompactas();
+  if (!compactas || !detalle_indice::Registros) return nullptr;
+  if (version != VersionIndiceCadenas() || registros != detalle_indice::Registros || nombres.empty()) {
+    int cadenas = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) cadenas = std::max(cadenas, compactas[s].Cadena + 1);
+    nombres.assign(static_cast<std::size_t>(cadenas) + 1, 0);
+    for (int c = 0; c < cadenas; ++c)
+      for (int k = detalle_indice::RegistroDesde[c]; k < detalle_indice::RegistroDesde[c + 1]; ++k)
+        if (detalle_indice::Registros[k].Real) nombres[c] |= BitNombre(detalle_indice::Registros[k].NombreAsig);
+    version = VersionIndiceCadenas();
+    registros = detalle_indice::Registros;
+  }
+  return nombres.data();
+}
+
 // The first session of the base day, in the member's reassigned group and then its assigned
 // group, whose chain (not the member's) has a member of the same subject name and group
 // (two of kind 'G' excepted); -1 none. indexada: whether every chain looked at was read
@@ -361,6 +384,8 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   const int propia = CadenaIndexada(miembro);
+  const std::uint64_t* nombres = NombresCadenas();
+  const std::uint64_t bit = BitNombre(m.NombreAsig);
   indexada = true;
   for (int grupo : {m.GrupoReasignado, m.Grupo}) {
     if (!Determinado(grupo) || grupo >= CapGrupos) continue;
@@ -370,6 +395,11 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
       if (x == anterior) continue;
       anterior = x;
       if (!SesionValida(x)) continue;
+      // With the names the index is active for every valid session: its chain is read directly.
+      if (nombres) {
+        const int cadena = detalle_indice::Cadenas[x];
+        if (cadena >= 0 && (nombres[cadena] & bit) == 0) continue;
+      }
       // A chain of the index is the member's when it has the member's id.
       int n = 0;
       const TMiembroIndice* otros = MiembrosIndexados(x, n);
