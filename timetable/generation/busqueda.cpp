@@ -1500,13 +1500,18 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     cambios.tomadaHasta = puestas.ultima();
     signed char materia[7] = {-1, -1, -1, -1, -1, -1, -1};  // by day: unknown, no, yes
     const int porDia = CasillasDia();
+    // A slot of the last day found with the subject needs no look, free or taken (the open
+    // slots come day by day).
+    int desdeMateria = 0, hastaMateria = 0;
     for (int k = 0; k < n; ++k) {
       const int u = abiertas[k];
+      if (u >= desdeMateria && u < hastaMateria) continue;
       if (ocupada(u, cambios)) continue;
       const int dia = u / porDia;
       if (dia >= 7) return false;
       if (materia[dia] < 0) materia[dia] = MateriaEnDia(primera, u, cabeza, q, puestas);
       if (!materia[dia]) return false;
+      desdeMateria = dia * porDia, hastaMateria = desdeMateria + porDia;
     }
   }
   if (!CabezaEntraria(cabeza, t, q)) return false;
