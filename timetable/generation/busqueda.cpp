@@ -960,11 +960,18 @@ class TCeldasPuestas {
   bool valida_ = true;
 };
 
+// What MateriaEnDia's answer rests on: the chain it found (its index id, -1 none or outside
+// the index) and whether it passed over a cell of a removed chain.
+struct TMateriaLeida {
+  int cadena = -1;
+  bool pasadas = false;
+};
+
 // Whether a member of the chain of s at slot t would find, in one of its groups that day,
 // another chain with a unit of its subject, in the cells as a step would leave them (the
 // chains q removed, cabeza's cells written): the test of one subject a day in a group then
 // gives a blocker or a fixed cell, so the chain cannot go there free.
-bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPuestas& puestas) {
+bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPuestas& puestas, TMateriaLeida& leida) {
   const int porDia = CasillasDia(), dia = t / porDia;
   bool hallada = false;
   ParaMiembros(s, [&](int j, const TSesion& m) {
@@ -980,8 +987,14 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
         const int c = dia * porDia + h;
         int x = fila[c];
         // A cell left as it is holds the chain just walked, or nothing, or a removed one.
-        if (TCeldasPuestas::Tomada(fila, c, &puestas)) x = cabeza;
-        else if (x == vista || x == -1 || q.libre(x)) continue;
+        if (TCeldasPuestas::Tomada(fila, c, &puestas)) {
+          x = cabeza;
+        } else if (x == vista || x == -1) {
+          continue;
+        } else if (q.libre(x)) {
+          leida.pasadas = true;
+          continue;
+        }
         if (x == vista || !SesionValida(x) || MismaCadena(x, j)) continue;
         vista = x;
         RecorrerCadena(x, [&](int k) {
@@ -990,6 +1003,7 @@ bool MateriaEnDia(int s, int t, int cabeza, const TQuitadas& q, const TCeldasPue
                     !(m.Tipo == 'G' && o.Tipo == 'G');
           return !hallada;
         });
+        if (hallada) leida.cadena = CadenaIndexada(x);
       }
     }
   });
@@ -1400,7 +1414,18 @@ struct TDuenosCandidatos {
   int reposiciones = 0;
   int cabezaEntrada = -1;
   bool entradaSinEleccion = false;
-  void Vaciar() { usadas = siguiente = reposiciones = 0, cabezaEntrada = -1; }
+  // MateriaEnDia's answers at this entry for the days other than the step's, where cabeza's
+  // cells do not count, kept until the entry makes a step: no cell is written meanwhile.
+  struct TMateria {
+    int s, dia;
+    bool hallada;
+    TMateriaLeida leida;
+  };
+  static constexpr int kMaterias = 16;
+  TMateria materias[kMaterias];
+  int nMaterias = 0;
+  unsigned siguienteMateria = 0;  // the one to give up once all are in use
+  void Vaciar() { usadas = siguiente = reposiciones = nMaterias = 0, cabezaEntrada = -1; }
   // null when the run keeps no candidates for b; no candidates listed when its free-slot
   // test always answers false (the shortcut gives up then).
   const TCadena* De(int b);
@@ -1421,6 +1446,25 @@ struct TDuenosCandidatos {
     guardada.exactaVuelta = exacta;
     ++reposiciones;
     return exacta;
+  }
+  // MateriaEnDia (s, u, cabeza, q, puestas) for a step of cabeza at t. A kept answer holds
+  // while the cells, the index and the chains' subjects and groups do: one found at a chain
+  // while the step leaves that chain in place, one found passing over no removed chain's
+  // cell whatever the step removes (removing more only passes over more cells).
+  bool MateriaGuardada(int s, int u, int cabeza, int t, const TQuitadas& q, const TCeldasPuestas& puestas) {
+    const int porDia = CasillasDia(), dia = u / porDia;
+    TMateriaLeida leida;
+    if (dia == t / porDia) return MateriaEnDia(s, u, cabeza, q, puestas, leida);
+    TMateria* guardada = nullptr;
+    for (int k = 0; k < nMaterias && !guardada; ++k)
+      if (materias[k].s == s && materias[k].dia == dia) guardada = &materias[k];
+    if (guardada && (guardada->hallada ? !q.quitada(guardada->leida.cadena) : !guardada->leida.pasadas))
+      return guardada->hallada;
+    const bool hallada = MateriaEnDia(s, u, cabeza, q, puestas, leida);
+    if (!guardada)
+      guardada = nMaterias < kMaterias ? &materias[nMaterias++] : &materias[siguienteMateria++ % kMaterias];
+    *guardada = {s, dia, hallada, leida};
+    return hallada;
   }
   bool SinEleccion(int cabeza) {
     if (cabezaEntrada != cabeza) {
@@ -1500,13 +1544,18 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     cambios.tomadaHasta = puestas.ultima();
     signed char materia[7] = {-1, -1, -1, -1, -1, -1, -1};  // by day: unknown, no, yes
     const int porDia = CasillasDia();
+    // A slot of the last day found with the subject needs no look, free or taken (the open
+    // slots come day by day).
+    int desdeMateria = 0, hastaMateria = 0;
     for (int k = 0; k < n; ++k) {
       const int u = abiertas[k];
+      if (u >= desdeMateria && u < hastaMateria) continue;
       if (ocupada(u, cambios)) continue;
       const int dia = u / porDia;
       if (dia >= 7) return false;
-      if (materia[dia] < 0) materia[dia] = MateriaEnDia(primera, u, cabeza, q, puestas);
+      if (materia[dia] < 0) materia[dia] = duenosCandidatos.MateriaGuardada(primera, u, cabeza, t, q, puestas);
       if (!materia[dia]) return false;
+      desdeMateria = dia * porDia, hastaMateria = desdeMateria + porDia;
     }
   }
   if (!CabezaEntraria(cabeza, t, q)) return false;
