@@ -1414,8 +1414,9 @@ struct TDuenosCandidatos {
   int reposiciones = 0;
   int cabezaEntrada = -1;
   bool entradaSinEleccion = false;
-  // MateriaEnDia's answers at this entry for the days other than the step's, where cabeza's
-  // cells do not count, kept until the entry makes a step: no cell is written meanwhile.
+  // MateriaEnDia's answers at this entry for the days where the step writes no cell of
+  // cabeza's, so that they do not count, kept until the entry makes a step: no cell is
+  // written meanwhile.
   struct TMateria {
     int s, dia;
     bool hallada;
@@ -1447,14 +1448,16 @@ struct TDuenosCandidatos {
     ++reposiciones;
     return exacta;
   }
-  // MateriaEnDia (s, u, cabeza, q, puestas) for a step of cabeza at t. A kept answer holds
-  // while the cells, the index and the chains' subjects and groups do: one found at a chain
-  // while the step leaves that chain in place, one found passing over no removed chain's
-  // cell whatever the step removes (removing more only passes over more cells).
-  bool MateriaGuardada(int s, int u, int cabeza, int t, const TQuitadas& q, const TCeldasPuestas& puestas) {
-    const int porDia = CasillasDia(), dia = u / porDia;
+  // MateriaEnDia (s, u, cabeza, q, puestas). A kept answer holds while the cells, the index
+  // and the chains' subjects and groups do: one found at a chain while the step leaves that
+  // chain in place, one found passing over no removed chain's cell whatever the step removes
+  // (removing more only passes over more cells). On a day the step writes cells of cabeza's
+  // (its own, or the one before when a member reaches back) it is found again.
+  bool MateriaGuardada(int s, int u, int cabeza, const TQuitadas& q, const TCeldasPuestas& puestas) {
+    const int porDia = CasillasDia(), dia = u / porDia, inicio = dia * porDia;
     TMateriaLeida leida;
-    if (dia == t / porDia) return MateriaEnDia(s, u, cabeza, q, puestas, leida);
+    if (puestas.primera() < inicio + porDia && puestas.ultima() > inicio)
+      return MateriaEnDia(s, u, cabeza, q, puestas, leida);
     TMateria* guardada = nullptr;
     for (int k = 0; k < nMaterias && !guardada; ++k)
       if (materias[k].s == s && materias[k].dia == dia) guardada = &materias[k];
@@ -1553,7 +1556,7 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
       if (ocupada(u, cambios)) continue;
       const int dia = u / porDia;
       if (dia >= 7) return false;
-      if (materia[dia] < 0) materia[dia] = duenosCandidatos.MateriaGuardada(primera, u, cabeza, t, q, puestas);
+      if (materia[dia] < 0) materia[dia] = duenosCandidatos.MateriaGuardada(primera, u, cabeza, q, puestas);
       if (!materia[dia]) return false;
       desdeMateria = dia * porDia, hastaMateria = desdeMateria + porDia;
     }
