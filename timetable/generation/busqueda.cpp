@@ -1675,9 +1675,10 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         SesionGeneracion = kSesionFallida;
         continue;
       }
+      // The blockers fill the list from its first entry: it ends at its first empty one.
       for (int b = 0, n = 0; b < kMaxBloqueantes && n < kEntradasNodo; ++b) {
         const int x = bloqueantes[b];
-        if (x < 0) continue;
+        if (x < 0) break;
         TEntradaNodo& h = hijo->Entradas[n++];
         h = {x, CasillaBase(x), -1, nullptr, nodo};
         ContarEnArbol(h);
