@@ -847,9 +847,8 @@ struct TQuitadas {
     return x >= 0 && quitada(CadenaIndexada(x));
   }
   // The free-slot test's view of the cells with these chains removed.
-  TOcupadaSinEleccion::TCambiosPrevistos Cambios(bool (*tomada)(const std::int32_t*, int, const void*),
-                                                 const void* datos) const {
-    return {marcas.data(), static_cast<int>(marcas.size()), sello, tomada, datos};
+  TOcupadaSinEleccion::TCambiosPrevistos Cambios() const {
+    return {marcas.data(), static_cast<int>(marcas.size()), sello};
   }
 
  private:
@@ -874,7 +873,7 @@ bool CabezaEntraria(int cabeza, int t, const TQuitadas& q) {
   const int g = GrupoParaColocar(m), p = ProfesorParaColocar(m), a = AulaParaColocar(m);
   const std::int32_t* cadenas = detalle_indice::Cadenas;
   const unsigned cuenta = static_cast<unsigned>(detalle_indice::Cuenta);
-  const TOcupadaSinEleccion::TCambiosPrevistos quitadas = q.Cambios(nullptr, nullptr);
+  const TOcupadaSinEleccion::TCambiosPrevistos quitadas = q.Cambios();
   auto quitada = [marcas = quitadas.marcas, nMarcas = static_cast<unsigned>(quitadas.nMarcas),
                   sello = quitadas.sello](int otra) {
     return static_cast<unsigned>(otra) < nMarcas && marcas[otra] == sello;
@@ -940,6 +939,8 @@ class TCeldasPuestas {
   bool valida() const { return valida_; }
   int primera() const { return primera_; }  // the spans lie in [primera(), ultima())
   int ultima() const { return ultima_; }
+  const TOcupadaSinEleccion::TTramo* tramos() const { return tramos_; }
+  int tramosEscritos() const { return n_; }
   static bool Tomada(const std::int32_t* fila, int c, const void* datos) {
     const TCeldasPuestas& p = *static_cast<const TCeldasPuestas*>(datos);
     if (c < p.primera_ || c >= p.ultima_) return false;  // off the chain's day
@@ -949,10 +950,7 @@ class TCeldasPuestas {
   }
 
  private:
-  struct TTramo {
-    const std::int32_t* fila;
-    int desde, hasta;
-  };
+  using TTramo = TOcupadaSinEleccion::TTramo;
   static constexpr int kMaximo = 128;
   TTramo tramos_[kMaximo];
   int n_ = 0;
@@ -1536,13 +1534,15 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   // The slots a chain that stays holds need no further look.
   int abiertas[kCasillas];
   const int n = candidatos->n > 0 ? CandidatasAbiertas(duenosGuardados[candidatos->id], candidatos->id,
-                                                       q.Cambios(nullptr, nullptr), abiertas)
+                                                       q.Cambios(), abiertas)
                                   : 0;
   // The slots left open first: most steps that must be made show it there.
   if (n > 0) {
     const TCeldasPuestas puestas(cabeza, t, q);
     if (!puestas.valida()) return false;
-    TOcupadaSinEleccion::TCambiosPrevistos cambios = q.Cambios(&TCeldasPuestas::Tomada, &puestas);
+    TOcupadaSinEleccion::TCambiosPrevistos cambios = q.Cambios();
+    cambios.tomadas = puestas.tramos();
+    cambios.nTomadas = puestas.tramosEscritos();
     cambios.tomadaDesde = puestas.primera();
     cambios.tomadaHasta = puestas.ultima();
     signed char materia[7] = {-1, -1, -1, -1, -1, -1, -1};  // by day: unknown, no, yes

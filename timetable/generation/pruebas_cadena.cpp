@@ -929,7 +929,8 @@ bool TOcupadaSinEleccion::Ocupada(int t, const TCambiosPrevistos& cambios) const
     return !MismaCadena(x, s);
   };
   // The answer is whether any cell of any member is taken, so the group and teacher cells
-  // of every member, the cheapest, are read first.
+  // of every member, the cheapest, are read first, then the spans a step takes there (a few
+  // compares of slot ranges).
   for (int k = 0; k < n_; ++k) {
     const TMiembro& m = miembros_[k];
     const int u = t + m.desde;
@@ -940,11 +941,11 @@ bool TOcupadaSinEleccion::Ocupada(int t, const TCambiosPrevistos& cambios) const
     for (int c = u; c < fin; ++c)
       if ((grupo && ajena(grupo[c])) || (profesor && ajena(profesor[c]))) return true;
     if constexpr (kCambios) {
-      if (!cambios.tomada) continue;
-      const int desde = std::max(u, cambios.tomadaDesde), hasta = std::min(fin, cambios.tomadaHasta);
-      for (int c = desde; c < hasta; ++c)
-        if ((grupo && cambios.tomada(grupo, c, cambios.datos)) || (profesor && cambios.tomada(profesor, c, cambios.datos)))
-          return true;
+      if (std::max(u, cambios.tomadaDesde) >= std::min(fin, cambios.tomadaHasta)) continue;
+      for (int j = 0; j < cambios.nTomadas; ++j) {
+        const TTramo& r = cambios.tomadas[j];
+        if ((r.fila == grupo || r.fila == profesor) && std::max(u, r.desde) < std::min(fin, r.hasta)) return true;
+      }
     }
   }
   if (!hayAulas_) return false;

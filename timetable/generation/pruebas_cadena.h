@@ -39,15 +39,18 @@ class TOcupadaSinEleccion {
   bool operator()(int t) const;
   // Cells as a step would leave them: those of the chains whose index id has its mark
   // (marcas[id] == sello, ids below nMarcas) free, as once those chains are removed, and
-  // the group and teacher cells for which tomada (row, slot, datos) holds taken by another
-  // chain (never a slot outside [tomadaDesde, tomadaHasta)).
+  // the group and teacher cells of the spans in tomadas taken by another chain.
+  struct TTramo {
+    const std::int32_t* fila;  // a group's or teacher's cells
+    int desde, hasta;          // the slots [desde, hasta)
+  };
   struct TCambiosPrevistos {
     const unsigned* marcas = nullptr;
     int nMarcas = 0;
     unsigned sello = 0;
-    bool (*tomada)(const std::int32_t* fila, int c, const void* datos) = nullptr;
-    const void* datos = nullptr;
-    int tomadaDesde = 0, tomadaHasta = kCasillas;
+    const TTramo* tomadas = nullptr;
+    int nTomadas = 0;
+    int tomadaDesde = 0, tomadaHasta = 0;  // the spans in tomadas lie in [tomadaDesde, tomadaHasta)
     bool Libre(int id) const { return id >= 0 && id < nMarcas && marcas[id] == sello; }
   };
   bool operator()(int t, const TCambiosPrevistos& cambios) const;
