@@ -889,6 +889,61 @@ TEST_F(CadenasVariadas, LaPruebaDeCasillaLibreDaLoMismoEnSusDosFormas) {
   }
 }
 
+// The cells a step would write, given to the free-slot test as spans, count as taken just
+// as the same cells written by the chain placed there: at every slot, for chains that share
+// its group or its teacher, over a unit and a block at the start, the middle and the end of
+// a day, with and without the index.
+TEST_F(CadenasVariadas, LasCeldasQueUnPasoEscribiriaCuentanComoEscritas) {
+  const int unidad = S(L(NombreAsig("FIS"), g1, p3, kNinguno));       // sola's group, c0's teacher
+  const int bloqueP1 = Bloque(L(NombreAsig("QUI"), G("1B"), p1, kNinguno));  // bloque's group, sola's teacher
+  const int semana = CasillasSemana(), porDia = CasillasDia();
+  auto respuestas = [&](const TOcupadaSinEleccion::TCambiosPrevistos& cambios) {
+    std::vector<bool> r;
+    for (int s : {sola, bloque, c0, c1}) {
+      const TOcupadaSinEleccion ocupada(s);
+      for (int t = 0; t < semana; ++t) r.push_back(ocupada(t, cambios));
+    }
+    return r;
+  };
+  for (bool indice : {false, true}) {
+    SCOPED_TRACE(indice);
+    if (indice) IndexarCadenas();
+    const std::vector<bool> libres = respuestas({});
+    int comparadas = 0;
+    for (int puesta : {unidad, bloqueP1})
+      for (int v : {Casilla(2, 0), Casilla(0, 3), Casilla(3, 2), Casilla(3, 4), Casilla(4, porDia - 2)}) {
+        SCOPED_TRACE(testing::Message() << "cadena " << puesta << " casilla " << v);
+        // The group and teacher spans the chain would write at v, cut at the day's end.
+        std::vector<TOcupadaSinEleccion::TTramo> tramos;
+        const TOcupadaSinEleccion escritas(puesta);
+        ASSERT_TRUE(escritas.Valida());
+        const int finDia = std::min((v / porDia + 1) * porDia, semana);
+        TOcupadaSinEleccion::TCambiosPrevistos cambios;
+        cambios.tomadaDesde = kCasillas;
+        for (int k = 0; k < escritas.Miembros(); ++k) {
+          const TOcupadaSinEleccion::TMiembro& m = escritas.Miembro(k);
+          const int desde = v + m.desde, hasta = std::min(desde + m.dur, finDia);
+          for (const std::int32_t* fila : {m.grupo, m.profesor})
+            if (fila && desde < hasta) tramos.push_back({fila, desde, hasta});
+          cambios.tomadaDesde = std::min(cambios.tomadaDesde, desde);
+          cambios.tomadaHasta = std::max(cambios.tomadaHasta, hasta);
+        }
+        cambios.tomadas = tramos.data();
+        cambios.nTomadas = static_cast<int>(tramos.size());
+        const std::vector<bool> previstas = respuestas(cambios);
+        ColocarCadena(puesta, v);
+        if (Sesiones[puesta].Casilla != v) continue;  // a slot it cannot take
+        const std::vector<bool> escritasYa = respuestas({});
+        QuitarCadena(puesta);
+        EXPECT_EQ(previstas, escritasYa);
+        EXPECT_NE(previstas, libres);  // the spans took some slot
+        ++comparadas;
+      }
+    EXPECT_GE(comparadas, 6);
+    if (indice) OlvidarIndiceCadenas();
+  }
+}
+
 // The chain test keeps what it reads of a chain's members by head during a run: links
 // changed with the index rebuilt give the members the walk of the new links gives, for every
 // head whose chain changed.
