@@ -21,6 +21,14 @@ namespace {
 constexpr int kSinUso = 30000;  // free seats and load of a room not considered
 
 int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a);
+// ComprobarOcupacion with the day's bands as BandasDia gives them, read once by the chain
+// test for all its members; through entidades, the member's group, teacher and room for
+// placement as the test read them (the room kSegunEleccion where it is the chosen one, which
+// the test may choose), so that the chain test need not look them up again.
+constexpr std::int32_t kSegunEleccion = -2;
+struct TBandasDia;
+int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, const TBandasDia& bandas,
+                     int (&entidades)[3]);
 
 // The work records of the rooms and teachers (UsoAulas, AlumnosProfesor); null outside
 // the arrays Numerar allocated.
@@ -580,21 +588,24 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
   }
 
   bool falla = false;
+  const TBandasDia& bandas = BandasDia();
   recorrer([&](int k, int j) {
     const TSesion& m = Sesiones[j];
     // At level 0 only a line that asks for alternation can break it; every test below passes
     // at level 0.
     if ((alter != 0 || k < 0 || cadena->alternancia[k]) && ComprobarAlternancia(m, t, alter) < alter) falla = true;
+    int entidades[3];
     if (!falla) {
-      const int r = ComprobarOcupacion(j, t, bloqueantes, prefer);
+      const int r = OcupacionMiembro(j, t, bloqueantes, prefer, bandas, entidades);
       falla = r == kOcupaEquivalente || r >= kBloqueantesPosibles;
     }
     falla = falla || (ponder != 0 && !ComprobarPonderacion(j, t, ponder)) ||
             (contig != 0 && !ComprobarContiguidad(j, t, contig));
     if (!falla) {
       // The entities as the occupancy test left them (it may choose the member's room).
-      const int p = ProfesorParaColocar(m);
-      falla = !PreferenciasMiembro(j, t, prefer, GrupoParaColocar(m), p, AulaParaColocar(m)) ||
+      const int p = entidades[1];
+      const int a = entidades[2] == kSegunEleccion ? AulaParaColocar(m) : entidades[2];
+      falla = !PreferenciasMiembro(j, t, prefer, entidades[0], p, a) ||
               (NivelMinimoSesiones != 0 && !ComprobarMinimoSesiones(p, j, t, NivelMinimoSesiones));
     }
     return !falla;
@@ -653,7 +664,6 @@ TMiembroLeido LeerMiembro(const TSesion& m, int g, int p, int a) {
 // member's record is only read for those fields and for the teacher or room it chose, which
 // the search changes (p and a kSegunEleccion: the chosen one, if any, is the entity).
 // What every test reads fills the record's first cache line.
-constexpr std::int32_t kSegunEleccion = -2;
 struct alignas(64) TMiembroGuardado {
   unsigned version = 0;
   std::int32_t clave[6] = {};
@@ -735,9 +745,8 @@ inline int AulaLeida(int a, const TSesion& m) {
                              : a;
 }
 
-}  // namespace
-
-int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer) {
+int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, const TBandasDia& bandas,
+                     int (&entidades)[3]) {
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   const TLeidas leidas;
@@ -750,6 +759,9 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const int dur = r.dur;
   const int dia = t / porDia;
   const int g = r.g, p = ProfesorLeido(r.p, m), a = AulaLeida(r.a, m);
+  entidades[0] = g;
+  entidades[1] = p;
+  entidades[2] = guardado && r.a != kSegunEleccion ? a : kSegunEleccion;
   const bool dentro = u >= 0 && u < CasillasSemana();
   // SesionValida with the count read once: the blocker list written below may alias it.
   const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
@@ -777,7 +789,6 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   if (pos + dur > porDia) return kOcupaDia;
   // A span that fits in some band must not run past the end of its own (the day's end it
   // cannot pass, checked above).
-  const TBandasDia& bandas = BandasDia();
   if (dur <= bandas.mayor && bandas.fin[pos] < pos + dur) return kOcupaDia;
 
   // A teacher changes building only across a break.
@@ -868,6 +879,13 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
     if (OcupadasDia(leidas, p, dia, limite) > limite) return kOcupaMaximo;
   }
   return NumBloqueantes(bloqueantes);
+}
+
+}  // namespace
+
+int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer) {
+  int entidades[3];
+  return OcupacionMiembro(miembro, t, bloqueantes, prefer, BandasDia(), entidades);
 }
 
 TOcupadaSinEleccion::TOcupadaSinEleccion(int s) : s_(s), id_(CadenaIndexada(s)) {

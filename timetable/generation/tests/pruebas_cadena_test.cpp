@@ -416,6 +416,59 @@ TEST_F(EleccionAula, UnAulaSinCapaLibreNoSeElige) {
   EXPECT_EQ(Elegida(), a2);
 }
 
+// The chain test's preference stage reads the room its occupancy test has just chosen: the
+// condition codes of the room chosen close the slot (the choice itself does not read them),
+// with the run's index as without it; without the codes the same room is chosen and fits.
+TEST_F(EleccionAula, LasPreferenciasSonLasDelAulaElegida) {
+  UsarProhibiciones = 1;
+  for (bool indice : {false, true}) {
+    if (indice) IndexarCadenas();
+    std::strcpy(FichasAulas[a3].CodigosPref, "Bx02");  // Tuesday, first hour, closed
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    EXPECT_EQ(ProbarCadena(s, Casilla(1, 0), 0, 0, 0, 0, bloqueantes), kImposible) << indice;
+    EXPECT_EQ(Sesiones[s].AulaElegida, kNinguno) << indice;  // the choice is undone
+    FichasAulas[a3].CodigosPref[0] = '\0';
+    if (indice) {
+      // The patterns of a run are read once: a new run reads the room without codes.
+      OlvidarIndiceCadenas();
+      VaciarCachesGeneracion();
+      IndexarCadenas();
+    }
+    EXPECT_EQ(Elegida(), a3) << indice;
+    OlvidarIndiceCadenas();
+  }
+}
+
+// During a run the chain test's preference stage reads the member's teacher as it stands at
+// each test: reassigned to a teacher closed at the slot, chosen as that teacher, and back.
+TEST_F(PruebasCadena, LasPreferenciasLeenElProfesorDeCadaPrueba) {
+  const int p1 = P("P1"), p2 = P("P2");
+  const int s = S(L(NombreAsig("MAT"), G("1A"), kVarios, kNinguno));
+  const int t = Casilla(1, 0);
+  FichasProfesores[p2].CuadroHorario[t] = 'z';
+  TSesion& m = Sesiones[s];
+  m.ProfesorElegido = p1;
+  struct Paso {
+    const char* que;
+    int reasignado, elegido, esperado;
+  };
+  const Paso pasos[] = {
+      {"elegido P1", kNinguno, p1, 0},
+      {"reasignado a P2", p2, p1, kImposible},
+      {"de nuevo P1", kNinguno, p1, 0},
+      {"elegido P2", kNinguno, p2, kImposible},
+  };
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  for (const Paso& paso : pasos) {
+    m.ProfesorReasignado = paso.reasignado;
+    m.ProfesorElegido = paso.elegido;
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    EXPECT_EQ(ProbarCadena(s, t, 0, 0, 0, 0, bloqueantes), paso.esperado) << paso.que;
+  }
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(PruebasCadena, PreferenciasConYSinNivel) {
   const int g = G("1A"), p = P("P1");
   const int linea = L(NombreAsig("MAT"), g, p, kNinguno);
