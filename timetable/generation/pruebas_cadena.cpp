@@ -21,14 +21,11 @@ namespace {
 constexpr int kSinUso = 30000;  // free seats and load of a room not considered
 
 int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a);
-// ComprobarOcupacion with the day's bands as BandasDia gives them, read once by the chain
-// test for all its members; through entidades, the member's group, teacher and room for
+// ComprobarOcupacion, giving through entidades the member's group, teacher and room for
 // placement as the test read them (the room kSegunEleccion where it is the chosen one, which
 // the test may choose), so that the chain test need not look them up again.
 constexpr std::int32_t kSegunEleccion = -2;
-struct TBandasDia;
-int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, const TBandasDia& bandas,
-                     int (&entidades)[3]);
+int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, int (&entidades)[3]);
 
 // The work records of the rooms and teachers (UsoAulas, AlumnosProfesor); null outside
 // the arrays Numerar allocated.
@@ -588,7 +585,6 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
   }
 
   bool falla = false;
-  const TBandasDia& bandas = BandasDia();
   recorrer([&](int k, int j) {
     const TSesion& m = Sesiones[j];
     // At level 0 only a line that asks for alternation can break it; every test below passes
@@ -596,7 +592,7 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
     if ((alter != 0 || k < 0 || cadena->alternancia[k]) && ComprobarAlternancia(m, t, alter) < alter) falla = true;
     int entidades[3];
     if (!falla) {
-      const int r = OcupacionMiembro(j, t, bloqueantes, prefer, bandas, entidades);
+      const int r = OcupacionMiembro(j, t, bloqueantes, prefer, entidades);
       falla = r == kOcupaEquivalente || r >= kBloqueantesPosibles;
     }
     falla = falla || (ponder != 0 && !ComprobarPonderacion(j, t, ponder)) ||
@@ -745,8 +741,7 @@ inline int AulaLeida(int a, const TSesion& m) {
                              : a;
 }
 
-int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, const TBandasDia& bandas,
-                     int (&entidades)[3]) {
+int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, int (&entidades)[3]) {
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   const TLeidas leidas;
@@ -788,8 +783,12 @@ int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, c
   const int pos = u >= inicioDia ? u - inicioDia : u % porDia;
   if (pos + dur > porDia) return kOcupaDia;
   // A span that fits in some band must not run past the end of its own (the day's end it
-  // cannot pass, checked above).
-  if (dur <= bandas.mayor && bandas.fin[pos] < pos + dur) return kOcupaDia;
+  // cannot pass, checked above). The bands end at even slots (twice a break's hour): a span
+  // of one slot, or of two from an even one, ends within its band without looking.
+  if (dur > 2 - (pos & 1)) {
+    const TBandasDia& bandas = BandasDia();
+    if (dur <= bandas.mayor && bandas.fin[pos] < pos + dur) return kOcupaDia;
+  }
 
   // A teacher changes building only across a break.
   if (EdificioSoloEnCortes && r.edificio != 0) {
@@ -885,7 +884,7 @@ int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, c
 
 int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer) {
   int entidades[3];
-  return OcupacionMiembro(miembro, t, bloqueantes, prefer, BandasDia(), entidades);
+  return OcupacionMiembro(miembro, t, bloqueantes, prefer, entidades);
 }
 
 TOcupadaSinEleccion::TOcupadaSinEleccion(int s) : s_(s), id_(CadenaIndexada(s)) {

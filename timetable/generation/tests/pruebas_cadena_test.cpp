@@ -110,6 +110,14 @@ TEST_F(PruebasCadena, UnCorteSoloSeCruzaSiLaSesionNoCabeEnNingunaBanda) {
     EXPECT_EQ(ComprobarOcupacion(dos, Casilla(0, c.hora) + c.media, bloqueantes, 0), c.esperado)
         << "corte " << c.corte1 << " " << c.corte2 << " hora " << c.hora << " media " << c.media;
   }
+  // A one-hour session crosses the break only from half an hour before it.
+  const int una = S(L(NombreAsig("LEN"), G("1B"), P("P2"), kNinguno));
+  Corte1 = 3;
+  ReconstruirBandas();
+  for (int media : {0, 1}) {
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    EXPECT_EQ(ComprobarOcupacion(una, Casilla(0, 2) + media, bloqueantes, 0), media ? kOcupaDia : 0) << media;
+  }
   // Breaks after hours 1, 2, 3, 4, 5: every band is one hour, so a two-hour block may
   // straddle one.
   Corte1 = 1, Corte2 = 2, Corte3 = 3, Corte4 = 4, Corte5 = 5;
