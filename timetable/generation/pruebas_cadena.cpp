@@ -391,18 +391,22 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   const int propia = CadenaIndexada(miembro);
   const std::uint64_t* nombres = NombresCadenas();
   const std::uint64_t bit = BitNombre(m.NombreAsig);
+  // SesionValida as one unsigned comparison, and the chain ids, read once for the day's cells.
+  const unsigned sesiones = static_cast<unsigned>(std::clamp(UltimaSesion + 1, 0, CapSesiones));
+  // With the names the index is active for every valid session: its chain is read directly.
+  const std::int32_t* cadenas = nombres ? detalle_indice::Cadenas : nullptr;
   indexada = true;
   for (int grupo : {m.GrupoReasignado, m.Grupo}) {
     if (!Determinado(grupo) || grupo >= CapGrupos) continue;
+    const std::int32_t* celdas = CeldasGrupos[grupo] + dia * porDia;
     int anterior = -1;  // the chain of the cell before, already looked at
     for (int h = 0; h < porDia; ++h) {
-      const int x = CeldasGrupos[grupo][dia * porDia + h];
+      const int x = celdas[h];
       if (x == anterior) continue;
       anterior = x;
-      if (!SesionValida(x)) continue;
-      // With the names the index is active for every valid session: its chain is read directly.
-      if (nombres) {
-        const int cadena = detalle_indice::Cadenas[x];
+      if (static_cast<unsigned>(x) >= sesiones) continue;
+      if (cadenas) {
+        const int cadena = cadenas[x];
         if (cadena >= 0 && (nombres[cadena] & bit) == 0) continue;
       }
       // A chain of the index is the member's when it has the member's id.
