@@ -21,6 +21,11 @@ namespace {
 constexpr int kSinUso = 30000;  // free seats and load of a room not considered
 
 int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a);
+// ComprobarOcupacion, giving through entidades the member's group, teacher and room for
+// placement as the test read them (the room kSegunEleccion where it is the chosen one, which
+// the test may choose), so that the chain test need not look them up again.
+constexpr std::int32_t kSegunEleccion = -2;
+int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, int (&entidades)[3]);
 
 // The work records of the rooms and teachers (UsoAulas, AlumnosProfesor); null outside
 // the arrays Numerar allocated.
@@ -386,18 +391,22 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   const int propia = CadenaIndexada(miembro);
   const std::uint64_t* nombres = NombresCadenas();
   const std::uint64_t bit = BitNombre(m.NombreAsig);
+  // SesionValida as one unsigned comparison, and the chain ids, read once for the day's cells.
+  const unsigned sesiones = static_cast<unsigned>(std::clamp(UltimaSesion + 1, 0, CapSesiones));
+  // With the names the index is active for every valid session: its chain is read directly.
+  const std::int32_t* cadenas = nombres ? detalle_indice::Cadenas : nullptr;
   indexada = true;
   for (int grupo : {m.GrupoReasignado, m.Grupo}) {
     if (!Determinado(grupo) || grupo >= CapGrupos) continue;
+    const std::int32_t* celdas = CeldasGrupos[grupo] + dia * porDia;
     int anterior = -1;  // the chain of the cell before, already looked at
     for (int h = 0; h < porDia; ++h) {
-      const int x = CeldasGrupos[grupo][dia * porDia + h];
+      const int x = celdas[h];
       if (x == anterior) continue;
       anterior = x;
-      if (!SesionValida(x)) continue;
-      // With the names the index is active for every valid session: its chain is read directly.
-      if (nombres) {
-        const int cadena = detalle_indice::Cadenas[x];
+      if (static_cast<unsigned>(x) >= sesiones) continue;
+      if (cadenas) {
+        const int cadena = cadenas[x];
         if (cadena >= 0 && (nombres[cadena] & bit) == 0) continue;
       }
       // A chain of the index is the member's when it has the member's id.
@@ -585,16 +594,18 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
     // At level 0 only a line that asks for alternation can break it; every test below passes
     // at level 0.
     if ((alter != 0 || k < 0 || cadena->alternancia[k]) && ComprobarAlternancia(m, t, alter) < alter) falla = true;
+    int entidades[3];
     if (!falla) {
-      const int r = ComprobarOcupacion(j, t, bloqueantes, prefer);
+      const int r = OcupacionMiembro(j, t, bloqueantes, prefer, entidades);
       falla = r == kOcupaEquivalente || r >= kBloqueantesPosibles;
     }
     falla = falla || (ponder != 0 && !ComprobarPonderacion(j, t, ponder)) ||
             (contig != 0 && !ComprobarContiguidad(j, t, contig));
     if (!falla) {
       // The entities as the occupancy test left them (it may choose the member's room).
-      const int p = ProfesorParaColocar(m);
-      falla = !PreferenciasMiembro(j, t, prefer, GrupoParaColocar(m), p, AulaParaColocar(m)) ||
+      const int p = entidades[1];
+      const int a = entidades[2] == kSegunEleccion ? AulaParaColocar(m) : entidades[2];
+      falla = !PreferenciasMiembro(j, t, prefer, entidades[0], p, a) ||
               (NivelMinimoSesiones != 0 && !ComprobarMinimoSesiones(p, j, t, NivelMinimoSesiones));
     }
     return !falla;
@@ -653,7 +664,6 @@ TMiembroLeido LeerMiembro(const TSesion& m, int g, int p, int a) {
 // member's record is only read for those fields and for the teacher or room it chose, which
 // the search changes (p and a kSegunEleccion: the chosen one, if any, is the entity).
 // What every test reads fills the record's first cache line.
-constexpr std::int32_t kSegunEleccion = -2;
 struct alignas(64) TMiembroGuardado {
   unsigned version = 0;
   std::int32_t clave[6] = {};
@@ -735,9 +745,7 @@ inline int AulaLeida(int a, const TSesion& m) {
                              : a;
 }
 
-}  // namespace
-
-int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer) {
+int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, int (&entidades)[3]) {
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   const TLeidas leidas;
@@ -750,6 +758,9 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const int dur = r.dur;
   const int dia = t / porDia;
   const int g = r.g, p = ProfesorLeido(r.p, m), a = AulaLeida(r.a, m);
+  entidades[0] = g;
+  entidades[1] = p;
+  entidades[2] = guardado && r.a != kSegunEleccion ? a : kSegunEleccion;
   const bool dentro = u >= 0 && u < CasillasSemana();
   // SesionValida with the count read once: the blocker list written below may alias it.
   const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
@@ -776,9 +787,12 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
   const int pos = u >= inicioDia ? u - inicioDia : u % porDia;
   if (pos + dur > porDia) return kOcupaDia;
   // A span that fits in some band must not run past the end of its own (the day's end it
-  // cannot pass, checked above).
-  const TBandasDia& bandas = BandasDia();
-  if (dur <= bandas.mayor && bandas.fin[pos] < pos + dur) return kOcupaDia;
+  // cannot pass, checked above). The bands end at even slots (twice a break's hour): a span
+  // of one slot, or of two from an even one, ends within its band without looking.
+  if (dur > 2 - (pos & 1)) {
+    const TBandasDia& bandas = BandasDia();
+    if (dur <= bandas.mayor && bandas.fin[pos] < pos + dur) return kOcupaDia;
+  }
 
   // A teacher changes building only across a break.
   if (EdificioSoloEnCortes && r.edificio != 0) {
@@ -868,6 +882,13 @@ int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer)
     if (OcupadasDia(leidas, p, dia, limite) > limite) return kOcupaMaximo;
   }
   return NumBloqueantes(bloqueantes);
+}
+
+}  // namespace
+
+int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer) {
+  int entidades[3];
+  return OcupacionMiembro(miembro, t, bloqueantes, prefer, entidades);
 }
 
 TOcupadaSinEleccion::TOcupadaSinEleccion(int s) : s_(s), id_(CadenaIndexada(s)) {

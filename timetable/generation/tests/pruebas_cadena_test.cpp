@@ -110,6 +110,14 @@ TEST_F(PruebasCadena, UnCorteSoloSeCruzaSiLaSesionNoCabeEnNingunaBanda) {
     EXPECT_EQ(ComprobarOcupacion(dos, Casilla(0, c.hora) + c.media, bloqueantes, 0), c.esperado)
         << "corte " << c.corte1 << " " << c.corte2 << " hora " << c.hora << " media " << c.media;
   }
+  // A one-hour session crosses the break only from half an hour before it.
+  const int una = S(L(NombreAsig("LEN"), G("1B"), P("P2"), kNinguno));
+  Corte1 = 3;
+  ReconstruirBandas();
+  for (int media : {0, 1}) {
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    EXPECT_EQ(ComprobarOcupacion(una, Casilla(0, 2) + media, bloqueantes, 0), media ? kOcupaDia : 0) << media;
+  }
   // Breaks after hours 1, 2, 3, 4, 5: every band is one hour, so a two-hour block may
   // straddle one.
   Corte1 = 1, Corte2 = 2, Corte3 = 3, Corte4 = 4, Corte5 = 5;
@@ -414,6 +422,59 @@ TEST_F(EleccionAula, UnAulaSinCapaLibreNoSeElige) {
   const int h = L(NombreAsig("LEN"), G("1B"), P("P2"), a3);
   ColocarCadena(S(h), Casilla(1, 0));
   EXPECT_EQ(Elegida(), a2);
+}
+
+// The chain test's preference stage reads the room its occupancy test has just chosen: the
+// condition codes of the room chosen close the slot (the choice itself does not read them),
+// with the run's index as without it; without the codes the same room is chosen and fits.
+TEST_F(EleccionAula, LasPreferenciasSonLasDelAulaElegida) {
+  UsarProhibiciones = 1;
+  for (bool indice : {false, true}) {
+    if (indice) IndexarCadenas();
+    std::strcpy(FichasAulas[a3].CodigosPref, "Bx02");  // Tuesday, first hour, closed
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    EXPECT_EQ(ProbarCadena(s, Casilla(1, 0), 0, 0, 0, 0, bloqueantes), kImposible) << indice;
+    EXPECT_EQ(Sesiones[s].AulaElegida, kNinguno) << indice;  // the choice is undone
+    FichasAulas[a3].CodigosPref[0] = '\0';
+    if (indice) {
+      // The patterns of a run are read once: a new run reads the room without codes.
+      OlvidarIndiceCadenas();
+      VaciarCachesGeneracion();
+      IndexarCadenas();
+    }
+    EXPECT_EQ(Elegida(), a3) << indice;
+    OlvidarIndiceCadenas();
+  }
+}
+
+// During a run the chain test's preference stage reads the member's teacher as it stands at
+// each test: reassigned to a teacher closed at the slot, chosen as that teacher, and back.
+TEST_F(PruebasCadena, LasPreferenciasLeenElProfesorDeCadaPrueba) {
+  const int p1 = P("P1"), p2 = P("P2");
+  const int s = S(L(NombreAsig("MAT"), G("1A"), kVarios, kNinguno));
+  const int t = Casilla(1, 0);
+  FichasProfesores[p2].CuadroHorario[t] = 'z';
+  TSesion& m = Sesiones[s];
+  m.ProfesorElegido = p1;
+  struct Paso {
+    const char* que;
+    int reasignado, elegido, esperado;
+  };
+  const Paso pasos[] = {
+      {"elegido P1", kNinguno, p1, 0},
+      {"reasignado a P2", p2, p1, kImposible},
+      {"de nuevo P1", kNinguno, p1, 0},
+      {"elegido P2", kNinguno, p2, kImposible},
+  };
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  for (const Paso& paso : pasos) {
+    m.ProfesorReasignado = paso.reasignado;
+    m.ProfesorElegido = paso.elegido;
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    EXPECT_EQ(ProbarCadena(s, t, 0, 0, 0, 0, bloqueantes), paso.esperado) << paso.que;
+  }
+  OlvidarIndiceCadenas();
 }
 
 TEST_F(PruebasCadena, PreferenciasConYSinNivel) {
