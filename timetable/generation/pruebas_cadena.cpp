@@ -1,6 +1,7 @@
 #include "timetable/generation/pruebas_cadena.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -1269,13 +1270,20 @@ void CargaDiaMinimo(int profesor, int d, int& cuenta, int& largo) {
   if (profesor < 0 || profesor >= CapProfesores) return;
   const int unidad = DuracionUnidad();
   const int porDia = CasillasDia();
-  const std::int32_t* celdas = CeldasProfesores[profesor];
-  for (int h = 0; h < porDia; h += unidad) {
-    const int x = celdas[d * porDia + h];
+  const std::int32_t* celdas = CeldasProfesores[profesor] + d * porDia;
+  // Free and taken cells mix with no order: the taken unit starts are first taken as bits
+  // without a branch on each (a day has at most 40 slots), then their sessions alone read.
+  std::uint64_t ocupadas = 0;
+  for (int h = 0; h < porDia; h += unidad) ocupadas |= std::uint64_t{celdas[h] >= 0} << h;
+  int n = 0, suma = 0;
+  for (; ocupadas != 0; ocupadas &= ocupadas - 1) {
+    const int x = celdas[std::countr_zero(ocupadas)];
     if (!SesionValida(x) || Sesiones[x].Tipo == 'G') continue;
-    ++cuenta;
-    largo += Sesiones[x].Duracion;
+    ++n;
+    suma += Sesiones[x].Duracion;
   }
+  cuenta = n;
+  largo = suma;
 }
 
 int ComprobarMinimoSesiones(int profesor, int miembro, int t, signed char nivel) {
