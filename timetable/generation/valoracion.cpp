@@ -31,6 +31,24 @@ int registrosEscritos = kMaxCombinaciones;
 int usados[kRegistrosCombinaciones] = {};
 bool usadosLeidos = false;
 
+// Of records 0 to this count − 1: a fingerprint of their moves as they were last written
+// here, read in place of the records to pass over those with other moves (a record is a few
+// kilobytes, so its move count alone is a cache line of its own).
+std::uint64_t huellas[kMaxCombinaciones];
+int huellasAlDia = 0;
+
+std::uint64_t HuellaMovimientos(const TCombinacion& c) {
+  constexpr std::uint64_t kMezcla = 0x9E3779B97F4A7C15u;
+  std::uint64_t h = static_cast<std::uint32_t>(c.NumMovimientos);
+  for (int k = 0; k < c.NumMovimientos; ++k) {
+    const TMovimiento& m = c.Movimientos[k];
+    h = (h ^ (static_cast<std::uint32_t>(m.Sesion) |
+              std::uint64_t{static_cast<std::uint32_t>(m.CasillaNueva)} << 32)) * kMezcla;
+    h = (h ^ static_cast<std::uint32_t>(m.CasillaAnterior)) * kMezcla;
+  }
+  return h;
+}
+
 int& Usados(const TCombinacion& c) {
   if (!usadosLeidos) {
     std::fill(std::begin(usados), std::end(usados), kMaxMovimientos);
@@ -624,6 +642,7 @@ void LimpiarCombinaciones(int modo) {
   if (modo != 1) {
     for (int c = 0; c < registrosEscritos; ++c) Vaciar(registros[c]);
     registrosEscritos = 0;
+    huellasAlDia = 0;
   }
   Vaciar(registros[kRegistroCambios]);
   NumCombinaciones = 0;
@@ -680,12 +699,17 @@ void RegistrarCombinacion(const TNodoBusqueda* nodo) {
   NumCombinaciones = n;
   RecogerMovimientos(nodo);
   const TCombinacion& cambios = registros[kRegistroCambios];
+  const std::uint64_t huella = HuellaMovimientos(cambios);
   for (int c = 0; c < n; ++c)
-    if (MismosMovimientos(registros[c], cambios)) return;
+    if ((c >= huellasAlDia || huellas[c] == huella) && MismosMovimientos(registros[c], cambios)) return;
   if (n >= kMaxCombinaciones) return;
   TCombinacion& nueva = registros[n];
   registrosEscritos = std::max(registrosEscritos, n + 1);
   Copiar(nueva, cambios);
+  if (n <= huellasAlDia) {
+    huellas[n] = huella;
+    huellasAlDia = std::max(huellasAlDia, n + 1);
+  }
   if (!ValorarArbol(nodo, nueva)) {
     Valorar(nueva);
     viva.base = false;  // the figures held are this timetable's now
@@ -707,6 +731,8 @@ void IntercambiarCombinaciones(int a, int b) {
   std::swap(x.NumMovimientos, y.NumMovimientos);
   std::swap(x.Cifras, y.Cifras);
   std::swap(x.Valor, y.Valor);
+  if (a < huellasAlDia && b < huellasAlDia) std::swap(huellas[a], huellas[b]);
+  else huellasAlDia = std::min({huellasAlDia, a, b});
   if (a < kMaxCombinaciones && b < kMaxCombinaciones) registrosEscritos = std::max({registrosEscritos, a + 1, b + 1});
 }
 
