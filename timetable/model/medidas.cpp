@@ -255,28 +255,29 @@ void HuecosDia(const std::int32_t* ocupacion, const char* patron, int d, int* hu
   const std::int32_t* dia = ocupacion + d * porDia;
   const char* cuadro = patron + d * porDia;
   // Of each pattern code, what a taken cell there counts for: the low byte the 'x' count ('x'
-  // or 'z'), the next the 'p' count ('p' or stricter); a day's sums stay below 256 in each.
+  // or 'z'), the next the 'p' count ('p' or stricter), the third the cell itself; a day's
+  // sums stay below 256 in each.
   static constexpr auto pesos = [] {
     std::array<std::uint32_t, 256> t{};
-    t[static_cast<unsigned char>('p')] = 0x100;
-    t[static_cast<unsigned char>('x')] = t[static_cast<unsigned char>('z')] = 0x101;
+    t.fill(0x10000);
+    t[static_cast<unsigned char>('p')] = 0x10100;
+    t[static_cast<unsigned char>('x')] = t[static_cast<unsigned char>('z')] = 0x10101;
     return t;
   }();
   // Taken and free cells mix with no order, so each cell is taken without a branch on it:
   // the taken ones as bits (a day has at most 40 slots), from the last slot so that each
   // goes in at the bottom, and counted with their codes.
   std::uint64_t ocupadas = 0;
-  std::uint32_t cuenta = 0, codigos = 0;
+  std::uint32_t codigos = 0;
   for (int k = porDia - 1; k >= 0; --k) {
     const std::uint32_t todos = ~static_cast<std::uint32_t>(dia[k] >> 31);  // all bits when taken, else none
     ocupadas = ocupadas << 1 | (todos & 1u);
-    cuenta += todos & 1u;
     codigos += pesos[static_cast<unsigned char>(cuadro[k])] & todos;
   }
-  const int x = static_cast<int>(codigos & 0xFFu), p = static_cast<int>(codigos >> 8);
+  const int x = static_cast<int>(codigos & 0xFFu), p = static_cast<int>(codigos >> 8 & 0xFFu);
   // A band's gaps are its free slots between its first and its last taken one: the spans
   // of the bands with one taken, less the taken slots.
-  int h = -static_cast<int>(cuenta);
+  int h = -static_cast<int>(codigos >> 16);
   for (int b = 0; b < bandas.bandas; ++b) {
     const std::uint64_t banda = ocupadas & bandas.mascara[b];
     const std::uint64_t medida = banda | (banda == 0);  // an empty band's span is left out below
