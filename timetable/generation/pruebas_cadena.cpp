@@ -1317,8 +1317,11 @@ int MinimoSesionesConCargas(int profesor, int miembro, int t, int* cuenta, int* 
     }
   }
   if (t < 0) {
-    for (int d = 0; d < NumDias; ++d)
-      if (cuenta[d] > 1 && largo[d] > maximo) return 0;
+    // Days over the maximum are rare and come in no order: every day is taken without a
+    // branch on each.
+    bool excede = false;
+    for (int d = 0; d < NumDias; ++d) excede |= (cuenta[d] > 1) & (largo[d] > maximo);
+    if (excede) return 0;
   } else if (diaMiembro >= 0 && diaMiembro < NumDias) {
     if (cuenta[diaMiembro] >= 2 && largo[diaMiembro] > maximo) return 0;
     if (largo[diaMiembro] <= minimo || cuenta[diaMiembro] == 0) return 1;
