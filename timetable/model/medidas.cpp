@@ -222,12 +222,12 @@ struct TLimitesBandas {
   int bandas = 0;
   std::uint64_t mascara[8] = {};  // of each band, its slots as bits
 };
-const TLimitesBandas& LimitesBandas() {
-  static TLimitesBandas b;
-  const int actual[7] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6, CasillasDia()};
-  if (std::equal(std::begin(actual), std::end(actual), std::begin(b.clave))) return b;
-  std::copy(std::begin(actual), std::end(actual), std::begin(b.clave));
+// Reads the bands again from the breaks and the day's length, out of line: it is rarely
+// needed, and the check before it is made for every day counted.
+[[gnu::noinline]] void LeerBandas(TLimitesBandas& b) {
   const int porDia = CasillasDia();
+  const int actual[7] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6, porDia};
+  std::copy(std::begin(actual), std::end(actual), std::begin(b.clave));
   std::fill(std::begin(b.empieza), std::end(b.empieza), false);
   for (int h = 0; h < porDia && h < kCasillas; ++h) {
     for (int k = 0; k < 6; ++k) {
@@ -242,6 +242,12 @@ const TLimitesBandas& LimitesBandas() {
     b.bandas += b.empieza[h];
     b.mascara[b.bandas - 1] |= std::uint64_t{1} << h;
   }
+}
+const TLimitesBandas& LimitesBandas() {
+  static TLimitesBandas b;
+  if (b.clave[0] != Corte1 || b.clave[1] != Corte2 || b.clave[2] != Corte3 || b.clave[3] != Corte4 ||
+      b.clave[4] != Corte5 || b.clave[5] != Corte6 || b.clave[6] != CasillasDia()) [[unlikely]]
+    LeerBandas(b);
   return b;
 }
 
