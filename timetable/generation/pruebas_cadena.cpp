@@ -1,6 +1,7 @@
 #include "timetable/generation/pruebas_cadena.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -1291,13 +1292,20 @@ void CargaDiaMinimo(int profesor, int d, int& cuenta, int& largo) {
   if (profesor < 0 || profesor >= CapProfesores) return;
   const int unidad = DuracionUnidad();
   const int porDia = CasillasDia();
-  const std::int32_t* celdas = CeldasProfesores[profesor];
-  for (int h = 0; h < porDia; h += unidad) {
-    const int x = celdas[d * porDia + h];
+  const std::int32_t* celdas = CeldasProfesores[profesor] + d * porDia;
+  // Free and taken cells mix with no order: the taken unit starts are first taken as bits
+  // without a branch on each (a day has at most 40 slots), then their sessions alone read.
+  std::uint64_t ocupadas = 0;
+  for (int h = 0; h < porDia; h += unidad) ocupadas |= std::uint64_t{celdas[h] >= 0} << h;
+  int n = 0, suma = 0;
+  for (; ocupadas != 0; ocupadas &= ocupadas - 1) {
+    const int x = celdas[std::countr_zero(ocupadas)];
     if (!SesionValida(x) || Sesiones[x].Tipo == 'G') continue;
-    ++cuenta;
-    largo += Sesiones[x].Duracion;
+    ++n;
+    suma += Sesiones[x].Duracion;
   }
+  cuenta = n;
+  largo = suma;
 }
 
 int ComprobarMinimoSesiones(int profesor, int miembro, int t, signed char nivel) {
@@ -1331,8 +1339,11 @@ int MinimoSesionesConCargas(int profesor, int miembro, int t, int* cuenta, int* 
     }
   }
   if (t < 0) {
-    for (int d = 0; d < NumDias; ++d)
-      if (cuenta[d] > 1 && largo[d] > maximo) return 0;
+    // Days over the maximum are rare and come in no order: every day is taken without a
+    // branch on each.
+    bool excede = false;
+    for (int d = 0; d < NumDias; ++d) excede |= (cuenta[d] > 1) & (largo[d] > maximo);
+    if (excede) return 0;
   } else if (diaMiembro >= 0 && diaMiembro < NumDias) {
     if (cuenta[diaMiembro] >= 2 && largo[diaMiembro] > maximo) return 0;
     if (largo[diaMiembro] <= minimo || cuenta[diaMiembro] == 0) return 1;

@@ -1,6 +1,7 @@
 #include "timetable/generation/valoracion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +30,24 @@ int registrosEscritos = kMaxCombinaciones;
 // records touch only the moves in use (at the start nothing has been emptied yet).
 int usados[kRegistrosCombinaciones] = {};
 bool usadosLeidos = false;
+
+// Of records 0 to this count − 1: a fingerprint of their moves as they were last written
+// here, read in place of the records to pass over those with other moves (a record is a few
+// kilobytes, so its move count alone is a cache line of its own).
+std::uint64_t huellas[kMaxCombinaciones];
+int huellasAlDia = 0;
+
+std::uint64_t HuellaMovimientos(const TCombinacion& c) {
+  constexpr std::uint64_t kMezcla = 0x9E3779B97F4A7C15u;
+  std::uint64_t h = static_cast<std::uint32_t>(c.NumMovimientos);
+  for (int k = 0; k < c.NumMovimientos; ++k) {
+    const TMovimiento& m = c.Movimientos[k];
+    h = (h ^ (static_cast<std::uint32_t>(m.Sesion) |
+              std::uint64_t{static_cast<std::uint32_t>(m.CasillaNueva)} << 32)) * kMezcla;
+    h = (h ^ static_cast<std::uint32_t>(m.CasillaAnterior)) * kMezcla;
+  }
+  return h;
+}
 
 int& Usados(const TCombinacion& c) {
   if (!usadosLeidos) {
@@ -143,7 +162,6 @@ struct TValoracionViva {
     bool alternanciaSinCeldas = false;  // its line gives the alternation test's answer (AlternanciaSinCeldas)
     // Its terms read cells: else they follow only whether it is placed.
     bool leeFilas = true;
-    std::uint8_t leidos = 0;      // the days its terms read where it was last valued (DiasLeidos)
     unsigned selloArbol = 0;
     // The stamp rows its ponderación and alternation read: -1 none, -2 not an entity's.
     int filaPonderacion = -1, filaAlternancia = -1;
@@ -181,6 +199,9 @@ struct TValoracionViva {
   std::vector<TProfesor> profesor;
   std::vector<char> patrones;  // of each teacher, kCasillas cells: its pattern and codes
   std::vector<TSesionViva> sesion;
+  // Of each session: the days its terms read where it was last valued (DiasLeidos), apart
+  // from its record so that a row's readers are passed over at a byte each.
+  std::vector<std::uint8_t> leidos;
   std::vector<int> sinGrupo;  // real sessions whose alternation row follows their choices and reads cells
   long long total[kCifrasValoracion] = {};
 };
@@ -246,13 +267,19 @@ int Fila(const std::int32_t* celdas, bool nueva = true) {
 void CifrasProfesor(int p, unsigned dias, TValoracionViva::TProfesor& f) {
   const std::int32_t* ocupacion = CeldasProfesores[p];  // p lies inside the capacity
   const char* patron = viva.patrones.data() + static_cast<std::size_t>(p) * kCasillas;
-  int h = 0, x = 0, enP = 0;
-  for (int d = 0; d < NumDias && d < 8; ++d) {
+  const int semana = std::clamp(NumDias, 0, 8);
+  // The days taken again, by their bits: one pass over those alone.
+  for (unsigned quedan = dias & ((1u << semana) - 1u); quedan != 0; quedan &= quedan - 1u) {
+    const int d = std::countr_zero(quedan);
     int* dia = f.dias[d];
-    if (dias >> d & 1u) HuecosDia(ocupacion, patron, d, &dia[0], &dia[1], &dia[2]);
-    h += dia[0];
-    x += dia[1];
-    enP += dia[2];
+    HuecosDia(ocupacion, patron, d, &dia[0], &dia[1], &dia[2]);
+    if (MinimoSesionesProf) CargaDiaMinimo(p, d, dia[3], dia[4]);
+  }
+  int h = 0, x = 0, enP = 0;
+  for (int d = 0; d < semana; ++d) {
+    h += f.dias[d][0];
+    x += f.dias[d][1];
+    enP += f.dias[d][2];
   }
   int* cifras = f.cifras;
   cifras[0] = h / 2;
@@ -262,11 +289,9 @@ void CifrasProfesor(int p, unsigned dias, TValoracionViva::TProfesor& f) {
   cifras[4] = 0;
   if (MinimoSesionesProf) {
     int cuenta[8], largo[8];
-    for (int d = 0; d < NumDias && d < 8; ++d) {
-      int* dia = f.dias[d];
-      if (dias >> d & 1u) CargaDiaMinimo(p, d, dia[3], dia[4]);
-      cuenta[d] = dia[3];
-      largo[d] = dia[4];
+    for (int d = 0; d < semana; ++d) {
+      cuenta[d] = f.dias[d][3];
+      largo[d] = f.dias[d][4];
     }
     cifras[4] = !MinimoSesionesConCargas(p, -1, -1, cuenta, largo);
   }
@@ -373,11 +398,6 @@ bool TerminosAlDia(int s, const TValoracionViva::TSesionViva& e, int& ponderacio
   return true;
 }
 
-// Whether the terms of e, where it was last valued, read a day of dias.
-bool LeeDias(const TValoracionViva::TSesionViva& e, unsigned dias) {
-  return e.leidos != 0 && (dias == 0xFF || (e.leidos & dias) != 0);
-}
-
 void SumarProfesor(const TValoracionViva::TProfesor& f, int signo) {
   // Order of Cifras: gaps, 'p' hours, 'x' hours, conditions, minimum.
   for (int k = 0; k < 5; ++k) viva.total[k] += signo * f.cifras[k];
@@ -419,6 +439,7 @@ void ConstruirViva() {
     SumarProfesor(v.profesor[p], 1);
   }
   v.sesion.resize(std::max(std::min(UltimaSesion + 1, CapSesiones), 0));
+  v.leidos.assign(v.sesion.size(), 0);
   const bool conPonderacion = v.ponder && NivelPonderFin != 0;
   for (int s = 0; s < static_cast<int>(v.sesion.size()); ++s) {
     const TSesion& m = Sesiones[s];
@@ -442,7 +463,7 @@ void ConstruirViva() {
     }
     TerminosSesion(s, e, e.ponderacion, e.deficit);
     LeerClave(s, e, e.clave);
-    e.leidos = DiasLeidos(m, CasillasDia());
+    v.leidos[s] = DiasLeidos(m, CasillasDia());
     SumarSesion(e, 1);
   }
   v.valida = true;
@@ -470,7 +491,7 @@ void ActualizarViva() {
     if (!TerminosAlDia(s, e, e.ponderacion, e.deficit, e.clave)) continue;
     v.total[5] += e.ponderacion - ponderacion;
     v.total[6] += e.deficit - deficit;
-    e.leidos = DiasLeidos(Sesiones[s], porDia);
+    v.leidos[s] = DiasLeidos(Sesiones[s], porDia);
   }
 }
 
@@ -588,8 +609,9 @@ bool ValorarArbol(const TNodoBusqueda* arbol, TCombinacion& r) {
       CifrasProfesor(p, dias, ahora);
       for (int k = 0; k < 5; ++k) total[k] += ahora.cifras[k] - v.profesor[p].cifras[k];
     }
+    // The readers whose terms, where they were last valued, read a day of those.
     for (int s : v.lectores[f])
-      if (LeeDias(v.sesion[s], dias) && (conPonderacion || mueveSuLinea(s))) sesion(s);
+      if ((v.leidos[s] & dias) != 0 && (conPonderacion || mueveSuLinea(s))) sesion(s);
   }
   for (int s : v.sinGrupo) sesion(s);
   for (int s : sesiones) {
@@ -620,6 +642,7 @@ void LimpiarCombinaciones(int modo) {
   if (modo != 1) {
     for (int c = 0; c < registrosEscritos; ++c) Vaciar(registros[c]);
     registrosEscritos = 0;
+    huellasAlDia = 0;
   }
   Vaciar(registros[kRegistroCambios]);
   NumCombinaciones = 0;
@@ -676,12 +699,17 @@ void RegistrarCombinacion(const TNodoBusqueda* nodo) {
   NumCombinaciones = n;
   RecogerMovimientos(nodo);
   const TCombinacion& cambios = registros[kRegistroCambios];
+  const std::uint64_t huella = HuellaMovimientos(cambios);
   for (int c = 0; c < n; ++c)
-    if (MismosMovimientos(registros[c], cambios)) return;
+    if ((c >= huellasAlDia || huellas[c] == huella) && MismosMovimientos(registros[c], cambios)) return;
   if (n >= kMaxCombinaciones) return;
   TCombinacion& nueva = registros[n];
   registrosEscritos = std::max(registrosEscritos, n + 1);
   Copiar(nueva, cambios);
+  if (n <= huellasAlDia) {
+    huellas[n] = huella;
+    huellasAlDia = std::max(huellasAlDia, n + 1);
+  }
   if (!ValorarArbol(nodo, nueva)) {
     Valorar(nueva);
     viva.base = false;  // the figures held are this timetable's now
@@ -703,6 +731,8 @@ void IntercambiarCombinaciones(int a, int b) {
   std::swap(x.NumMovimientos, y.NumMovimientos);
   std::swap(x.Cifras, y.Cifras);
   std::swap(x.Valor, y.Valor);
+  if (a < huellasAlDia && b < huellasAlDia) std::swap(huellas[a], huellas[b]);
+  else huellasAlDia = std::min({huellasAlDia, a, b});
   if (a < kMaxCombinaciones && b < kMaxCombinaciones) registrosEscritos = std::max({registrosEscritos, a + 1, b + 1});
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -213,20 +214,20 @@ void PatronHuecos(const TEntidad* fichas, int i, char* patron) {
 namespace {
 
 // Where a band of the day starts (position 0, a break at h) and where one ends (a break at
-// h + 1, or the day's end): band b runs from slot desde[b] to hasta[b]. Kept until the
+// h + 1, or the day's end): the slots of band b are the bits of mascara[b]. Kept until the
 // breaks or the day's length change.
 struct TLimitesBandas {
   int clave[7] = {-1, -1, -1, -1, -1, -1, -1};
   bool empieza[kCasillas] = {};
   int bandas = 0;
-  int desde[8] = {}, hasta[8] = {};
+  std::uint64_t mascara[8] = {};  // of each band, its slots as bits
 };
-const TLimitesBandas& LimitesBandas() {
-  static TLimitesBandas b;
-  const int actual[7] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6, CasillasDia()};
-  if (std::equal(std::begin(actual), std::end(actual), std::begin(b.clave))) return b;
-  std::copy(std::begin(actual), std::end(actual), std::begin(b.clave));
+// Reads the bands again from the breaks and the day's length, out of line: it is rarely
+// needed, and the check before it is made for every day counted.
+[[gnu::noinline]] void LeerBandas(TLimitesBandas& b) {
   const int porDia = CasillasDia();
+  const int actual[7] = {Corte1, Corte2, Corte3, Corte4, Corte5, Corte6, porDia};
+  std::copy(std::begin(actual), std::end(actual), std::begin(b.clave));
   std::fill(std::begin(b.empieza), std::end(b.empieza), false);
   for (int h = 0; h < porDia && h < kCasillas; ++h) {
     for (int k = 0; k < 6; ++k) {
@@ -236,10 +237,17 @@ const TLimitesBandas& LimitesBandas() {
     b.empieza[h] = b.empieza[h] || h == 0;
   }
   b.bandas = 0;
-  for (int h = 0; h < porDia && h < kCasillas; ++h) {
-    if (b.empieza[h]) b.desde[b.bandas++] = h;
-    b.hasta[b.bandas - 1] = h;
+  std::fill(std::begin(b.mascara), std::end(b.mascara), 0);
+  for (int h = 0; h < porDia && h < 64; ++h) {
+    b.bandas += b.empieza[h];
+    b.mascara[b.bandas - 1] |= std::uint64_t{1} << h;
   }
+}
+const TLimitesBandas& LimitesBandas() {
+  static TLimitesBandas b;
+  if (b.clave[0] != Corte1 || b.clave[1] != Corte2 || b.clave[2] != Corte3 || b.clave[3] != Corte4 ||
+      b.clave[4] != Corte5 || b.clave[5] != Corte6 || b.clave[6] != CasillasDia()) [[unlikely]]
+    LeerBandas(b);
   return b;
 }
 
@@ -252,28 +260,35 @@ void HuecosDia(const std::int32_t* ocupacion, const char* patron, int d, int* hu
   const TLimitesBandas& bandas = LimitesBandas();
   const std::int32_t* dia = ocupacion + d * porDia;
   const char* cuadro = patron + d * porDia;
-  // Of each pattern code, what a taken cell there counts for: bit 0 the 'x' count ('x' or
-  // 'z'), bit 1 the 'p' count ('p' or stricter).
+  // Of each pattern code, what a taken cell there counts for: the low byte the 'x' count ('x'
+  // or 'z'), the next the 'p' count ('p' or stricter), the third the cell itself; a day's
+  // sums stay below 256 in each.
   static constexpr auto pesos = [] {
-    std::array<std::uint8_t, 256> t{};
-    t[static_cast<unsigned char>('p')] = 2;
-    t[static_cast<unsigned char>('x')] = t[static_cast<unsigned char>('z')] = 3;
+    std::array<std::uint32_t, 256> t{};
+    t.fill(0x10000);
+    t[static_cast<unsigned char>('p')] = 0x10100;
+    t[static_cast<unsigned char>('x')] = t[static_cast<unsigned char>('z')] = 0x10101;
     return t;
   }();
-  int h = 0, x = 0, p = 0;
-  // A band's gaps are its free slots between its first and its last taken one.
+  // Taken and free cells mix with no order, so each cell is taken without a branch on it:
+  // the taken ones as bits (a day has at most 40 slots), from the last slot so that each
+  // goes in at the bottom, and counted with their codes.
+  std::uint64_t ocupadas = 0;
+  std::uint32_t codigos = 0;
+  for (int k = porDia - 1; k >= 0; --k) {
+    const std::uint32_t todos = ~static_cast<std::uint32_t>(dia[k] >> 31);  // all bits when taken, else none
+    ocupadas = ocupadas << 1 | (todos & 1u);
+    codigos += pesos[static_cast<unsigned char>(cuadro[k])] & todos;
+  }
+  const int x = static_cast<int>(codigos & 0xFFu), p = static_cast<int>(codigos >> 8 & 0xFFu);
+  // A band's gaps are its free slots between its first and its last taken one: the spans
+  // of the bands with one taken, less the taken slots.
+  int h = -static_cast<int>(codigos >> 16);
   for (int b = 0; b < bandas.bandas; ++b) {
-    int primera = -1, ultima = -1, cuenta = 0;
-    for (int k = bandas.desde[b]; k <= bandas.hasta[b]; ++k) {
-      if (dia[k] < 0) continue;
-      if (primera < 0) primera = k;
-      ultima = k;
-      ++cuenta;
-      const unsigned w = pesos[static_cast<unsigned char>(cuadro[k])];
-      x += static_cast<int>(w & 1u);
-      p += static_cast<int>(w >> 1);
-    }
-    if (ultima >= 0) h += ultima - primera + 1 - cuenta;
+    const std::uint64_t banda = ocupadas & bandas.mascara[b];
+    const std::uint64_t medida = banda | (banda == 0);  // an empty band's span is left out below
+    const int tramo = (63 - std::countl_zero(medida)) - std::countr_zero(medida) + 1;  // first to last
+    h += tramo & -static_cast<int>(banda != 0);
   }
   *huecos = h;
   *enX = x;

@@ -608,6 +608,29 @@ TEST_F(PruebasCadena, MinimoDeSesiones) {
   EXPECT_EQ(ComprobarMinimoSesiones(p, -1, -1, 1), 1);                 // as it stands
 }
 
+TEST_F(PruebasCadena, CargaDelDiaParaElMinimo) {
+  const int p = P("P1", 4);
+  const int g = G("1A");
+  const int linea = L(NombreAsig("MAT"), g, p, kNinguno);
+  int esperado = 0;
+  for (int h : {0, 2, 5}) {  // the day's first and last hours among them
+    const int s = S(linea);
+    ColocarCadena(s, Casilla(1, h));
+    esperado += Sesiones[s].Duracion;
+  }
+  const int guardia = S(linea);
+  Sesiones[guardia].Tipo = 'G';
+  ColocarCadena(guardia, Casilla(1, 4));
+  CeldasProfesores[p][Casilla(1, 3)] = UltimaSesion + 1;  // a cell naming no session
+  int cuenta = -1, largo = -1;
+  CargaDiaMinimo(p, 1, cuenta, largo);
+  EXPECT_EQ(cuenta, 3);
+  EXPECT_EQ(largo, esperado);
+  CargaDiaMinimo(p, 0, cuenta, largo);
+  EXPECT_EQ(cuenta, 0);
+  EXPECT_EQ(largo, 0);
+}
+
 TEST_F(PruebasCadena, Ponderacion) {
   const int g = G("1A");
   FactoresGrupos[g] = 3;  // limit 3 × 12 / 5 = 7

@@ -242,6 +242,34 @@ TEST_F(Valoracion, LaMismaListaDeMovimientosSeRegistraUnaVez) {
   EXPECT_EQ(ListaCambios().Movimientos[0].Sesion, -1);
 }
 
+// A list already registered is found again wherever its record went: exchanged as the sort
+// does, or written over once the count started again with the records kept.
+TEST_F(Valoracion, UnaListaRegistradaSeReconoceTrasCambiarDeRegistro) {
+  const int s = S(L(NombreAsig("MAT"), G("1A"), P("P1"), kNinguno));
+  TNodoBusqueda* cuatro = NuevoNodo();
+  cuatro->Entradas[0] = {s, -1, 4, nullptr, nullptr};
+  TNodoBusqueda* seis = NuevoNodo();
+  seis->Entradas[0] = {s, -1, 6, nullptr, nullptr};
+  LimpiarCombinaciones(0);
+  RegistrarCombinacion(cuatro);
+  RegistrarCombinacion(seis);
+  IntercambiarCombinaciones(0, 1);
+  RegistrarCombinacion(cuatro);
+  RegistrarCombinacion(seis);
+  EXPECT_EQ(NumCombinaciones, 2);
+  LimpiarCombinaciones(1);
+  RegistrarCombinacion(cuatro);  // each over the record that held the other
+  RegistrarCombinacion(seis);
+  ASSERT_EQ(NumCombinaciones, 2);
+  EXPECT_EQ(Combinaciones[0].Movimientos[0].CasillaNueva, 4);
+  EXPECT_EQ(Combinaciones[1].Movimientos[0].CasillaNueva, 6);
+  RegistrarCombinacion(cuatro);
+  RegistrarCombinacion(seis);
+  EXPECT_EQ(NumCombinaciones, 2);
+  LiberarArbol(cuatro);
+  LiberarArbol(seis);
+}
+
 // Records of different lengths, exchanged as the sort does and emptied, keep every move past
 // their count empty: a list read past its count, or applied, must find nothing there.
 TEST_F(Valoracion, LosRegistrosCambiadosYVaciadosNoGuardanMovimientosDeOtros) {

@@ -48,6 +48,8 @@ TEST_F(MedidasTest, HuecosDeUnProfesor) {
       {0, {12, 23}, 10, 0, 0},       // Tuesday
       {6, {2, 5}, 2, 0, 1},          // a break at the day's end or past it splits nothing
       {9, {0, 11}, 10, 1, 1},
+      {0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0, 3, 4},  // the whole day
+      {2, {3, 4, 11}, 6, 1, 1},      // both sides of the break and the day's last slot
   };
   for (const Caso& c : casos) {
     Corte1 = c.corte;
