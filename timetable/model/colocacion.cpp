@@ -182,28 +182,33 @@ inline int CapasUsadas(int a);
 // each distinct row only once: a cleared cell stays cleared and a room's layers are
 // filtered stably, so the cells end as they would.
 int QuitarCadenaIndexada(int s, int id) {
-  // A slot is listed once: its stamp is the call's.
+  // A slot or a row is listed once: its stamp is the call's. Both are listed without a
+  // branch on whether they were met before (the entry is written, and counted when new).
   static std::uint32_t sellos[kCasillas] = {};
+  static std::uint32_t sellosFila[CapGrupos + CapProfesores + CapAulas] = {};
   static std::uint32_t sello = 0;
   if (++sello == 0) {
     std::fill(std::begin(sellos), std::end(sellos), 0u);
+    std::fill(std::begin(sellosFila), std::end(sellosFila), 0u);
     sello = 1;
   }
-  int lista[kCasillas];
+  int lista[kCasillas + 4];  // with room for the padding below
   int cuenta = 0;
   const int semana = std::min(CasillasSemana(), kCasillas);
   std::uint8_t dias = 0;
   constexpr int kFilas = 3 * kMaxMovimientos;
-  std::int32_t* filas[kFilas];
-  int aulas[kFilas];
+  std::int32_t* filas[kFilas + 1];
+  int aulas[kFilas + 1];
   int numFilas = 0, numAulas = 0;
   bool todas = true;  // every row kept (a longer chain clears as QuitarUnaSesionEn does)
-  auto anadir = [](auto* arreglo, int& n, auto fila) {
-    for (int k = 0; k < n; ++k)
-      if (arreglo[k] == fila) return true;
-    if (n == kFilas) return false;
-    arreglo[n++] = fila;
-    return true;
+  // false when the row is new and there is no room left for it.
+  auto anadir = [](auto* arreglo, int& n, auto valor, int fila) {
+    const bool nueva = sellosFila[fila] != sello;
+    const bool cabe = n < kFilas;
+    sellosFila[fila] = sello;
+    arreglo[n] = valor;
+    n += nueva & cabe;
+    return cabe | !nueva;
   };
   // The real members met, with their rows, for the second pass (while they fit).
   struct TReal {
@@ -215,17 +220,22 @@ int QuitarCadenaIndexada(int s, int id) {
     if (m.Casilla >= 0) {
       const int fin = std::min(m.Casilla + static_cast<int>(m.Duracion), semana);
       if (m.Casilla < fin) dias |= DiasDe(m.Casilla, fin - 1);
-      for (int c = m.Casilla; c < fin; ++c)
-        if (sellos[c] != sello) {
-          sellos[c] = sello;
-          lista[cuenta++] = c;
-        }
+      for (int c = m.Casilla; c < fin; ++c) {
+        lista[cuenta] = c;
+        cuenta += sellos[c] != sello;
+        sellos[c] = sello;
+      }
     }
     if (!EsMiembroReal(m)) return true;
     const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
-    if (g != kNinguno) todas = anadir(filas, numFilas, CeldasGrupos[g]) && todas;
-    if (p != kNinguno) todas = anadir(filas, numFilas, CeldasProfesores[p]) && todas;
-    if (a != kNinguno) todas = anadir(aulas, numAulas, a) && todas;
+    if (g != kNinguno) todas = anadir(filas, numFilas, CeldasGrupos[g], FilaGrupo(g)) && todas;
+    if (p != kNinguno) todas = anadir(filas, numFilas, CeldasProfesores[p], FilaProfesor(p)) && todas;
+    // A room of one layer in use is cleared as the other rows; the rest filter their layers.
+    // (Its layers are read before any of its cells is cleared, as a removal reads them.)
+    if (a != kNinguno && CapasUsadas(a) == 1)
+      todas = anadir(filas, numFilas, CeldasAulas[a], FilaAula(a)) && todas;
+    else if (a != kNinguno)
+      todas = anadir(aulas, numAulas, a, FilaAula(a)) && todas;
     if (numReales < kFilas) reales[numReales] = {j, g, p, a};
     ++numReales;
     return true;
@@ -240,11 +250,25 @@ int QuitarCadenaIndexada(int s, int id) {
     return casilla;
   }
   const std::int32_t* cadenas = detalle_indice::Cadenas;
-  const int indexadas = detalle_indice::Cuenta;
-  auto esMiembro = [id, cadenas, indexadas](int celda) {
-    return celda >= 0 && celda < indexadas && cadenas[celda] == id;
+  const unsigned ultimaIndexada = static_cast<unsigned>(detalle_indice::Cuenta) - 1;  // the chain is in it
+  auto esMiembro = [id, cadenas, ultimaIndexada](int celda) {
+    // The chain is read at an index kept inside the array, so that no branch guards the read.
+    const unsigned u = static_cast<unsigned>(celda);
+    return (u <= ultimaIndexada) & (cadenas[std::min(u, ultimaIndexada)] == id);
   };
-  for (int k = 0; k < numFilas; ++k) LimpiarCeldas(filas[k], casillas, esMiembro);
+  // Nearly every chain spans four slots or fewer: each row is cleared in steps of four slots
+  // (the list padded with its last one, which a second clearing leaves as it is), with no
+  // branch on the cells.
+  const int relleno = (cuenta + 3) & ~3;
+  if (cuenta > 0) lista[cuenta] = lista[cuenta + 1] = lista[cuenta + 2] = lista[cuenta - 1];
+  for (int k = 0; k < numFilas; ++k) {
+    std::int32_t* const celdas = filas[k];
+    for (int i = 0; i < relleno; i += 4)
+      for (int u = 0; u < 4; ++u) {
+        std::int32_t& celda = celdas[lista[i + u]];
+        celda |= -static_cast<std::int32_t>(esMiembro(celda));  // -1 when a member's
+      }
+  }
   for (int k = 0; k < numAulas; ++k)
     LimpiarCeldasAula(CeldasAulas[aulas[k]], casillas, esMiembro, CapasUsadas(aulas[k]));
   auto quitar = [&](int j, int g, int p, int a) {
