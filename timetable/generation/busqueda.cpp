@@ -49,23 +49,31 @@ void QuitarRemovida(TEntradaNodo& e) {
   DesmarcarMovida(e.Cadena);
 }
 
+// A node's entries fill it from its first (NuevaRaiz gives a root one, a step its blockers
+// in turn): its chains end at its first empty entry.
+template <typename N, typename F>
+void ParaEntradas(N* nodo, F&& hacer) {
+  for (auto& e : nodo->Entradas) {
+    if (e.Cadena < 0) return;
+    hacer(e);
+  }
+}
+
 // Takes out every chain the subtree placed.
 void QuitarColocadas(TNodoBusqueda* nodo) {
   if (!nodo) return;
-  for (TEntradaNodo& e : nodo->Entradas) {
-    if (e.Cadena < 0) continue;
+  ParaEntradas(nodo, [](TEntradaNodo& e) {
     if (e.Hijo) QuitarColocadas(e.Hijo);
     if (e.CasillaNueva >= 0) QuitarRemovida(e);
-  }
+  });
 }
 
 // Puts back every chain the subtree removed, with the choices it had.
 void ReponerQuitadas(TNodoBusqueda* nodo) {
   if (!nodo) return;
-  for (TEntradaNodo& e : nodo->Entradas) {
-    if (e.Cadena < 0) continue;
+  ParaEntradas(nodo, [](TEntradaNodo& e) {
     if (e.Hijo) ReponerQuitadas(e.Hijo);
-    if (e.CasillaQuitada < 0) continue;
+    if (e.CasillaQuitada < 0) return;
     // One walk gives back the choices and clears the moved mark (placing reads no mark).
     RecorrerCadena(e.Cadena, [](int j) {
       TSesion& m = Sesiones[j];
@@ -77,7 +85,7 @@ void ReponerQuitadas(TNodoBusqueda* nodo) {
       return true;
     });
     ColocarCadena(e.Cadena, e.CasillaQuitada);
-  }
+  });
 }
 
 // The sessions MarcarMovida marked since the last round began. While the run's chain index
@@ -348,10 +356,11 @@ void DeshacerArbol(TNodoBusqueda* nodo) {
 
 void LiberarArbol(TNodoBusqueda* nodo) {
   if (!nodo) return;
-  for (TEntradaNodo& e : nodo->Entradas) {
+  // An empty entry has no subtree and was never counted.
+  ParaEntradas(nodo, [](TEntradaNodo& e) {
     if (e.Hijo) LiberarArbol(e.Hijo);
     DescontarDeArbol(e);
-  }
+  });
   if (enArbol.raiz == nodo) enArbol.raiz = nullptr;
   if (nodosLibres.nodos.size() < TNodosLibres::kMaximo) nodosLibres.nodos.push_back(nodo);
   else delete nodo;
@@ -1595,15 +1604,15 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
   int lista[kCasillas];
   MemoriaBusqueda += 2 * semana;
   const bool raizAvanzada = GeneracionAvanzada && profundidad == RondaRaiz;
-  bool ok[kEntradasNodo];
-  std::fill(std::begin(ok), std::end(ok), true);
   int bloqueantes[kMaxBloqueantes];
 
-  for (int i = 0; i < kEntradasNodo; ++i) {
+  // The node's chains in turn (they end at its first empty entry): the first that finds no
+  // slot ends the search of the node.
+  bool ok = true;
+  for (int i = 0; i < kEntradasNodo && ok; ++i) {
     TEntradaNodo& e = nodo->Entradas[i];
-    if (e.Cadena < 0) continue;
-    ok[i] = false;
-    if (i > 0 && !ok[i - 1]) continue;
+    if (e.Cadena < 0) break;
+    ok = false;
     const int cabeza = e.Cadena;
     const int listadas = std::min(ListaCandidatos(cabeza, lista), semana);
     const int quitada = e.CasillaQuitada;  // the slot it comes from is never tried
@@ -1639,7 +1648,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         if (!raizAvanzada) {
           RefrescarCuadritos();
           MarcarMovida(cabeza);
-          ok[i] = true;
+          ok = true;
           break;
         }
         RegistrarCombinacion(nodo);
@@ -1705,7 +1714,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         res = 0;
       }
       if (res == 1) {
-        ok[i] = true;
+        ok = true;
         break;
       }
       QuitarCadena(cabeza);
@@ -1719,9 +1728,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
     }
   }
   MemoriaBusqueda -= 2 * semana;
-  for (int i = 0; i < kEntradasNodo; ++i)
-    if (nodo->Entradas[i].Cadena >= 0 && !ok[i]) return 0;
-  return 1;
+  return ok ? 1 : 0;
 }
 
 int BuscarBasica(int s, int casillaAnterior) {
