@@ -754,11 +754,14 @@ int ListaCandidatos(int s, int* lista) {
         *lista++ = base + pos;
       }
     };
+    const int dosDias = NumDias > 2 ? 2 : 0;
     for (int vuelta = 0; vuelta < vueltas; ++vuelta)
       for (int v = 0, dia = NumDias > 0 ? (inicio + vuelta) % NumDias : 0; v < NumDias; ++v) {
         const int visitado = dia;
-        dia += 2;
-        while (dia >= NumDias) dia -= NumDias;
+        // Two days on, round the week, without a branch: two days are 2 % NumDias on, which
+        // leaves one subtraction at most, taken when it does not wrap below zero.
+        const unsigned siguiente = static_cast<unsigned>(dia + dosDias);
+        dia = static_cast<int>(std::min(siguiente, siguiente - static_cast<unsigned>(NumDias)));
         const int desde = *sorteo++ & ~1;
         if (visitado >= kDiasCandidatos || visto[visitado]) continue;
         visto[visitado] = true;

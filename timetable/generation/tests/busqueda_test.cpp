@@ -108,6 +108,7 @@ TEST_F(Busqueda, DuranteUnaEjecucionLosCandidatosSonLosDeSiempre) {
   const Caso casos[] = {{5, 6, 0, 0, "oo..ppxx..zz"},     {4, 6, 0, 0, "..aaddoopp.."},
                         {7, 3, 0, 0, "x.o.d."},           {5, 6, 1, 0, ".o.p.xa.d.zz"},
                         {6, 5, 1, 1, "o.p.x.a.d."},       {1, 4, 0, 0, "..xx..oo"},
+                        {2, 5, 0, 0, ".o.a.x.d.."},       {3, 4, 1, 0, "o..ax..."},
                         {5, 6, 0, 0, "dddd..oo..dd", "aaaaaaaaaaaa"},
                         {5, 6, 1, 1, "ddd.d.oo..dd", "aaaaaaaaaaaa"},
                         // A week of mostly listed classes: more than a record holds in its own lines.
