@@ -708,9 +708,10 @@ int ListaCandidatos(int s, int* lista) {
   int inicio = DiaInicio(s);
   const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
   const int semanales = reparto ? reparto->SesionesSemana : 0;
-  if ((semanales == 2 && NumDias == 3) || (semanales == 3 && NumDias == 5) ||
-      (semanales == 4 && NumDias == 7))
-    inicio = 0;
+  // 2, 3 or 4 sessions a week on 3, 5 or 7 days start on the first day (tested without a
+  // branch: the count and the days vary from one chain to the next).
+  const bool desdeElPrimero = (NumDias == 2 * semanales - 1) & (static_cast<unsigned>(semanales - 2) <= 2u);
+  inicio &= -static_cast<int>(!desdeElPrimero);
 
   const int unidad = DuracionUnidad();
   const int paso = PasoCandidatos(sesion, unidad);
