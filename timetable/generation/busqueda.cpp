@@ -285,7 +285,7 @@ bool CadenaIndexadaEnArbol(const TNodoBusqueda* nodo, int cadena, int id) {
 }
 
 // Whether one of the first ten blockers has its chain in the search tree: the tree is
-// walked once for the blockers in the index.
+// walked once for the blockers in the index. The list ends at its first empty entry.
 bool BloqueanteEnArbol(const int* bloqueantes) {
   if (CuentasDelArbol()) {
     // One pass over the blockers: the counts answer for those in the index. The chain is
@@ -296,7 +296,7 @@ bool BloqueanteEnArbol(const int* bloqueantes) {
     const std::size_t palabras = enArbol.bits.size();
     for (int b = 0; b < kBloqueantesPosibles; ++b) {
       const int x = bloqueantes[b];
-      if (x < 0) continue;
+      if (x < 0) break;
       const int id = static_cast<unsigned>(x) < indexadas ? compactas[x].Cadena : -1;
       if (id < 0) {
         if (CadenaEnArbol(RaizBusqueda, x)) return true;
@@ -311,7 +311,7 @@ bool BloqueanteEnArbol(const int* bloqueantes) {
   int n = 0;
   for (int b = 0; b < kBloqueantesPosibles; ++b) {
     const int x = bloqueantes[b];
-    if (x < 0) continue;
+    if (x < 0) break;
     const int id = CadenaIndexada(x);
     if (id < 0) {
       if (CadenaEnArbol(RaizBusqueda, x)) return true;
