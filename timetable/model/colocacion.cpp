@@ -192,7 +192,7 @@ int QuitarCadenaIndexada(int s, int id) {
     std::fill(std::begin(sellosFila), std::end(sellosFila), 0u);
     sello = 1;
   }
-  int lista[kCasillas + 4];  // with room for the padding below
+  int lista[kCasillas + 1];  // one more: an entry is written before it is counted
   int cuenta = 0;
   const int semana = std::min(CasillasSemana(), kCasillas);
   std::uint8_t dias = 0;
@@ -250,25 +250,11 @@ int QuitarCadenaIndexada(int s, int id) {
     return casilla;
   }
   const std::int32_t* cadenas = detalle_indice::Cadenas;
-  const unsigned ultimaIndexada = static_cast<unsigned>(detalle_indice::Cuenta) - 1;  // the chain is in it
-  auto esMiembro = [id, cadenas, ultimaIndexada](int celda) {
-    // The chain is read at an index kept inside the array, so that no branch guards the read.
-    const unsigned u = static_cast<unsigned>(celda);
-    return (u <= ultimaIndexada) & (cadenas[std::min(u, ultimaIndexada)] == id);
+  const int indexadas = detalle_indice::Cuenta;
+  auto esMiembro = [id, cadenas, indexadas](int celda) {
+    return celda >= 0 && celda < indexadas && cadenas[celda] == id;
   };
-  // Nearly every chain spans four slots or fewer: each row is cleared in steps of four slots
-  // (the list padded with its last one, which a second clearing leaves as it is), with no
-  // branch on the cells.
-  const int relleno = (cuenta + 3) & ~3;
-  if (cuenta > 0) lista[cuenta] = lista[cuenta + 1] = lista[cuenta + 2] = lista[cuenta - 1];
-  for (int k = 0; k < numFilas; ++k) {
-    std::int32_t* const celdas = filas[k];
-    for (int i = 0; i < relleno; i += 4)
-      for (int u = 0; u < 4; ++u) {
-        std::int32_t& celda = celdas[lista[i + u]];
-        celda |= -static_cast<std::int32_t>(esMiembro(celda));  // -1 when a member's
-      }
-  }
+  for (int k = 0; k < numFilas; ++k) LimpiarCeldas(filas[k], casillas, esMiembro);
   for (int k = 0; k < numAulas; ++k)
     LimpiarCeldasAula(CeldasAulas[aulas[k]], casillas, esMiembro, CapasUsadas(aulas[k]));
   auto quitar = [&](int j, int g, int p, int a) {
