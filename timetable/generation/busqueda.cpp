@@ -49,23 +49,31 @@ void QuitarRemovida(TEntradaNodo& e) {
   DesmarcarMovida(e.Cadena);
 }
 
+// A node's entries fill it from its first (NuevaRaiz gives a root one, a step its blockers
+// in turn): its chains end at its first empty entry.
+template <typename N, typename F>
+void ParaEntradas(N* nodo, F&& hacer) {
+  for (auto& e : nodo->Entradas) {
+    if (e.Cadena < 0) return;
+    hacer(e);
+  }
+}
+
 // Takes out every chain the subtree placed.
 void QuitarColocadas(TNodoBusqueda* nodo) {
   if (!nodo) return;
-  for (TEntradaNodo& e : nodo->Entradas) {
-    if (e.Cadena < 0) continue;
+  ParaEntradas(nodo, [](TEntradaNodo& e) {
     if (e.Hijo) QuitarColocadas(e.Hijo);
     if (e.CasillaNueva >= 0) QuitarRemovida(e);
-  }
+  });
 }
 
 // Puts back every chain the subtree removed, with the choices it had.
 void ReponerQuitadas(TNodoBusqueda* nodo) {
   if (!nodo) return;
-  for (TEntradaNodo& e : nodo->Entradas) {
-    if (e.Cadena < 0) continue;
+  ParaEntradas(nodo, [](TEntradaNodo& e) {
     if (e.Hijo) ReponerQuitadas(e.Hijo);
-    if (e.CasillaQuitada < 0) continue;
+    if (e.CasillaQuitada < 0) return;
     // One walk gives back the choices and clears the moved mark (placing reads no mark).
     RecorrerCadena(e.Cadena, [](int j) {
       TSesion& m = Sesiones[j];
@@ -77,7 +85,7 @@ void ReponerQuitadas(TNodoBusqueda* nodo) {
       return true;
     });
     ColocarCadena(e.Cadena, e.CasillaQuitada);
-  }
+  });
 }
 
 // The sessions MarcarMovida marked since the last round began. While the run's chain index
@@ -277,7 +285,7 @@ bool CadenaIndexadaEnArbol(const TNodoBusqueda* nodo, int cadena, int id) {
 }
 
 // Whether one of the first ten blockers has its chain in the search tree: the tree is
-// walked once for the blockers in the index.
+// walked once for the blockers in the index. The list ends at its first empty entry.
 bool BloqueanteEnArbol(const int* bloqueantes) {
   if (CuentasDelArbol()) {
     // One pass over the blockers: the counts answer for those in the index. The chain is
@@ -288,7 +296,7 @@ bool BloqueanteEnArbol(const int* bloqueantes) {
     const std::size_t palabras = enArbol.bits.size();
     for (int b = 0; b < kBloqueantesPosibles; ++b) {
       const int x = bloqueantes[b];
-      if (x < 0) continue;
+      if (x < 0) break;
       const int id = static_cast<unsigned>(x) < indexadas ? compactas[x].Cadena : -1;
       if (id < 0) {
         if (CadenaEnArbol(RaizBusqueda, x)) return true;
@@ -303,7 +311,7 @@ bool BloqueanteEnArbol(const int* bloqueantes) {
   int n = 0;
   for (int b = 0; b < kBloqueantesPosibles; ++b) {
     const int x = bloqueantes[b];
-    if (x < 0) continue;
+    if (x < 0) break;
     const int id = CadenaIndexada(x);
     if (id < 0) {
       if (CadenaEnArbol(RaizBusqueda, x)) return true;
@@ -348,10 +356,11 @@ void DeshacerArbol(TNodoBusqueda* nodo) {
 
 void LiberarArbol(TNodoBusqueda* nodo) {
   if (!nodo) return;
-  for (TEntradaNodo& e : nodo->Entradas) {
+  // An empty entry has no subtree and was never counted.
+  ParaEntradas(nodo, [](TEntradaNodo& e) {
     if (e.Hijo) LiberarArbol(e.Hijo);
     DescontarDeArbol(e);
-  }
+  });
   if (enArbol.raiz == nodo) enArbol.raiz = nullptr;
   if (nodosLibres.nodos.size() < TNodosLibres::kMaximo) nodosLibres.nodos.push_back(nodo);
   else delete nodo;
@@ -699,9 +708,10 @@ int ListaCandidatos(int s, int* lista) {
   int inicio = DiaInicio(s);
   const TRepartoAsig* reparto = ObtenerReparto(sesion.Asignatura);
   const int semanales = reparto ? reparto->SesionesSemana : 0;
-  if ((semanales == 2 && NumDias == 3) || (semanales == 3 && NumDias == 5) ||
-      (semanales == 4 && NumDias == 7))
-    inicio = 0;
+  // 2, 3 or 4 sessions a week on 3, 5 or 7 days start on the first day (tested without a
+  // branch: the count and the days vary from one chain to the next).
+  const bool desdeElPrimero = (NumDias == 2 * semanales - 1) & (static_cast<unsigned>(semanales - 2) <= 2u);
+  inicio &= -static_cast<int>(!desdeElPrimero);
 
   const int unidad = DuracionUnidad();
   const int paso = PasoCandidatos(sesion, unidad);
@@ -745,11 +755,14 @@ int ListaCandidatos(int s, int* lista) {
         *lista++ = base + pos;
       }
     };
+    const int dosDias = NumDias > 2 ? 2 : 0;
     for (int vuelta = 0; vuelta < vueltas; ++vuelta)
       for (int v = 0, dia = NumDias > 0 ? (inicio + vuelta) % NumDias : 0; v < NumDias; ++v) {
         const int visitado = dia;
-        dia += 2;
-        while (dia >= NumDias) dia -= NumDias;
+        // Two days on, round the week, without a branch: two days are 2 % NumDias on, which
+        // leaves one subtraction at most, taken when it does not wrap below zero.
+        const unsigned siguiente = static_cast<unsigned>(dia + dosDias);
+        dia = static_cast<int>(std::min(siguiente, siguiente - static_cast<unsigned>(NumDias)));
         const int desde = *sorteo++ & ~1;
         if (visitado >= kDiasCandidatos || visto[visitado]) continue;
         visto[visitado] = true;
@@ -1595,15 +1608,15 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
   int lista[kCasillas];
   MemoriaBusqueda += 2 * semana;
   const bool raizAvanzada = GeneracionAvanzada && profundidad == RondaRaiz;
-  bool ok[kEntradasNodo];
-  std::fill(std::begin(ok), std::end(ok), true);
   int bloqueantes[kMaxBloqueantes];
 
-  for (int i = 0; i < kEntradasNodo; ++i) {
+  // The node's chains in turn (they end at its first empty entry): the first that finds no
+  // slot ends the search of the node.
+  bool ok = true;
+  for (int i = 0; i < kEntradasNodo && ok; ++i) {
     TEntradaNodo& e = nodo->Entradas[i];
-    if (e.Cadena < 0) continue;
-    ok[i] = false;
-    if (i > 0 && !ok[i - 1]) continue;
+    if (e.Cadena < 0) break;
+    ok = false;
     const int cabeza = e.Cadena;
     const int listadas = std::min(ListaCandidatos(cabeza, lista), semana);
     const int quitada = e.CasillaQuitada;  // the slot it comes from is never tried
@@ -1639,7 +1652,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         if (!raizAvanzada) {
           RefrescarCuadritos();
           MarcarMovida(cabeza);
-          ok[i] = true;
+          ok = true;
           break;
         }
         RegistrarCombinacion(nodo);
@@ -1705,7 +1718,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
         res = 0;
       }
       if (res == 1) {
-        ok[i] = true;
+        ok = true;
         break;
       }
       QuitarCadena(cabeza);
@@ -1719,9 +1732,7 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
     }
   }
   MemoriaBusqueda -= 2 * semana;
-  for (int i = 0; i < kEntradasNodo; ++i)
-    if (nodo->Entradas[i].Cadena >= 0 && !ok[i]) return 0;
-  return 1;
+  return ok ? 1 : 0;
 }
 
 int BuscarBasica(int s, int casillaAnterior) {

@@ -182,28 +182,33 @@ inline int CapasUsadas(int a);
 // each distinct row only once: a cleared cell stays cleared and a room's layers are
 // filtered stably, so the cells end as they would.
 int QuitarCadenaIndexada(int s, int id) {
-  // A slot is listed once: its stamp is the call's.
+  // A slot or a row is listed once: its stamp is the call's. Both are listed without a
+  // branch on whether they were met before (the entry is written, and counted when new).
   static std::uint32_t sellos[kCasillas] = {};
+  static std::uint32_t sellosFila[CapGrupos + CapProfesores + CapAulas] = {};
   static std::uint32_t sello = 0;
   if (++sello == 0) {
     std::fill(std::begin(sellos), std::end(sellos), 0u);
+    std::fill(std::begin(sellosFila), std::end(sellosFila), 0u);
     sello = 1;
   }
-  int lista[kCasillas];
+  int lista[kCasillas + 1];  // one more: an entry is written before it is counted
   int cuenta = 0;
   const int semana = std::min(CasillasSemana(), kCasillas);
   std::uint8_t dias = 0;
   constexpr int kFilas = 3 * kMaxMovimientos;
-  std::int32_t* filas[kFilas];
-  int aulas[kFilas];
+  std::int32_t* filas[kFilas + 1];
+  int aulas[kFilas + 1];
   int numFilas = 0, numAulas = 0;
   bool todas = true;  // every row kept (a longer chain clears as QuitarUnaSesionEn does)
-  auto anadir = [](auto* arreglo, int& n, auto fila) {
-    for (int k = 0; k < n; ++k)
-      if (arreglo[k] == fila) return true;
-    if (n == kFilas) return false;
-    arreglo[n++] = fila;
-    return true;
+  // false when the row is new and there is no room left for it.
+  auto anadir = [](auto* arreglo, int& n, auto valor, int fila) {
+    const bool nueva = sellosFila[fila] != sello;
+    const bool cabe = n < kFilas;
+    sellosFila[fila] = sello;
+    arreglo[n] = valor;
+    n += nueva & cabe;
+    return cabe | !nueva;
   };
   // The real members met, with their rows, for the second pass (while they fit).
   struct TReal {
@@ -215,17 +220,22 @@ int QuitarCadenaIndexada(int s, int id) {
     if (m.Casilla >= 0) {
       const int fin = std::min(m.Casilla + static_cast<int>(m.Duracion), semana);
       if (m.Casilla < fin) dias |= DiasDe(m.Casilla, fin - 1);
-      for (int c = m.Casilla; c < fin; ++c)
-        if (sellos[c] != sello) {
-          sellos[c] = sello;
-          lista[cuenta++] = c;
-        }
+      for (int c = m.Casilla; c < fin; ++c) {
+        lista[cuenta] = c;
+        cuenta += sellos[c] != sello;
+        sellos[c] = sello;
+      }
     }
     if (!EsMiembroReal(m)) return true;
     const int g = GrupoParaQuitar(m), p = ProfesorParaQuitar(m), a = AulaParaQuitar(m);
-    if (g != kNinguno) todas = anadir(filas, numFilas, CeldasGrupos[g]) && todas;
-    if (p != kNinguno) todas = anadir(filas, numFilas, CeldasProfesores[p]) && todas;
-    if (a != kNinguno) todas = anadir(aulas, numAulas, a) && todas;
+    if (g != kNinguno) todas = anadir(filas, numFilas, CeldasGrupos[g], FilaGrupo(g)) && todas;
+    if (p != kNinguno) todas = anadir(filas, numFilas, CeldasProfesores[p], FilaProfesor(p)) && todas;
+    // A room of one layer in use is cleared as the other rows; the rest filter their layers.
+    // (Its layers are read before any of its cells is cleared, as a removal reads them.)
+    if (a != kNinguno && CapasUsadas(a) == 1)
+      todas = anadir(filas, numFilas, CeldasAulas[a], FilaAula(a)) && todas;
+    else if (a != kNinguno)
+      todas = anadir(aulas, numAulas, a, FilaAula(a)) && todas;
     if (numReales < kFilas) reales[numReales] = {j, g, p, a};
     ++numReales;
     return true;

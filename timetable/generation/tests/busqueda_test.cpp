@@ -77,6 +77,36 @@ TEST_F(Busqueda, OrdenDeLosCandidatos) {
   EXPECT_EQ(lista.size(), 24u);
 }
 
+// A line of 2, 3 or 4 sessions a week on 3, 5 or 7 days starts on the first day; any other
+// starts on its teacher's least busy day (here the second: the first has a session).
+TEST_F(Busqueda, LasLineasQueLlenanDiasAlternosEmpiezanElPrimerDia) {
+  struct Caso {
+    int dias, semanales, primero;
+  };
+  const Caso casos[] = {{3, 2, 0}, {5, 3, 0}, {7, 4, 0}, {5, 2, 1}, {3, 3, 1},
+                        {7, 3, 1}, {6, 3, 1}, {4, 4, 1}, {5, 1, 1}, {7, 5, 1}};
+  for (const Caso& c : casos) {
+    TearDown();
+    SetUp();
+    NumDias = c.dias;
+    LiberarRepartos();
+    ASSERT_EQ(ReservarRepartos(), 1);
+    const int p = P("P1");
+    ColocarCadena(S(L(NombreAsig("LEN"), G("1B"), p, kNinguno)), Casilla(0, 0));
+    const int linea = L(NombreAsig("MAT"), G("1A"), p, kNinguno);
+    RepartosAsig[linea].SesionesSemana = c.semanales;
+    const int s = S(linea);
+    for (bool conIndice : {false, true}) {
+      if (conIndice) IndexarCadenas();
+      const std::vector<int> lista = Candidatos(s);
+      ASSERT_FALSE(lista.empty());
+      EXPECT_EQ(lista[0] / CasillasDia(), c.primero) << c.dias << " dias, " << c.semanales << " a la semana";
+    }
+    OlvidarIndiceCadenas();
+  }
+  LiberarRepartos();
+}
+
 TEST_F(Busqueda, CandidatosPorClaseDeCasilla) {
   const int g = G("1A");
   char* patron = FichasGrupos[g].CuadroHorario;
@@ -108,6 +138,7 @@ TEST_F(Busqueda, DuranteUnaEjecucionLosCandidatosSonLosDeSiempre) {
   const Caso casos[] = {{5, 6, 0, 0, "oo..ppxx..zz"},     {4, 6, 0, 0, "..aaddoopp.."},
                         {7, 3, 0, 0, "x.o.d."},           {5, 6, 1, 0, ".o.p.xa.d.zz"},
                         {6, 5, 1, 1, "o.p.x.a.d."},       {1, 4, 0, 0, "..xx..oo"},
+                        {2, 5, 0, 0, ".o.a.x.d.."},       {3, 4, 1, 0, "o..ax..."},
                         {5, 6, 0, 0, "dddd..oo..dd", "aaaaaaaaaaaa"},
                         {5, 6, 1, 1, "ddd.d.oo..dd", "aaaaaaaaaaaa"},
                         // A week of mostly listed classes: more than a record holds in its own lines.

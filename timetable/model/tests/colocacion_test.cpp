@@ -597,6 +597,23 @@ TEST_F(IndiceCadenasTest, QuitarCadenaDejaLaMismaOcupacionConYSinIndice) {
                    {{0, sola}, {1, sola}, {14, bloque0}, {15, bloque0}, {16, bloque1}, {17, bloque1}});
 }
 
+// A negative mark in a cleared row, inside the span of the chain of the last session (the
+// index's last entry), is no member of that chain: it stays.
+TEST_F(IndiceCadenasTest, UnaMarcaNegativaJuntoALaUltimaCadenaSeQueda) {
+  ASSERT_EQ(CadenaIndexada(UltimaSesion), -1);  // no index yet
+  ASSERT_TRUE(MismaCadena(bucle, UltimaSesion));
+  CeldasProfesores[p2][41] = -5;
+  const Estado inicial = Guardar();
+  QuitarCadena(bucle);
+  const Estado esperado = Guardar();
+  EXPECT_EQ(CeldasProfesores[p2][41], -5);
+  Restaurar(inicial);
+  IndexarCadenas();
+  QuitarCadena(bucle);
+  OlvidarIndiceCadenas();
+  EXPECT_TRUE(Iguales(Guardar(), esperado));
+}
+
 // Room columns built by hand (as a loaded grid may hold them): members of one chain in
 // several layers, other chains between them and empty layers below them. Each distinct
 // row is cleared once with the index; the cells must end as the walk without it leaves
