@@ -68,23 +68,28 @@ void QuitarColocadas(TNodoBusqueda* nodo) {
   });
 }
 
+// Puts back the chain an entry removed, with the choices it had.
+void ReponerEntrada(const TEntradaNodo& e) {
+  if (e.CasillaQuitada < 0) return;
+  // One walk gives back the choices and clears the moved mark (placing reads no mark).
+  RecorrerCadena(e.Cadena, [](int j) {
+    TSesion& m = Sesiones[j];
+    if (EsMiembroReal(m)) {
+      m.AulaElegida = m.AulaElegidaCopia;
+      m.ProfesorElegido = m.ProfesorElegidoCopia;
+    }
+    PonerMarcas(j, m.Marcas & ~kMarcaMovida);
+    return true;
+  });
+  ColocarCadena(e.Cadena, e.CasillaQuitada);
+}
+
 // Puts back every chain the subtree removed, with the choices it had.
 void ReponerQuitadas(TNodoBusqueda* nodo) {
   if (!nodo) return;
   ParaEntradas(nodo, [](TEntradaNodo& e) {
     if (e.Hijo) ReponerQuitadas(e.Hijo);
-    if (e.CasillaQuitada < 0) return;
-    // One walk gives back the choices and clears the moved mark (placing reads no mark).
-    RecorrerCadena(e.Cadena, [](int j) {
-      TSesion& m = Sesiones[j];
-      if (EsMiembroReal(m)) {
-        m.AulaElegida = m.AulaElegidaCopia;
-        m.ProfesorElegido = m.ProfesorElegidoCopia;
-      }
-      PonerMarcas(j, m.Marcas & ~kMarcaMovida);
-      return true;
-    });
-    ColocarCadena(e.Cadena, e.CasillaQuitada);
+    ReponerEntrada(e);
   });
 }
 
@@ -354,6 +359,29 @@ void DeshacerArbol(TNodoBusqueda* nodo) {
   RefrescarCuadritos();
 }
 
+namespace {
+
+// A node whose entries are uncounted goes back to the free list.
+void SoltarNodo(TNodoBusqueda* nodo) {
+  if (enArbol.raiz == nodo) enArbol.raiz = nullptr;
+  if (nodosLibres.nodos.size() < TNodosLibres::kMaximo) nodosLibres.nodos.push_back(nodo);
+  else delete nodo;
+  MemoriaBusqueda -= kMemoriaNodo;
+}
+
+// ReponerQuitadas and LiberarArbol in one walk, once everything the subtree placed is out:
+// each entry's chain is put back, then the entry uncounted (placing reads no count).
+void ReponerYLiberar(TNodoBusqueda* nodo) {
+  ParaEntradas(nodo, [](TEntradaNodo& e) {
+    if (e.Hijo) ReponerYLiberar(e.Hijo);
+    ReponerEntrada(e);
+    DescontarDeArbol(e);
+  });
+  SoltarNodo(nodo);
+}
+
+}  // namespace
+
 void LiberarArbol(TNodoBusqueda* nodo) {
   if (!nodo) return;
   // An empty entry has no subtree and was never counted.
@@ -361,10 +389,7 @@ void LiberarArbol(TNodoBusqueda* nodo) {
     if (e.Hijo) LiberarArbol(e.Hijo);
     DescontarDeArbol(e);
   });
-  if (enArbol.raiz == nodo) enArbol.raiz = nullptr;
-  if (nodosLibres.nodos.size() < TNodosLibres::kMaximo) nodosLibres.nodos.push_back(nodo);
-  else delete nodo;
-  MemoriaBusqueda -= kMemoriaNodo;
+  SoltarNodo(nodo);
 }
 
 void MarcarMovida(int s) {
@@ -1724,8 +1749,10 @@ int BuscarRecursiva(TNodoBusqueda* nodo, int profundidad, signed char ponder, si
       QuitarCadena(cabeza);
       DesmarcarMovida(cabeza);
       RefrescarCuadritos();
-      DeshacerArbol(hijo);
-      LiberarArbol(hijo);
+      // DeshacerArbol and LiberarArbol, the put-backs and the freeing in one walk.
+      QuitarColocadas(hijo);
+      ReponerYLiberar(hijo);
+      RefrescarCuadritos();
       e.Hijo = nullptr;
       e.CasillaNueva = -1;
       if (comprobar && res == 0 && FotoPaso() != foto) ++ComprobacionPasos.distintos;
