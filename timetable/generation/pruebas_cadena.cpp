@@ -26,7 +26,8 @@ int PreferenciasMiembro(int j, int t, signed char nivel, int g, int p, int a);
 // placement as the test read them (the room kSegunEleccion where it is the chosen one, which
 // the test may choose), so that the chain test need not look them up again.
 constexpr std::int32_t kSegunEleccion = -2;
-int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, int (&entidades)[3]);
+// cuenta: the entries the list holds before the test.
+int OcupacionMiembro(int miembro, int t, int* bloqueantes, int cuenta, signed char prefer, int (&entidades)[3]);
 
 // The work records of the rooms and teachers (UsoAulas, AlumnosProfesor); null outside
 // the arrays Numerar allocated.
@@ -268,29 +269,29 @@ int Peso(const TSesion& m) {
 
 // A blocker at cell x: 33 when it cannot move, else it is listed. The number of entries
 // listed afterwards, through nuevo whether it was new.
-// AnadirBloqueante; repetible tells whether adding s again would change nothing: its chain
-// stands among the first ten entries (where duplicates are looked for), or the list is full.
-bool AnadirBloqueanteRepetible(int* bloqueantes, int s, bool& repetible) {
-  int k = 0;
-  while (k < kMaxBloqueantes && bloqueantes[k] >= 0) {
-    if (k < kBloqueantesPosibles && MismaCadena(bloqueantes[k], s)) {
+// AnadirBloqueante for a list of n entries; repetible tells whether adding s again would
+// change nothing: its chain stands among the first ten entries (where duplicates are looked
+// for), or the list is full.
+bool AnadirBloqueanteRepetible(int* bloqueantes, int n, int s, bool& repetible) {
+  for (int k = 0; k < std::min(n, kBloqueantesPosibles); ++k)
+    if (MismaCadena(bloqueantes[k], s)) {
       repetible = true;
       return false;
     }
-    ++k;
-  }
-  repetible = k == kMaxBloqueantes || k < kBloqueantesPosibles;
-  if (k == kMaxBloqueantes) return false;
-  bloqueantes[k] = CabezaCadena(s);
+  repetible = n == kMaxBloqueantes || n < kBloqueantesPosibles;
+  if (n == kMaxBloqueantes) return false;
+  bloqueantes[n] = CabezaCadena(s);
   return true;
 }
 
 // The blocker list of one occupancy test. The cells of a span mostly hold the same few
 // sessions: one added where adding it again changes nothing is not looked up again (the
-// list only grows during the test, and no mark changes).
+// list only grows during the test, and no mark changes). The list's length is kept in
+// the list itself, so that neither adding nor the answer walks the entries to their end.
 class TListaBloqueantes {
  public:
-  TListaBloqueantes(const TLeidas& leidas, int* lista) : leidas_(leidas), lista_(lista) {}
+  // cuenta: the entries lista holds.
+  TListaBloqueantes(const TLeidas& leidas, int* lista, int cuenta) : leidas_(leidas), lista_(lista), cuenta_(cuenta) {}
   // A blocker at cell x: 33 when it cannot move, else it is listed; through nuevo whether
   // it was added.
   int Bloquear(int x, bool* nuevo = nullptr) {
@@ -304,38 +305,39 @@ class TListaBloqueantes {
       if (vistas_[k] == x) return false;
     bool repetible = false;
     const TSesionCompacta* c = leidas_.Indexada(x);
-    const bool anadido = c ? AnadirIndexada(*c, x, repetible) : AnadirBloqueanteRepetible(lista_, x, repetible);
+    const bool anadido =
+        c ? AnadirIndexada(*c, x, repetible) : AnadirBloqueanteRepetible(lista_, cuenta_, x, repetible);
     if (repetible) vistas_[n_ < kVistas ? n_++ : (n_ - 1)] = x;
+    cuenta_ += anadido;
     return anadido;
   }
   int* Lista() const { return lista_; }
+  int Cuenta() const { return cuenta_; }
 
  private:
   // AnadirBloqueanteRepetible for x in the index (c its record): an entry in the index is
   // the same chain when it has the same id, and the head is the record's.
   bool AnadirIndexada(const TSesionCompacta& c, int x, bool& repetible) {
     const unsigned sesiones = static_cast<unsigned>(UltimaSesion + 1);  // the records' count
-    int k = 0;
-    while (k < kMaxBloqueantes && lista_[k] >= 0) {
-      if (k < kBloqueantesPosibles) {
-        const int e = lista_[k];
-        const TSesionCompacta* d = static_cast<unsigned>(e) < sesiones ? leidas_.Indexada(e) : nullptr;
-        if (d ? d->Cadena == c.Cadena : MismaCadena(e, x) != 0) {
-          repetible = true;
-          return false;
-        }
+    const int n = cuenta_;
+    for (int k = 0; k < std::min(n, kBloqueantesPosibles); ++k) {
+      const int e = lista_[k];
+      const TSesionCompacta* d = static_cast<unsigned>(e) < sesiones ? leidas_.Indexada(e) : nullptr;
+      if (d ? d->Cadena == c.Cadena : MismaCadena(e, x) != 0) {
+        repetible = true;
+        return false;
       }
-      ++k;
     }
-    repetible = k == kMaxBloqueantes || k < kBloqueantesPosibles;
-    if (k == kMaxBloqueantes) return false;
-    lista_[k] = c.Cabeza;
+    repetible = n == kMaxBloqueantes || n < kBloqueantesPosibles;
+    if (n == kMaxBloqueantes) return false;
+    lista_[n] = c.Cabeza;
     return true;
   }
 
   static constexpr int kVistas = 6;
   const TLeidas& leidas_;
   int* lista_;
+  int cuenta_;
   int vistas_[kVistas];
   int n_ = 0;
 };
@@ -538,6 +540,7 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
                  signed char prefer, int* bloqueantes) {
   if (t < 0 || t >= CasillasSemana() || !SesionValida(s)) return kImposible;
   std::fill(bloqueantes, bloqueantes + kMaxBloqueantes, -1);
+  int cuenta = 0;  // the list's entries
   const TCadenaProbada* cadena = CadenaProbada(s);
   // The real members in chain order, k their place in the record (-1 without one).
   auto recorrer = [&](auto&& visitar) {
@@ -597,8 +600,9 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
     if ((alter != 0 || k < 0 || cadena->alternancia[k]) && ComprobarAlternancia(m, t, alter) < alter) falla = true;
     int entidades[3];
     if (!falla) {
-      const int r = OcupacionMiembro(j, t, bloqueantes, prefer, entidades);
+      const int r = OcupacionMiembro(j, t, bloqueantes, cuenta, prefer, entidades);
       falla = r == kOcupaEquivalente || r >= kBloqueantesPosibles;
+      cuenta = r;  // below ten, the list's entries
     }
     falla = falla || (ponder != 0 && !ComprobarPonderacion(j, t, ponder)) ||
             (contig != 0 && !ComprobarContiguidad(j, t, contig));
@@ -619,7 +623,7 @@ int ProbarCadena(int s, int t, signed char ponder, signed char alter, signed cha
       });
     return kImposible;
   }
-  return NumBloqueantes(bloqueantes);
+  return cuenta;
 }
 
 namespace {
@@ -746,7 +750,7 @@ inline int AulaLeida(int a, const TSesion& m) {
                              : a;
 }
 
-int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, int (&entidades)[3]) {
+int OcupacionMiembro(int miembro, int t, int* bloqueantes, int cuenta, signed char prefer, int (&entidades)[3]) {
   const TSesion& m = Sesiones[miembro];
   const int porDia = CasillasDia();
   const TLeidas leidas;
@@ -766,7 +770,7 @@ int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, i
   // SesionValida with the count read once: the blocker list written below may alias it.
   const unsigned sesiones = static_cast<unsigned>(std::min(UltimaSesion + 1, CapSesiones));
   auto valida = [sesiones](int x) { return static_cast<unsigned>(x) < sesiones; };
-  TListaBloqueantes lista(leidas, bloqueantes);
+  TListaBloqueantes lista(leidas, bloqueantes, cuenta);
 
   // An equivalent chain with a unit at the same position already holds the cell.
   if (r.tipo != 'G') {
@@ -882,14 +886,14 @@ int OcupacionMiembro(int miembro, int t, int* bloqueantes, signed char prefer, i
     const int limite = 2 * FichasProfesores[p].MAXHDIA - dur + liberadas;
     if (OcupadasDia(leidas, p, dia, limite) > limite) return kOcupaMaximo;
   }
-  return NumBloqueantes(bloqueantes);
+  return lista.Cuenta();
 }
 
 }  // namespace
 
 int ComprobarOcupacion(int miembro, int t, int* bloqueantes, signed char prefer) {
   int entidades[3];
-  return OcupacionMiembro(miembro, t, bloqueantes, prefer, entidades);
+  return OcupacionMiembro(miembro, t, bloqueantes, NumBloqueantes(bloqueantes), prefer, entidades);
 }
 
 TOcupadaSinEleccion::TOcupadaSinEleccion(int s) : s_(s), id_(CadenaIndexada(s)) {

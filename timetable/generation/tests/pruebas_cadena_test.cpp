@@ -724,6 +724,33 @@ TEST_F(PruebasCadena, DiezBloqueantesHacenImposibleLaCasilla) {
   EXPECT_EQ(ProbarCadena(cadena(10), Casilla(2, 0), 0, 0, 0, 0, bloqueantes), kImposible);
 }
 
+// A chain met by two members of the tested chain is listed once, with the index as without it.
+TEST_F(PruebasCadena, UnaCadenaQueBloqueaADosMiembrosSeListaUnaVez) {
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN");
+  const int g1 = G("1A"), g2 = G("1B"), g3 = G("1C");
+  auto enlazar = [](int a, int b) {
+    Sesiones[a].Enlace = b;
+    Sesiones[b].Enlace = a;
+  };
+  const int puesta = S(L(mat, g1, P("P1"), kNinguno)), puesta2 = S(L(mat, g2, P("P2"), kNinguno));
+  enlazar(puesta, puesta2);
+  ColocarCadena(puesta, Casilla(2, 0));
+  const int otra = S(L(mat, g3, P("P3"), kNinguno));
+  ColocarCadena(otra, Casilla(2, 0));
+  const int miembro = S(L(len, g1, P("Q1"), kNinguno)), miembro2 = S(L(len, g2, P("Q2"), kNinguno));
+  const int miembro3 = S(L(len, g3, P("Q3"), kNinguno));
+  Sesiones[miembro].Enlace = miembro2;
+  Sesiones[miembro2].Enlace = miembro3;
+  Sesiones[miembro3].Enlace = miembro;
+  for (bool indice : {false, true}) {
+    if (indice) IndexarCadenas();
+    EXPECT_EQ(ProbarCadena(miembro, Casilla(2, 0), 0, 0, 0, 0, bloqueantes), 2) << indice;
+    EXPECT_EQ(std::vector<int>(bloqueantes, bloqueantes + 3), (std::vector<int>{CabezaCadena(puesta), otra, -1}))
+        << indice;
+  }
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(PruebasCadena, CadaPruebaDejaPasarLosMensajes) {
   int llamadas = 0;
   TGanchosMotor ganchos;
