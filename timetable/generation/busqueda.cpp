@@ -1289,7 +1289,9 @@ struct TDuenosGuardados {
   // the owner is the first chain met, found again at every use.
   bool siempre = false;
 };
-std::vector<TDuenosGuardados> duenosGuardados;  // by chain id
+// By head: a chain whose least offset more than one member shares has a head for each of
+// them (the first met from each member), and each keeps its own record.
+std::vector<TDuenosGuardados> duenosGuardados;
 
 // The record of b ready for its candidates: built again when the chain index, b's slot, its
 // candidates or its rows changed. The rows: each member's group and teacher, as the
@@ -1439,7 +1441,7 @@ struct TDuenosCandidatos {
   static constexpr int kCadenas = 16;
   struct TCadena {
     int cabeza = -1, n = 0;
-    int id = -1;  // into duenosGuardados, while n > 0
+    int id = -1;  // its chain id, while n > 0 (its record: duenosGuardados[cabeza])
     std::optional<TOcupadaSinEleccion> ocupada;  // its free-slot test
   } cadenas[kCadenas];
   int usadas = 0, siguiente = 0;
@@ -1519,10 +1521,10 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   for (int k = 0; k < usadas; ++k)
     if (cadenas[k].cabeza == b) return &cadenas[k];
   const int id = CadenaIndexada(b);
-  if (static_cast<unsigned>(id) < duenosGuardados.size()) {
+  if (static_cast<unsigned>(b) < duenosGuardados.size()) {
     // Its record is read after the free-slot test is built: asked for now, its lines come
     // in meanwhile.
-    const char* d = reinterpret_cast<const char*>(&duenosGuardados[id]);
+    const char* d = reinterpret_cast<const char*>(&duenosGuardados[b]);
     for (std::size_t linea = 0; linea < sizeof(TDuenosGuardados); linea += 64) __builtin_prefetch(d + linea);
   }
   const TCandidatosCadena* candidatos = id >= 0 ? CandidatosSinOrden(b) : nullptr;
@@ -1534,8 +1536,8 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   c.n = 0;
   c.ocupada.emplace(b);
   if (!c.ocupada->Valida()) return &c;
-  if (static_cast<int>(duenosGuardados.size()) <= id) duenosGuardados.resize(static_cast<std::size_t>(id) + 1);
-  TDuenosGuardados& d = duenosGuardados[id];
+  if (static_cast<int>(duenosGuardados.size()) <= b) duenosGuardados.resize(static_cast<std::size_t>(b) + 1);
+  TDuenosGuardados& d = duenosGuardados[b];
   ActualizarDuenos(d, b, *candidatos, *c.ocupada);
   c.id = id;
   c.n = static_cast<int>(d.lista.size());
@@ -1571,7 +1573,7 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   if (!ocupada.Valida() || !duenosCandidatos.SinEleccion(cabeza)) return false;
   // The slots a chain that stays holds need no further look.
   int abiertas[kCasillas];
-  const int n = candidatos->n > 0 ? CandidatasAbiertas(duenosGuardados[candidatos->id], candidatos->id,
+  const int n = candidatos->n > 0 ? CandidatasAbiertas(duenosGuardados[candidatos->cabeza], candidatos->id,
                                                        q.Cambios(), abiertas)
                                   : 0;
   // The slots left open first: most steps that must be made show it there.

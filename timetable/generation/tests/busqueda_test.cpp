@@ -813,14 +813,23 @@ class PasosConVariosBloqueantes : public PasosSinSitio {
       const int a = S(L(nombres[k], g[k], p[(k + 4) % 6], aulas[k % 3]));
       const int b = S(L(nombres[(k + 1) % 6], g[(k + 1) % 4], p[(k + 5) % 6], kNinguno));
       Encadenar({a, b});
+      pares[k] = {a, b};
     }
     IndexarCadenas();
   }
+  std::pair<int, int> pares[4];
 };
 
 // Settled steps are only those that would fail, over runs of several draws: a later
 // blocker that holds the first one's free slot leaves it open, as the step removes both.
+// Both members of a pair are heads of one chain, each met as a blocker with its own
+// candidates and owners.
 TEST_F(PasosConVariosBloqueantes, UnPasoQueSeSaltaHabriaFalladoSinCambiarNada) {
+  for (const auto& [a, b] : pares) {
+    ASSERT_EQ(CadenaIndexada(a), CadenaIndexada(b));
+    ASSERT_EQ(CabezaCadena(a), a);
+    ASSERT_EQ(CabezaCadena(b), b);
+  }
   for (unsigned semilla = 1; semilla <= 16; ++semilla) {
     SCOPED_TRACE(semilla);
     SemillaPasos = semilla;
