@@ -29,14 +29,71 @@ bool CoincideLinea(const TAsignatura& a, const char* asig, const char* grup, con
 
 int LineasEnUso() { return std::min(NumAsignaturas, CapAsignaturas); }
 
+const TIndiceCodigos* IndiceVivo = nullptr;
+
+// A code as strncmp(·, ·, 5) compares it: its bytes up to the first 0 (at most 5), the rest
+// 0. Two codes compare equal exactly when their keys are equal.
+std::uint64_t Clave(const char* codigo) {
+  std::uint64_t clave = 0;
+  for (int k = 0; k < 5 && codigo[k] != '\0'; ++k)
+    clave |= std::uint64_t{static_cast<unsigned char>(codigo[k])} << (8 * k);
+  return clave;
+}
+
+template <typename Ficha>
+void LlenarTabla(TIndiceCodigos::TTabla& tabla, const Ficha* fichas, int cuenta) {
+  if (!fichas) return;
+  tabla.fichas = fichas;
+  tabla.cuenta = cuenta;
+  for (int i = 0; i < cuenta; ++i) tabla.codigos.emplace_back(Clave(fichas[i].ABREV), i);
+  std::sort(tabla.codigos.begin(), tabla.codigos.end());
+}
+
+// The first position other than saltar whose record has the code; -1 none.
+int PrimeraCon(const TIndiceCodigos::TTabla& tabla, const char* codigo, int saltar) {
+  const std::uint64_t clave = Clave(codigo);
+  auto it = std::lower_bound(tabla.codigos.begin(), tabla.codigos.end(), std::pair{clave, -1});
+  for (; it != tabla.codigos.end() && it->first == clave; ++it)
+    if (it->second != saltar) return it->second;
+  return -1;
+}
+
+const TIndiceCodigos::TTabla* TablaViva(const void* fichas, int cuenta) {
+  return IndiceVivo ? IndiceVivo->Tabla(fichas, cuenta) : nullptr;
+}
+
 }  // namespace
+
+TIndiceCodigos::TIndiceCodigos() : anterior_(IndiceVivo) {
+  LlenarTabla(tablas_[0], NombresAsig, std::min(NumNombresAsig, CapNombresAsig));
+  LlenarTabla(tablas_[1], FichasGrupos, std::min(NumGrupos, CapGrupos));
+  LlenarTabla(tablas_[2], FichasProfesores, std::min(NumProfesores, CapProfesores));
+  LlenarTabla(tablas_[3], FichasAulas, std::min(NumAulas, CapAulas));
+  IndiceVivo = this;
+}
+
+TIndiceCodigos::~TIndiceCodigos() { IndiceVivo = anterior_; }
+
+const TIndiceCodigos::TTabla* TIndiceCodigos::Tabla(const void* fichas, int cuenta) const {
+  for (const TTabla& t : tablas_)
+    if (t.fichas && t.fichas == fichas && t.cuenta == cuenta) return &t;
+  return nullptr;
+}
 
 int BuscarEntidad(const TEntidad* fichas, const char* codigo, int saltar) {
   if (!codigo || codigo[0] == '\0' || !fichas || !CuentaBusqueda) return kNinguno;
   int n = *CuentaBusqueda;
-  if (TipoFichas(fichas) != 0) n = std::min(n, CapacidadFichas(fichas));
-  for (int i = 0; i < n; ++i)
-    if (i != saltar && MismoCodigo(codigo, fichas[i].ABREV)) return fichas[i].Indice;
+  const bool entidades = TipoFichas(fichas) != 0;
+  if (entidades) n = std::min(n, CapacidadFichas(fichas));
+  // Only the groups, teachers and rooms are looked up here in a table: any other array is
+  // read with the layout of an entity, which its table does not know.
+  if (const auto* tabla = entidades ? TablaViva(fichas, n) : nullptr) {
+    const int i = PrimeraCon(*tabla, codigo, saltar);
+    if (i >= 0) return fichas[i].Indice;
+  } else {
+    for (int i = 0; i < n; ++i)
+      if (i != saltar && MismoCodigo(codigo, fichas[i].ABREV)) return fichas[i].Indice;
+  }
   for (int i = 0; i < n; ++i)
     if (CoincideComodin(codigo, fichas[i].ABREV, 0)) return kVarios;
   return kNinguno;
@@ -45,6 +102,10 @@ int BuscarEntidad(const TEntidad* fichas, const char* codigo, int saltar) {
 int BuscarNombreAsig(const char* codigo, int saltar) {
   if (!codigo || codigo[0] == '\0') return kNinguno;
   const int n = std::min(NumNombresAsig, CapNombresAsig);
+  if (const auto* tabla = TablaViva(NombresAsig, n)) {
+    const int i = PrimeraCon(*tabla, codigo, saltar);
+    return i >= 0 ? NombresAsig[i].Indice : kNinguno;
+  }
   for (int i = 0; i < n; ++i)
     if (i != saltar && MismoCodigo(codigo, NombresAsig[i].ABREV)) return NombresAsig[i].Indice;
   return kNinguno;

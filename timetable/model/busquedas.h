@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "timetable/model/modelo.h"
 
@@ -14,6 +16,33 @@ int BuscarNombreAsig(const char* codigo, int saltar);
 // The subject line with those codes and that NCON, else the first with those codes.
 int BuscarAsignaturaConex(const char* asig, const char* grup, const char* prof, int conexion);
 int BuscarAsignatura(const char* asig, const char* grup, const char* prof);
+
+// While it lives, BuscarEntidad and BuscarNombreAsig find a code among the subject names,
+// groups, teachers and rooms in a table of their codes read when it was made, instead of
+// comparing it with every record; the answers are the same. For a pass that looks up many
+// codes and changes none of those records. A lookup of another array, or over another count
+// than the one the table was made for, compares the records as always. The newest one made
+// is the one consulted.
+class TIndiceCodigos {
+ public:
+  TIndiceCodigos();
+  ~TIndiceCodigos();
+  TIndiceCodigos(const TIndiceCodigos&) = delete;
+  TIndiceCodigos& operator=(const TIndiceCodigos&) = delete;
+
+  // The codes of the first `cuenta` records of one array: (code, position), ascending.
+  struct TTabla {
+    const void* fichas = nullptr;
+    int cuenta = 0;
+    std::vector<std::pair<std::uint64_t, int>> codigos;
+  };
+  // The table made for that array and count; null when there is none.
+  const TTabla* Tabla(const void* fichas, int cuenta) const;
+
+ private:
+  TTabla tablas_[4];
+  const TIndiceCodigos* anterior_;
+};
 
 // 1 when texto matches patron ("*" alone, a leading "*" or a trailing "*"); plegar = 1
 // compares without regard to case.

@@ -582,7 +582,10 @@ int AsignaClav() {
     AvisoMemoriaInsuficiente("EN ASIGNACLAV 1");
     return 0;
   }
-  for (int i = 0; i < LineasEnUso(); ++i) ResolverCodigos(Asignaturas[i]);
+  {
+    const TIndiceCodigos indice;  // resolving changes no entity
+    for (int i = 0; i < LineasEnUso(); ++i) ResolverCodigos(Asignaturas[i]);
+  }
   for (int i = 0; i < LineasEnUso(); ++i) {
     TRepartoAsig& r = RepartosAsig[i];
     r.NumElementosSesi = r.NumSesionesSesicon = r.SesionesSemana = 0;

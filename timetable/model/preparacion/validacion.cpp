@@ -327,7 +327,10 @@ void ComprobarAsignaturas() {
       NumAsignaturas = i + 1;
       break;
     }
-  for (int i = 0; i < NumAsignaturas; ++i) ComprobarAsignatura(i);
+  {
+    const TIndiceCodigos indice;  // the checks of the lines change no entity
+    for (int i = 0; i < NumAsignaturas; ++i) ComprobarAsignatura(i);
+  }
 
   FiltroAsignaturas.PanelVisible = true;
   FiltroAsignaturas.MenuMarco = FiltroAsignaturas.MenuPrincipal = FiltroAsignaturas.Boton = true;

@@ -62,6 +62,87 @@ TEST_F(BusquedasTest, BuscarNombreYLinea) {
   EXPECT_EQ(BuscarAsignatura("MAT", "1A", "P2"), kNinguno);
 }
 
+// Every answer of the lookups with a code index alive is the one the comparisons give
+// without it: repeated codes, codes of five bytes with no terminator, patterns, the skipped
+// position, free records and a count below the records written.
+TEST_F(BusquedasTest, ElIndiceDeCodigosRespondeComoLaComparacion) {
+  for (const char* abrev : {"1A", "1B", "1A", "A*", "FR", "1B", "ZZ"}) Grupo(abrev);
+  FichasGrupos[4].Indice = kNinguno;  // a free record still has its code compared
+  FichasGrupos[2].ABREV[3] = 'Q';      // after the terminator: not part of the code
+  for (int g : {7, 8}) {               // five bytes and no terminator, then a 'X' after them
+    Grupo("");
+    std::memcpy(FichasGrupos[g].ABREV, "ABCDE", 5);
+    FichasGrupos[g].Reservado1[0] = g == 8 ? 'X' : '\0';
+  }
+  NumGrupos = 8;  // the second ABCDE and anything after it are beyond the count
+  for (const char* abrev : {"MAT", "LEN", "MAT"}) NombreAsig(abrev);
+  std::memcpy(NombresAsig[1].ABREV, "LENGU", 5);
+
+  const char* codigos[] = {"1A", "1B", "A*", "FR", "ZZ", "ABCDE", "ABCDEX", "ABCD", "ABCDEF",
+                           "1*", "*", "*B", "QQ", "MAT", "LENGU", "LENGUA", "LEN"};
+  const int saltos[] = {-1, 0, 1, 2, 5, 7, 8, 99};
+  struct Respuesta { int grupo, nombre; };
+  auto responder = [&] {
+    std::vector<Respuesta> r;
+    for (const char* codigo : codigos)
+      for (int saltar : saltos)
+        r.push_back({BuscarEntidad(FichasGrupos, codigo, saltar), BuscarNombreAsig(codigo, saltar)});
+    return r;
+  };
+  const std::vector<Respuesta> comparando = responder();
+  const TIndiceCodigos indice;
+  const std::vector<Respuesta> conIndice = responder();
+  for (std::size_t k = 0; k < comparando.size(); ++k) {
+    const char* codigo = codigos[k / std::size(saltos)];
+    const int saltar = saltos[k % std::size(saltos)];
+    EXPECT_EQ(conIndice[k].grupo, comparando[k].grupo) << codigo << " / " << saltar;
+    EXPECT_EQ(conIndice[k].nombre, comparando[k].nombre) << codigo << " / " << saltar;
+  }
+  // A few of them by value, so that both ways cannot be wrong together.
+  EXPECT_EQ(BuscarEntidad(FichasGrupos, "1A", 0), 2);
+  EXPECT_EQ(BuscarEntidad(FichasGrupos, "1B", 1), 5);
+  EXPECT_EQ(BuscarEntidad(FichasGrupos, "ABCDEF", -1), 7);
+  EXPECT_EQ(BuscarEntidad(FichasGrupos, "ABCDE", 7), kVarios);  // itself, in the pattern pass
+  EXPECT_EQ(BuscarEntidad(FichasGrupos, "FR", -1), kNinguno);    // the record is free
+  EXPECT_EQ(BuscarNombreAsig("MAT", 0), 2);
+  EXPECT_EQ(BuscarNombreAsig("LEN", -1), kNinguno);
+}
+
+// The index answers only for the arrays and counts it was made for, and only while it lives:
+// afterwards a changed code is found at once.
+TEST_F(BusquedasTest, ElIndiceDeCodigosNoQuedaViejo) {
+  Grupo("1A");
+  Grupo("1B");
+  Profesor("P1");
+  Aula("A1");
+  Aula("A2");
+  {
+    const TIndiceCodigos indice;
+    NumGrupos = 1;
+    EXPECT_EQ(BuscarEntidad(FichasGrupos, "1B", -1), kNinguno);
+    NumGrupos = 2;
+    EXPECT_EQ(BuscarEntidad(FichasGrupos, "1B", -1), 1);
+    // Another array of entities over the same count is compared record by record.
+    std::vector<TEntidad> copia(FichasGrupos, FichasGrupos + 2);
+    std::memcpy(copia[1].ABREV, "2B", 3);
+    EXPECT_EQ(BuscarEntidad(copia.data(), "2B", -1), 1);
+    EXPECT_EQ(BuscarEntidad(FichasAulas, "1B", -1), kNinguno);  // the rooms, over two
+    // And the count read is the one CuentaBusqueda points at.
+    CuentaBusqueda = &NumProfesores;
+    EXPECT_EQ(BuscarEntidad(FichasGrupos, "1B", -1), kNinguno);
+    CuentaBusqueda = &NumGrupos;
+  }
+  std::memcpy(FichasGrupos[1].ABREV, "2B", 3);
+  EXPECT_EQ(BuscarEntidad(FichasGrupos, "2B", -1), 1);
+  EXPECT_EQ(BuscarEntidad(FichasGrupos, "1B", -1), kNinguno);
+  NombreAsig("MAT");
+  {
+    const TIndiceCodigos indice;
+  }
+  std::memcpy(NombresAsig[0].ABREV, "FIS", 4);
+  EXPECT_EQ(BuscarNombreAsig("FIS", -1), 0);
+}
+
 TEST(Comodin, CoincideComodin) {
   struct Caso { const char* patron; const char* texto; int plegar; int resultado; };
   const Caso casos[] = {
