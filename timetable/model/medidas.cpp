@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <numeric>
+#include <ranges>
 #include <vector>
 
 #include "platform/estado.h"
@@ -142,11 +144,16 @@ int SumaSesiones(const char* texto) {
   }
 }
 
-// Class half hours of the lines whose entity (taken by campo) is e.
-int HorasClaseDe(int e, std::int32_t TAsignatura::*campo) {
+// The lines in use of the model, in order.
+auto LineasModelo() { return std::views::iota(0, std::clamp(NumAsignaturas, 0, CapAsignaturas)); }
+
+// Class half hours of the lines whose entity (taken by campo) is e, among the given lines
+// (ascending; any others are passed over).
+template <typename Lineas>
+int HorasClaseDe(int e, std::int32_t TAsignatura::*campo, const Lineas& lineas) {
   bool marcada[CapConexiones] = {};
   int total = 0;
-  for (int i = 0; i < NumAsignaturas && i < CapAsignaturas; ++i) {
+  for (const int i : lineas) {
     const TAsignatura& a = Asignaturas[i];
     if (a.Indice >= kNinguno || a.*campo != e) continue;
     const int c = a.NCONFLEX != kNinguno ? a.NCONFLEX : a.NCON;
@@ -346,11 +353,10 @@ int HuecosPermitidos(const char* patron, const char* codigos) {
   return cuenta;
 }
 
-int HorasClaseGrupo(int g) { return HorasClaseDe(g, &TAsignatura::Grupo); }
-int HorasClaseAula(int a) { return HorasClaseDe(a, &TAsignatura::Aula); }
+namespace {
 
-int HorasClaseProfesor(int p) {
-  int total = HorasClaseDe(p, &TAsignatura::Profesor);
+// The hours of teacher p from the teacher–subject rows, added to total.
+int HorasAsigProf(int p, int total) {
   if (p < 0 || p >= CapProfesores || FichasProfesores[p].ABREV[0] == '\0') return total;
   const char* abrev = FichasProfesores[p].ABREV;
   for (int i = 0; i < NumAsigProf && i < CapAsigProf; ++i) {
@@ -364,13 +370,80 @@ int HorasClaseProfesor(int p) {
   return total;
 }
 
-int HorasClase(int tipo, int i) {
+std::int32_t TAsignatura::*CampoDe(int tipo) {
   switch (tipo) {
-    case 1: return HorasClaseGrupo(i);
-    case 2: return HorasClaseProfesor(i);
-    case 3: return HorasClaseAula(i);
-    default: return 0;
+    case 1: return &TAsignatura::Grupo;
+    case 2: return &TAsignatura::Profesor;
+    case 3: return &TAsignatura::Aula;
+    default: return nullptr;
   }
+}
+
+template <typename Lineas>
+int HorasClaseEn(int tipo, int i, const Lineas& lineas) {
+  if (tipo < 1 || tipo > 3) return 0;
+  const int total = HorasClaseDe(i, CampoDe(tipo), lineas);
+  return tipo == 2 ? HorasAsigProf(i, total) : total;
+}
+
+template <typename Lineas>
+int FactorGrupoEn(int g, int horas, const Lineas& lineas) {
+  bool marcada[CapConexiones] = {};
+  int suma = 0;
+  for (const int i : lineas) {
+    const TAsignatura& a = Asignaturas[i];
+    if (a.Indice >= kNinguno || a.Grupo != g || a.NombreAsig < 0 || a.NombreAsig > NumNombresAsig ||
+        a.NombreAsig >= CapNombresAsig)
+      continue;
+    // Only a real connection number is marked (29999 means none).
+    const bool conexion = a.NCON < CapConexiones;
+    if (conexion && marcada[a.NCON]) continue;
+    suma += LeerHoras(a.NHORAS) * NombresAsig[a.NombreAsig].POND;
+    if (conexion) marcada[a.NCON] = true;
+  }
+  return horas < 1 ? 1 : suma / horas + 1;
+}
+
+}  // namespace
+
+int HorasClaseGrupo(int g) { return HorasClase(1, g); }
+int HorasClaseAula(int a) { return HorasClase(3, a); }
+int HorasClaseProfesor(int p) { return HorasClase(2, p); }
+int HorasClase(int tipo, int i) { return HorasClaseEn(tipo, i, LineasModelo()); }
+int FactorGrupo(int g, int horas) { return FactorGrupoEn(g, horas, LineasModelo()); }
+
+TLineasPorEntidad::TLineasPorEntidad(int tipo, int cuenta) : tipo_(tipo) {
+  std::int32_t TAsignatura::*campo = CampoDe(tipo);
+  const int n = campo ? std::max(cuenta, 0) : 0;
+  auto entidad = [&](const TAsignatura& a) { return a.Indice < kNinguno ? a.*campo : -1; };
+  inicio_.assign(n + 1, 0);
+  for (const int i : LineasModelo()) {
+    const int e = entidad(Asignaturas[i]);
+    if (e >= 0 && e < n) ++inicio_[e + 1];
+  }
+  std::partial_sum(inicio_.begin(), inicio_.end(), inicio_.begin());
+  lineas_.resize(inicio_[n]);
+  std::vector<int> siguiente(inicio_.begin(), inicio_.end() - 1);
+  for (const int i : LineasModelo()) {
+    const int e = entidad(Asignaturas[i]);
+    if (e >= 0 && e < n) lineas_[siguiente[e]++] = i;
+  }
+}
+
+std::span<const int> TLineasPorEntidad::De(int e) const {
+  return {lineas_.data() + inicio_[e], lineas_.data() + inicio_[e + 1]};
+}
+
+bool TLineasPorEntidad::Tiene(int e) const {
+  return e >= 0 && e + 1 < static_cast<int>(inicio_.size());
+}
+
+int TLineasPorEntidad::HorasClase(int e) const {
+  return Tiene(e) ? HorasClaseEn(tipo_, e, De(e)) : ::HorasClase(tipo_, e);
+}
+
+int TLineasPorEntidad::FactorGrupo(int g, int horas) const {
+  return tipo_ == 1 && Tiene(g) ? FactorGrupoEn(g, horas, De(g)) : ::FactorGrupo(g, horas);
 }
 
 double HorasAsigNivelCurso(const char* asig, const char* nivel, const char* curso) {
@@ -387,23 +460,6 @@ double HorasAsigNivelCurso(const char* asig, const char* nivel, const char* curs
     }
   }
   return 0;
-}
-
-int FactorGrupo(int g, int horas) {
-  bool marcada[CapConexiones] = {};
-  int suma = 0;
-  for (int i = 0; i < NumAsignaturas && i < CapAsignaturas; ++i) {
-    const TAsignatura& a = Asignaturas[i];
-    if (a.Indice >= kNinguno || a.Grupo != g || a.NombreAsig < 0 || a.NombreAsig > NumNombresAsig ||
-        a.NombreAsig >= CapNombresAsig)
-      continue;
-    // Only a real connection number is marked (29999 means none).
-    const bool conexion = a.NCON < CapConexiones;
-    if (conexion && marcada[a.NCON]) continue;
-    suma += LeerHoras(a.NHORAS) * NombresAsig[a.NombreAsig].POND;
-    if (conexion) marcada[a.NCON] = true;
-  }
-  return horas < 1 ? 1 : suma / horas + 1;
 }
 
 void ResumenPreferencias(const char* fAsig, const char* fGrup, const char* fProf,

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "timetable/model/modelo.h"
 
@@ -30,6 +32,25 @@ int HorasClaseAula(int a);
 double HorasAsigNivelCurso(const char* asig, const char* nivel, const char* curso);
 // Weighting factor of a group with those class half hours; 1 with none.
 int FactorGrupo(int g, int horas);
+
+// The subject lines in use of each group, teacher or room (tipo 1, 2, 3) of 0..cuenta-1,
+// gathered in one pass: HorasClase and FactorGrupo of every entity of a kind without reading
+// every line for each. The answers are those of the functions while the lines stay as they
+// were when it was made; an entity outside the range is answered by the functions.
+class TLineasPorEntidad {
+ public:
+  TLineasPorEntidad(int tipo, int cuenta);
+  int HorasClase(int e) const;
+  int FactorGrupo(int g, int horas) const;  // through the lines when made for the groups
+
+ private:
+  bool Tiene(int e) const;
+  std::span<const int> De(int e) const;
+
+  int tipo_;
+  std::vector<int> inicio_;  // the lines of e are lineas_[inicio_[e]] .. lineas_[inicio_[e + 1] - 1]
+  std::vector<int> lineas_;
+};
 
 // Fills resumen (NumDias × NumHoras × 4 integers: allowed and prohibited first half
 // hours, allowed and prohibited second half hours) over the subject lines (tipo 0) or the

@@ -231,9 +231,10 @@ int Numerar() {
 
   // A factor above 255 does not fit its byte: it is kept at the largest value instead of
   // wrapping round to a small one.
+  const TLineasPorEntidad grupos(1, NumGrupos);
   for (int g = 0; g < NumGrupos; ++g)
     FactoresGrupos[g] = static_cast<std::uint8_t>(
-        std::clamp(FactorGrupo(g, HorasClaseDeGrupos[g]), 0, 255));
+        std::clamp(grupos.FactorGrupo(g, HorasClaseDeGrupos[g]), 0, 255));
 
   for (int i = 0; i < NumAsignaturas; ++i) HuecosAsignaturas[i].Prioridad = Prioridad(i);
   OrdenarShell(NumAsignaturas, CompararPrioridad, IntercambiarPrioridad);

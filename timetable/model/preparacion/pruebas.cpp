@@ -291,12 +291,15 @@ int Pruebas() {
   ClavesPendientes = 1;
   if (AsignaClav() != 1) return 0;
   ClavesPendientes = 0;
-  for (int g = 0; g < NumGrupos && g < CapGrupos; ++g)
-    if (FichasGrupos[g].Indice != kNinguno) HorasClaseDeGrupos[g] = HorasClase(1, g);
-  for (int p = 0; p < NumProfesores && p < CapProfesores; ++p)
-    if (FichasProfesores[p].Indice != kNinguno) HorasClaseDeProfesores[p] = HorasClase(2, p);
-  for (int k = 0; k < NumAulas && k < CapAulas; ++k)
-    if (FichasAulas[k].Indice != kNinguno) HorasClaseDeAulas[k] = HorasClase(3, k);
+  {
+    const TLineasPorEntidad grupos(1, NumGrupos), profesores(2, NumProfesores), aulas(3, NumAulas);
+    for (int g = 0; g < NumGrupos && g < CapGrupos; ++g)
+      if (FichasGrupos[g].Indice != kNinguno) HorasClaseDeGrupos[g] = grupos.HorasClase(g);
+    for (int p = 0; p < NumProfesores && p < CapProfesores; ++p)
+      if (FichasProfesores[p].Indice != kNinguno) HorasClaseDeProfesores[p] = profesores.HorasClase(p);
+    for (int k = 0; k < NumAulas && k < CapAulas; ++k)
+      if (FichasAulas[k].Indice != kNinguno) HorasClaseDeAulas[k] = aulas.HorasClase(k);
+  }
   ClavesPendientes = 1;
   for (int i = 0; i < NumAsignaturas && i < CapAsignaturas; ++i) {
     HuecosAsignaturas[i].Asignatura = i;

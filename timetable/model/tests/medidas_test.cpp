@@ -79,6 +79,23 @@ TEST_F(MedidasTest, HuecosPermitidos) {
   EXPECT_EQ(HuecosPermitidos(patron, codigos), 14 - 4 + 2);
 }
 
+// The lines gathered by entity answer every entity of a kind as the functions do, those
+// beyond the count given included; groups also for their factors.
+void ComoLasFunciones(int tipo, int cuenta, int hasta) {
+  const TLineasPorEntidad lineas(tipo, cuenta);
+  for (int e = -1; e <= hasta; ++e) {
+    EXPECT_EQ(lineas.HorasClase(e), HorasClase(tipo, e)) << tipo << " / " << cuenta << " / " << e;
+    if (tipo == 1)
+      for (int horas : {0, 3, 7})
+        EXPECT_EQ(lineas.FactorGrupo(e, horas), FactorGrupo(e, horas)) << cuenta << " / " << e;
+  }
+}
+
+void TodasComoLasFunciones() {
+  for (int tipo = 1; tipo <= 3; ++tipo)
+    for (int cuenta : {0, 1, 3}) ComoLasFunciones(tipo, cuenta, 3);
+}
+
 TEST_F(MedidasTest, HorasDeClaseEnUnaEscuelaPequena) {
   const int mat = NombreAsig("MAT", 2), len = NombreAsig("LEN", 1);
   const int g = Grupo("1A"), g2 = Grupo("1B");
@@ -116,6 +133,7 @@ TEST_F(MedidasTest, HorasDeClaseEnUnaEscuelaPequena) {
   EXPECT_EQ(HorasClaseAula(a), 9);
   // Its own line, the session of 1B outside the connection, and columns 0 and 1.
   EXPECT_EQ(HorasClaseProfesor(p2), 3 + 2 + 4);
+  TodasComoLasFunciones();
 
   // An indeterminate teacher's hours come from the teacher–subject rows.
   const int indet = Linea(mat, g, kVarios, kNinguno, "2");
@@ -131,6 +149,9 @@ TEST_F(MedidasTest, HorasDeClaseEnUnaEscuelaPequena) {
   NumAsigProf = 1;
   EXPECT_EQ(HorasClaseProfesor(p), 6 + 2 + 4 * 2);
   (void)indet;
+  Linea(mat, g2, p, a, "4");
+  Asignaturas[Linea(mat, g, p, a, "5")].Indice = kNinguno;  // a free line counts nowhere
+  TodasComoLasFunciones();
 }
 
 TEST_F(MedidasTest, FactorGrupo) {
@@ -139,11 +160,15 @@ TEST_F(MedidasTest, FactorGrupo) {
   Linea(mat, g, kNinguno, kNinguno, "2");  // 4 × 3
   Linea(len, g, kNinguno, kNinguno, "1");  // 2 × 1
   const int c1 = Linea(len, g, kNinguno, kNinguno, "1");
-  const int c2 = Linea(len, g, kNinguno, kNinguno, "1");
-  Asignaturas[c1].NCON = Asignaturas[c2].NCON = 8;  // counted once
+  const int otro = Linea(len, Grupo("1B"), kNinguno, kNinguno, "2");
+  const int c2 = Linea(len, g, kNinguno, kNinguno, "3");
+  // Counted once, with the hours of its first line; the other group's line is its own.
+  Asignaturas[c1].NCON = Asignaturas[c2].NCON = Asignaturas[otro].NCON = 8;
   EXPECT_EQ(FactorGrupo(g, 0), 1);
   EXPECT_EQ(FactorGrupo(g, 5), (12 + 2 + 2) / 5 + 1);
   EXPECT_EQ(FactorGrupo(g, 100), 1);
+  EXPECT_EQ(FactorGrupo(g + 1, 1), 4 + 1);
+  TodasComoLasFunciones();
 }
 
 TEST_F(MedidasTest, EvaluarDiasYNiveles) {
