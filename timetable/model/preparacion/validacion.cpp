@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/estado.h"
@@ -104,10 +106,42 @@ bool HayAsigProf(const char* asig, const char* nivel, const char* curso) {
   return false;
 }
 
-// The first line b (other than i when otra) for which cumple(b) holds.
+// The lines in use with a connection number, by the number (of one field), each number's
+// lines in ascending order: the only lines a rule on connections can concern. The checks of
+// the lines change no connection number.
+class TLineasPorConexion {
+ public:
+  explicit TLineasPorConexion(std::uint16_t TAsignatura::*campo) {
+    std::vector<std::pair<int, int>> pares;
+    for (int b = 0; b < NumAsignaturas && b < CapAsignaturas; ++b) {
+      const TAsignatura& a = Asignaturas[b];
+      if (a.Indice != kNinguno && Dado(a.*campo)) pares.emplace_back(a.*campo, b);
+    }
+    std::sort(pares.begin(), pares.end());
+    for (const auto& [numero, b] : pares) {
+      numeros_.push_back(numero);
+      lineas_.push_back(b);
+    }
+  }
+  // The lines whose number is n (none for 29999).
+  std::span<const int> Con(int n) const {
+    const auto [desde, hasta] = std::equal_range(numeros_.begin(), numeros_.end(), n);
+    return {lineas_.data() + (desde - numeros_.begin()), lineas_.data() + (hasta - numeros_.begin())};
+  }
+
+ private:
+  std::vector<int> numeros_, lineas_;
+};
+
+struct TConexionesLineas {
+  TLineasPorConexion normal{&TAsignatura::NCON}, flexible{&TAsignatura::NCONFLEX};
+};
+
+// The first line b (other than i when otra) for which cumple(b) holds, among the
+// candidates: every line in use for which it can hold must be one of them.
 template <typename F>
-bool AlgunaLinea(int i, bool otra, F&& cumple) {
-  for (int b = 0; b < NumAsignaturas && b < CapAsignaturas; ++b) {
+bool AlgunaLinea(int i, bool otra, std::span<const int> candidatas, F&& cumple) {
+  for (const int b : candidatas) {
     if (otra && b == i) continue;
     if (Asignaturas[b].Indice == kNinguno) continue;
     if (cumple(Asignaturas[b])) return true;
@@ -115,7 +149,7 @@ bool AlgunaLinea(int i, bool otra, F&& cumple) {
   return false;
 }
 
-void ComprobarAsignatura(int i) {
+void ComprobarAsignatura(int i, const TConexionesLineas& conexiones) {
   TAsignatura& a = Asignaturas[i];
   if (a.Indice == kNinguno) return;
   const TRepartoAsig* reparto = ObtenerReparto(i);
@@ -198,7 +232,8 @@ void ComprobarAsignatura(int i) {
     anotar(8, "SErrNoPtosFlex", "No se puede poner puntos en conexión flexible - línea nº %d");
   if (nconflex >= 1 && nconflex <= 999) {
     int suma = 0;
-    for (int b = 0; b <= i; ++b) {
+    for (const int b : conexiones.flexible.Con(nconflex)) {
+      if (b > i) break;
       const TAsignatura& x = Asignaturas[b];
       if (x.Indice != kNinguno && x.NCONFLEX == nconflex && x.NIVELCON == nivel)
         suma += LongitudConectada(x.SESICON);
@@ -220,7 +255,7 @@ void ComprobarAsignatura(int i) {
     if (aulas >= 2 || comodin)
       anotar(8, "SErrAulaindetConF",
              "Aula indeterminada o alternativa usada en Conexión Flexible en línea nº %d.");
-    if (AlgunaLinea(i, false, [&](const TAsignatura& b) {
+    if (AlgunaLinea(i, false, conexiones.flexible.Con(ncon), [&](const TAsignatura& b) {
           return Dado(b.NCON) && Dado(b.NCONFLEX) && b.NCONFLEX == ncon;
         }))
       anotar(8, "SErrNUsaConConF",
@@ -229,19 +264,19 @@ void ComprobarAsignatura(int i) {
   }
   if (Dado(nconflex) && Dado(ncon)) {
     const int longitud = LongitudConectada(a.SESICON);
-    if (AlgunaLinea(i, true, [&](const TAsignatura& b) {
+    if (AlgunaLinea(i, true, conexiones.normal.Con(ncon), [&](const TAsignatura& b) {
           return Dado(b.NCON) && Dado(b.NCONFLEX) && b.NCON == ncon && b.NIVELCON == nivel;
         }))
       anotar(8, "SErr2AsigNivelCon",
              "Dos asignaturas del mismo nivel conectadas en conexión flexible %d en línea nº %d",
              nconflex, p);
-    if (AlgunaLinea(i, true, [&](const TAsignatura& b) {
+    if (AlgunaLinea(i, true, conexiones.normal.Con(ncon), [&](const TAsignatura& b) {
           return Dado(b.NCON) && Dado(b.NCONFLEX) && b.NCON == ncon &&
                  LongitudConectada(b.SESICON) != longitud;
         }))
       anotar(8, "SErrAsigIgualNSes",
              "Dos asig. conectadas en conex. flexible deben tener el mismo nº de sesiones. Línea nº %d");
-    if (AlgunaLinea(i, false, [&](const TAsignatura& b) {
+    if (AlgunaLinea(i, false, conexiones.normal.Con(ncon), [&](const TAsignatura& b) {
           return Dado(b.NCON) && b.NCON == ncon && b.NCONFLEX != nconflex;
         }))
       anotar(8, "SErrNConFlexNoFlex",
@@ -249,7 +284,8 @@ void ComprobarAsignatura(int i) {
              nconflex, p);
   }
   if (Dado(nconflex) &&
-      AlgunaLinea(i, false, [&](const TAsignatura& b) { return b.NCON == nconflex; }))
+      AlgunaLinea(i, false, conexiones.normal.Con(nconflex),
+                  [&](const TAsignatura& b) { return b.NCON == nconflex; }))
     anotar(8, "SErrNUsaConConF",
            "Conexión %d usada como conexión normal y como conexión flexible en línea nº %d",
            nconflex, p);
@@ -329,7 +365,8 @@ void ComprobarAsignaturas() {
     }
   {
     const TIndiceCodigos indice;  // the checks of the lines change no entity
-    for (int i = 0; i < NumAsignaturas; ++i) ComprobarAsignatura(i);
+    const TConexionesLineas conexiones;
+    for (int i = 0; i < NumAsignaturas; ++i) ComprobarAsignatura(i, conexiones);
   }
 
   FiltroAsignaturas.PanelVisible = true;
