@@ -330,6 +330,35 @@ void PatronAsignatura(const TAsignatura& asignatura, char* patron, int modo) {
 
 namespace {
 
+// The lines in use of the first n, as (connection, line), ascending.
+void LeerLineasConexion(int n, std::vector<std::pair<std::uint16_t, int>>& lineas) {
+  lineas.clear();
+  for (int i = 0; i < n; ++i)
+    if (Asignaturas[i].Indice < kNinguno) lineas.push_back({Asignaturas[i].NCON, i});
+  std::sort(lineas.begin(), lineas.end());
+}
+
+// CombinarLinea of the lines of the connection of a connected line, in line order.
+void CombinarConexion(const std::vector<std::pair<std::uint16_t, int>>& lineas,
+                      const TAsignatura& asignatura, char* patron, int modo) {
+  auto desde = std::lower_bound(lineas.begin(), lineas.end(), std::pair<std::uint16_t, int>{asignatura.NCON, -1});
+  for (auto k = desde; k != lineas.end() && k->first == asignatura.NCON; ++k)
+    CombinarLinea(patron, Asignaturas[k->second], modo);
+}
+
+}  // namespace
+
+TLineasDeConexiones::TLineasDeConexiones() {
+  LeerLineasConexion(std::min(NumAsignaturas, CapAsignaturas), lineas_);
+}
+
+void TLineasDeConexiones::PatronAsignatura(const TAsignatura& asignatura, char* patron, int modo) const {
+  if (asignatura.NCON == kNinguno) CombinarLinea(patron, asignatura, modo);
+  else CombinarConexion(lineas_, asignatura, patron, modo);
+}
+
+namespace {
+
 // The most sessions a room's slot holds, by its pattern character: 'z' none, '2'..'9' that
 // many, a plain slot one; any other character leaves the room's count alone (9).
 struct TCapacidadCaracter {
@@ -398,16 +427,11 @@ void PatronAsignaturaEnCurso(const TAsignatura& asignatura, char* patron, int mo
   }
   TLineasConexion& l = lineasConexion;
   if (!l.hecho || l.lineasLeidas != n) {
-    l.lineas.clear();
-    for (int i = 0; i < n; ++i)
-      if (Asignaturas[i].Indice < kNinguno) l.lineas.push_back({Asignaturas[i].NCON, i});
-    std::sort(l.lineas.begin(), l.lineas.end());
+    LeerLineasConexion(n, l.lineas);
     l.hecho = true;
     l.lineasLeidas = n;
   }
-  auto desde = std::lower_bound(l.lineas.begin(), l.lineas.end(), std::pair<std::uint16_t, int>{asignatura.NCON, -1});
-  for (auto k = desde; k != l.lineas.end() && k->first == asignatura.NCON; ++k)
-    CombinarLinea(patron, Asignaturas[k->second], modo);
+  CombinarConexion(l.lineas, asignatura, patron, modo);
 }
 
 }  // namespace

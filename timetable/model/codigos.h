@@ -6,6 +6,10 @@
 // CodigosPref holds up to ten codes of four characters (day, kind, from, to) and a NUL.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "timetable/model/modelo.h"
 
 constexpr int kMaxCodigos = 10;
@@ -34,6 +38,17 @@ void EscribirCodigos(char* patron, const char* codigos, int modo);
 void CombinarCodigos(char* patron, const char* codigos, int modo);
 // Merges into patron everything that conditions the subject line (the caller fills it).
 void PatronAsignatura(const TAsignatura& asignatura, char* patron, int modo);
+// The lines in use of every connection, gathered in one pass: PatronAsignatura of many lines
+// without reading every line for each connected one. The same patterns while the lines
+// stay as they were when it was made.
+class TLineasDeConexiones {
+ public:
+  TLineasDeConexiones();
+  void PatronAsignatura(const TAsignatura& asignatura, char* patron, int modo) const;
+
+ private:
+  std::vector<std::pair<std::uint16_t, int>> lineas_;  // (connection, line), ascending
+};
 
 // The patterns the chain tests read, each computed once per entity or subject line while
 // the run's caches are on (ActivarCachePatrones(true) empties and starts them, false stops

@@ -99,6 +99,10 @@ void PatronLinea(const TAsignatura& a, char* patron) {
   std::memset(patron, '.', kCasillas);
   PatronAsignatura(a, patron, 0);
 }
+void PatronLinea(const TAsignatura& a, char* patron, const TLineasDeConexiones& conexiones) {
+  std::memset(patron, '.', kCasillas);
+  conexiones.PatronAsignatura(a, patron, 0);
+}
 
 bool Abierta(char c) { return c < 'x'; }
 
@@ -301,12 +305,15 @@ int Pruebas() {
       if (FichasAulas[k].Indice != kNinguno) HorasClaseDeAulas[k] = aulas.HorasClase(k);
   }
   ClavesPendientes = 1;
-  for (int i = 0; i < NumAsignaturas && i < CapAsignaturas; ++i) {
-    HuecosAsignaturas[i].Asignatura = i;
-    if (Asignaturas[i].Indice == kNinguno) continue;
-    char patron[kCasillas];
-    PatronLinea(Asignaturas[i], patron);
-    HuecosAsignaturas[i].Huecos = HuecosPermitidos(patron, nullptr);
+  {
+    const TLineasDeConexiones conexiones;
+    for (int i = 0; i < NumAsignaturas && i < CapAsignaturas; ++i) {
+      HuecosAsignaturas[i].Asignatura = i;
+      if (Asignaturas[i].Indice == kNinguno) continue;
+      char patron[kCasillas];
+      PatronLinea(Asignaturas[i], patron, conexiones);
+      HuecosAsignaturas[i].Huecos = HuecosPermitidos(patron, nullptr);
+    }
   }
   for (int c = 1; c < CapConexiones; ++c)
     TamanoConexiones[c] = static_cast<float>(ContarAsigConexion(c));

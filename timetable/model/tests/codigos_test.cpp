@@ -258,6 +258,36 @@ TEST_F(CodigosTest, PatronDeUnaLineaYDeSuConexion) {
   EXPECT_EQ(patron(l2), "xp...x.z");
 }
 
+// The lines gathered by connection give every line the pattern PatronAsignatura gives it:
+// connections with their lines interleaved, a free line, a line in no connection, both modes.
+TEST_F(CodigosTest, LasLineasPorConexionDanElPatronDeCadaLinea) {
+  NumDias = 1;
+  NumHoras = 4;
+  const int g = Grupo("G1");
+  const char* cuadros[] = {"x.......", ".....x..", "..x.....", "...z....", "......x.", "a......d", ".p......"};
+  const int conexion[] = {4, 7, 4, kNinguno, 7, 4, kNinguno};
+  for (int k = 0; k < 7; ++k) {
+    const std::string nombre = "P" + std::to_string(k);
+    Asignaturas[Linea(0, g, Profesor(nombre.c_str(), cuadros[k]), kNinguno)].NCON =
+        static_cast<std::uint16_t>(conexion[k]);
+  }
+  Asignaturas[2].Indice = kNinguno;  // in no pattern
+  const TLineasDeConexiones conexiones;
+  auto patron = [&](int linea, int modo, bool juntas) {
+    char pat[kCasillas];
+    std::memset(pat, '.', sizeof pat);
+    if (juntas) conexiones.PatronAsignatura(Asignaturas[linea], pat, modo);
+    else PatronAsignatura(Asignaturas[linea], pat, modo);
+    return std::string(pat, 8);
+  };
+  for (int linea = 0; linea < 7; ++linea)
+    for (int modo : {0, 1})
+      EXPECT_EQ(patron(linea, modo, true), patron(linea, modo, false)) << linea << " modo " << modo;
+  EXPECT_EQ(patron(1, 0, true), ".....xx.");
+  EXPECT_EQ(patron(0, 0, true), "x.......");
+  EXPECT_EQ(patron(3, 0, true), "...z....");
+}
+
 // A run's pattern of a connected line merges the connection's lines as they are in that run:
 // a line added during the run, and lines joining or leaving the connection between runs.
 TEST_F(CodigosTest, ElPatronDeUnaConexionEnUnaEjecucionSigueASusLineas) {
