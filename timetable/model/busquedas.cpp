@@ -40,22 +40,46 @@ std::uint64_t Clave(const char* codigo) {
   return clave;
 }
 
+std::size_t Lugar(std::uint64_t clave, std::size_t mascara) {
+  return static_cast<std::size_t>((clave * 0x9E3779B97F4A7C15ull) >> 32) & mascara;
+}
+
 template <typename Ficha>
 void LlenarTabla(TIndiceCodigos::TTabla& tabla, const Ficha* fichas, int cuenta) {
   if (!fichas) return;
   tabla.fichas = fichas;
   tabla.cuenta = cuenta;
-  for (int i = 0; i < cuenta; ++i) tabla.codigos.emplace_back(Clave(fichas[i].ABREV), i);
-  std::sort(tabla.codigos.begin(), tabla.codigos.end());
+  std::size_t lugares = 2;
+  while (static_cast<long>(lugares) < 2L * cuenta) lugares *= 2;
+  tabla.claves.assign(lugares, 0);
+  tabla.posiciones.assign(lugares, {-1, -1});
+  const std::size_t mascara = lugares - 1;
+  for (int i = 0; i < cuenta; ++i) {
+    const std::uint64_t clave = Clave(fichas[i].ABREV);
+    if (clave == 0) continue;
+    std::size_t k = Lugar(clave, mascara);
+    while (tabla.claves[k] != 0 && tabla.claves[k] != clave) k = (k + 1) & mascara;
+    std::array<int, 2>& p = tabla.posiciones[k];
+    if (tabla.claves[k] == 0) {
+      tabla.claves[k] = clave;
+      p[0] = i;
+    } else if (p[1] < 0) {
+      p[1] = i;
+    }
+  }
 }
 
-// The first position other than saltar whose record has the code; -1 none.
+// The first position other than saltar whose record has the code (not empty); -1 none.
 int PrimeraCon(const TIndiceCodigos::TTabla& tabla, const char* codigo, int saltar) {
   const std::uint64_t clave = Clave(codigo);
-  auto it = std::lower_bound(tabla.codigos.begin(), tabla.codigos.end(), std::pair{clave, -1});
-  for (; it != tabla.codigos.end() && it->first == clave; ++it)
-    if (it->second != saltar) return it->second;
-  return -1;
+  const std::size_t mascara = tabla.claves.size() - 1;
+  for (std::size_t k = Lugar(clave, mascara);; k = (k + 1) & mascara) {
+    if (tabla.claves[k] == 0) return -1;
+    if (tabla.claves[k] == clave) {
+      const std::array<int, 2>& p = tabla.posiciones[k];
+      return p[0] != saltar ? p[0] : p[1];
+    }
+  }
 }
 
 const TIndiceCodigos::TTabla* TablaViva(const void* fichas, int cuenta) {

@@ -1,8 +1,8 @@
 // Lookups by code, wildcard matching, combinations, permutations and text helpers.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "timetable/model/modelo.h"
@@ -30,11 +30,13 @@ class TIndiceCodigos {
   TIndiceCodigos(const TIndiceCodigos&) = delete;
   TIndiceCodigos& operator=(const TIndiceCodigos&) = delete;
 
-  // The codes of the first `cuenta` records of one array: (code, position), ascending.
+  // The codes of the first `cuenta` records of one array, placed by a hash of the code
+  // (open addressing): each code with its first two positions (-1 none).
   struct TTabla {
     const void* fichas = nullptr;
     int cuenta = 0;
-    std::vector<std::pair<std::uint64_t, int>> codigos;
+    std::vector<std::uint64_t> claves;  // 0 a free place: an empty code is never looked up
+    std::vector<std::array<int, 2>> posiciones;
   };
   // The table made for that array and count; null when there is none.
   const TTabla* Tabla(const void* fichas, int cuenta) const;

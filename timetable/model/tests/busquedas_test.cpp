@@ -66,7 +66,7 @@ TEST_F(BusquedasTest, BuscarNombreYLinea) {
 // without it: repeated codes, codes of five bytes with no terminator, patterns, the skipped
 // position, free records and a count below the records written.
 TEST_F(BusquedasTest, ElIndiceDeCodigosRespondeComoLaComparacion) {
-  for (const char* abrev : {"1A", "1B", "1A", "A*", "FR", "1B", "ZZ"}) Grupo(abrev);
+  for (const char* abrev : {"1A", "1B", "1A", "A*", "FR", "1B", "1A"}) Grupo(abrev);
   FichasGrupos[4].Indice = kNinguno;  // a free record still has its code compared
   FichasGrupos[2].ABREV[3] = 'Q';      // after the terminator: not part of the code
   for (int g : {7, 8}) {               // five bytes and no terminator, then a 'X' after them
@@ -106,6 +106,23 @@ TEST_F(BusquedasTest, ElIndiceDeCodigosRespondeComoLaComparacion) {
   EXPECT_EQ(BuscarEntidad(FichasGrupos, "FR", -1), kNinguno);    // the record is free
   EXPECT_EQ(BuscarNombreAsig("MAT", 0), 2);
   EXPECT_EQ(BuscarNombreAsig("LEN", -1), kNinguno);
+}
+
+// The same over many codes, many of them sharing a place in the table.
+TEST_F(BusquedasTest, ElIndiceDeCodigosConMuchasEntidades) {
+  std::vector<std::string> codigos;
+  for (int k = 0; k < 700; ++k) codigos.push_back("P" + std::to_string(k * 7 % 500));
+  for (const std::string& c : codigos) Profesor(c.c_str());
+  CuentaBusqueda = &NumProfesores;
+  codigos.push_back("P501");
+  std::vector<int> comparando;
+  for (const std::string& c : codigos)
+    for (int saltar : {-1, 3, 503}) comparando.push_back(BuscarEntidad(FichasProfesores, c.c_str(), saltar));
+  const TIndiceCodigos indice;
+  std::size_t k = 0;
+  for (const std::string& c : codigos)
+    for (int saltar : {-1, 3, 503})
+      EXPECT_EQ(BuscarEntidad(FichasProfesores, c.c_str(), saltar), comparando[k++]) << c << " / " << saltar;
 }
 
 // The index answers only for the arrays and counts it was made for, and only while it lives:
