@@ -164,13 +164,16 @@ int HorasClaseDe(int e, std::int32_t TAsignatura::*campo, const Lineas& lineas) 
     const int propias = SumaSesiones(a.SESI), conectadas = SumaSesiones(a.SESICON);
     if (propias > conectadas) total += propias - conectadas;
     if (c >= CapConexiones || marcada[c]) continue;
+    // The matrix read in place: every cell of its rows and columns is inside it.
     int suma = 0;
-    for (int col = 0; col < Conexiones[c].Columnas; ++col) {
+    const TCeldaConex* matriz = RefConexiones[c].Matriz;
+    const int filas = Conexiones[c].Filas, columnas = Conexiones[c].Columnas;
+    for (int col = 0; matriz && col < columnas; ++col) {
       int mayor = 0;
-      for (int fila = 0; fila < Conexiones[c].Filas; ++fila) {
-        const TCeldaConex* celda = ObtenerCeldaConex(c, fila, col);
-        const TAsignatura* linea = celda ? ObtenerAsignatura(celda->Asignatura) : nullptr;
-        if (linea && linea->*campo == e) mayor = std::max<int>(mayor, celda->Duracion);
+      for (int fila = 0; fila < filas; ++fila) {
+        const TCeldaConex& celda = matriz[static_cast<long>(fila) * columnas + col];
+        const TAsignatura* linea = ObtenerAsignatura(celda.Asignatura);
+        if (linea && linea->*campo == e) mayor = std::max<int>(mayor, celda.Duracion);
       }
       suma += mayor;
     }
