@@ -134,6 +134,10 @@ TEST_F(MedidasTest, HorasDeClaseEnUnaEscuelaPequena) {
   // Its own line, the session of 1B outside the connection, and columns 0 and 1.
   EXPECT_EQ(HorasClaseProfesor(p2), 3 + 2 + 4);
   TodasComoLasFunciones();
+  // With both of its connected sessions in one column, the connection counts that column once.
+  std::swap(*ObtenerCeldaConex(1, 2, 0), *ObtenerCeldaConex(1, 2, 1));
+  EXPECT_EQ(HorasClaseProfesor(p2), 3 + 2 + 2);
+  std::swap(*ObtenerCeldaConex(1, 2, 0), *ObtenerCeldaConex(1, 2, 1));
 
   // An indeterminate teacher's hours come from the teacher–subject rows.
   const int indet = Linea(mat, g, kVarios, kNinguno, "2");
