@@ -7,7 +7,6 @@
 #include <cstring>
 #include <iterator>
 #include <numeric>
-#include <ranges>
 #include <vector>
 
 #include "platform/estado.h"
@@ -144,8 +143,19 @@ int SumaSesiones(const char* texto) {
   }
 }
 
-// The lines in use of the model, in order.
-auto LineasModelo() { return std::views::iota(0, std::clamp(NumAsignaturas, 0, CapAsignaturas)); }
+// The lines in use of the model, in order: the positions 0 .. n - 1.
+struct TLineasModelo {
+  struct TPosicion {
+    int i;
+    int operator*() const { return i; }
+    TPosicion& operator++() { return ++i, *this; }
+    bool operator!=(const TPosicion& otra) const { return i != otra.i; }
+  };
+  int n = std::clamp(NumAsignaturas, 0, CapAsignaturas);
+  TPosicion begin() const { return {0}; }
+  TPosicion end() const { return {n}; }
+};
+TLineasModelo LineasModelo() { return {}; }
 
 // Class half hours of the lines whose entity (taken by campo) is e, among the given lines
 // (ascending; any others are passed over).
