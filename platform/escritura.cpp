@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,17 +27,34 @@ namespace {
 constexpr const char* kMarcaTemporal = ".tmp-";
 constexpr auto kAbandonado = std::chrono::minutes(10);
 
-bool EscribirTodo(int fd, std::string_view datos) {
-  std::size_t hecho = 0;
-  while (hecho < datos.size()) {
-    const ssize_t n = ::write(fd, datos.data() + hecho, datos.size() - hecho);
-    if (n < 0) {
+// Writes the pieces one after another, as many in each call as fit a batch, going on from
+// where a short write stopped.
+bool EscribirTodo(int fd, std::span<const std::string_view> piezas) {
+  constexpr std::size_t kTanda = 64;
+  std::size_t i = 0;      // the first piece not yet written whole
+  std::size_t hecho = 0;  // the bytes of piece i already written
+  for (;;) {
+    iovec tanda[kTanda];
+    int n = 0;
+    for (std::size_t j = i; j < piezas.size() && n < static_cast<int>(kTanda); ++j) {
+      const std::size_t desde = j == i ? hecho : 0;
+      if (piezas[j].size() > desde)
+        tanda[n++] = {const_cast<char*>(piezas[j].data() + desde), piezas[j].size() - desde};
+    }
+    if (n == 0) return true;
+    const ssize_t escrito = ::writev(fd, tanda, n);
+    if (escrito < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    hecho += static_cast<std::size_t>(n);
+    std::size_t resto = static_cast<std::size_t>(escrito);
+    while (i < piezas.size() && resto >= piezas[i].size() - hecho) {
+      resto -= piezas[i].size() - hecho;
+      hecho = 0;
+      ++i;
+    }
+    hecho += resto;
   }
-  return true;
 }
 
 // The six characters mkstemp puts in place of XXXXXX.
@@ -132,12 +150,12 @@ void BarrerCarpeta(const fs::path& carpeta) {
 
 // Writes datos into the open file fd and, when asked, flushes them to disk; false with errno
 // set when a step fails.
-bool EscribirYSincronizar(int fd, std::string_view datos, bool sincronizar) {
+bool EscribirYSincronizar(int fd, std::span<const std::string_view> datos, bool sincronizar) {
   return EscribirTodo(fd, datos) && (!sincronizar || ::fsync(fd) == 0);
 }
 
 // EscribirYSincronizar, then the descriptor closed in every case.
-bool EscribirYCerrar(int fd, std::string_view datos, bool sincronizar) {
+bool EscribirYCerrar(int fd, std::span<const std::string_view> datos, bool sincronizar) {
   bool bien = EscribirYSincronizar(fd, datos, sincronizar);
   int causa = bien ? 0 : errno;
   if (::close(fd) != 0 && bien) {
@@ -154,7 +172,7 @@ bool EscribirYCerrar(int fd, std::string_view datos, bool sincronizar) {
 // it this way (a file system without unnamed files, no /proc): the caller writes as for a
 // replacement.
 std::optional<ResultadoEscritura> EscribirNuevo(const fs::path& carpeta, const fs::path& destino,
-                                                std::string_view datos, bool sincronizar) {
+                                                std::span<const std::string_view> datos, bool sincronizar) {
   const int fd = ::open(carpeta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);  // mode as a new file's
   if (fd < 0) return std::nullopt;
   const bool bien = EscribirYSincronizar(fd, datos, sincronizar);
@@ -184,8 +202,9 @@ std::optional<ResultadoEscritura> EscribirNuevo(const fs::path& carpeta, const f
 
 // The target's replacement: the bytes go to a temporary beside it, renamed over it when
 // whole.
-ResultadoEscritura Reemplazar(const fs::path& carpeta, const fs::path& destino, std::string_view datos,
-                              bool sincronizar, const struct stat* actual) {
+ResultadoEscritura Reemplazar(const fs::path& carpeta, const fs::path& destino,
+                              std::span<const std::string_view> datos, bool sincronizar,
+                              const struct stat* actual) {
   // ".<name>.tmp-XXXXXX", the name cut (where a character starts) so that the temporary's
   // fits a file name too: a target of the longest name is replaced like any other.
   const std::string nombre = destino.filename().string();
@@ -221,7 +240,7 @@ ResultadoEscritura Reemplazar(const fs::path& carpeta, const fs::path& destino, 
 
 }  // namespace
 
-ResultadoEscritura EscribirArchivoEntero(const fs::path& destino, std::string_view datos,
+ResultadoEscritura EscribirArchivoEntero(const fs::path& destino, std::span<const std::string_view> datos,
                                          bool sincronizar) {
   const fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
   BarrerCarpeta(carpeta);
@@ -231,6 +250,10 @@ ResultadoEscritura EscribirArchivoEntero(const fs::path& destino, std::string_vi
   if (errno == ENOENT)
     if (std::optional<ResultadoEscritura> r = EscribirNuevo(carpeta, destino, datos, sincronizar)) return *r;
   return Reemplazar(carpeta, destino, datos, sincronizar, nullptr);
+}
+
+ResultadoEscritura EscribirArchivoEntero(const fs::path& destino, std::string_view datos, bool sincronizar) {
+  return EscribirArchivoEntero(destino, std::span<const std::string_view>(&datos, 1), sincronizar);
 }
 
 }  // namespace plataforma

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ enum class ResultadoEscritura { Escrito, NoSeAbre, FalloEscritura };
 // On failure errno says why (no room, no permission, no such folder).
 ResultadoEscritura EscribirArchivoEntero(const std::filesystem::path& destino, std::string_view datos,
                                          bool sincronizar);
+// The same for a file made of pieces written one after another, straight from where they are.
+ResultadoEscritura EscribirArchivoEntero(const std::filesystem::path& destino,
+                                         std::span<const std::string_view> piezas, bool sincronizar);
 
 // Why a write failed, as the programs tell the user: the key of the text in a language file
 // and its Spanish text, for the errno the write left (no permission, a read-only disk, a full

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/tests/carpeta_temporal.h"
 #include "platform/tests/disco_lleno.h"
@@ -118,4 +122,41 @@ TEST(Escritura, UnArchivoNuevoApareceEnteroOFaltaSinDejarNadaAtras) {
   ASSERT_EQ(EscribirArchivoEntero(carpeta / "Prof.mdx", "otro", false), ResultadoEscritura::Escrito);
   EXPECT_EQ(pruebas::LeerArchivo(carpeta / "Prof.mdx"), "otro");
   EXPECT_EQ(nombres(), (std::set<std::string>{"Prof.mdx"}));
+}
+
+TEST(Escritura, UnArchivoDePiezasSeEscribeEnteroYEnOrden) {
+  pruebas::CarpetaTemporal carpeta;
+  // Pieces of every length, empty ones among them, more than one call takes at a time.
+  std::vector<std::string> muchas;
+  for (int i = 0; i < 300; ++i) muchas.push_back(std::string(i % 7 == 0 ? 0 : i % 50 + 1, static_cast<char>('a' + i % 26)));
+  const std::vector<std::vector<std::string>> casos = {
+      {},
+      {"", "", ""},
+      {"cabecera ", "", "registros", ""},
+      muchas,
+      {"x", std::string(3 << 20, 'g'), "fin"},
+  };
+  for (const std::vector<std::string>& piezas : casos) {
+    const std::vector<std::string_view> vistas(piezas.begin(), piezas.end());
+    std::string unidas;
+    for (const std::string& p : piezas) unidas += p;
+    // A new file, then the same file replaced.
+    fs::remove(carpeta / "PIEZAS.DAT");
+    for (int vez = 0; vez < 2; ++vez) {
+      ASSERT_EQ(EscribirArchivoEntero(carpeta / "PIEZAS.DAT", vistas, vez == 1), ResultadoEscritura::Escrito);
+      EXPECT_TRUE(pruebas::LeerArchivo(carpeta / "PIEZAS.DAT") == unidas) << piezas.size() << " pieces";
+    }
+  }
+
+  // Cut short by a full disk in the middle of a piece of a later call: the old file stays.
+  pruebas::EscribirArchivo(carpeta / "PIEZAS.DAT", "viejo");
+  const std::vector<std::string_view> vistas(muchas.begin(), muchas.end());
+  {
+    pruebas::DiscoLleno lleno(3001);
+    errno = 0;
+    EXPECT_EQ(EscribirArchivoEntero(carpeta / "PIEZAS.DAT", vistas, false), ResultadoEscritura::FalloEscritura);
+    EXPECT_EQ(errno, EFBIG);
+  }
+  EXPECT_EQ(pruebas::LeerArchivo(carpeta / "PIEZAS.DAT"), "viejo");
+  EXPECT_EQ(std::distance(fs::directory_iterator(carpeta.Ruta()), fs::directory_iterator()), 1);
 }

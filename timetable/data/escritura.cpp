@@ -14,6 +14,11 @@
 namespace fs = std::filesystem;
 
 ResultadoEscritura EscribirArchivoSeguro(std::string_view ruta, const std::string& datos) {
+  const std::string_view pieza = datos;
+  return EscribirArchivoSeguro(ruta, std::span<const std::string_view>(&pieza, 1));
+}
+
+ResultadoEscritura EscribirArchivoSeguro(std::string_view ruta, std::span<const std::string_view> piezas) {
   const fs::path destino = plataforma::RutaLocal(ruta);
   std::error_code ec;
   // A target that exists but may not be written is refused, as opening it would be.
@@ -24,7 +29,7 @@ ResultadoEscritura EscribirArchivoSeguro(std::string_view ruta, const std::strin
     }
     if (::access(destino.c_str(), W_OK) != 0) return ResultadoEscritura::NoSeAbre;
   }
-  return plataforma::EscribirArchivoEntero(destino, datos, true);
+  return plataforma::EscribirArchivoEntero(destino, piezas, true);
 }
 
 std::string CausaEscritura(int error) {

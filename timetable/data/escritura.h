@@ -3,6 +3,7 @@
 // says which file could not be written and why.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ using plataforma::ResultadoEscritura;
 
 // On failure errno says why.
 ResultadoEscritura EscribirArchivoSeguro(std::string_view ruta, const std::string& datos);
+// The same for a file made of pieces written one after another.
+ResultadoEscritura EscribirArchivoSeguro(std::string_view ruta, std::span<const std::string_view> piezas);
 
 // Why a write failed, in the user's words, from the errno it left.
 std::string CausaEscritura(int error);

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <tuple>
+
 #include "platform/tests/disco_lleno.h"
 #include "timetable/data/comandos_datos.h"
 #include "timetable/data/tests/escuela_datos.h"
@@ -81,6 +84,53 @@ TEST_F(Datos, LaEscrituraDejaMarcasYColumnasComoDice) {
                                2 * sizeof(TTextoLibre) + (NumGrupos + NumProfesores + NumAulas) * sizeof(TComentario);
   EXPECT_EQ(bytes.size(), esperado);
   EXPECT_EQ(ContenidoArchivoDatos(), bytes);
+}
+
+TEST_F(Datos, UnaCopiaGuardaCadaCabeceraYTextoLibreEnSuSitio) {
+  LlenarEscuela();
+  // Beside connection 5 (cut to 5 columns): one whose matrix is missing (stored empty), and
+  // headers kept as they are on both sides of them; free texts with gaps, up to the last.
+  Conexiones[4].Color = 44;
+  Conexiones[6].Color = 66;
+  Conexiones[7].Filas = Conexiones[7].Columnas = 3;
+  Conexiones[7].Color = 77;
+  Conexiones[CapConexiones - 1].Color = 99;
+  for (int i : {4, 5, CapTextosLibres - 1}) {
+    TextosLibres[i] = TextosLibres[0];
+    TextosLibres[i].Casilla = static_cast<std::int16_t>(40 + i % 10);
+  }
+  ASSERT_EQ(SalvarDatos(Ruta("COPIA.DAT").c_str()), 1);
+  const std::string bytes = LeerBytes(Ruta("COPIA.DAT"));
+  EXPECT_TRUE(bytes == ContenidoArchivoDatos());
+
+  const std::size_t cabeceras = FinCabecera(bytes) + NumNombresAsig * sizeof(TNombreAsig) +
+                                (NumGrupos + NumProfesores + NumAulas) * sizeof(TEntidad) +
+                                NumAsignaturas * sizeof(TAsignatura) + NumAsigProf * sizeof(TAsigProf) +
+                                NumAsigDepart * sizeof(TAsigDepart);
+  const auto guardada = [&](int c) {
+    TConexion con;
+    std::memcpy(&con, bytes.data() + cabeceras + c * sizeof(TConexion), sizeof con);
+    return std::tuple{con.Color, con.Filas, con.Columnas};
+  };
+  const int w = UnidadesSemana();
+  EXPECT_EQ(guardada(4), std::tuple(44, 0, 0));
+  EXPECT_EQ(guardada(5), std::tuple(Conexiones[5].Color, 2, 5));
+  EXPECT_EQ(guardada(6), std::tuple(66, 0, 0));
+  EXPECT_EQ(guardada(7), std::tuple(77, 0, 0));
+  EXPECT_EQ(guardada(CapConexiones - 1), std::tuple(99, 0, 0));
+  EXPECT_EQ(Conexiones[5].Columnas, w);
+  EXPECT_EQ(Conexiones[7].Columnas, 3);  // kept in memory as it was
+
+  // The free texts in use, one after another, before the entities' comments.
+  const std::size_t comentarios = (NumGrupos + NumProfesores + NumAulas) * sizeof(TComentario);
+  ASSERT_EQ(NumTextosLibres, 5);
+  const std::size_t textos = bytes.size() - comentarios - 5 * sizeof(TTextoLibre);
+  const int esperados[] = {0, 1, 4, 5, CapTextosLibres - 1};
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(std::memcmp(bytes.data() + textos + k * sizeof(TTextoLibre), &TextosLibres[esperados[k]],
+                          sizeof(TTextoLibre)),
+              0)
+        << k;
 }
 
 TEST_F(Datos, CabeceraDeUnDatoVacio) {
