@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -383,14 +384,16 @@ int CapacidadAula(const char* patron, int primera, int longitud) {
 
 namespace {
 
-// One kind of cached pattern: a slot per index, filled on first use.
+// One kind of cached pattern: a slot per index, filled on first use. The slots are not
+// initialised: a slot is read only once hechos says it was computed, so the pages of the
+// patterns never asked for are never touched.
 struct TCachePatrones {
-  std::vector<char> patrones;
+  std::unique_ptr<char[]> patrones;
   std::vector<std::uint8_t> hechos;
   template <typename F>
   const char* Dar(int i, int capacidad, char* reserva, F&& calcular) {
     if (cachePatronesActiva && hechos.empty() && capacidad > 0) {
-      patrones.assign(static_cast<std::size_t>(capacidad) * kCasillas, '.');
+      patrones = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacidad) * kCasillas);
       hechos.assign(capacidad, 0);
     }
     if (!cachePatronesActiva || i < 0 || i >= capacidad || i >= static_cast<int>(hechos.size())) {

@@ -1,5 +1,6 @@
 // Condition codes, hours texts, session texts and patterns.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,36 @@ TEST_F(CodigosTest, ElPatronDeUnaConexionEnUnaEjecucionSigueASusLineas) {
   EXPECT_EQ(enCurso(l1), fresco(l1));
   EXPECT_EQ(enCurso(l4), fresco(l4));
   ActivarCachePatrones(false);
+}
+
+// The run's caches give each pattern whole, as computed without them, whatever order the
+// patterns are first asked in: a slot is never read before it is computed.
+TEST_F(CodigosTest, LosPatronesDeUnaEjecucionSonLosCalculados) {
+  NumDias = 1;
+  NumHoras = 4;
+  const int g = Grupo("G1");
+  const int p1 = Profesor("P1", "x.......");
+  const int p2 = Profesor("P2", ".....x..");
+  const int l1 = Linea(0, g, p1, kNinguno);
+  const int l2 = Linea(0, g, p2, kNinguno);
+  using Patron = std::function<std::string()>;
+  const auto entero = [](const char* p) { return std::string(p, kCasillas); };
+  const std::vector<Patron> patrones = {
+      [&] { char r[kCasillas]; return entero(PatronCandidatosLinea(l2, r)); },
+      [&] { char r[kCasillas]; return entero(PatronCandidatosLinea(l1, r)); },
+      [&] { char r[kCasillas]; return entero(PatronPropioLinea(l2, r)); },
+      [&] { char r[kCasillas]; return entero(PatronPropioLinea(l1, r)); },
+      [&] { char r[kCasillas]; return entero(PatronCondicionesEntidad(FichasProfesores, p2, r)); },
+      [&] { char r[kCasillas]; return entero(PatronCondicionesEntidad(FichasProfesores, p1, r)); },
+      [&] { char r[kCasillas]; return entero(PatronCondicionesEntidad(FichasGrupos, g, r)); },
+  };
+  std::vector<std::string> calculados;
+  for (const Patron& patron : patrones) calculados.push_back(patron());
+  ActivarCachePatrones(true);
+  for (int vez = 0; vez < 2; ++vez)
+    for (std::size_t k = 0; k < patrones.size(); ++k) EXPECT_EQ(patrones[k](), calculados[k]) << k << " " << vez;
+  ActivarCachePatrones(false);
+  EXPECT_EQ(calculados[0].substr(0, 8), ".....x..");
 }
 
 }  // namespace
