@@ -60,8 +60,10 @@ class TPiezasDatos {
 };
 
 TPiezasDatos::TPiezasDatos() {
+  // The free texts past the records ever written are free: the walks stop there.
+  const int textos = RegistrosEscritos(TextosLibres, CapTextosLibres);
   NumTextosLibres = 0;
-  for (int i = 0; i < CapTextosLibres; ++i)
+  for (int i = 0; i < textos; ++i)
     if (static_cast<std::uint16_t>(TextosLibres[i].Casilla) != kCasillaVacia16) ++NumTextosLibres;
 
   const int cabecera[kEnterosCabecera] = {
@@ -126,13 +128,13 @@ TPiezasDatos::TPiezasDatos() {
   Anadir(Sesiones, sizeof(TSesion) * (UltimaSesion + 1));
   Anadir(ComentarioSolucion, sizeof ComentarioSolucion);
   // The free texts in use, stored one after another: each run of them is one piece.
-  for (int i = 0; i < CapTextosLibres;) {
+  for (int i = 0; i < textos;) {
     if (static_cast<std::uint16_t>(TextosLibres[i].Casilla) == kCasillaVacia16) {
       ++i;
       continue;
     }
     int fin = i + 1;
-    while (fin < CapTextosLibres && static_cast<std::uint16_t>(TextosLibres[fin].Casilla) != kCasillaVacia16) ++fin;
+    while (fin < textos && static_cast<std::uint16_t>(TextosLibres[fin].Casilla) != kCasillaVacia16) ++fin;
     Anadir(&TextosLibres[i], sizeof(TTextoLibre) * (fin - i));
     i = fin;
   }
