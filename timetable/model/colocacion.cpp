@@ -608,12 +608,18 @@ void ConstruirIndice() {
     }
     for (int k : camino) estado[k] = 2;
   }
+  // The records past those ever written are free (not in use): they are not read, so that
+  // the pages of the capacity are not mapped for them.
+  const int gruposEscritos = RegistrosEscritos(FichasGrupos, CapGrupos);
+  const int profesoresEscritos = RegistrosEscritos(FichasProfesores, CapProfesores);
+  const int aulasEscritas = RegistrosEscritos(FichasAulas, CapAulas);
   indice.usadas.clear();
   if (FichasGrupos && FichasProfesores && FichasAulas) {
     indice.usadas.resize(CapGrupos + CapProfesores + CapAulas);
-    for (int i = 0; i < CapGrupos; ++i) indice.usadas[FilaGrupo(i)] = FichasGrupos[i].Indice < kNinguno;
-    for (int i = 0; i < CapProfesores; ++i) indice.usadas[FilaProfesor(i)] = FichasProfesores[i].Indice < kNinguno;
-    for (int i = 0; i < CapAulas; ++i) indice.usadas[FilaAula(i)] = FichasAulas[i].Indice < kNinguno;
+    for (int i = 0; i < gruposEscritos; ++i) indice.usadas[FilaGrupo(i)] = FichasGrupos[i].Indice < kNinguno;
+    for (int i = 0; i < profesoresEscritos; ++i)
+      indice.usadas[FilaProfesor(i)] = FichasProfesores[i].Indice < kNinguno;
+    for (int i = 0; i < aulasEscritas; ++i) indice.usadas[FilaAula(i)] = FichasAulas[i].Indice < kNinguno;
   }
   // The rooms' patterns, day by day (days of up to 64 slots).
   indice.capacidadRara.clear();
@@ -622,7 +628,7 @@ void ConstruirIndice() {
     const int porDia = indice.capacidadPorDia;
     // A room not in use keeps every bit: its pattern is read as ever.
     indice.capacidadRara.assign(static_cast<std::size_t>(CapAulas) * 8, ~std::uint64_t{0});
-    for (int a = 0; a < CapAulas; ++a) {
+    for (int a = 0; a < aulasEscritas; ++a) {
       if (FichasAulas[a].Indice >= kNinguno) continue;
       std::fill_n(indice.capacidadRara.begin() + static_cast<std::ptrdiff_t>(a) * 8, 8, 0);
       for (int c = 0; c < kCasillas; ++c)

@@ -353,6 +353,33 @@ TEST_F(ColocacionTest, LaAlternanciaLeeLuegoElDiaQueNoNecesito) {
   OlvidarIndiceCadenas();
 }
 
+// The index tells the records in use as the records do, the last ones of the capacity too,
+// and a room's capacity words say what its pattern says.
+TEST_F(ColocacionTest, ElIndiceVeLosRegistrosEnUsoHastaElFinalDeLaCapacidad) {
+  FichasGrupos[CapGrupos - 1].Indice = CapGrupos - 1;
+  FichasProfesores[CapProfesores - 1].Indice = CapProfesores - 1;
+  FichasAulas[CapAulas - 1].Indice = CapAulas - 1;
+  FichasAulas[CapAulas - 1].CuadroHorario[3] = 'z';
+  const int lejos = Sesion(CapGrupos - 1, CapProfesores - 1, CapAulas - 1);
+  const int libre = Sesion(CapGrupos / 2, CapProfesores / 2, CapAulas / 2);  // records never written
+  const int cerca = Sesion(g1, p1, az);
+  auto respuestas = [&] {
+    std::vector<int> r;
+    for (int s : {lejos, libre, cerca})
+      r.insert(r.end(), {GrupoParaColocar(Sesiones[s]), ProfesorParaColocar(Sesiones[s]), AulaParaColocar(Sesiones[s])});
+    for (int a : {CapAulas - 1, CapAulas / 2, az, a2})
+      for (int t : {2, 3}) r.push_back(CapacidadAulaEn(a, t, 1));
+    return r;
+  };
+  const std::vector<int> esperadas = {CapGrupos - 1, CapProfesores - 1, CapAulas - 1, -1, -1, -1, g1, p1, az,
+                                      1, 0, 1, 1, 0, 0, 2, 2};
+  EXPECT_EQ(respuestas(), esperadas);
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  EXPECT_EQ(respuestas(), esperadas);
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(ColocacionTest, CadenaSiguienteRecorreLasCadenasHaciaAbajo) {
   const int s0 = Sesion(g1, p1, a1), s1 = Sesion(g1, p1, a1), s2 = Sesion(g1, p1, a1),
             s3 = Sesion(g1, p1, a1);
