@@ -382,6 +382,13 @@ int CapacidadAula(const char* patron, int primera, int longitud) {
   return capacidad;
 }
 
+std::uint64_t CasillasCapacidadRara(const char* patron, int primera, int longitud) {
+  std::uint64_t raras = 0;
+  for (int i = 0; i < longitud; ++i)
+    raras |= std::uint64_t{kCapacidadCaracter.de[static_cast<unsigned char>(patron[primera + i])] != 1} << i;
+  return raras;
+}
+
 namespace {
 
 // One kind of cached pattern: a slot per index, filled on first use. The slots are not

@@ -72,3 +72,6 @@ inline unsigned VersionPatronCandidatos() { return detalle_codigos::VersionCandi
 
 // How many sessions a room holds at once over longitud slots from primera: 0..9.
 int CapacidadAula(const char* patron, int primera, int longitud);
+// The slots of [primera, primera + longitud) (longitud up to 64) whose capacity is other than
+// one, as bits from primera.
+std::uint64_t CasillasCapacidadRara(const char* patron, int primera, int longitud);

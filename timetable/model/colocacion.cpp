@@ -631,9 +631,9 @@ void ConstruirIndice() {
     for (int a = 0; a < aulasEscritas; ++a) {
       if (FichasAulas[a].Indice >= kNinguno) continue;
       std::fill_n(indice.capacidadRara.begin() + static_cast<std::ptrdiff_t>(a) * 8, 8, 0);
-      for (int c = 0; c < kCasillas; ++c)
-        if (CapacidadAula(FichasAulas[a].CuadroHorario, c, 1) != 1 && c / porDia < 8)
-          indice.capacidadRara[static_cast<std::size_t>(a) * 8 + c / porDia] |= std::uint64_t{1} << (c % porDia);
+      for (int d = 0; d < 8 && d * porDia < kCasillas; ++d)
+        indice.capacidadRara[static_cast<std::size_t>(a) * 8 + d] =
+            CasillasCapacidadRara(FichasAulas[a].CuadroHorario, d * porDia, std::min(porDia, kCasillas - d * porDia));
     }
   }
   indice.compactas.resize(n);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "timetable/model/codigos.h"
@@ -354,6 +355,22 @@ TEST_F(CodigosTest, LosPatronesDeUnaEjecucionSonLosCalculados) {
     for (std::size_t k = 0; k < patrones.size(); ++k) EXPECT_EQ(patrones[k](), calculados[k]) << k << " " << vez;
   ActivarCachePatrones(false);
   EXPECT_EQ(calculados[0].substr(0, 8), ".....x..");
+}
+
+// The slots of a span whose capacity is other than one, as CapacidadAula tells each slot.
+TEST(CapacidadAula, LasCasillasRarasSonLasDeCapacidadDistintaDeUno) {
+  char patron[kCasillas];
+  std::memset(patron, '.', sizeof patron);
+  const char raros[] = "z2.9pxado1?3 Z";
+  std::memcpy(patron + 60, raros, sizeof raros - 1);
+  patron[kCasillas - 1] = 'z';
+  for (const auto& [primera, longitud] : {std::pair{60, 14}, std::pair{58, 20}, std::pair{216, 64}, std::pair{0, 1}}) {
+    std::uint64_t esperadas = 0;
+    for (int i = 0; i < longitud; ++i)
+      if (CapacidadAula(patron, primera + i, 1) != 1) esperadas |= std::uint64_t{1} << i;
+    EXPECT_EQ(CasillasCapacidadRara(patron, primera, longitud), esperadas) << primera;
+  }
+  EXPECT_EQ(CasillasCapacidadRara(patron, 60, 14), 0b11110000001011u);  // z 2 9, then ? 3 blank Z
 }
 
 }  // namespace
