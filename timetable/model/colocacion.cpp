@@ -414,12 +414,15 @@ int CapasUsadasAula(int a) { return CapasUsadas(a); }
 
 namespace {
 
-// The layers of room a holding a session, read from its cells.
+// The layers of room a holding a session, read from its cells. A layer is empty when the
+// AND of its cells is -1 (every bit set only if every cell is -1): one pass without a
+// branch a cell.
 [[gnu::noinline]] std::uint8_t MedirCapas(int a) {
   for (int capa = kCapasAula; capa > 0; --capa) {
     const std::int32_t* celdas = CeldasAulas[a] + (capa - 1) * kCasillas;
-    if (std::any_of(celdas, celdas + kCasillas, [](std::int32_t x) { return x != -1; }))
-      return static_cast<std::uint8_t>(capa);
+    std::int32_t libres = -1;
+    for (int c = 0; c < kCasillas; ++c) libres &= celdas[c];
+    if (libres != -1) return static_cast<std::uint8_t>(capa);
   }
   return 0;
 }

@@ -380,6 +380,21 @@ TEST_F(ColocacionTest, ElIndiceVeLosRegistrosEnUsoHastaElFinalDeLaCapacidad) {
   OlvidarIndiceCadenas();
 }
 
+// The layers of a room a removal looks at reach its highest cell holding anything but -1,
+// wherever in the layer that cell is.
+TEST_F(ColocacionTest, LasCapasUsadasLleganALaCeldaMasAlta) {
+  const int a3 = AulaCon("A3", '.');
+  CeldasAulas[a2][2 * kCasillas + kCasillas - 1] = 0;  // session 0, last slot of layer 3
+  CeldasAulas[az][9 * kCasillas] = 5;
+  CeldasAulas[a3][17] = -2;
+  IndexarCadenas();
+  ASSERT_TRUE(IndiceCadenasActivo());
+  std::vector<int> capas;
+  for (int a : {a1, a2, az, a3}) capas.push_back(CapasUsadasAula(a));
+  EXPECT_EQ(capas, (std::vector<int>{0, 3, 10, 1}));
+  OlvidarIndiceCadenas();
+}
+
 TEST_F(ColocacionTest, CadenaSiguienteRecorreLasCadenasHaciaAbajo) {
   const int s0 = Sesion(g1, p1, a1), s1 = Sesion(g1, p1, a1), s2 = Sesion(g1, p1, a1),
             s3 = Sesion(g1, p1, a1);
