@@ -497,6 +497,41 @@ namespace {
 // The slot classes the candidate order takes, in the order each day visit takes them.
 constexpr char kClases[] = {'o', '.', 'a', 'd', 'p', 'x'};
 constexpr int kNumClases = 6;
+
+// Records by number (a session or a chain id, so below CapSesiones), made in place in number
+// order as the search first asks for them and never moved: the storage for all of them is
+// taken once and left unwritten, so a run touches the pages of the records it reaches only.
+template <class T>
+class TRegistros {
+ public:
+  TRegistros() = default;
+  TRegistros(const TRegistros&) = delete;
+  TRegistros& operator=(const TRegistros&) = delete;
+  ~TRegistros() {
+    std::destroy(registros_, registros_ + hechos_);
+    if (registros_) ::operator delete(registros_, std::align_val_t{alignof(T)});
+  }
+  int Hechos() const { return hechos_; }
+  T& operator[](int i) { return registros_[i]; }  // i < Hechos ()
+  // Record i, with those before it made first.
+  T& Dar(int i) {
+    if (i >= hechos_) Hacer(i);
+    return registros_[i];
+  }
+  T* begin() { return registros_; }
+  T* end() { return registros_ + hechos_; }
+
+ private:
+  // Out of line: the searches that ask stay small.
+  [[gnu::noinline]] void Hacer(int i) {
+    if (!registros_)
+      registros_ = static_cast<T*>(::operator new(sizeof(T) * CapSesiones, std::align_val_t{alignof(T)}));
+    for (; hechos_ <= i; ++hechos_) ::new (static_cast<void*>(registros_ + hechos_)) T();
+  }
+  T* registros_ = nullptr;
+  int hechos_ = 0;
+};
+
 // The days and day lengths a chain's kept candidates cover (a list never takes a day past
 // the seventh); the '.' positions of a day lie in one 64-bit word.
 constexpr int kDiasCandidatos = 7, kMaxPorDia = 64;
@@ -1175,7 +1210,7 @@ struct alignas(64) TExactaGuardada {
   }
 };
 static_assert(sizeof(TExactaGuardada) == 128);
-std::vector<TExactaGuardada> exactasGuardadas;  // by chain id
+TRegistros<TExactaGuardada> exactasGuardadas;  // by chain id
 
 // Whether removing the chain b and putting it back at its base slot, as a failed search step
 // does, leaves every cell and field as it stands: each member holds exactly the cells of its
@@ -1290,8 +1325,10 @@ struct TDuenosGuardados {
   bool siempre = false;
 };
 // By head: a chain whose least offset more than one member shares has a head for each of
-// them (the first met from each member), and each keeps its own record.
-std::vector<TDuenosGuardados> duenosGuardados;
+// them (the first met from each member), and each keeps its own record, numbered in the
+// order the heads are first met (duenosPorCabeza: the head's number, -1 none yet).
+TRegistros<TDuenosGuardados> duenosGuardados;
+std::vector<std::int32_t> duenosPorCabeza;
 
 // The record of b ready for its candidates: built again when the chain index, b's slot, its
 // candidates or its rows changed. The rows: each member's group and teacher, as the
@@ -1441,7 +1478,8 @@ struct TDuenosCandidatos {
   static constexpr int kCadenas = 16;
   struct TCadena {
     int cabeza = -1, n = 0;
-    int id = -1;  // its chain id, while n > 0 (its record: duenosGuardados[cabeza])
+    int id = -1;  // its chain id, while n > 0
+    TDuenosGuardados* duenos = nullptr;  // its record, while n > 0
     std::optional<TOcupadaSinEleccion> ocupada;  // its free-slot test
   } cadenas[kCadenas];
   int usadas = 0, siguiente = 0;
@@ -1474,8 +1512,7 @@ struct TDuenosCandidatos {
       for (TExactaGuardada& g : exactasGuardadas) g.vuelta = 0;
       vueltaReposiciones = 1;
     }
-    if (static_cast<int>(exactasGuardadas.size()) <= id) exactasGuardadas.resize(static_cast<std::size_t>(id) + 1);
-    TExactaGuardada& guardada = exactasGuardadas[id];
+    TExactaGuardada& guardada = exactasGuardadas.Dar(id);
     if (guardada.vuelta == vueltaReposiciones && guardada.cabezaVuelta == b) return guardada.exactaVuelta;
     // Else the answer kept for the chain across entries, while it still answers for b.
     const int guardadaRespuesta = guardada.Respuesta(b, id);
@@ -1521,10 +1558,10 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   for (int k = 0; k < usadas; ++k)
     if (cadenas[k].cabeza == b) return &cadenas[k];
   const int id = CadenaIndexada(b);
-  if (static_cast<unsigned>(b) < duenosGuardados.size()) {
+  if (static_cast<std::size_t>(b) < duenosPorCabeza.size() && duenosPorCabeza[b] >= 0) {
     // Its record is read after the free-slot test is built: asked for now, its lines come
     // in meanwhile.
-    const char* d = reinterpret_cast<const char*>(&duenosGuardados[b]);
+    const char* d = reinterpret_cast<const char*>(&duenosGuardados[duenosPorCabeza[b]]);
     for (std::size_t linea = 0; linea < sizeof(TDuenosGuardados); linea += 64) __builtin_prefetch(d + linea);
   }
   const TCandidatosCadena* candidatos = id >= 0 ? CandidatosSinOrden(b) : nullptr;
@@ -1536,10 +1573,14 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   c.n = 0;
   c.ocupada.emplace(b);
   if (!c.ocupada->Valida()) return &c;
-  if (static_cast<int>(duenosGuardados.size()) <= b) duenosGuardados.resize(static_cast<std::size_t>(b) + 1);
-  TDuenosGuardados& d = duenosGuardados[b];
+  if (static_cast<int>(duenosPorCabeza.size()) <= b)
+    duenosPorCabeza.resize(static_cast<std::size_t>(std::max(b, UltimaSesion)) + 1, -1);
+  std::int32_t& numero = duenosPorCabeza[b];
+  if (numero < 0) numero = duenosGuardados.Hechos();
+  TDuenosGuardados& d = duenosGuardados.Dar(numero);
   ActualizarDuenos(d, b, *candidatos, *c.ocupada);
   c.id = id;
+  c.duenos = &d;
   c.n = static_cast<int>(d.lista.size());
   return &c;
 }
@@ -1548,8 +1589,9 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
 // chains again at depth 0 fails there, leaving everything as it was, when the first blocker
 // finds every one of its candidates taken with the blockers' cells free and cabeza's not yet
 // written (which only takes cells away). Known from the cells as they stand, that settles
-// the step without making it. false: the step must be made.
-bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
+// the step without making it. false: the step must be made. Out of line: the search loop
+// stays small.
+[[gnu::noinline]] bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   if (!IndiceCadenasActivo() || CadenaIndexada(cabeza) < 0) return false;
   TQuitadas q;
   int primera = -1;
@@ -1562,7 +1604,7 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     q.ids[q.n++] = id;
     // The blocker's kept put-back answer and its slot, read last: asked for now, they come
     // in while the slots are looked at.
-    if (static_cast<std::size_t>(id) < exactasGuardadas.size()) __builtin_prefetch(&exactasGuardadas[id]);
+    if (id < exactasGuardadas.Hechos()) __builtin_prefetch(&exactasGuardadas[id]);
     __builtin_prefetch(&Sesiones[x].Casilla);
   }
   if (primera < 0) return false;
@@ -1573,7 +1615,7 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   if (!ocupada.Valida() || !duenosCandidatos.SinEleccion(cabeza)) return false;
   // The slots a chain that stays holds need no further look.
   int abiertas[kCasillas];
-  const int n = candidatos->n > 0 ? CandidatasAbiertas(duenosGuardados[candidatos->cabeza], candidatos->id,
+  const int n = candidatos->n > 0 ? CandidatasAbiertas(*candidatos->duenos, candidatos->id,
                                                        q.Cambios(), abiertas)
                                   : 0;
   // The slots left open first: most steps that must be made show it there.
