@@ -450,9 +450,11 @@ int DiaInicio(int s) {
     if (ocupadasDia.version != VersionIndiceCadenas() || ocupadasDia.porDia != porDia) {
       ocupadasDia.version = VersionIndiceCadenas();
       ocupadasDia.porDia = porDia;
-      ocupadasDia.profesores.assign(static_cast<std::size_t>(CapProfesores), TOcupadasProfesor{});
+      ocupadasDia.profesores.assign(static_cast<std::size_t>(std::clamp(NumProfesores, 0, CapProfesores)),
+                                    TOcupadasProfesor{});
     }
-    guardadas = ocupadasDia.profesores[static_cast<std::size_t>(profesor)].dias;
+    if (static_cast<std::size_t>(profesor) < ocupadasDia.profesores.size())
+      guardadas = ocupadasDia.profesores[static_cast<std::size_t>(profesor)].dias;
   }
   for (int d = 0; d < NumDias; ++d) {
     int ocupadas = 0;
@@ -575,7 +577,7 @@ struct alignas(64) TCandidatosCadena {
 static_assert(offsetof(TCandidatosCadena, todas) + 2 * sizeof(void*) <= 64);
 static_assert(offsetof(TCandidatosCadena, puntos) == 64);
 static_assert(offsetof(TCandidatosCadena, enLinea) + sizeof(std::uint16_t) * kEnLinea == 4 * 64);
-std::vector<TCandidatosCadena> candidatosCadena;
+TRegistros<TCandidatosCadena> candidatosCadena;  // by session
 unsigned hechurasCandidatos = 0;
 
 // Builds the record of the chain of s anew from patron.
@@ -653,7 +655,7 @@ unsigned hechurasCandidatos = 0;
 // pattern of the same line in the cache's same version, which the cache still gives (a
 // cached pattern is computed once, into its own place); null when the pattern must be asked.
 TCandidatosCadena* CandidatosVigentes(int s, int linea, int paso, int porDia) {
-  if (!IndiceCadenasActivo() || s > UltimaSesion || s >= static_cast<int>(candidatosCadena.size())) return nullptr;
+  if (!IndiceCadenasActivo() || s > UltimaSesion || s >= candidatosCadena.Hechos()) return nullptr;
   TCandidatosCadena& c = candidatosCadena[s];
   const bool vigente = c.fuente && c.linea == linea && c.epoca == VersionPatronCandidatos() &&
                        c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
@@ -666,9 +668,7 @@ TCandidatosCadena* CandidatosVigentes(int s, int linea, int paso, int porDia) {
 TCandidatosCadena* CandidatosDe(int s, int linea, const char* patron, bool guardado, int paso, int porDia,
                                 int unidad) {
   if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
-  if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
-    candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
-  TCandidatosCadena& c = candidatosCadena[s];
+  TCandidatosCadena& c = candidatosCadena.Dar(s);
   const unsigned epoca = VersionPatronCandidatos();
   const bool igual = c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
                      c.dias == NumDias &&
@@ -753,8 +753,8 @@ int ListaCandidatos(int s, int* lista) {
   }
   // The kept record and the line's weekly count are asked for first: they come in while the
   // start day is worked out.
-  if (IndiceCadenasActivo() && static_cast<std::size_t>(s) < candidatosCadena.size()) {
-    const char* registro = reinterpret_cast<const char*>(&candidatosCadena[static_cast<std::size_t>(s)]);
+  if (IndiceCadenasActivo() && s < candidatosCadena.Hechos()) {
+    const char* registro = reinterpret_cast<const char*>(&candidatosCadena[s]);
     for (int linea = 0; linea < 3 * 64; linea += 64) __builtin_prefetch(registro + linea);
   }
   const TSesion& sesion = Sesiones[s];
