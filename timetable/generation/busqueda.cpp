@@ -97,9 +97,12 @@ void ReponerQuitadas(TNodoBusqueda* nodo) {
 // stays the same no other code marks a session moved and nothing writes a stale negative
 // into a room's cells, so a round after the first clears only these.
 struct TMarcadasRonda {
+  static constexpr std::size_t kMaximo = 65536;  // more are not kept
   std::vector<int> sesiones;
   unsigned version = 0;
   bool completa = false;  // a full clearing was done under this version
+  // Taken once for the most it keeps: it never moves, and only the part used is touched.
+  TMarcadasRonda() { sesiones.reserve(kMaximo); }
 } marcadasRonda;
 
 // The chains of the search tree the search grows from its own root, counted by chain id as
@@ -395,7 +398,7 @@ void LiberarArbol(TNodoBusqueda* nodo) {
 void MarcarMovida(int s) {
   RecorrerCadena(s, [](int j) {
     PonerMarcas(j, Sesiones[j].Marcas | kMarcaMovida);
-    if (marcadasRonda.sesiones.size() < 65536) marcadasRonda.sesiones.push_back(j);
+    if (marcadasRonda.sesiones.size() < TMarcadasRonda::kMaximo) marcadasRonda.sesiones.push_back(j);
     else marcadasRonda.completa = false;  // too many to keep: the next round clears all
     return true;
   });
