@@ -437,13 +437,13 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   return -1;
 }
 
-// The same, kept per member and day during a run (made anew, and these forgotten, whenever
-// the index, the member's entities or the day's length change) beside the stamps of the two
-// group rows on that day and a copy of their cells there: read again only when the cells
-// changed (a new stamp over the same cells, as a step undone leaves them, keeps the answer),
-// nor looked at while no cell was written since it was read or last confirmed (the tests of
-// a chain at slot after slot of a day ask again). An answer that needed a chain outside the
-// index is not kept.
+// The same, kept per member and day during a run with the member's kept record (forgotten
+// when it is made anew: whenever the index, the member's entities or the day's length
+// change) beside the stamps of the two group rows on that day and a copy of their cells
+// there: read again only when the cells changed (a new stamp over the same cells, as a step
+// undone leaves them, keeps the answer), nor looked at while no cell was written since it
+// was read or last confirmed (the tests of a chain at slot after slot of a day ask again).
+// An answer that needed a chain outside the index is not kept.
 constexpr int kSinLeer = -2;
 struct TMateriaDia {  // trivial: its table is taken unwritten
   std::uint32_t sellos[2];
