@@ -97,9 +97,12 @@ void ReponerQuitadas(TNodoBusqueda* nodo) {
 // stays the same no other code marks a session moved and nothing writes a stale negative
 // into a room's cells, so a round after the first clears only these.
 struct TMarcadasRonda {
+  static constexpr std::size_t kMaximo = 65536;  // more are not kept
   std::vector<int> sesiones;
   unsigned version = 0;
   bool completa = false;  // a full clearing was done under this version
+  // Taken once for the most it keeps: it never moves, and only the part used is touched.
+  TMarcadasRonda() { sesiones.reserve(kMaximo); }
 } marcadasRonda;
 
 // The chains of the search tree the search grows from its own root, counted by chain id as
@@ -395,7 +398,7 @@ void LiberarArbol(TNodoBusqueda* nodo) {
 void MarcarMovida(int s) {
   RecorrerCadena(s, [](int j) {
     PonerMarcas(j, Sesiones[j].Marcas | kMarcaMovida);
-    if (marcadasRonda.sesiones.size() < 65536) marcadasRonda.sesiones.push_back(j);
+    if (marcadasRonda.sesiones.size() < TMarcadasRonda::kMaximo) marcadasRonda.sesiones.push_back(j);
     else marcadasRonda.completa = false;  // too many to keep: the next round clears all
     return true;
   });
@@ -450,9 +453,11 @@ int DiaInicio(int s) {
     if (ocupadasDia.version != VersionIndiceCadenas() || ocupadasDia.porDia != porDia) {
       ocupadasDia.version = VersionIndiceCadenas();
       ocupadasDia.porDia = porDia;
-      ocupadasDia.profesores.assign(static_cast<std::size_t>(CapProfesores), TOcupadasProfesor{});
+      ocupadasDia.profesores.assign(static_cast<std::size_t>(std::clamp(NumProfesores, 0, CapProfesores)),
+                                    TOcupadasProfesor{});
     }
-    guardadas = ocupadasDia.profesores[static_cast<std::size_t>(profesor)].dias;
+    if (static_cast<std::size_t>(profesor) < ocupadasDia.profesores.size())
+      guardadas = ocupadasDia.profesores[static_cast<std::size_t>(profesor)].dias;
   }
   for (int d = 0; d < NumDias; ++d) {
     int ocupadas = 0;
@@ -497,6 +502,41 @@ namespace {
 // The slot classes the candidate order takes, in the order each day visit takes them.
 constexpr char kClases[] = {'o', '.', 'a', 'd', 'p', 'x'};
 constexpr int kNumClases = 6;
+
+// Records by number (a session or a chain id, so below CapSesiones), made in place in number
+// order as the search first asks for them and never moved: the storage for all of them is
+// taken once and left unwritten, so a run touches the pages of the records it reaches only.
+template <class T>
+class TRegistros {
+ public:
+  TRegistros() = default;
+  TRegistros(const TRegistros&) = delete;
+  TRegistros& operator=(const TRegistros&) = delete;
+  ~TRegistros() {
+    std::destroy(registros_, registros_ + hechos_);
+    if (registros_) ::operator delete(registros_, std::align_val_t{alignof(T)});
+  }
+  int Hechos() const { return hechos_; }
+  T& operator[](int i) { return registros_[i]; }  // i < Hechos ()
+  // Record i, with those before it made first.
+  T& Dar(int i) {
+    if (i >= hechos_) Hacer(i);
+    return registros_[i];
+  }
+  T* begin() { return registros_; }
+  T* end() { return registros_ + hechos_; }
+
+ private:
+  // Out of line: the searches that ask stay small.
+  [[gnu::noinline]] void Hacer(int i) {
+    if (!registros_)
+      registros_ = static_cast<T*>(::operator new(sizeof(T) * CapSesiones, std::align_val_t{alignof(T)}));
+    for (; hechos_ <= i; ++hechos_) ::new (static_cast<void*>(registros_ + hechos_)) T();
+  }
+  T* registros_ = nullptr;
+  int hechos_ = 0;
+};
+
 // The days and day lengths a chain's kept candidates cover (a list never takes a day past
 // the seventh); the '.' positions of a day lie in one 64-bit word.
 constexpr int kDiasCandidatos = 7, kMaxPorDia = 64;
@@ -540,7 +580,7 @@ struct alignas(64) TCandidatosCadena {
 static_assert(offsetof(TCandidatosCadena, todas) + 2 * sizeof(void*) <= 64);
 static_assert(offsetof(TCandidatosCadena, puntos) == 64);
 static_assert(offsetof(TCandidatosCadena, enLinea) + sizeof(std::uint16_t) * kEnLinea == 4 * 64);
-std::vector<TCandidatosCadena> candidatosCadena;
+TRegistros<TCandidatosCadena> candidatosCadena;  // by session
 unsigned hechurasCandidatos = 0;
 
 // Builds the record of the chain of s anew from patron.
@@ -618,7 +658,7 @@ unsigned hechurasCandidatos = 0;
 // pattern of the same line in the cache's same version, which the cache still gives (a
 // cached pattern is computed once, into its own place); null when the pattern must be asked.
 TCandidatosCadena* CandidatosVigentes(int s, int linea, int paso, int porDia) {
-  if (!IndiceCadenasActivo() || s > UltimaSesion || s >= static_cast<int>(candidatosCadena.size())) return nullptr;
+  if (!IndiceCadenasActivo() || s > UltimaSesion || s >= candidatosCadena.Hechos()) return nullptr;
   TCandidatosCadena& c = candidatosCadena[s];
   const bool vigente = c.fuente && c.linea == linea && c.epoca == VersionPatronCandidatos() &&
                        c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
@@ -631,9 +671,7 @@ TCandidatosCadena* CandidatosVigentes(int s, int linea, int paso, int porDia) {
 TCandidatosCadena* CandidatosDe(int s, int linea, const char* patron, bool guardado, int paso, int porDia,
                                 int unidad) {
   if (!IndiceCadenasActivo() || s > UltimaSesion) return nullptr;
-  if (static_cast<int>(candidatosCadena.size()) <= UltimaSesion)
-    candidatosCadena.resize(static_cast<std::size_t>(UltimaSesion) + 1);
-  TCandidatosCadena& c = candidatosCadena[s];
+  TCandidatosCadena& c = candidatosCadena.Dar(s);
   const unsigned epoca = VersionPatronCandidatos();
   const bool igual = c.version == VersionIndiceCadenas() && c.paso == paso && c.porDia == porDia &&
                      c.dias == NumDias &&
@@ -718,8 +756,8 @@ int ListaCandidatos(int s, int* lista) {
   }
   // The kept record and the line's weekly count are asked for first: they come in while the
   // start day is worked out.
-  if (IndiceCadenasActivo() && static_cast<std::size_t>(s) < candidatosCadena.size()) {
-    const char* registro = reinterpret_cast<const char*>(&candidatosCadena[static_cast<std::size_t>(s)]);
+  if (IndiceCadenasActivo() && s < candidatosCadena.Hechos()) {
+    const char* registro = reinterpret_cast<const char*>(&candidatosCadena[s]);
     for (int linea = 0; linea < 3 * 64; linea += 64) __builtin_prefetch(registro + linea);
   }
   const TSesion& sesion = Sesiones[s];
@@ -1175,7 +1213,7 @@ struct alignas(64) TExactaGuardada {
   }
 };
 static_assert(sizeof(TExactaGuardada) == 128);
-std::vector<TExactaGuardada> exactasGuardadas;  // by chain id
+TRegistros<TExactaGuardada> exactasGuardadas;  // by chain id
 
 // Whether removing the chain b and putting it back at its base slot, as a failed search step
 // does, leaves every cell and field as it stands: each member holds exactly the cells of its
@@ -1290,8 +1328,10 @@ struct TDuenosGuardados {
   bool siempre = false;
 };
 // By head: a chain whose least offset more than one member shares has a head for each of
-// them (the first met from each member), and each keeps its own record.
-std::vector<TDuenosGuardados> duenosGuardados;
+// them (the first met from each member), and each keeps its own record, numbered in the
+// order the heads are first met (duenosPorCabeza: the head's number, -1 none yet).
+TRegistros<TDuenosGuardados> duenosGuardados;
+std::vector<std::int32_t> duenosPorCabeza;
 
 // The record of b ready for its candidates: built again when the chain index, b's slot, its
 // candidates or its rows changed. The rows: each member's group and teacher, as the
@@ -1441,7 +1481,8 @@ struct TDuenosCandidatos {
   static constexpr int kCadenas = 16;
   struct TCadena {
     int cabeza = -1, n = 0;
-    int id = -1;  // its chain id, while n > 0 (its record: duenosGuardados[cabeza])
+    int id = -1;  // its chain id, while n > 0
+    TDuenosGuardados* duenos = nullptr;  // its record, while n > 0
     std::optional<TOcupadaSinEleccion> ocupada;  // its free-slot test
   } cadenas[kCadenas];
   int usadas = 0, siguiente = 0;
@@ -1474,8 +1515,7 @@ struct TDuenosCandidatos {
       for (TExactaGuardada& g : exactasGuardadas) g.vuelta = 0;
       vueltaReposiciones = 1;
     }
-    if (static_cast<int>(exactasGuardadas.size()) <= id) exactasGuardadas.resize(static_cast<std::size_t>(id) + 1);
-    TExactaGuardada& guardada = exactasGuardadas[id];
+    TExactaGuardada& guardada = exactasGuardadas.Dar(id);
     if (guardada.vuelta == vueltaReposiciones && guardada.cabezaVuelta == b) return guardada.exactaVuelta;
     // Else the answer kept for the chain across entries, while it still answers for b.
     const int guardadaRespuesta = guardada.Respuesta(b, id);
@@ -1521,10 +1561,10 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   for (int k = 0; k < usadas; ++k)
     if (cadenas[k].cabeza == b) return &cadenas[k];
   const int id = CadenaIndexada(b);
-  if (static_cast<unsigned>(b) < duenosGuardados.size()) {
+  if (static_cast<std::size_t>(b) < duenosPorCabeza.size() && duenosPorCabeza[b] >= 0) {
     // Its record is read after the free-slot test is built: asked for now, its lines come
     // in meanwhile.
-    const char* d = reinterpret_cast<const char*>(&duenosGuardados[b]);
+    const char* d = reinterpret_cast<const char*>(&duenosGuardados[duenosPorCabeza[b]]);
     for (std::size_t linea = 0; linea < sizeof(TDuenosGuardados); linea += 64) __builtin_prefetch(d + linea);
   }
   const TCandidatosCadena* candidatos = id >= 0 ? CandidatosSinOrden(b) : nullptr;
@@ -1536,10 +1576,14 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
   c.n = 0;
   c.ocupada.emplace(b);
   if (!c.ocupada->Valida()) return &c;
-  if (static_cast<int>(duenosGuardados.size()) <= b) duenosGuardados.resize(static_cast<std::size_t>(b) + 1);
-  TDuenosGuardados& d = duenosGuardados[b];
+  if (static_cast<int>(duenosPorCabeza.size()) <= b)
+    duenosPorCabeza.resize(static_cast<std::size_t>(std::max(b, UltimaSesion)) + 1, -1);
+  std::int32_t& numero = duenosPorCabeza[b];
+  if (numero < 0) numero = duenosGuardados.Hechos();
+  TDuenosGuardados& d = duenosGuardados.Dar(numero);
   ActualizarDuenos(d, b, *candidatos, *c.ocupada);
   c.id = id;
+  c.duenos = &d;
   c.n = static_cast<int>(d.lista.size());
   return &c;
 }
@@ -1548,8 +1592,9 @@ const TDuenosCandidatos::TCadena* TDuenosCandidatos::De(int b) {
 // chains again at depth 0 fails there, leaving everything as it was, when the first blocker
 // finds every one of its candidates taken with the blockers' cells free and cabeza's not yet
 // written (which only takes cells away). Known from the cells as they stand, that settles
-// the step without making it. false: the step must be made.
-bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
+// the step without making it. false: the step must be made. Out of line: the search loop
+// stays small.
+[[gnu::noinline]] bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   if (!IndiceCadenasActivo() || CadenaIndexada(cabeza) < 0) return false;
   TQuitadas q;
   int primera = -1;
@@ -1562,7 +1607,7 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
     q.ids[q.n++] = id;
     // The blocker's kept put-back answer and its slot, read last: asked for now, they come
     // in while the slots are looked at.
-    if (static_cast<std::size_t>(id) < exactasGuardadas.size()) __builtin_prefetch(&exactasGuardadas[id]);
+    if (id < exactasGuardadas.Hechos()) __builtin_prefetch(&exactasGuardadas[id]);
     __builtin_prefetch(&Sesiones[x].Casilla);
   }
   if (primera < 0) return false;
@@ -1573,7 +1618,7 @@ bool PasoSinSitio(int cabeza, int t, const int* bloqueantes) {
   if (!ocupada.Valida() || !duenosCandidatos.SinEleccion(cabeza)) return false;
   // The slots a chain that stays holds need no further look.
   int abiertas[kCasillas];
-  const int n = candidatos->n > 0 ? CandidatasAbiertas(duenosGuardados[candidatos->cabeza], candidatos->id,
+  const int n = candidatos->n > 0 ? CandidatasAbiertas(*candidatos->duenos, candidatos->id,
                                                        q.Cambios(), abiertas)
                                   : 0;
   // The slots left open first: most steps that must be made show it there.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -436,31 +437,96 @@ int MismaAsignaturaDiaLeida(int miembro, int dia, bool& indexada) {
   return -1;
 }
 
-// The same, kept per member and day during a run in the member's kept record (made anew,
-// and these forgotten, whenever the index, the member's entities or the day's length change)
-// beside the stamps of the two group rows on that day and a copy of their cells there: read
-// again only when the cells changed (a new stamp over the same cells, as a step undone leaves
-// them, keeps the answer), nor looked at while no cell was written since it was read or
-// last confirmed (the tests of a chain at slot after slot of a day ask again). An answer
-// that needed a chain outside the index is not kept.
+// The same, kept per member and day during a run with the member's kept record (forgotten
+// when it is made anew: whenever the index, the member's entities or the day's length
+// change) beside the stamps of the two group rows on that day and a copy of their cells
+// there: read again only when the cells changed (a new stamp over the same cells, as a step
+// undone leaves them, keeps the answer), nor looked at while no cell was written since it
+// was read or last confirmed (the tests of a chain at slot after slot of a day ask again).
+// An answer that needed a chain outside the index is not kept.
 constexpr int kSinLeer = -2;
-struct TMateriaDia {
-  std::uint32_t sellos[2] = {};
-  std::uint32_t reloj = 0;  // UltimoSello when the answer was read or last confirmed
-  int resultado = kSinLeer;
+struct TMateriaDia {  // trivial: its table is taken unwritten
+  std::uint32_t sellos[2];
+  std::uint32_t reloj;  // UltimoSello when the answer was read or last confirmed
+  int resultado;
   bool Leida() const { return resultado != kSinLeer; }
 };
-std::vector<std::int32_t> materiaCeldas;  // (miembro * 8 + dia): two rows of a day's cells
+constexpr TMateriaDia kMateriaSinLeer{{0, 0}, 0, kSinLeer};
+
+// A member's places in the answers' table by day (a place + 1; 0 none), of one generation.
+struct TMateriaMiembro {
+  unsigned generacion = 0;
+  std::uint32_t lugares[8] = {};
+};
+
+// The answers and their cells, each given its place when its member and day are first asked
+// for: the table is taken once for a run's members and not written beforehand, so a run
+// touches the pages of the answers it keeps only. A new day's length, or a full table,
+// starts a new generation: every place given before is forgotten.
+class TMaterias {
+ public:
+  TMateriaDia& De(TMateriaMiembro& miembro, int dia, int porDia) {
+    if (porDia != porDia_) Empezar(porDia);
+    if (miembro.generacion != generacion_) Olvidar(miembro);
+    std::uint32_t& lugar = miembro.lugares[dia];
+    if (lugar == 0) {
+      if (dadas_ == capacidad_) {
+        Empezar(porDia);
+        Olvidar(miembro);
+      }
+      dias_[dadas_] = kMateriaSinLeer;
+      lugar = static_cast<std::uint32_t>(++dadas_);
+    }
+    return dias_[lugar - 1];
+  }
+  // The copy of the two rows' cells beside an answer of De.
+  std::int32_t* Celdas(const TMateriaDia& e) {
+    return celdas_.get() + static_cast<std::size_t>(&e - dias_.get()) * 2 * static_cast<std::size_t>(porDia_);
+  }
+  // The member's answers read again.
+  void Vaciar(const TMateriaMiembro& miembro) {
+    if (miembro.generacion != generacion_) return;
+    for (const std::uint32_t lugar : miembro.lugares)
+      if (lugar != 0) dias_[lugar - 1] = kMateriaSinLeer;
+  }
+
+ private:
+  void Olvidar(TMateriaMiembro& miembro) const {
+    miembro.generacion = generacion_;
+    std::fill(std::begin(miembro.lugares), std::end(miembro.lugares), 0u);
+  }
+  void Empezar(int porDia) {
+    ++generacion_;
+    porDia_ = porDia;
+    dadas_ = 0;
+    const std::size_t lugares = (static_cast<std::size_t>(std::max(UltimaSesion, 0)) + 1) * 8;
+    if (lugares > capacidad_) {
+      dias_.reset(new TMateriaDia[lugares]);
+      capacidad_ = lugares;
+      celdasCapacidad_ = 0;
+    }
+    const std::size_t celdas = capacidad_ * 2 * static_cast<std::size_t>(std::max(porDia, 0));
+    if (celdas > celdasCapacidad_) {
+      celdas_.reset(new std::int32_t[celdas]);
+      celdasCapacidad_ = celdas;
+    }
+  }
+  unsigned generacion_ = 0;
+  int porDia_ = -1;
+  std::size_t dadas_ = 0, capacidad_ = 0, celdasCapacidad_ = 0;
+  std::unique_ptr<TMateriaDia[]> dias_;
+  std::unique_ptr<std::int32_t[]> celdas_;
+} materias;
 
 // materia: the member's kept answers, null outside a run or for a member outside the index.
-int MismaAsignaturaDia(TMateriaDia* materia, int miembro, int dia) {
+int MismaAsignaturaDia(TMateriaMiembro* materia, int miembro, int dia) {
   bool indexada = false;
   if (!materia || dia < 0 || dia >= 8) return MismaAsignaturaDiaLeida(miembro, dia, indexada);
-  TMateriaDia& e = materia[dia];
+  const int porDia = CasillasDia();
+  TMateriaDia& e = materias.De(*materia, dia, porDia);
   const std::uint32_t ahora = UltimoSello();
   if (e.Leida() && e.reloj == ahora) return e.resultado;
   const TSesion& m = Sesiones[miembro];
-  const int porDia = CasillasDia();
   const int grupos[2] = {m.GrupoReasignado, m.Grupo};
   // The rows the answer is read from: those of each group the reading looks at.
   int filas[2];
@@ -473,14 +539,10 @@ int MismaAsignaturaDia(TMateriaDia* materia, int miembro, int dia) {
     e.reloj = ahora;
     return e.resultado;
   }
-  const std::size_t i = static_cast<std::size_t>(miembro) * 8 + static_cast<std::size_t>(dia);
-  const std::size_t porEntrada = 2 * static_cast<std::size_t>(porDia);
-  if (materiaCeldas.size() < (i + 1) * porEntrada)
-    materiaCeldas.resize(static_cast<std::size_t>(std::max(UltimaSesion, miembro) + 1) * 8 * porEntrada);
   const std::int32_t* celdas[2] = {};
   for (int k = 0; k < 2; ++k)
     if (filas[k] >= 0) celdas[k] = CeldasGrupos[grupos[k]] + dia * porDia;
-  std::int32_t* copia = materiaCeldas.data() + i * porEntrada;
+  std::int32_t* copia = materias.Celdas(e);
   const std::size_t bytes = static_cast<std::size_t>(porDia) * sizeof(std::int32_t);
   if (e.Leida()) {
     bool iguales = true;
@@ -675,9 +737,9 @@ struct alignas(64) TMiembroGuardado {
   std::int16_t porDia = -1;  // the day's length and the unit it was made with
   std::int16_t unidad = -1;
   TMiembroLeido leido{};
-  TMateriaDia materia[8];  // MismaAsignaturaDia's answers by day
+  TMateriaMiembro materia;  // MismaAsignaturaDia's answers by day
 };
-static_assert(offsetof(TMiembroGuardado, materia) == 64);
+static_assert(offsetof(TMiembroGuardado, materia) == 64 && sizeof(TMiembroGuardado) == 128);
 std::vector<TMiembroGuardado> miembrosGuardados;
 
 void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
@@ -698,7 +760,7 @@ void ClaveMiembro(const TSesion& m, std::int32_t (&clave)[6]) {
   ClaveMiembro(m, e.clave);
   e.porDia = static_cast<std::int16_t>(CasillasDia());
   e.unidad = static_cast<std::int16_t>(DuracionUnidad());
-  std::fill(std::begin(e.materia), std::end(e.materia), TMateriaDia{});
+  materias.Vaciar(e.materia);
   using detalle_entidades::ParaColocar;
   const int p = ParaColocar(FichasProfesores, CapProfesores, CapGrupos, m.ProfesorReasignado, m.Profesor);
   const int a = ParaColocar(FichasAulas, CapAulas, CapGrupos + CapProfesores, m.AulaReasignada, m.Aula);
@@ -816,7 +878,7 @@ int OcupacionMiembro(int miembro, int t, int* bloqueantes, int cuenta, signed ch
   // The same subject once a day in a group.
   if (r.tipo != 'B') {
     const bool indexado = r.cadena >= 0;
-    const int x = MismaAsignaturaDia(guardado && indexado ? guardado->materia : nullptr, miembro, dia);
+    const int x = MismaAsignaturaDia(guardado && indexado ? &guardado->materia : nullptr, miembro, dia);
     if (x >= 0 && lista.Bloquear(x) == kOcupaFija) return kOcupaFija;
   }
 

@@ -204,6 +204,33 @@ TEST_F(PruebasCadena, DuranteUnaEjecucionLoLeidoDeCadaDiaSigueALasCeldas) {
   EXPECT_GT(std::unique(vistas.begin(), vistas.end()) - vistas.begin(), 8);
 }
 
+// The kept same-subject answers follow the day's length: with a new one every answer is
+// read again, whatever answer of another member or length took its place in between. A MAT
+// chain at slot 4 lies on the first day with three hours a day and on the second with two;
+// a LEN chain lies on the first day with either.
+TEST_F(PruebasCadena, LoLeidoDeCadaDiaSigueALaLongitudDelDia) {
+  const int mat = NombreAsig("MAT"), len = NombreAsig("LEN"), g = G("1A");
+  const int lMat = L(mat, g, P("P1"), kNinguno), lLen = L(len, g, P("P2"), kNinguno);
+  const int puestaMat = S(lMat), puestaLen = S(lLen), otraMat = S(lMat), otraLen = S(lLen);
+  NumHoras = 3;
+  ReconstruirBandas();
+  ColocarCadena(puestaMat, 4);
+  ColocarCadena(puestaLen, 0);
+  IndexarCadenas();
+  auto lista = [&](int s) {
+    std::fill(std::begin(bloqueantes), std::end(bloqueantes), -1);
+    const int n = ComprobarOcupacion(s, 2, bloqueantes, 0);
+    return std::vector<int>(bloqueantes, bloqueantes + std::max(n, 0));
+  };
+  EXPECT_EQ(lista(otraMat), std::vector<int>{puestaMat});
+  NumHoras = 2;
+  ReconstruirBandas();
+  EXPECT_EQ(lista(otraLen), std::vector<int>{puestaLen});
+  EXPECT_EQ(lista(otraMat), std::vector<int>{});
+  ActualizarIndiceCadenas();  // drops what was kept
+  EXPECT_EQ(lista(otraMat), std::vector<int>{});
+}
+
 // During a run the occupancy test sees every change of the moved marks as it happens: a
 // chain this search moved holds its cells (33), and makes room again once unmarked or once a
 // new round clears the marks. Records that are free stay out of placement with the run's
